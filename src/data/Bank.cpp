@@ -1,0 +1,175 @@
+#include "data/Bank.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QStringList>
+
+namespace velmora::data {
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString describe(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
+}
+
+// The one-row tables are fixed names; never taken from input.
+bool isOneRowTable(const QString &table)
+{
+    return table == QLatin1String("jl") || table == QLatin1String("jl1") || table == QLatin1String("srf");
+}
+} // namespace
+
+QString Bank::pathIn(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("data/crvbank.db"));
+}
+
+Bank::Bank(const QString &path)
+    : m_path(path), m_name(QStringLiteral("velmora-bank-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+}
+
+Bank::~Bank()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Bank::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Bank::isOpen() const
+{
+    return database().isOpen();
+}
+
+void Bank::open()
+{
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        return;
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        throw DbError(QStringLiteral("找不到题库文件：%1").arg(QDir::toNativeSeparators(m_path)));
+    // mode=rw: SQLite must never create a bank that is not there.
+    db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(info.absoluteFilePath()));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QString message = describe(db.lastError());
+        throw DbError(QStringLiteral("%1\n%2").arg(message, QDir::toNativeSeparators(m_path)));
+    }
+    // The question programs write the same file from their own processes.
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"))
+        || !pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString message = describe(pragma.lastError());
+        pragma.finish();
+        db.close();
+        throw DbError(QStringLiteral("%1\n%2").arg(message, QDir::toNativeSeparators(m_path)));
+    }
+    pragma.finish();
+}
+
+void Bank::close()
+{
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        db.close();
+}
+
+void Bank::ensureOpen()
+{
+    if (!isOpen())
+        open();
+}
+
+QSqlQuery Bank::exec(const QString &sql, const QVariantList &values)
+{
+    ensureOpen();
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError(describe(query.lastError()));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(describe(query.lastError()));
+    return query;
+}
+
+QVariant Bank::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = exec(sql, values);
+    QVariant result;
+    if (query.next())
+        result = query.value(0);
+    query.finish();
+    return result;
+}
+
+int Bank::count(const QString &sql, const QVariantList &values)
+{
+    return scalar(sql, values).toInt();
+}
+
+void Bank::writeOneRow(const QString &table, const QStringList &fields, const QVariantList &values)
+{
+    if (!isOneRowTable(table))
+        throw DbError(QStringLiteral("not a one-row table: %1").arg(table));
+    transaction([&] {
+        const int rows = count(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        QStringList placeholders;
+        QStringList assignments;
+        for (const QString &field : fields) {
+            placeholders << QStringLiteral("?");
+            assignments << QStringLiteral("%1 = ?").arg(field);
+        }
+        if (rows == 0) {
+            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(table, fields.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
+                 values);
+        } else {
+            exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
+                     .arg(table, assignments.join(QLatin1Char(','))),
+                 values);
+        }
+    });
+}
+
+void Bank::begin()
+{
+    ensureOpen();
+    if (!database().transaction())
+        throw DbError(describe(database().lastError()));
+}
+
+void Bank::commit()
+{
+    if (!database().commit()) {
+        const QString message = describe(database().lastError());
+        database().rollback();
+        throw DbError(message);
+    }
+}
+
+void Bank::rollback()
+{
+    database().rollback();
+}
+
+} // namespace velmora::data
