@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Debian packages, configure, build and stage the program folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libxcb1-dev
+  libbenchmark-dev sqlite3 xvfb xauth x11-utils xdotool fonts-noto-cjk imagemagick
+  g++-mingw-w64-x86-64 pkg-config)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"

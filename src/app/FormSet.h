@@ -1,0 +1,12 @@
+#pragma once
+// The permanent form set, created once at start-up in a fixed order and kept
+// (shown and hidden) until the program ends.
+namespace velmora {
+
+// Creates every permanent form, hidden; reports a bank that cannot be opened
+// (once per connection) and goes on.
+void createFormSet();
+// Frees them again (tests create and destroy the set several times).
+void destroyFormSet();
+
+} // namespace velmora

@@ -1,0 +1,8 @@
+#include "exam/ExamForms.h"
+
+namespace velmora::exam {
+
+void createPermanentForms() {}
+void destroyPermanentForms() {}
+
+} // namespace velmora::exam

@@ -1,0 +1,90 @@
+#include "ui/PictureButton.h"
+
+#include "app/logic/ProgramFolder.h"
+#include "ui/MessageBox.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPixmap>
+
+bool ImageDown(const QString &file, QLabel *image)
+{
+    const QString path = velmora::programFile(QStringLiteral("images/") + file);
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        velmora::ui::MessageBox::error(image ? image->window() : nullptr,
+                                       QStringLiteral("无法读取图片文件 %1：%2").arg(path, reader.errorString()));
+        return false;
+    }
+    image->setPixmap(QPixmap::fromImage(picture));
+    return true;
+}
+
+PictureButton::PictureButton(QWidget *parent)
+    : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureButton::setNormalPicture(const QString &file)
+{
+    m_normal = file;
+    // The resting picture belongs to the design: shown without complaint.
+    const QPixmap picture(velmora::programFile(QStringLiteral("images/") + file));
+    if (!picture.isNull()) {
+        setPixmap(picture);
+        m_current = file;
+    }
+}
+
+void PictureButton::load(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    if (ImageDown(file, this))
+        m_current = file;
+}
+
+void PictureButton::enterEvent(QEnterEvent *event)
+{
+    QLabel::enterEvent(event);
+    load(m_hover);
+}
+
+void PictureButton::leaveEvent(QEvent *event)
+{
+    QLabel::leaveEvent(event);
+    m_down = false;
+    load(m_normal);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_down = true;
+        load(m_pressed);
+    }
+    event->accept();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasDown = m_down;
+    m_down = false;
+    event->accept();
+    if (wasDown && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+Picture::Picture(QWidget *parent)
+    : QLabel(parent)
+{
+    setScaledContents(true);
+}
+
+void Picture::setPicture(const QString &file)
+{
+    m_file = file;
+    setPixmap(QPixmap(velmora::programFile(QStringLiteral("images/") + file)));
+}

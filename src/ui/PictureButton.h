@@ -1,0 +1,64 @@
+#pragma once
+// A picture that acts as a button: it loads its hover, normal and pressed
+// files from the program folder's images/ as the pointer enters, leaves or
+// presses it. A pressed picture stays until the pointer leaves.
+#include <QLabel>
+
+class QWidget;
+
+// Loads program folder + "/images/" + file into the label. A missing or
+// unreadable file is reported in the error box; the label keeps its picture.
+bool ImageDown(const QString &file, QLabel *image);
+
+class PictureButton : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString normalPicture READ normalPicture WRITE setNormalPicture)
+    Q_PROPERTY(QString hoverPicture READ hoverPicture WRITE setHoverPicture)
+    Q_PROPERTY(QString pressedPicture READ pressedPicture WRITE setPressedPicture)
+
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+
+    QString normalPicture() const { return m_normal; }
+    QString hoverPicture() const { return m_hover; }
+    QString pressedPicture() const { return m_pressed; }
+    // The normal picture is the control's resting look, shown at once.
+    void setNormalPicture(const QString &file);
+    void setHoverPicture(const QString &file) { m_hover = file; }
+    void setPressedPicture(const QString &file) { m_pressed = file; }
+
+    // The file the label shows now (empty before any picture).
+    QString currentPicture() const { return m_current; }
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void load(const QString &file);
+
+    QString m_normal;
+    QString m_hover;
+    QString m_pressed;
+    QString m_current;
+    bool m_down = false;
+};
+
+// A still picture from images/, part of a window's design (backgrounds).
+class Picture : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+
+public:
+    explicit Picture(QWidget *parent = nullptr);
+    QString picture() const { return m_file; }
+    void setPicture(const QString &file);
+
+private:
+    QString m_file;
+};

@@ -1,0 +1,72 @@
+#include "ui/Ttcrj.h"
+
+#include "ui/WindowChrome.h"
+#include "ui_Ttcrj.h"
+
+#include "home/TFrm_Navigation.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+QPointer<Ttcrj> tcrj;
+
+Ttcrj::Ttcrj(QWidget *parent)
+    : QDialog(parent), ui(new Ui::Ttcrj)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(477, 303);
+    setModal(true);
+    velmora::ui::makeDragArea(ui->Label2);
+    connect(ui->Image2, &PictureButton::clicked, this, &Ttcrj::Image2Click);
+    connect(ui->Image3, &PictureButton::clicked, this, &Ttcrj::Image3Click);
+}
+
+Ttcrj::~Ttcrj()
+{
+    delete ui;
+}
+
+void Ttcrj::placeOverMainWindow()
+{
+    QRect anchor;
+    if (Frm_Navigation)
+        anchor = Frm_Navigation->geometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        anchor = screen->availableGeometry();
+    QPoint topLeft(anchor.center().x() - width() / 2, anchor.center().y() - height() / 2);
+    const QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect desktop = screen->virtualGeometry();
+        topLeft.setX(std::max(topLeft.x(), desktop.left()));
+        topLeft.setY(std::max(topLeft.y(), desktop.top()));
+    }
+    move(topLeft);
+}
+
+void Ttcrj::showEvent(QShowEvent *event)
+{
+    placeOverMainWindow();
+    QDialog::showEvent(event);
+}
+
+void Ttcrj::Image2Click()
+{
+    // Every change is already in the bank; nothing to save.
+    QCoreApplication::exit(0);
+    close();
+}
+
+void Ttcrj::Image3Click()
+{
+    reject();
+}
+
+void Ttcrj::keyPressEvent(QKeyEvent *event)
+{
+    // No keyboard handling: Enter and Escape do nothing.
+    event->accept();
+}

@@ -1,0 +1,73 @@
+#include "ui/WindowChrome.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace velmora::ui {
+
+namespace {
+class DragFilter : public QObject {
+public:
+    explicit DragFilter(QWidget *area)
+        : QObject(area) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *area = static_cast<QWidget *>(watched);
+        QWidget *window = area->window();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            // The window manager moves it where it can; otherwise we follow the pointer.
+            if (window->windowHandle() && window->windowHandle()->startSystemMove()) {
+                m_dragging = false;
+                return true;
+            }
+            m_dragging = true;
+            m_offset = mouse->globalPosition().toPoint() - window->frameGeometry().topLeft();
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (m_dragging) {
+                auto *mouse = static_cast<QMouseEvent *>(event);
+                window->move(mouse->globalPosition().toPoint() - m_offset);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_dragging) {
+                m_dragging = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_dragging = false;
+    QPoint m_offset;
+};
+} // namespace
+
+void makeDragArea(QWidget *area)
+{
+    area->installEventFilter(new DragFilter(area));
+}
+
+void minimizeApplication()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->isWindow())
+            window->showMinimized();
+    }
+}
+
+} // namespace velmora::ui
