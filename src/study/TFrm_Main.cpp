@@ -1,5 +1,7 @@
 #include "study/TFrm_Main.h"
 
+#include "study/TExamRoom.h"
+
 #include "app/logic/ProgramFolder.h"
 #include "data/StudyData.h"
 #include "data/TDm_Sqlite.h"
@@ -28,6 +30,9 @@ TFrm_Main::TFrm_Main(QWidget *parent)
     ui->imgTop->setAttribute(Qt::WA_TransparentForMouseEvents);
     velmora::ui::makeDragArea(ui->rzpnlTop);
     velmora::ui::makeDragArea(ui->Image2);
+
+    m_examRoom = new TExamRoom(ui->pnlMoNiKaoChang);
+    m_examRoom->setGeometry(ui->pnlMoNiKaoChang->rect());
 
     connect(ui->Img_HomePage, &PictureButton::clicked, this, &TFrm_Main::Img_HomePageClick);
     connect(ui->Img_main_Chapter, &PictureButton::clicked, this, &TFrm_Main::Img_main_ChapterClick);
@@ -87,7 +92,11 @@ void TFrm_Main::bringForward(QWidget *panel, int module)
 }
 
 void TFrm_Main::Img_main_ChapterClick() { bringForward(ui->rzpnlChapter, 1); }
-void TFrm_Main::Img_MoNiKaosClick() { bringForward(ui->pnlMoNiKaoChang, 2); }
+void TFrm_Main::Img_MoNiKaosClick()
+{
+    bringForward(ui->pnlMoNiKaoChang, 2);
+    m_examRoom->MoNi_show();
+}
 void TFrm_Main::Img_main_MySCClick() { bringForward(ui->PnlShouCang, 3); }
 void TFrm_Main::Img_Err_ProblemClick() { bringForward(ui->pnlErrorProblem, 4); }
 

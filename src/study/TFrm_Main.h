@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace Ui { class TFrm_Main; }
+class TExamRoom;
 
 class TFrm_Main : public QWidget {
     Q_OBJECT
@@ -41,6 +42,7 @@ private:
     void bringForward(QWidget *panel, int module);
 
     Ui::TFrm_Main *ui;
+    TExamRoom *m_examRoom = nullptr;
     std::unique_ptr<velmora::data::Bank> m_bank;
 };
 
