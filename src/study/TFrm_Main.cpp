@@ -111,8 +111,15 @@ TFrm_Main::TFrm_Main(QWidget *parent)
     connect(ui->imgMin, &PictureButton::clicked, this, &TFrm_Main::imgMinClick);
     connect(ui->imgClose, &PictureButton::clicked, this, &TFrm_Main::imgCloseClick);
 
+    // Every change of chapter loads it; a click on the chapter already
+    // selected loads it again (after a filter or a search).
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
+            ListBox1Click();
+    });
+    ui->ListBox1->viewport()->installEventFilter(this);
+    connect(ui->ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (ui->ListBox1->row(item) == m_chapterAtPress)
             ListBox1Click();
     });
     connect(m_filter1, &QButtonGroup::idClicked, this, &TFrm_Main::RzRadioGroup1Click);
@@ -154,6 +161,13 @@ void TFrm_Main::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ListBox1->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_chapterAtPress = ui->ListBox1->currentRow();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrm_Main::FormShow()

@@ -61,6 +61,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -89,6 +90,7 @@ private:
     QButtonGroup *m_filter1 = nullptr;
     QButtonGroup *m_filter2 = nullptr;
     QButtonGroup *m_filter3 = nullptr;
+    int m_chapterAtPress = -1;   // ListBox1's row when the last press began
 };
 
 extern TFrm_Main *Frm_Main;

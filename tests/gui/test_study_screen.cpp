@@ -132,6 +132,7 @@ private slots:
     void chapterFilter_data();
     void chapterFilter();
     void anotherChapterLoadsItsListTitleAndCounts();
+    void clickingTheSelectedChapterReloadsIt();
     void switchingModulesKeepsEachPanel();
     void reopeningResetsChapterButKeepsRadioItem();
     void relearningEmptiesTheChapterStatus();
@@ -149,6 +150,7 @@ private slots:
     void emptyListsAnswerWithMessage();
     void doubleClickRule();
     void bankWithoutChapters();
+    void databaseErrorsAreShownAndLoseNothing();
 
 private:
     void open(int module);
@@ -277,6 +279,27 @@ void TestStudyScreen::anotherChapterLoadsItsListTitleAndCounts()
     QCOMPARE(text("Lbl_Total"), QStringLiteral("试  题  量：0题"));
     QCOMPARE(find<QProgressBar>("ProgressBar_Already")->value(), 0);
     QCOMPARE(find<QProgressBar>("ProgressBar_NoAlready")->value(), 0);
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+}
+
+void TestStudyScreen::clickingTheSelectedChapterReloadsIt()
+{
+    open(1);
+    auto *chapters = find<QListWidget>("ListBox1");
+    const auto clickChapter = [chapters](int row) {
+        QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(row)).center());
+    };
+    find<QLineEdit>("edtSelectContent")->setText(QStringLiteral("求和"));
+    click("W7SpeedButton4");
+    QCOMPARE(numbersShown("ListView1"), (QStringList{"9", "10"}));
+    clickChapter(0);
+    QCOMPARE(numbersShown("ListView1"), (QStringList{"3", "1", "2", "5", "4"}));
+
+    pickFilter("RzRadioGroup1", 1);
+    clickChapter(1);
+    QCOMPARE(chapters->currentRow(), 1);
+    QCOMPARE(numbersShown("ListView1"), (QStringList{"9", "10", "100", "11", "12"}));
+    QCOMPARE(Frm_Main->danyuan, QStringLiteral("第2章  ") + kSecond);
     QVERIFY(MessageBox::takeRecorded().isEmpty());
 }
 
@@ -700,6 +723,29 @@ void TestStudyScreen::bankWithoutChapters()
     QCOMPARE(m_folder->count("zt = '已完成'"), 3);
     click("W7SpeedButton1");
     QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("无错题！")});
+}
+
+void TestStudyScreen::databaseErrorsAreShownAndLoseNothing()
+{
+    open(1);
+    const QStringList before = shown("ListView1");
+
+    // The position record cannot be written: the candidate stays on this screen.
+    m_folder->bank().exec("ALTER TABLE jl RENAME TO jl_gone").finish();
+    click("W7SpeedButton1");
+    QCOMPARE(MessageBox::takeRecorded().size(), 1);
+    QVERIFY(Frm_Problem.isNull());
+    QVERIFY(Frm_Main->isVisible());
+
+    // A failed search or filter keeps the rows the list showed.
+    m_folder->bank().exec("ALTER TABLE sbsti RENAME TO sbsti_gone").finish();
+    find<QLineEdit>("edtSelectContent")->setText(QStringLiteral("求和"));
+    click("W7SpeedButton4");
+    pickFilter("RzRadioGroup1", 1);
+    click("BitBtn1");
+    QCOMPARE(MessageBox::takeRecorded().size(), 3);
+    QCOMPARE(shown("ListView1"), before);
+    QCOMPARE(text("Lbl_Total"), QStringLiteral("试  题  量：5题"));
 }
 
 QTEST_MAIN(TestStudyScreen)
