@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -240,6 +241,7 @@ QuestionHost::Outcome QuestionHost::load(const QString &th)
     m_aa = *handle;
     m_windowPid = windowPid;
     platform::setFocusOnClick(m_aa, true);
+    qApp->installEventFilter(this);
 
     if (m_clearAfterEmbed) {
         try {
@@ -303,6 +305,7 @@ bool QuestionHost::closeAndWait()
 
 void QuestionHost::forget()
 {
+    qApp->removeEventFilter(this);
     delete m_container.data();
     m_container = nullptr;
     m_hwndnotepad = 0;
@@ -310,6 +313,23 @@ void QuestionHost::forget()
     m_programPid = 0;
     m_windowPid = 0;
     m_th.clear();
+}
+
+bool QuestionHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window system does not take keyboard focus back from a window of
+    // another program when the shell is clicked: do it by hand.
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && m_aa && m_panel
+        && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        QWidget *top = m_panel->window();
+        if (widget->window() == top && widget != m_container) {
+            const platform::WindowHandle focus = platform::keyboardFocusWindow();
+            if (focus && platform::isWindowInside(focus, m_aa))
+                platform::giveKeyboardFocus(top->winId());
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool QuestionHost::focusQuestion()

@@ -82,6 +82,9 @@ public:
 signals:
     void embedded(const QString &th);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Outcome fail(Outcome outcome, const QString &message);
     // Returns false when this object was destroyed during the wait.

@@ -38,7 +38,7 @@ QString installFakeQuestion(const QString &programFolder, const QString &th, con
         file.close();
         file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
     }
-    for (const char *mark : {"started-at", "written-at", "close-received"})
+    for (const char *mark : {"pid", "started-at", "written-at", "close-received"})
         QFile::remove(QDir(folder).filePath(QString::fromLatin1(mark)));
     return launcher;
 }

@@ -9,8 +9,8 @@
 //   exit-after-write        write the handle, then end at once
 //   ignore-close            as normal, but refuse to close
 //   write-foreign-handle <id>  write <id> instead of its own handle, show its window
-// It leaves marks in its folder: started-at and written-at (ms since the
-// epoch) and close-received when it was asked to close. It ends when the
+// It leaves marks in its folder: pid, started-at and written-at (ms since
+// the epoch) and close-received when it was asked to close. It ends when the
 // shell named by VELMORA_SHELL_PID is gone.
 #include "data/Bank.h"
 #include "platform/Platform.h"
@@ -68,6 +68,7 @@ protected:
 int main(int argc, char **argv)
 {
     mark(QStringLiteral("started-at"));
+    mark(QStringLiteral("pid"), QByteArray::number(QCoreApplication::applicationPid()));
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0, QStringLiteral("normal"));
