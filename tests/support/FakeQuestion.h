@@ -18,6 +18,6 @@ QString questionFolder(const QString &programFolder, const QString &th);
 QString installFakeQuestion(const QString &programFolder, const QString &th,
                             const QStringList &arguments = {QStringLiteral("normal")});
 
-// A mark the fake left in its folder: "pid", "started-at" and "written-at" (ms since
+// A mark the fake left in its folder: "pid", "started-at" and "written-at" (µs since
 // the epoch), "close-received". Empty when absent.
 QByteArray fakeQuestionMark(const QString &programFolder, const QString &th, const QString &name);

@@ -9,7 +9,7 @@
 //   exit-after-write        write the handle, then end at once
 //   ignore-close            as normal, but refuse to close
 //   write-foreign-handle <id>  write <id> instead of its own handle, show its window
-// It leaves marks in its folder: pid, started-at and written-at (ms since
+// It leaves marks in its folder: pid, started-at and written-at (µs since
 // the epoch) and close-received when it was asked to close. It ends when the
 // shell named by VELMORA_SHELL_PID is gone.
 #include "data/Bank.h"
@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,13 +25,18 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
+
 namespace {
 
 void mark(const QString &name, const QByteArray &content = QByteArray())
 {
     QFile file(QDir::current().filePath(name));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(content.isEmpty() ? QByteArray::number(QDateTime::currentMSecsSinceEpoch()) : content);
+        file.write(content.isEmpty() ? QByteArray::number(qint64(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count()))
+                                     : content);
 }
 
 QString questionNumber()
