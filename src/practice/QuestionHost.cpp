@@ -319,15 +319,12 @@ bool QuestionHost::eventFilter(QObject *watched, QEvent *event)
 {
     // The window system does not take keyboard focus back from a window of
     // another program when the shell is clicked: do it by hand.
-    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && m_aa && m_panel
-        && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        QWidget *top = m_panel->window();
-        if (widget->window() == top && widget != m_container) {
-            const platform::WindowHandle focus = platform::keyboardFocusWindow();
-            if (focus && platform::isWindowInside(focus, m_aa))
-                platform::giveKeyboardFocus(top->winId());
-        }
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && m_aa && watched->isWidgetType()) {
+        // Any of our windows: the exam's toolbar is a window of its own.
+        QWidget *top = static_cast<QWidget *>(watched)->window();
+        const platform::WindowHandle focus = platform::keyboardFocusWindow();
+        if (focus && platform::isWindowInside(focus, m_aa))
+            platform::giveKeyboardFocus(top->winId());
     }
     return QObject::eventFilter(watched, event);
 }
