@@ -108,6 +108,7 @@ private slots:
     void showsItselfWhenNotEmbedded();
     void answers_data();
     void answers();
+    void closeRequestEndsEmbeddedProgram_data();
     void closeRequestEndsEmbeddedProgram();
     void endsWithTheShell();
     void brokenTaskFileStillPublishes_data();
@@ -329,13 +330,23 @@ void TestSampleQuestion::answers()
     }
 }
 
+void TestSampleQuestion::closeRequestEndsEmbeddedProgram_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("embedded and shown") << true;
+    QTest::newRow("before it showed") << false; // the candidate moved on at once
+}
+
 void TestSampleQuestion::closeRequestEndsEmbeddedProgram()
 {
+    QFETCH(bool, shown);
     QProcess *process = start(5);
     const quint32 handle = waitForHandle(5);
     QVERIFY(handle);
-    embed(handle);
-    QTRY_COMPARE_WITH_TIMEOUT(mapState(handle), int(XCB_MAP_STATE_VIEWABLE), 10000);
+    if (shown) {
+        embed(handle);
+        QTRY_COMPARE_WITH_TIMEOUT(mapState(handle), int(XCB_MAP_STATE_VIEWABLE), 10000);
+    }
     closeAndWait(process, handle);
     QCOMPARE(process->exitCode(), 0);
 }
