@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -404,20 +405,28 @@ void TestSampleQuestion::brokenTaskFileStillPublishes()
 
 void TestSampleQuestion::missingRowOrBank_data()
 {
-    QTest::addColumn<bool>("withBank");
-    QTest::newRow("no row") << true;
-    QTest::newRow("no bank") << false;
+    QTest::addColumn<QString>("bank");
+    QTest::newRow("no row") << "demo";
+    QTest::newRow("no bank") << "none";
+    QTest::newRow("not a database") << "garbage";
 }
 
 void TestSampleQuestion::missingRowOrBank()
 {
-    QFETCH(bool, withBank);
-    // A folder of its own, with or without a bank that lacks the question.
+    QFETCH(QString, bank);
+    // A folder of its own: a bank that lacks the question, none, or junk.
     QTemporaryDir other;
     QVERIFY(other.isValid());
-    if (withBank) {
+    const QString bankPath = Bank::pathIn(other.path());
+    const QByteArray junk(4096, 'x');
+    if (bank == QLatin1String("demo")) {
         const QString problem = velmora::test::buildDemoFolder(other.path(), 10, false);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    } else if (bank == QLatin1String("garbage")) {
+        QVERIFY(QDir().mkpath(QFileInfo(bankPath).absolutePath()));
+        QFile file(bankPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(junk);
     }
     const QString dir = other.filePath(QStringLiteral("crvq/excel99"));
     QVERIFY(QDir().mkpath(dir));
@@ -431,13 +440,18 @@ void TestSampleQuestion::missingRowOrBank()
     QVERIFY(process->state() == QProcess::Running);
     const quint32 handle = output.section(u'\n', 0, 0).section(u' ', 1).toUInt();
     QVERIFY(handle);
-    QVERIFY(!QFile::exists(Bank::pathIn(other.path())) || withBank); // never creates a bank
-    if (withBank) {
-        Bank bank(Bank::pathIn(other.path()));
-        bank.open();
-        QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE jc <> '' OR zt <> ''")), 0);
-    }
     closeAndWait(process, handle);
+    if (bank == QLatin1String("demo")) {
+        Bank demo(bankPath);
+        demo.open();
+        QCOMPARE(demo.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE jc <> '' OR zt <> ''")), 0);
+    } else if (bank == QLatin1String("garbage")) {
+        QFile file(bankPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), junk); // left as it was
+    } else {
+        QVERIFY(!QFile::exists(bankPath)); // never creates a bank
+    }
 }
 
 QTEST_MAIN(TestSampleQuestion)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -132,6 +133,7 @@ QuestionWindow::QuestionWindow(velmora::formula::Sheet &sheet, QWidget *parent)
     });
     connect(m_formulaBar, &QLineEdit::editingFinished, this, &QuestionWindow::commitFormulaBar);
     connect(m_nameBox, &QLineEdit::returnPressed, this, &QuestionWindow::goToNamedCell);
+    m_formulaBar->installEventFilter(this);
     connect(m_model, &SheetModel::cellEdited, this, [this](int row, int column) {
         const CellRef ref{row, column};
         const QString error = m_sheet.formulaError(ref);
@@ -188,6 +190,18 @@ void QuestionWindow::closeEvent(QCloseEvent *event)
     // Embedded in another program's window this may not count as the last
     // window closing; the program ends all the same.
     QCoreApplication::quit();
+}
+
+bool QuestionWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape in the formula bar drops what was typed there.
+    if (watched == m_formulaBar && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        currentChanged(m_view->currentIndex());
+        m_view->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QuestionWindow::currentChanged(const QModelIndex &current)

@@ -37,7 +37,6 @@ void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         line->clear();
     else
         line->setText(index.data(Qt::EditRole).toString());
-    emit const_cast<CellDelegate *>(this)->editorTextChanged(line->text());
 }
 
 void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -71,6 +70,7 @@ bool CellDelegate::eventFilter(QObject *object, QEvent *event)
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             m_view->moveBy(rows, columns);
+            m_view->setFocus();
             return true;
         }
     }
@@ -159,7 +159,7 @@ void SheetView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint 
         break;
     default:
         QTableView::closeEditor(editor, hint);
-        break;
+        return;
     }
     setFocus();
 }

@@ -15,12 +15,10 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -147,15 +145,15 @@ private:
             show();
             return;
         }
+        // Shown once the shell has taken the window in, so it never appears
+        // on its own on the desktop first.
         auto *timer = new QTimer(this);
         timer->setInterval(10);
-        auto *clock = new QElapsedTimer;
-        clock->start();
-        QObject::connect(timer, &QTimer::timeout, this, [this, timer, clock] {
-            if (isReparented(m_window.winId()) || clock->elapsed() > kEmbedWaitMs) {
+        m_sinceStart.start();
+        QObject::connect(timer, &QTimer::timeout, this, [this, timer] {
+            if (isReparented(m_window.winId()) || m_sinceStart.elapsed() > kEmbedWaitMs) {
                 timer->stop();
                 timer->deleteLater();
-                delete clock;
                 show();
             }
         });
@@ -225,6 +223,7 @@ private:
     bool m_exam = false;
     bool m_lastRight = false;
     QString m_handle;
+    QElapsedTimer m_sinceStart;
 };
 
 } // namespace
