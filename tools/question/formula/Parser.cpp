@@ -6,19 +6,19 @@ namespace velmora::formula {
 
 namespace {
 
-struct FunctionSpec {
+struct FunctionInfo {
     const char *name;
     int minArgs;
     int maxArgs;
 };
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionInfo kFunctions[] = {
     {"SUM", 1, 255}, {"AVERAGE", 1, 255}, {"MAX", 1, 255}, {"MIN", 1, 255},
     {"COUNT", 1, 255}, {"ROUND", 2, 2}, {"IF", 2, 3},
 };
 
-const FunctionSpec *findFunction(const QString &upperName)
+const FunctionInfo *findFunction(const QString &upperName)
 {
-    for (const FunctionSpec &f : kFunctions) {
+    for (const FunctionInfo &f : kFunctions) {
         if (upperName == QLatin1String(f.name))
             return &f;
     }
@@ -344,9 +344,9 @@ private:
             }
         }
         --m_depth;
-        if (const FunctionSpec *spec = findFunction(upperName)) {
+        if (const FunctionInfo *info = findFunction(upperName)) {
             const int count = int(node->args.size());
-            if (count < spec->minArgs || count > spec->maxArgs)
+            if (count < info->minArgs || count > info->maxArgs)
                 return error(QStringLiteral("函数 %1 的参数个数不对").arg(upperName));
         }
         return node;
