@@ -56,7 +56,10 @@ Progress readProgress(Bank &bank, const QString &sql, const QVariantList &values
 
 void clearAllHandles(Bank &bank)
 {
-    bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc <> ''")).finish();
+    // The same rows as "jc <> ''" (numbers sort below '', other text and
+    // blobs above it), but SQLite answers two ranges from the index on jc
+    // where "<>" would read every row of the bank.
+    bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc < '' OR jc > ''")).finish();
 }
 
 QList<Chapter> chapters(Bank &bank)
