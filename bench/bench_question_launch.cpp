@@ -1,18 +1,29 @@
 // Time from starting a question's program to its window embedded, split
 // into the program's own start-up (start -> handle written into jc) and the
-// shell's share (handle written -> window embedded). Uses the fake question
-// program; needs an X display:
+// shell's share (handle written -> window embedded), with the fake question
+// program, which notes when it wrote its handle. Then the same with the
+// sample question program: its own start-up, and a whole page change (the
+// previous program closed, the next started, awaited, embedded and shown).
+// The sample program needs a program folder with question folders, given in
+// VELMORA_BENCH_PROGRAMS (bench/run.sh builds one). Needs an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_question_launch
 #include "FakeQuestion.h"
 #include "FixtureBank.h"
+#include "data/Bank.h"
+#include "data/QuestionProgramData.h"
+#include "platform/Platform.h"
 #include "practice/QuestionHost.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,11 +79,115 @@ void launchToEmbedded(benchmark::State &state)
     state.counters["median_total_ms"] = median(total);
     state.counters["median_program_ms"] = median(startup);
     state.counters["median_shell_ms"] = median(shell);
+    state.counters["poll_interval_ms"] = velmora::practice::QuestionHost::kPollIntervalMs;
+}
+
+QString samplePrograms()
+{
+    return qEnvironmentVariable("VELMORA_BENCH_PROGRAMS");
+}
+
+// The launcher of question `th` in the sample program folder.
+QString launcher(const QString &th)
+{
+    return QDir(samplePrograms()).filePath(QStringLiteral("crvq/excel%1/crv").arg(th));
+}
+
+// The sample program's own start-up: from its start to its handle in jc,
+// read every millisecond (the shell reads every poll interval instead).
+void sampleProgramStartup(benchmark::State &state)
+{
+    if (samplePrograms().isEmpty()) {
+        state.SkipWithError("VELMORA_BENCH_PROGRAMS is not set");
+        return;
+    }
+    velmora::data::Bank bank(velmora::data::Bank::pathIn(samplePrograms()));
+    bank.open();
+    const QString th = QStringLiteral("1");
+    std::vector<double> startup;
+    for (auto _ : state) {
+        velmora::data::clearHandle(bank, th);
+        QElapsedTimer clock;
+        clock.start();
+        const auto launch = velmora::platform::startProgram(launcher(th).toStdString(), 0);
+        if (!launch.ok()) {
+            state.SkipWithError("the sample question program did not start");
+            break;
+        }
+        QString jc;
+        while (jc.isEmpty() && clock.elapsed() < 20000) {
+            jc = velmora::data::readHandle(bank, th);
+            if (jc.isEmpty())
+                QThread::msleep(1);
+        }
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (jc.isEmpty()) {
+            state.SkipWithError("the sample question program wrote no handle");
+            break;
+        }
+        startup.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+        velmora::platform::requestWindowClose(jc.toULongLong());
+        QElapsedTimer closing;
+        closing.start();
+        while (velmora::platform::isProcessAlive(launch.pid) && closing.elapsed() < 3000)
+            QThread::msleep(2);
+        if (velmora::platform::isProcessAlive(launch.pid))
+            velmora::platform::killProcess(launch.pid);
+    }
+    state.counters["median_program_ms"] = median(startup);
+}
+
+// A page change of the practice viewer with the sample program: the previous
+// question's program closed, the next one's started, its handle awaited at
+// the shell's poll interval, its window embedded and shown.
+void samplePageChange(benchmark::State &state)
+{
+    if (samplePrograms().isEmpty()) {
+        state.SkipWithError("VELMORA_BENCH_PROGRAMS is not set");
+        return;
+    }
+    velmora::data::Bank bank(velmora::data::Bank::pathIn(samplePrograms()));
+    bank.open();
+    QWidget window;
+    window.resize(1022, 708);
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(222, 108, 800, 598);
+    window.show();
+    velmora::practice::QuestionHost host(bank, panel, QSize(817, 639), 0);
+    host.setProgramFolder(samplePrograms());
+    host.setClearHandleAfterEmbed(true);
+    if (host.load(QStringLiteral("1")) != velmora::practice::QuestionHost::Outcome::Embedded) {
+        state.SkipWithError(qPrintable(host.lastMessage()));
+        return;
+    }
+
+    std::vector<double> change;
+    int page = 1;
+    for (auto _ : state) {
+        page = page % 5 + 1;
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = host.load(QString::number(page));
+        window.repaint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (outcome != velmora::practice::QuestionHost::Outcome::Embedded) {
+            state.SkipWithError(qPrintable(host.lastMessage()));
+            break;
+        }
+        change.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    host.closeCurrent();
+    state.counters["median_ms"] = median(change);
+    state.counters["poll_interval_ms"] = velmora::practice::QuestionHost::kPollIntervalMs;
 }
 
 } // namespace
 
 BENCHMARK(launchToEmbedded)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(sampleProgramStartup)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(samplePageChange)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,3 +1,4 @@
+#include "app/FirstPaint.h"
 #include "app/FormSet.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     velmora::createFormSet();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         Frm_Navigation->move(screen->availableGeometry().center() - Frm_Navigation->rect().center());
+    velmora::reportFirstPaint(Frm_Navigation);
     Frm_Navigation->show();
     const int code = app.exec();
     velmora::destroyFormSet();

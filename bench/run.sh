@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table: the study screen, exam and
+# viewer statements at banks of 400, 20,000 and 200,000 questions against the
+# naive way, the question switch, and start-up and memory against a bare Qt
+# program. Writes the table into bench/RESULTS.md. Not part of the tests.
+#
+#   bench/run.sh                         (after ./test.sh has set up the machine)
+#   VELMORA_BENCH_SIZES="400" bench/run.sh   a quick look at one size
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+started=$(date +%s)
+build=build
+sizes=${VELMORA_BENCH_SIZES:-400 20000 200000}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+echo "Building the program and the benchmarks ..."
+cmake --build "$build" -j"$(nproc)" --target stage bench_all velmora-demobank >/dev/null
+
+# The banks, rebuilt only when the builder has changed. Benchmarks copy them.
+banks=$build/bench-banks
+builder=$build/tools/demobank/velmora-demobank
+mkdir -p "$banks"
+for n in $sizes; do
+  if [ ! -f "$banks/$n/data/crvbank.db" ] || [ "$builder" -nt "$banks/$n/data/crvbank.db" ]; then
+    echo "Building a bank of $n questions ..."
+    "$builder" --out "$banks/$n" --size "$n" --no-programs --force
+  fi
+done
+if [ ! -f "$banks/programs/data/crvbank.db" ] || [ "$builder" -nt "$banks/programs/data/crvbank.db" ]; then
+  echo "Building a program folder with the sample question program ..."
+  rm -rf "$banks/programs"
+  "$builder" --out "$banks/programs" --size 400 --force \
+    --question-program "$root/$build/velmora/crvq/velmora-question"
+fi
+rm -rf "$banks"/work-*
+
+results=$build/bench-results
+rm -rf "$results"
+mkdir -p "$results"
+
+echo "Data layer and lists (offscreen) ..."
+QT_QPA_PLATFORM=offscreen VELMORA_BENCH_BANKS="$root/$banks" VELMORA_BENCH_SIZES="$sizes" \
+  "$build/bench/bench_data" --benchmark_out="$results/data.json" --benchmark_out_format=json \
+  >"$results/data.log" 2>&1 || { tail -20 "$results/data.log"; exit 1; }
+
+echo "Question switch, start-up and memory (Xvfb) ..."
+VELMORA_BENCH_PROGRAMS="$root/$banks/programs" xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  set -e
+  "$1/bench/bench_question_launch" --benchmark_out="$2/question.json" --benchmark_out_format=json
+  "$1/bench/bench_startup" --benchmark_out="$2/startup.json" --benchmark_out_format=json
+' sh "$build" "$results" >"$results/x11.log" 2>&1 || { tail -20 "$results/x11.log"; exit 1; }
+
+model=$(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -1)
+cores=$(nproc)
+memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
+command="bench/run.sh"
+[ -n "${VELMORA_BENCH_SIZES:-}" ] && command="VELMORA_BENCH_SIZES=\"$sizes\" bench/run.sh"
+echo
+"$build/bench/velmora-bench-report" --out bench/RESULTS.md \
+  --machine "$model, $cores cores, $memory RAM, $(uname -sr), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)" \
+  --command "$command" --seconds "$(( $(date +%s) - started ))" \
+  "$results"/*.json
+echo
+echo "Written to bench/RESULTS.md (raw results and logs in $results/)."
