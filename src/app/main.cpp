@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
     velmora::createFormSet();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         Frm_Navigation->move(screen->availableGeometry().center() - Frm_Navigation->rect().center());
+    Frm_Navigation->armAutomaticCheck();
     Frm_Navigation->show();
     const int code = app.exec();
     velmora::destroyFormSet();
