@@ -154,22 +154,27 @@ void Bank::writeOneRow(const QString &table, const QStringList &fields, const QV
 void Bank::begin()
 {
     ensureOpen();
-    if (!database().transaction())
-        throw DbError(describe(database().lastError()));
+    // IMMEDIATE: take the write lock first (waiting for the question programs
+    // within the busy timeout). A deferred transaction that reads first could
+    // not upgrade once another process has committed, and would fail at once.
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw DbError(describe(query.lastError()));
 }
 
 void Bank::commit()
 {
-    if (!database().commit()) {
-        const QString message = describe(database().lastError());
-        database().rollback();
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        const QString message = describe(query.lastError());
+        rollback();
         throw DbError(message);
     }
 }
 
 void Bank::rollback()
 {
-    database().rollback();
+    QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace velmora::data
