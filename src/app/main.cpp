@@ -3,9 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLockFile>
-#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -34,10 +32,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     velmora::createFormSet();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        Frm_Navigation->move(screen->availableGeometry().center() - Frm_Navigation->rect().center());
     Frm_Navigation->armAutomaticCheck();
-    Frm_Navigation->show();
+    velmora::showHomeScreen();
     const int code = app.exec();
     velmora::destroyFormSet();
     delete instance;
