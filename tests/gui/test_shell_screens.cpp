@@ -96,6 +96,7 @@ private slots:
     void missingPictureIsReportedAndKept();
     void moduleTileOpensTheStudyScreen_data();
     void moduleTileOpensTheStudyScreen();
+    void closingTheStudyScreenBringsHomeBack();
 
 private:
     void startShell();
@@ -415,6 +416,17 @@ void TestShellScreens::moduleTileOpensTheStudyScreen()
         QCOMPARE(Frm_Navigation->Main_Module, module);
     }
     QCOMPARE(MessageBox::takeRecorded(), QStringList());
+}
+
+void TestShellScreens::closingTheStudyScreenBringsHomeBack()
+{
+    startShell();
+    QTest::mouseClick(control(Frm_Navigation, "Img_shoucang"), Qt::LeftButton);
+    QVERIFY(!Frm_Navigation->isVisible());
+    // As the window manager would close it (Alt+F4): never no window at all.
+    QVERIFY(Frm_Main->close());
+    QVERIFY(Frm_Navigation->isVisible());
+    QCOMPARE(Frm_Navigation->Main_Module, 3);
 }
 
 QTEST_MAIN(TestShellScreens)
