@@ -239,7 +239,6 @@ void Tmnks3::openConfirmation(int step)
     case 2: prompt = mnksts2 = new Tmnksts2(this); break;
     default: prompt = mnksts3 = new Tmnksts3(this); break;
     }
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
     m_prompts << prompt;
     connect(prompt, &HandInPrompt::handIn, this, [this, prompt, step] {
         if (m_stage != Stage::Confirming)
@@ -269,8 +268,10 @@ void Tmnks3::closeConfirmations()
 {
     // Latest first, as the chain unwinds.
     for (auto it = m_prompts.rbegin(); it != m_prompts.rend(); ++it) {
-        if (*it)
-            (*it)->close();
+        if (*it) {
+            (*it)->hide();
+            (*it)->deleteLater();
+        }
     }
     m_prompts.clear();
 }
