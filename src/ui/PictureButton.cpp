@@ -13,8 +13,14 @@ bool ImageDown(const QString &file, QLabel *image)
     QImageReader reader(path);
     const QImage picture = reader.read();
     if (picture.isNull()) {
+        // The box takes the pointer away and back: one report at a time.
+        static bool reporting = false;
+        if (reporting)
+            return false;
+        reporting = true;
         velmora::ui::MessageBox::error(image ? image->window() : nullptr,
                                        QStringLiteral("无法读取图片文件 %1：%2").arg(path, reader.errorString()));
+        reporting = false;
         return false;
     }
     image->setPixmap(QPixmap::fromImage(picture));

@@ -1,0 +1,168 @@
+// The picture tool must write every file the screens load, in the format its
+// ending promises, at the size the screens lay it out, identically on every
+// run; a hover picture must be visibly lighter than its resting one and a
+// pressed picture visibly darker.
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kTool = QStringLiteral(VELMORA_BUILD_DIR "/tools/artwork/velmora-artwork");
+
+// Mean grey level, the measure of "lighter" and "darker".
+double meanGrey(const QImage &img)
+{
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            sum += qGray(line[x]);
+    }
+    return sum / (double(rgb.width()) * rgb.height());
+}
+
+QString runTool(const QString &outDir)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(env);
+    tool.start(kTool, {outDir});
+    if (!tool.waitForFinished(120000))
+        return QStringLiteral("did not finish: ") + tool.errorString();
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
+    return {};
+}
+
+enum Relation { Resting, Lighter, Darker };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Relation)
+
+class TestArtwork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void picture_data();
+    void picture();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_first;
+    QString m_second;
+};
+
+void TestArtwork::initTestCase()
+{
+    QVERIFY2(QFile::exists(kTool), qPrintable(kTool));
+    QVERIFY(m_dir.isValid());
+    // The tool creates its output folder, nested ones included.
+    m_first = m_dir.filePath(QStringLiteral("first/images"));
+    m_second = m_dir.filePath(QStringLiteral("second/images"));
+    const QString first = runTool(m_first);
+    QVERIFY2(first.isEmpty(), qPrintable(first));
+    const QString second = runTool(m_second);
+    QVERIFY2(second.isEmpty(), qPrintable(second));
+}
+
+void TestArtwork::picture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("resting");   // the normal picture of the same control
+    QTest::addColumn<Relation>("relation");
+
+    auto row = [](const QString &name, QSize size, const QString &resting = {},
+                  Relation rel = Resting) {
+        QTest::newRow(qPrintable(name)) << name << size << resting << rel;
+    };
+    // A control with normal, hover and optionally pressed pictures.
+    auto states = [&](const QString &normal, const QString &hover, const QString &pressed,
+                      QSize size) {
+        row(normal, size);
+        row(hover, size, normal, Lighter);
+        if (!pressed.isEmpty())
+            row(pressed, size, normal, Darker);
+    };
+
+    for (const char *b : {"imgMin", "imgClose"}) {
+        const QString n = QString::fromLatin1(b);
+        states(n + "_1.png", n + "_2.jpg", n + "_3.jpg", {27, 22});
+    }
+    for (const char *t : {"Img_Chapter", "Img_mnkc", "Img_shoucang", "Img_Error_Problem"}) {
+        const QString n = QString::fromLatin1(t);
+        states(n + "_1.jpg", n + "_2.jpg", {}, {125, 125});
+    }
+    states(QStringLiteral("sy_tksj_01.png"), QStringLiteral("sy_tksj_02.png"), {}, {57, 58});
+    states(QStringLiteral("sy_rjfz_01.png"), QStringLiteral("sy_rjfz_02.png"), {}, {56, 58});
+    states(QStringLiteral("sy_zxsc_01.png"), QStringLiteral("sy_zxsc_02.png"), {}, {57, 58});
+    row(QStringLiteral("shengji.png"), {56, 58});
+    states(QStringLiteral("tuichu_qd_01.jpg"), QStringLiteral("tuichu_qd_02.jpg"), {}, {126, 41});
+    states(QStringLiteral("tuichu_qx_01.jpg"), QStringLiteral("tuichu_qx_02.jpg"), {}, {126, 41});
+    for (const char *t : {"Img_HomePage", "Img_main_Chapter", "Img_MoNiKaos", "Img_main_MySC",
+                          "Img_Err_Problem"}) {
+        const QString n = QString::fromLatin1(t);
+        states(n + "_1.jpg", n + "_2.jpg", n + "_3.jpg", {93, 86});
+    }
+    row(QStringLiteral("nav_bg.jpg"), {900, 600});
+    row(QStringLiteral("tuichu_bg.jpg"), {477, 303});
+    row(QStringLiteral("main_top.jpg"), {1000, 34});
+    row(QStringLiteral("main_tool.jpg"), {1000, 84});
+    row(QStringLiteral("xxjd.png"), {32, 32});
+    row(QStringLiteral("ks_mnks.png"), {24, 24});
+    row(QStringLiteral("ks_sjks.png"), {24, 24});
+    row(QStringLiteral("suiji_info.jpg"), {780, 535});
+    row(QStringLiteral("problem_top.jpg"), {1022, 108});
+    row(QStringLiteral("problem_strip.png"), {2, 2});
+    row(QStringLiteral("login_bg.jpg"), {785, 577});
+    row(QStringLiteral("login_btn.jpg"), {88, 39});
+    row(QStringLiteral("login_exit.jpg"), {89, 39});
+    row(QStringLiteral("transfer_bg.jpg"), {803, 602});
+    row(QStringLiteral("ksxx_card.jpg"), {297, 137});
+    row(QStringLiteral("czts_tips.jpg"), {361, 300});
+    row(QStringLiteral("mnks_toolbar_icon.png"), {16, 16});
+}
+
+void TestArtwork::picture()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QString, resting);
+    QFETCH(Relation, relation);
+
+    const QString path = m_first + "/" + name;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray expected = name.endsWith(QLatin1String(".jpg")) ? "jpeg" : "png";
+    QCOMPARE(reader.format(), expected);
+    const QImage img = reader.read();
+    QVERIFY2(!img.isNull(), qPrintable(path + ": " + reader.errorString()));
+    QCOMPARE(img.size(), size);
+
+    QFile a(path);
+    QFile b(m_second + "/" + name);
+    QVERIFY(a.open(QIODevice::ReadOnly));
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    QVERIFY2(a.readAll() == b.readAll(), "differs between two runs");
+
+    if (relation != Resting) {
+        const double grey = meanGrey(img);
+        const double restingGrey = meanGrey(QImage(m_first + "/" + resting));
+        const double change = relation == Lighter ? grey - restingGrey : restingGrey - grey;
+        QVERIFY2(change >= 4.0,
+                 qPrintable(QStringLiteral("%1 grey %2 against %3 at rest")
+                                .arg(name).arg(grey).arg(restingGrey)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestArtwork)
+#include "test_artwork.moc"
