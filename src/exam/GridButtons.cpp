@@ -25,7 +25,7 @@ void setButtonColour(QPushButton *button, const QColor &colour)
 {
     button->setProperty(kColourProperty, colour);
     // Dark fills get a light caption so the number stays readable.
-    const QColor text = colour.lightness() < 110 ? Qt::white : Qt::black;
+    const QColor text = qGray(colour.rgb()) < 128 ? Qt::white : Qt::black;
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px outset rgb(150,170,150);"
                                          " font: 12px; } QPushButton:hover { border: 1px solid rgb(0,0,128); }")
                               .arg(colour.name(), text.name()));
