@@ -132,6 +132,14 @@ bool Tmnks3::loadQuestion(int number)
     if (!m_loader)
         return false;
     const bool shown = m_loader->load(QString::number(number));
+    if (m_finishAfterLoad) {
+        // The exam ended during the wait; finish from the outer loop, not from under this call.
+        m_finishAfterLoad = false;
+        QTimer::singleShot(0, this, &Tmnks3::completeFinish);
+        return false;
+    }
+    if (m_stage == Stage::Finished)
+        return false;
     if (m_toolbar)
         m_toolbar->raise();
     if (!shown && !m_loader->lastMessage().isEmpty())
@@ -342,6 +350,18 @@ void Tmnks3::finishExam()
     closeConfirmations();
     if (mnksksxx && mnksksxx->parentWidget() == this)
         mnksksxx->release();
+    if (m_loader && m_loader->busy()) {
+        // Cancels the wait; the load returns first, then the exam finishes.
+        m_finishAfterLoad = true;
+        m_loader->closeCurrent();
+        hide();
+        return;
+    }
+    completeFinish();
+}
+
+void Tmnks3::completeFinish()
+{
     if (m_loader)
         m_loader->closeCurrent();
     m_bank->close();

@@ -77,11 +77,13 @@ private:
     void openResult();
     void resultAnswered(bool practise);
     void finishExam();
+    void completeFinish();
 
     Ui::Tmnks3 *ui;
     int m_paper;
     Stage m_stage = Stage::Assembling;
     bool m_scored = false;
+    bool m_finishAfterLoad = false; // the exam ended while a question program was awaited
     std::unique_ptr<velmora::data::Bank> m_bank;
     std::unique_ptr<velmora::exam::QuestionLoader> m_loader;
     Tmnks4 *m_toolbar = nullptr;

@@ -55,6 +55,7 @@ private slots:
     void timeOutDuringHandIn_data();
     void timeOutDuringHandIn();
     void resultColoursAndTotals();
+    void examEndsWhileAProgramIsAwaited();
     void answersEndTheExam_data();
     void answersEndTheExam();
 
@@ -529,6 +530,25 @@ void TestExamWindow::resultColoursAndTotals()
     QVERIFY(!m_log->current.isEmpty());
     // The result screen cannot be closed but by its answers.
     QVERIFY(!result->close());
+}
+
+void TestExamWindow::examEndsWhileAProgramIsAwaited()
+{
+    QPointer<Tmnks3> exam = openExam(7);
+    QSignalSpy finished(exam.data(), &Tmnks3::finished);
+    // While "下一题" waits for question 2's program, the time runs out and
+    // the candidate leaves the result screen.
+    m_log->duringWait = [&](const QString &) {
+        tick(50);
+        QVERIFY(exam->resultScreen());
+        button(exam->resultScreen(), "RzBitBtn3")->click();
+        QCOMPARE(finished.count(), 0); // not from under the waiting load
+    };
+    button(mnks4, "BitBtn2")->click();
+    QVERIFY(m_log->events.contains("cancel"));
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!exam->isVisible());
+    QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("考试时间到,强制交卷!")});
 }
 
 void TestExamWindow::answersEndTheExam_data()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <memory>
 
 struct FakeQuestionLog {
@@ -13,6 +14,8 @@ struct FakeQuestionLog {
     QString current;        // the question "on screen"
     bool failNext = false;  // the next load fails with a message
     std::function<void(const QString &th)> onLoad; // e.g. answer it in the bank
+    // Runs while the load "waits" for its program (busy() is true meanwhile).
+    std::function<void(const QString &th)> duringWait;
     int loads() const { return events.filter(QStringLiteral("load ")).size(); }
 };
 
@@ -26,6 +29,17 @@ public:
     {
         closeCurrent();
         m_log->events << QStringLiteral("load ") + th;
+        if (m_log->duringWait) {
+            m_busy = true;
+            m_cancelled = false;
+            auto wait = std::exchange(m_log->duringWait, nullptr);
+            wait(th);
+            m_busy = false;
+            if (m_cancelled) {
+                m_message.clear();
+                return false;
+            }
+        }
         if (m_log->failNext) {
             m_log->failNext = false;
             m_message = QStringLiteral("试题程序没有响应：") + th;
@@ -39,12 +53,17 @@ public:
     }
     void closeCurrent() override
     {
+        if (m_busy) {
+            m_log->events << QStringLiteral("cancel");
+            m_cancelled = true;
+            return;
+        }
         if (m_log->current.isEmpty())
             return;
         m_log->events << QStringLiteral("close ") + m_log->current;
         m_log->current.clear();
     }
-    bool busy() const override { return false; }
+    bool busy() const override { return m_busy; }
     QString lastMessage() const override { return m_message; }
 
     // Makes every exam window use a fake that writes to `log`.
@@ -58,4 +77,6 @@ public:
 private:
     std::shared_ptr<FakeQuestionLog> m_log;
     QString m_message;
+    bool m_busy = false;
+    bool m_cancelled = false;
 };
