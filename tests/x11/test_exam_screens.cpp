@@ -139,4 +139,4 @@ void TestExamScreens::wholeExam()
 }
 
 QTEST_MAIN(TestExamScreens)
-#include "tst_exam_screens.moc"
+#include "test_exam_screens.moc"

@@ -340,4 +340,4 @@ void TestExamRoom::wholeChainReturnsToTheStudyScreen()
 }
 
 QTEST_MAIN(TestExamRoom)
-#include "tst_exam_room.moc"
+#include "test_exam_room.moc"

@@ -304,4 +304,4 @@ void TestExamData::history()
 }
 
 QTEST_GUILESS_MAIN(TestExamData)
-#include "tst_exam_data.moc"
+#include "test_exam_data.moc"

@@ -248,4 +248,4 @@ void TestExamLogic::gridAndScreenGeometry()
 }
 
 QTEST_APPLESS_MAIN(TestExamLogic)
-#include "tst_exam_logic.moc"
+#include "test_exam_logic.moc"

@@ -589,4 +589,4 @@ void TestExamWindow::answersEndTheExam()
 }
 
 QTEST_MAIN(TestExamWindow)
-#include "tst_exam_window.moc"
+#include "test_exam_window.moc"
