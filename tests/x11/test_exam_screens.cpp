@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -89,6 +90,11 @@ void TestExamScreens::wholeExam()
     m_main->Img_MoNiKaosClick();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     shot(QStringLiteral("1-exam-room"));
+    auto *list = m_main->findChild<QListWidget *>("dxImageListBox1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QVERIFY(m_main->findChild<QWidget *>("Pnlsuiji")->isVisible());
+    shot(QStringLiteral("1b-random-paper"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
 
     m_main->findChild<QPushButton *>("W7SpeedButton5")->click();
     QPointer<TmnksLogin> login = mnksLogin;
