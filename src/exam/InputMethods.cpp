@@ -1,11 +1,19 @@
 #include "exam/InputMethods.h"
 
+#include "platform/Platform.h"
+
 namespace velmora::exam {
 
 namespace {
 InputMethodSource systemSource()
 {
-    return {[] { return QStringList(); }, [](const QString &) { return false; }};
+    return {[] {
+                QStringList names;
+                for (const std::string &name : platform::inputMethods())
+                    names << QString::fromStdString(name);
+                return names;
+            },
+            [](const QString &name) { return platform::activateInputMethod(name.toStdString()); }};
 }
 
 InputMethodSource &current()
