@@ -24,6 +24,10 @@ public:
     {
         using Outcome = practice::QuestionHost::Outcome;
         const Outcome outcome = m_host.load(th);
+        // A container of its own native window puts the program's window
+        // inside the question panel: clipped there and below the toolbar.
+        if (outcome == Outcome::Embedded && m_host.container())
+            m_host.container()->winId();
         // A refused re-entry or a cancelled wait is no failure to report.
         const bool quiet = outcome == Outcome::Embedded || outcome == Outcome::Busy || outcome == Outcome::Cancelled;
         m_message = quiet ? QString() : m_host.lastMessage();

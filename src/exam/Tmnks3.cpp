@@ -113,6 +113,11 @@ bool Tmnks3::FormCreate()
     if (!ok)
         return false;
 
+    // The panel's own native window must exist before a program's window is
+    // put into it: only then is that window clipped by the panel and kept
+    // below the toolbar and the overlay.
+    ui->Panel2->winId();
+    ui->Panel1->winId();
     m_loader = exam::loaderFactory()(*m_bank, ui->Panel2);
     const data::PaperQuestion &first = paper.first();
     js = first.number();
