@@ -267,10 +267,11 @@ void Tmnks4::Timer1Timer()
 {
     if (!m_countdown.running())
         return;
+    // One reading of the clock for the labels and the verdict.
     const int elapsed = m_countdown.elapsedMinutes();
     ui->Label4->setText(QString::number(m_countdown.minutes() - elapsed));
     ui->ProgressBar1->setValue(elapsed);
-    if (m_countdown.expired()) {
+    if (elapsed >= m_countdown.minutes()) {
         hide();
         stopCountdown();
         m_exam->timeUp();
