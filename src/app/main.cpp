@@ -4,9 +4,6 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 // One copy per user: a later start finds the token held and ends silently.
@@ -26,10 +23,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     velmora::createFormSet();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        Frm_Navigation->move(screen->availableGeometry().center() - Frm_Navigation->rect().center());
+    Frm_Navigation->armAutomaticCheck();
     velmora::reportFirstPaint(Frm_Navigation);
-    Frm_Navigation->show();
+    velmora::showHomeScreen();
     const int code = app.exec();
     velmora::destroyFormSet();
     return code;
