@@ -69,7 +69,12 @@ QList<PaperQuestion> assemblePaper(Bank &bank, int paper, QRandomGenerator &rand
     QList<PaperQuestion> result;
     bank.transaction([&] {
         // fw too: a new exam's grid and result start from "not visited".
-        bank.exec(QStringLiteral("UPDATE sbsti SET xz = '', dqwz = '2', ks = '', bs = '', jc = '', fw = ''")).finish();
+        bank.exec(QStringLiteral("UPDATE sbsti SET dqwz = '2', ks = '', bs = '', fw = ''")).finish();
+        // xz and jc are indexed: writing them on every row would rewrite both
+        // indexes whole. Only the rows not empty yet (NULL, a number, other
+        // text) are touched, found through the indexes.
+        bank.exec(QStringLiteral("UPDATE sbsti SET xz = '' WHERE xz IS NULL OR xz < '' OR xz > ''")).finish();
+        bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc IS NULL OR jc < '' OR jc > ''")).finish();
         if (exam::isFixedPaper(paper)) {
             bank.exec(QStringLiteral("UPDATE sbsti SET xz = '1' WHERE gdks = ?"), {paperText(paper)}).finish();
         } else if (paper == exam::kRandomPaper) {

@@ -65,6 +65,9 @@ void TestExamData::fixedPaperAssembly()
 {
     FixtureFolder folder;
     fillBank(folder, 60, [](int i) { return QString::number(i % 10 + 1); });
+    // Marks left NULL or blank are emptied like set ones.
+    folder.addQuestion(QStringLiteral("61"), QStringLiteral("题61"), QStringLiteral("第1章"), {{"xz", " "}});
+    folder.addQuestion(QStringLiteral("62"), QStringLiteral("题62"), QStringLiteral("第1章"), {{"jc", " "}});
     QRandomGenerator random(1);
     const QList<data::PaperQuestion> paper = data::assemblePaper(folder.bank(), 7, random);
 
@@ -82,6 +85,7 @@ void TestExamData::fixedPaperAssembly()
 
     QCOMPARE(folder.count("xz = '1' AND gdks <> '7'"), 0);
     QCOMPARE(folder.count("bs <> '' OR ks <> '' OR jc <> ''"), 0);
+    QCOMPARE(folder.count("xz IS NULL OR jc IS NULL OR (xz <> '' AND xz <> '1')"), 0);
     QCOMPARE(folder.count("dqwz <> '2'"), 0);
     // A new exam starts unvisited, apart from question 1 which is on screen.
     QCOMPARE(folder.count("fw = '1'"), 1);
