@@ -12,6 +12,8 @@
 #include "app/FormSet.h"
 #include "app/logic/ProgramFolder.h"
 #include "data/Bank.h"
+#include "data/ExamData.h"
+#include "data/QuestionProgramData.h"
 #include "data/StudyData.h"
 #include "home/TFrm_Navigation.h"
 #include "study/QuestionListView.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -666,6 +669,162 @@ void registerStudy(SizedBank &b)
     });
 }
 
+// ---- Mock exam ------------------------------------------------------------------
+
+constexpr int kFixedPaper = 1;
+
+// The exam's reset, the naive way: the five statements one after the other.
+void naiveResetMarks(Bank &bank)
+{
+    for (const char *set : {"xz = ''", "dqwz = '2'", "ks = ''", "bs = ''", "jc = ''"})
+        run(bank, QStringLiteral("UPDATE sbsti SET %1").arg(QLatin1String(set)));
+}
+
+// The first question of the paper marked visited and read, the naive way.
+void naiveOpenFirst(Bank &bank)
+{
+    const std::vector<qint64> paper
+        = naiveReadIds(bank, QStringLiteral("SELECT * FROM sbsti WHERE xz = '1' ORDER BY id"));
+    if (!paper.empty())
+        run(bank, QStringLiteral("UPDATE sbsti SET fw = '1' WHERE id = ?"), {paper.front()});
+}
+
+double naiveAssembleFixed(Bank &bank)
+{
+    return timed([&] {
+        naiveResetMarks(bank);
+        const std::vector<qint64> ids = naiveReadIds(bank, QStringLiteral("SELECT * FROM sbsti WHERE gdks = ? ORDER BY id"),
+                                                     {QString::number(kFixedPaper)});
+        naivePostEach(bank, ids, QStringLiteral("xz = ?"), {QStringLiteral("1")}, int(ids.size()));
+        naiveOpenFirst(bank);
+    });
+}
+
+// The whole bank read in id order, the drawn rows posted one at a time.
+double naiveAssembleRandom(Bank &bank, QRandomGenerator &random)
+{
+    return timed([&] {
+        naiveResetMarks(bank);
+        const std::vector<qint64> all = naiveReadIds(bank, QStringLiteral("SELECT * FROM sbsti ORDER BY id"));
+        std::vector<qint64> drawn;
+        for (int index : velmora::exam::drawRandomPaper(int(all.size()), random))
+            drawn.push_back(all[size_t(index)]);
+        naivePostEach(bank, drawn, QStringLiteral("xz = ?"), {QStringLiteral("1")}, int(drawn.size()));
+        naiveOpenFirst(bank);
+    });
+}
+
+// Paper 1 as the exam leaves it before the hand-in: every second question right.
+void paperToScore(Bank &bank)
+{
+    run(bank, QStringLiteral("UPDATE sbsti SET xz = '1', ks = CASE WHEN id % 20 = 1 THEN '1' ELSE '' END,"
+                             " fw = '1' WHERE gdks = ?"),
+        {QString::number(kFixedPaper)});
+}
+
+double naiveScore(Bank &bank)
+{
+    return timed([&] {
+        QSqlQuery query = naiveSelect(bank, QStringLiteral("SELECT * FROM sbsti WHERE xz = '1' ORDER BY id"));
+        std::vector<qint64> right;
+        int correct = 0;
+        while (query.next()) {
+            if (query.value(QStringLiteral("ks")).toString().trimmed() == QLatin1String("1")) {
+                right.push_back(query.value(QStringLiteral("id")).toLongLong());
+                ++correct;
+            }
+        }
+        query.finish();
+        naivePostEach(bank, right, QStringLiteral("xz = ?"), {QStringLiteral("")}, int(right.size()));
+        const std::vector<qint64> paperRow = naiveReadIds(bank, QStringLiteral("SELECT * FROM mnkc WHERE mnkcsort = ?"),
+                                                          {QString::number(kFixedPaper)});
+        if (!paperRow.empty()) {
+            run(bank, QStringLiteral("UPDATE mnkc SET ksdate = ?, ksscore = ? WHERE id = ?"),
+                {QStringLiteral("2024-01-01 00:00:00"), QString::number(correct * 2.5), paperRow.front()});
+        }
+    });
+}
+
+// Before an exam the practice viewer has left every row in practice mode,
+// so an assembly changes every row's dqwz, as it does for the candidate.
+void practiceMode(SizedBank &bank)
+{
+    velmora::data::setProgramMode(*bank.bank, QStringLiteral("0"));
+}
+
+void registerExam(SizedBank &b)
+{
+    const int heavy = iterationsFor(b.size, 20, 10, 5);
+    const int naiveHeavy = iterationsFor(b.size, 3, 3, 3);
+
+    add(QStringLiteral("exam.assemble_fixed"), "ours", b, heavy, [](benchmark::State &state, SizedBank &bank) {
+        QRandomGenerator random(1);
+        Times times(state);
+        for (auto _ : state) {
+            practiceMode(bank);
+            times.add(timed([&] { velmora::data::assemblePaper(*bank.bank, kFixedPaper, random); }));
+        }
+    });
+    add(QStringLiteral("exam.assemble_fixed"), "naive", b, naiveHeavy, [](benchmark::State &state, SizedBank &bank) {
+        Times times(state);
+        for (auto _ : state) {
+            practiceMode(bank);
+            times.add(naiveAssembleFixed(*bank.bank));
+        }
+    });
+    add(QStringLiteral("exam.assemble_random"), "ours", b, heavy, [](benchmark::State &state, SizedBank &bank) {
+        QRandomGenerator random(2);
+        Times times(state);
+        for (auto _ : state) {
+            practiceMode(bank);
+            times.add(timed([&] { velmora::data::assemblePaper(*bank.bank, velmora::exam::kRandomPaper, random); }));
+        }
+    });
+    add(QStringLiteral("exam.assemble_random"), "naive", b, naiveHeavy, [](benchmark::State &state, SizedBank &bank) {
+        QRandomGenerator random(2);
+        Times times(state);
+        for (auto _ : state) {
+            practiceMode(bank);
+            times.add(naiveAssembleRandom(*bank.bank, random));
+        }
+    });
+    // The floor of an assembly: every row changes, so one statement that
+    // sets the five reset columns; against it, the five statements in turn.
+    add(QStringLiteral("exam.floor"), "ours", b, heavy, [](benchmark::State &state, SizedBank &bank) {
+        Times times(state);
+        for (auto _ : state) {
+            practiceMode(bank);
+            times.add(timed([&] {
+                run(*bank.bank, QStringLiteral("UPDATE sbsti SET xz = '', dqwz = '2', ks = '', bs = '', jc = ''"));
+            }));
+        }
+    });
+    add(QStringLiteral("exam.floor"), "naive", b, naiveHeavy, [](benchmark::State &state, SizedBank &bank) {
+        Times times(state);
+        for (auto _ : state) {
+            practiceMode(bank);
+            times.add(timed([&] { naiveResetMarks(*bank.bank); }));
+        }
+    });
+
+    add(QStringLiteral("exam.score"), "ours", b, iterationsFor(b.size, 30, 20, 10),
+        [](benchmark::State &state, SizedBank &bank) {
+            const QDateTime now = QDateTime::currentDateTime();
+            Times times(state);
+            for (auto _ : state) {
+                paperToScore(*bank.bank);
+                times.add(timed([&] { velmora::data::scorePaper(*bank.bank, kFixedPaper, now); }));
+            }
+        });
+    add(QStringLiteral("exam.score"), "naive", b, naiveHeavy, [](benchmark::State &state, SizedBank &bank) {
+        Times times(state);
+        for (auto _ : state) {
+            paperToScore(*bank.bank);
+            times.add(naiveScore(*bank.bank));
+        }
+    });
+}
+
 std::vector<int> sizesFromEnvironment()
 {
     std::vector<int> sizes;
@@ -696,8 +855,11 @@ int main(int argc, char **argv)
             return 1;
         g_banks.push_back(std::move(sized));
     }
-    for (auto &sized : g_banks)
+    // The exam's assembly rewrites the marks the study lists show: study first.
+    for (auto &sized : g_banks) {
         registerStudy(*sized);
+        registerExam(*sized);
+    }
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
