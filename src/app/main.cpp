@@ -1,33 +1,24 @@
 #include "app/FormSet.h"
 #include "home/TFrm_Navigation.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QScreen>
-#include <QStandardPaths>
 
 namespace {
-// One copy per user: a later start finds the lock held and ends silently.
-bool IsOneInstance(QLockFile *&lock)
+// One copy per user: a later start finds the token held and ends silently.
+// The token is kept until the process ends.
+bool IsOneInstance()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    lock = new QLockFile(QDir(dir).filePath(QStringLiteral("corvexcel.lock")));
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
-        return true;
-    // A lock we cannot even create does not stop the program.
-    return lock->error() != QLockFile::LockFailedError;
+    return velmora::platform::isOneInstance(velmora::platform::kInstanceName);
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QLockFile *instance = nullptr;
-    if (!IsOneInstance(instance))
+    if (!IsOneInstance())
         return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -39,6 +30,5 @@ int main(int argc, char *argv[])
     Frm_Navigation->show();
     const int code = app.exec();
     velmora::destroyFormSet();
-    delete instance;
     return code;
 }

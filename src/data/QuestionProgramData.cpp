@@ -1,0 +1,34 @@
+#include "data/QuestionProgramData.h"
+
+#include "data/Bank.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velmora::data {
+
+void clearAllHandles(Bank &bank)
+{
+    bank.exec(QStringLiteral("UPDATE sbsti SET jc = ''")).finish();
+}
+
+void clearHandle(Bank &bank, const QString &th)
+{
+    bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE th = ?"), {th}).finish();
+}
+
+QString readHandle(Bank &bank, const QString &th)
+{
+    // Several rows for one number would be a broken bank; the first non-empty wins.
+    const QVariant value = bank.scalar(
+        QStringLiteral("SELECT jc FROM sbsti WHERE th = ? AND jc IS NOT NULL AND jc <> '' ORDER BY id LIMIT 1"),
+        {th});
+    return value.isValid() ? value.toString() : QString();
+}
+
+void setProgramMode(Bank &bank, const QString &dqwz)
+{
+    bank.exec(QStringLiteral("UPDATE sbsti SET dqwz = ?"), {dqwz}).finish();
+}
+
+} // namespace velmora::data

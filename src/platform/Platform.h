@@ -1,0 +1,114 @@
+#pragma once
+// The operating-system services the shell needs, in plain C++ so that the
+// Linux/X11 and the Win32 implementations share one set of declarations.
+// Strings are UTF-8. Window and process calls that need a display return
+// false / 0 when there is none (e.g. under the offscreen platform).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora::platform {
+
+// An X11 window id or a Win32 HWND.
+using WindowHandle = std::uintptr_t;
+// 0 means "no process".
+using ProcessId = std::int64_t;
+
+// ---------------------------------------------------------------- instance
+
+// Holds the named single-instance token while it lives. A holder that died
+// without releasing it (killed, crashed) does not block a new one.
+class InstanceGuard {
+public:
+    explicit InstanceGuard(const std::string &name);
+    ~InstanceGuard();
+    InstanceGuard(const InstanceGuard &) = delete;
+    InstanceGuard &operator=(const InstanceGuard &) = delete;
+
+    // False only when another live process holds the name. A failure to
+    // create the token counts as "first": the program then runs as if alone.
+    bool isFirst() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Name of the shell's own single-instance token.
+inline constexpr const char *kInstanceName = "corvexcel";
+
+// Takes the process-wide token `name` on the first call and keeps it until the
+// process ends; later calls answer the same.
+bool isOneInstance(const std::string &name = kInstanceName);
+
+// ---------------------------------------------------------------- processes
+
+// Result codes in the style of the classic launcher call: above 31 is success.
+inline constexpr int kLaunchOk = 33;
+inline constexpr int kLaunchFileNotFound = 2;
+inline constexpr int kLaunchPathNotFound = 3;
+inline constexpr int kLaunchBadFormat = 11;
+
+struct Launch {
+    int result = 0;
+    ProcessId pid = 0;
+    bool ok() const { return result > 31; }
+};
+
+// Name of the variable that tells a started program which shell started it.
+inline constexpr const char *kShellPidVariable = "VELMORA_SHELL_PID";
+
+// Starts `program` (no arguments) with its own folder as working directory
+// and kShellPidVariable set to our pid. `showFlag` is the show command for
+// its first window (ignored where the system has none). A missing or
+// non-executable file is a failure. On Windows a path without extension
+// runs "<path>.exe".
+Launch startProgram(const std::string &program, int showFlag);
+
+ProcessId currentProcessId();
+// True while the process runs (a finished but unreaped one counts as gone).
+bool isProcessAlive(ProcessId pid);
+// Ends the process at once. True when the request was delivered.
+bool killProcess(ProcessId pid);
+// True when `pid` is `ancestor` or one of its descendants.
+bool isSameOrDescendant(ProcessId pid, ProcessId ancestor);
+
+// ---------------------------------------------------------------- windows
+
+bool windowExists(WindowHandle window);
+// The process that owns `window` as the window announces it; 0 when unknown.
+ProcessId windowProcessId(WindowHandle window);
+// True when `window` is `ancestor` or lies inside it.
+bool isWindowInside(WindowHandle window, WindowHandle ancestor);
+// Asks the window's program to close it (WM_DELETE_WINDOW / WM_CLOSE).
+// Does not wait. False when the window does not exist.
+bool requestWindowClose(WindowHandle window);
+// Moves keyboard focus into `window`.
+bool giveKeyboardFocus(WindowHandle window);
+// The window that has keyboard focus; 0 when none or unknown.
+WindowHandle keyboardFocusWindow();
+// While enabled, a mouse click into `window` first gives it keyboard focus
+// (embedded windows do not get it from the window manager). The click itself
+// still reaches the window. Needs a running event loop.
+void setFocusOnClick(WindowHandle window, bool enabled);
+
+// ---------------------------------------------------------------- input methods
+
+// The installed input methods in the system's order, by display name; empty
+// when the system's list cannot be read.
+std::vector<std::string> inputMethods();
+// Activates the named input method; an empty name activates the default
+// (English) layout. False when that was not possible.
+bool activateInputMethod(const std::string &name);
+
+// ---------------------------------------------------------------- network, version
+
+// False only when the system knows it has no network connection.
+bool isOnline();
+
+// The program's own version: from the executable's version resource where
+// there is one, otherwise `compiledIn`.
+std::string programVersion(const std::string &compiledIn);
+
+} // namespace velmora::platform

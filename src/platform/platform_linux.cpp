@@ -1,0 +1,456 @@
+// Linux / X11 implementation of the platform layer.
+#include "platform/Platform.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLockFile>
+#include <QNetworkInformation>
+#include <QProcess>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cerrno>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace velmora::platform {
+
+namespace {
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// ---------------------------------------------------------------- X11 helpers
+
+// Qt's own connection: requests stay ordered with Qt's, and events for the
+// click-to-focus grab arrive in Qt's event loop.
+xcb_connection_t *xConnection()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    auto *x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    static QHash<QByteArray, xcb_atom_t> cache;
+    const QByteArray key(name);
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(key.size()), name), nullptr);
+    xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    if (result != XCB_ATOM_NONE)
+        cache.insert(key, result);
+    return result;
+}
+
+// X ids are 29-bit; anything larger cannot name a window.
+bool plausibleWindow(WindowHandle window)
+{
+    return window != 0 && window <= 0x1FFFFFFFu;
+}
+
+// Parent of `window`, or 0 at the root / on error.
+xcb_window_t parentOf(xcb_connection_t *c, xcb_window_t window)
+{
+    xcb_generic_error_t *error = nullptr;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), &error);
+    free(error);
+    if (!tree)
+        return 0;
+    const xcb_window_t parent = tree->parent;
+    free(tree);
+    return parent;
+}
+
+// Gives focus to a clicked embedded window, then lets the click through.
+class FocusOnClickFilter : public QAbstractNativeEventFilter {
+public:
+    QSet<xcb_window_t> watched;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_BUTTON_PRESS)
+            return false;
+        auto *press = reinterpret_cast<xcb_button_press_event_t *>(event);
+        if (!watched.contains(press->event))
+            return false;
+        xcb_connection_t *c = xConnection();
+        if (!c)
+            return false;
+        // The grab is synchronous: the pointer stays frozen until we replay.
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, press->event, press->time);
+        xcb_allow_events(c, XCB_ALLOW_REPLAY_POINTER, press->time);
+        xcb_flush(c);
+        return true;
+    }
+};
+
+FocusOnClickFilter *focusFilter()
+{
+    static FocusOnClickFilter *filter = [] {
+        auto *f = new FocusOnClickFilter;
+        QCoreApplication::instance()->installNativeEventFilter(f);
+        return f;
+    }();
+    return filter;
+}
+
+// ---------------------------------------------------------------- /proc helpers
+
+struct ProcStat {
+    bool valid = false;
+    char state = '?';
+    ProcessId parent = 0;
+};
+
+ProcStat readStat(ProcessId pid)
+{
+    ProcStat result;
+    if (pid <= 0)
+        return result;
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QByteArray line = file.readAll();
+    // The command name may hold blanks and parentheses: fields follow the last ')'.
+    const int close = line.lastIndexOf(')');
+    if (close < 0)
+        return result;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() < 2 || fields.at(0).isEmpty())
+        return result;
+    result.state = fields.at(0).at(0);
+    bool ok = false;
+    result.parent = fields.at(1).toLongLong(&ok);
+    result.valid = ok;
+    return result;
+}
+
+// ---------------------------------------------------------------- input methods
+
+QString fcitx5Profile()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/fcitx5/profile");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- instance
+
+struct InstanceGuard::State {
+    std::unique_ptr<QLockFile> lock;
+    bool first = true;
+};
+
+InstanceGuard::InstanceGuard(const std::string &name) : m_state(std::make_unique<State>())
+{
+    // Per user: in the user's runtime folder, or a temp-folder name carrying the uid.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString file;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        file = QDir(folder).filePath(fromUtf8(name) + QStringLiteral(".lock"));
+    else
+        file = QDir(QDir::tempPath()).filePath(QStringLiteral("%1-%2.lock").arg(fromUtf8(name)).arg(getuid()));
+    m_state->lock = std::make_unique<QLockFile>(file);
+    // Never stale by age; a dead holder is detected by its pid.
+    m_state->lock->setStaleLockTime(0);
+    if (!m_state->lock->tryLock(0))
+        m_state->first = m_state->lock->error() != QLockFile::LockFailedError;
+}
+
+InstanceGuard::~InstanceGuard() = default;
+
+bool InstanceGuard::isFirst() const
+{
+    return m_state->first;
+}
+
+bool isOneInstance(const std::string &name)
+{
+    static std::unique_ptr<InstanceGuard> guard;
+    if (!guard)
+        guard = std::make_unique<InstanceGuard>(name);
+    return guard->isFirst();
+}
+
+// ---------------------------------------------------------------- processes
+
+Launch startProgram(const std::string &program, int showFlag)
+{
+    Q_UNUSED(showFlag) // X11 has no show command for a process's first window.
+    Launch launch;
+    const QFileInfo info(fromUtf8(program));
+    if (!info.absoluteDir().exists()) {
+        launch.result = kLaunchPathNotFound;
+        return launch;
+    }
+    if (!info.exists()) {
+        launch.result = kLaunchFileNotFound;
+        return launch;
+    }
+    if (!info.isFile() || !info.isExecutable()) {
+        launch.result = kLaunchBadFormat;
+        return launch;
+    }
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setWorkingDirectory(info.absolutePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kShellPidVariable), QString::number(QCoreApplication::applicationPid()));
+    process.setProcessEnvironment(environment);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid) || pid <= 0) {
+        launch.result = kLaunchBadFormat;
+        return launch;
+    }
+    launch.result = kLaunchOk;
+    launch.pid = pid;
+    return launch;
+}
+
+ProcessId currentProcessId()
+{
+    return ProcessId(getpid());
+}
+
+bool isProcessAlive(ProcessId pid)
+{
+    if (pid <= 0)
+        return false;
+    const ProcStat stat = readStat(pid);
+    if (stat.valid)
+        return stat.state != 'Z' && stat.state != 'X';
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool killProcess(ProcessId pid)
+{
+    if (pid <= 0 || pid == currentProcessId())
+        return false;
+    return ::kill(pid_t(pid), SIGKILL) == 0;
+}
+
+bool isSameOrDescendant(ProcessId pid, ProcessId ancestor)
+{
+    if (pid <= 0 || ancestor <= 0)
+        return false;
+    // Bounded walk: a process tree is never this deep, a corrupt read might loop.
+    for (int depth = 0; depth < 256 && pid > 0; ++depth) {
+        if (pid == ancestor)
+            return true;
+        const ProcStat stat = readStat(pid);
+        if (!stat.valid || stat.parent == pid)
+            return false;
+        pid = stat.parent;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- windows
+
+bool windowExists(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return false;
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_window_attributes_reply_t *reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window)), &error);
+    free(error);
+    const bool exists = reply != nullptr;
+    free(reply);
+    return exists;
+}
+
+ProcessId windowProcessId(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return 0;
+    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+    if (pidAtom == XCB_ATOM_NONE)
+        return 0;
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window), pidAtom, XCB_ATOM_CARDINAL, 0, 1), &error);
+    free(error);
+    ProcessId pid = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        pid = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+    free(reply);
+    return pid;
+}
+
+bool isWindowInside(WindowHandle window, WindowHandle ancestor)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window) || !plausibleWindow(ancestor))
+        return false;
+    xcb_window_t current = xcb_window_t(window);
+    for (int depth = 0; depth < 256 && current != 0; ++depth) {
+        if (current == ancestor)
+            return true;
+        current = parentOf(c, current);
+    }
+    return false;
+}
+
+bool requestWindowClose(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !windowExists(window))
+        return false;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window);
+    event.type = atom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_generic_error_t *error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
+                                  reinterpret_cast<const char *>(&event)));
+    const bool sent = error == nullptr;
+    free(error);
+    return sent;
+}
+
+bool giveKeyboardFocus(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return false;
+    // Checked: an unmapped window answers BadMatch, which must not reach Qt's log.
+    xcb_generic_error_t *error = xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), XCB_CURRENT_TIME));
+    const bool done = error == nullptr;
+    free(error);
+    return done;
+}
+
+WindowHandle keyboardFocusWindow()
+{
+    xcb_connection_t *c = xConnection();
+    if (!c)
+        return 0;
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    WindowHandle focus = 0;
+    if (reply && reply->focus != XCB_INPUT_FOCUS_POINTER_ROOT && reply->focus != XCB_NONE)
+        focus = reply->focus;
+    free(reply);
+    return focus;
+}
+
+void setFocusOnClick(WindowHandle window, bool enabled)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return;
+    FocusOnClickFilter *filter = focusFilter();
+    const xcb_window_t id = xcb_window_t(window);
+    xcb_generic_error_t *error = nullptr;
+    if (enabled) {
+        // Synchronous, as a window manager does it: we see the press first,
+        // move focus, then replay it to the window.
+        error = xcb_request_check(
+            c, xcb_grab_button_checked(c, 0, id, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_SYNC,
+                                       XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_BUTTON_INDEX_ANY,
+                                       XCB_MOD_MASK_ANY));
+        if (!error)
+            filter->watched.insert(id);
+    } else {
+        filter->watched.remove(id);
+        error = xcb_request_check(c, xcb_ungrab_button_checked(c, XCB_BUTTON_INDEX_ANY, id, XCB_MOD_MASK_ANY));
+    }
+    free(error);
+}
+
+// ---------------------------------------------------------------- input methods
+
+std::vector<std::string> inputMethods()
+{
+    // fcitx5 keeps its list in a readable profile; other frameworks keep
+    // theirs where a plain program cannot read it, so they offer none.
+    std::vector<std::string> names;
+    const QString path = fcitx5Profile();
+    if (!QFileInfo::exists(path))
+        return names;
+    QSettings profile(path, QSettings::IniFormat);
+    // contains() misses keys of a section that also has subsections; allKeys() does not.
+    const QStringList keyList = profile.allKeys();
+    const QSet<QString> keys(keyList.cbegin(), keyList.cend());
+    for (int group = 0; keys.contains(QStringLiteral("Groups/%1/Name").arg(group)); ++group) {
+        for (int item = 0;; ++item) {
+            const QString key = QStringLiteral("Groups/%1/Items/%2/Name").arg(group).arg(item);
+            if (!keys.contains(key))
+                break;
+            const QString name = profile.value(key).toString().trimmed();
+            // Plain keyboard layouts are what "English" already stands for.
+            if (name.isEmpty() || name.startsWith(QLatin1String("keyboard-")))
+                continue;
+            const std::string utf8 = name.toStdString();
+            if (std::find(names.begin(), names.end(), utf8) == names.end())
+                names.push_back(utf8);
+        }
+    }
+    return names;
+}
+
+bool activateInputMethod(const std::string &name)
+{
+    const QString remote = QStandardPaths::findExecutable(QStringLiteral("fcitx5-remote"));
+    if (remote.isEmpty())
+        return false;
+    const QStringList arguments = name.empty() ? QStringList{QStringLiteral("-c")}
+                                               : QStringList{QStringLiteral("-s"), fromUtf8(name)};
+    return QProcess::startDetached(remote, arguments);
+}
+
+// ---------------------------------------------------------------- network, version
+
+bool isOnline()
+{
+    if (!QCoreApplication::instance())
+        return true;
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    // Without a backend we cannot know: let the caller try and fail on its own.
+    if (!info)
+        return true;
+    const auto reachability = info->reachability();
+    return reachability != QNetworkInformation::Reachability::Disconnected
+        && reachability != QNetworkInformation::Reachability::Local;
+}
+
+std::string programVersion(const std::string &compiledIn)
+{
+    return compiledIn;
+}
+
+} // namespace velmora::platform

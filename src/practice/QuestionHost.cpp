@@ -1,0 +1,337 @@
+#include "practice/QuestionHost.h"
+
+#include "data/Bank.h"
+#include "data/QuestionProgramData.h"
+#include "platform/Platform.h"
+#include "practice/logic/QuestionProgram.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace velmora::practice {
+
+namespace {
+
+int g_defaultWaitBoundMs = QuestionHost::kDefaultWaitBoundMs;
+
+namespace platform = velmora::platform;
+
+bool anyAlive(qint64 a, qint64 b)
+{
+    return platform::isProcessAlive(a) || platform::isProcessAlive(b);
+}
+
+void killBoth(qint64 a, qint64 b)
+{
+    if (platform::isProcessAlive(a))
+        platform::killProcess(a);
+    if (b != a && platform::isProcessAlive(b))
+        platform::killProcess(b);
+}
+
+// Ends programs we no longer wait for: gives them the grace period to close
+// by themselves, then kills them. Lives on the application, not on the host,
+// so that a closing window need not wait for its question program.
+class ProgramReaper : public QObject {
+public:
+    ProgramReaper(qint64 pid, qint64 windowPid, int graceMs)
+        : QObject(QCoreApplication::instance()), m_pid(pid), m_windowPid(windowPid), m_deadline(graceMs)
+    {
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this, &ProgramReaper::tick);
+        m_timer.start();
+    }
+
+private:
+    void tick()
+    {
+        if (!anyAlive(m_pid, m_windowPid)) {
+            finish();
+        } else if (!m_killed && m_deadline.hasExpired()) {
+            killBoth(m_pid, m_windowPid);
+            m_killed = true;
+            m_deadline.setRemainingTime(2000);
+        } else if (m_killed && m_deadline.hasExpired()) {
+            finish();
+        }
+    }
+    void finish()
+    {
+        m_timer.stop();
+        deleteLater();
+    }
+
+    qint64 m_pid;
+    qint64 m_windowPid;
+    QDeadlineTimer m_deadline;
+    QTimer m_timer;
+    bool m_killed = false;
+};
+
+// True when `window` is one of our own windows or lies inside one.
+bool isOwnWindow(quintptr window)
+{
+    const auto windows = QGuiApplication::allWindows();
+    for (QWindow *own : windows) {
+        if (!own->handle() || own->type() == Qt::ForeignWindow)
+            continue;
+        if (platform::isWindowInside(window, own->winId()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QuestionHost::QuestionHost(velmora::data::Bank &bank, QWidget *panel, QSize size, int showFlag, QObject *parent)
+    : QObject(parent), m_bank(bank), m_panel(panel), m_size(size), m_showFlag(showFlag),
+      m_waitBoundMs(g_defaultWaitBoundMs)
+{
+}
+
+QuestionHost::~QuestionHost()
+{
+    m_wait.cancel();
+    if (m_aa) {
+        platform::setFocusOnClick(m_aa, false);
+        if (m_container)
+            m_container->hide();
+        platform::requestWindowClose(m_aa);
+    }
+    // Hidden above, so the window does not show up on the desktop by itself
+    // while its program is still closing.
+    delete m_container.data();
+    if (anyAlive(m_programPid, m_windowPid))
+        new ProgramReaper(m_programPid, m_windowPid, m_closeGraceMs);
+}
+
+void QuestionHost::setProgramFolder(const QString &folder)
+{
+    m_programFolder = folder;
+}
+
+void QuestionHost::setDefaultWaitBound(int ms)
+{
+    g_defaultWaitBoundMs = ms;
+}
+
+int QuestionHost::defaultWaitBound()
+{
+    return g_defaultWaitBoundMs;
+}
+
+QuestionHost::Outcome QuestionHost::fail(Outcome outcome, const QString &message)
+{
+    m_lastMessage = message;
+    return outcome;
+}
+
+QuestionHost::Outcome QuestionHost::load(const QString &th)
+{
+    if (m_busy)
+        return fail(Outcome::Busy, tr("上一道试题还在打开或关闭中，请稍候。"));
+    QPointer<QuestionHost> self(this);
+    m_busy = true;
+    m_lastMessage.clear();
+
+    // Runs on every way out that still has an object to touch.
+    const auto finish = [this](Outcome outcome) {
+        m_busy = false;
+        m_loading = false;
+        return outcome;
+    };
+
+    if (!closeAndWait())
+        return Outcome::Cancelled;
+
+    const QString program = questionProgramPath(m_programFolder, th);
+    if (program.isEmpty())
+        return finish(fail(Outcome::LaunchFailed, tr("调用试题失败！！！")));
+    const QString number = th.trimmed();
+
+    try {
+        // A handle left by an earlier run must never be taken for the new one.
+        velmora::data::clearHandle(m_bank, number);
+    } catch (const velmora::data::DbError &error) {
+        return finish(fail(Outcome::DatabaseError, tr("读写题库失败：%1").arg(error.message())));
+    }
+
+    const platform::Launch launch = platform::startProgram(program.toStdString(), m_showFlag);
+    if (!launch.ok())
+        return finish(fail(Outcome::LaunchFailed, tr("调用试题失败！！！")));
+    m_programPid = launch.pid;
+    m_th = number;
+
+    QString jc;
+    QString readError;
+    bool programEnded = false;
+    const auto readRow = [&]() -> bool {
+        try {
+            jc = velmora::data::readHandle(m_bank, number);
+        } catch (const velmora::data::DbError &error) {
+            readError = error.message();
+            return true;
+        }
+        if (!jc.isEmpty())
+            return true;
+        if (!platform::isProcessAlive(launch.pid)) {
+            // It may have written just before it went; one last read decides.
+            programEnded = true;
+            try {
+                jc = velmora::data::readHandle(m_bank, number);
+            } catch (const velmora::data::DbError &error) {
+                readError = error.message();
+            }
+            return true;
+        }
+        return false;
+    };
+
+    m_loading = true;
+    const PollingWait::Result waited = m_wait.run(readRow, m_waitBoundMs, kPollIntervalMs);
+    if (!self)
+        return Outcome::Cancelled; // destroyed meanwhile; the destructor ended the program
+    m_loading = false;
+
+    // From here on a failure leaves no program behind: nothing will ever embed it.
+    const auto abandon = [this, &finish](Outcome outcome, const QString &message) {
+        killBoth(m_programPid, 0);
+        m_programPid = 0;
+        m_th.clear();
+        return finish(fail(outcome, message));
+    };
+
+    if (waited == PollingWait::Result::Cancelled)
+        return abandon(Outcome::Cancelled, tr("已取消打开试题。"));
+    if (!readError.isEmpty())
+        return abandon(Outcome::DatabaseError, tr("读写题库失败：%1").arg(readError));
+    if (jc.isEmpty()) {
+        if (programEnded)
+            return abandon(Outcome::NoHandle, tr("试题程序已退出，没有打开试题窗口。"));
+        return abandon(Outcome::NoHandle,
+                       tr("试题程序在%1秒内没有打开试题窗口，请重试。").arg((m_waitBoundMs + 999) / 1000));
+    }
+
+    const std::optional<quint64> handle = parseWindowHandle(jc);
+    if (!handle || !platform::windowExists(*handle))
+        return abandon(Outcome::BadHandle, tr("试题程序给出的窗口无效：%1").arg(jc.left(40)));
+
+    const qint64 windowPid = platform::windowProcessId(*handle);
+    // Window ids are reused: a number can name an unrelated window by now.
+    if ((windowPid != 0 && !platform::isSameOrDescendant(windowPid, launch.pid)) || isOwnWindow(*handle))
+        return abandon(Outcome::ForeignWindow, tr("试题程序给出的窗口不属于它，已拒绝：%1").arg(jc.left(40)));
+
+    if (!m_panel)
+        return abandon(Outcome::Cancelled, tr("已取消打开试题。"));
+    QWindow *window = QWindow::fromWinId(WId(*handle));
+    if (!window)
+        return abandon(Outcome::BadHandle, tr("试题程序给出的窗口无法嵌入：%1").arg(jc.left(40)));
+    QWidget *container = QWidget::createWindowContainer(window, m_panel);
+    container->setObjectName(QStringLiteral("QuestionWindow"));
+    container->setGeometry(0, 0, m_size.width(), m_size.height());
+    container->show();
+
+    m_container = container;
+    m_hwndnotepad = *handle;
+    m_aa = *handle;
+    m_windowPid = windowPid;
+    platform::setFocusOnClick(m_aa, true);
+    qApp->installEventFilter(this);
+
+    if (m_clearAfterEmbed) {
+        try {
+            velmora::data::clearHandle(m_bank, number);
+        } catch (const velmora::data::DbError &) {
+            // Harmless: the next launch empties it again before it waits.
+        }
+    }
+    finish(Outcome::Embedded);
+    emit embedded(number);
+    return Outcome::Embedded;
+}
+
+void QuestionHost::closeCurrent()
+{
+    if (m_loading) {
+        m_wait.cancel();
+        return;
+    }
+    if (m_busy)
+        return;
+    m_busy = true;
+    if (closeAndWait())
+        m_busy = false;
+}
+
+bool QuestionHost::closeAndWait()
+{
+    if (!m_container && !m_programPid && !m_aa)
+        return true;
+    QPointer<QuestionHost> self(this);
+    const qint64 pid = m_programPid;
+    const qint64 windowPid = m_windowPid;
+    const quintptr window = m_aa;
+
+    if (window) {
+        platform::setFocusOnClick(window, false);
+        // The old question disappears at once, whatever its program does.
+        if (m_container)
+            m_container->hide();
+        platform::requestWindowClose(window);
+    }
+
+    const auto gone = [&] {
+        if (pid || windowPid)
+            return !anyAlive(pid, windowPid);
+        return !platform::windowExists(window);
+    };
+    if (m_wait.run(gone, m_closeGraceMs, kPollIntervalMs) != PollingWait::Result::Done) {
+        if (!self)
+            return false;
+        killBoth(pid, windowPid);
+        // SIGKILL is delivered at once; the process may take a moment to go.
+        m_wait.run(gone, 2000, kPollIntervalMs);
+        if (!self)
+            return false;
+    }
+    forget();
+    return true;
+}
+
+void QuestionHost::forget()
+{
+    qApp->removeEventFilter(this);
+    delete m_container.data();
+    m_container = nullptr;
+    m_hwndnotepad = 0;
+    m_aa = 0;
+    m_programPid = 0;
+    m_windowPid = 0;
+    m_th.clear();
+}
+
+bool QuestionHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window system does not take keyboard focus back from a window of
+    // another program when the shell is clicked: do it by hand.
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && m_aa && watched->isWidgetType()) {
+        // Any of our windows: the exam's toolbar is a window of its own.
+        QWidget *top = static_cast<QWidget *>(watched)->window();
+        const platform::WindowHandle focus = platform::keyboardFocusWindow();
+        if (focus && platform::isWindowInside(focus, m_aa))
+            platform::giveKeyboardFocus(top->winId());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool QuestionHost::focusQuestion()
+{
+    return m_aa && platform::giveKeyboardFocus(m_aa);
+}
+
+} // namespace velmora::practice

@@ -1,0 +1,173 @@
+// The window-free parts of the question-program contract: the program's
+// path, reading the handle, the waiting loop, and the handshake statements.
+#include "FixtureBank.h"
+#include "data/QuestionProgramData.h"
+#include "practice/logic/PollingWait.h"
+#include "practice/logic/QuestionProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmora;
+using practice::PollingWait;
+
+class TestQuestionContract : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parseHandle_data();
+    void parseHandle();
+    void programPath_data();
+    void programPath();
+    void waitEndsWhenCheckSucceeds();
+    void waitKeepsEventLoopRunningUntilBound();
+    void waitCancelledFromEventLoop();
+    void waitSurvivesOwnerDestroyed();
+    void handshakeStatements();
+};
+
+void TestQuestionContract::parseHandle_data()
+{
+    QTest::addColumn<QString>("jc");
+    QTest::addColumn<qulonglong>("expected"); // 0: no handle
+    QTest::newRow("plain") << "12582919" << 12582919ull;
+    QTest::newRow("blanks around") << " 4194305 \n" << 4194305ull;
+    QTest::newRow("leading zeros") << "007" << 7ull;
+    QTest::newRow("largest 32-bit") << "4294967295" << 4294967295ull;
+    QTest::newRow("empty") << "" << 0ull;
+    QTest::newRow("blank") << "   " << 0ull;
+    QTest::newRow("zero") << "0" << 0ull;
+    QTest::newRow("negative") << "-1" << 0ull;
+    QTest::newRow("plus sign") << "+12" << 0ull;
+    QTest::newRow("hex") << "0x1f" << 0ull;
+    QTest::newRow("letters") << "abc" << 0ull;
+    QTest::newRow("trailing text") << "12abc" << 0ull;
+    QTest::newRow("inner blank") << "12 34" << 0ull;
+    QTest::newRow("decimal point") << "12.0" << 0ull;
+    QTest::newRow("beyond 32 bits") << "4294967296" << 0ull;
+    QTest::newRow("30 digits") << QString(30, QLatin1Char('9')) << 0ull;
+    QTest::newRow("full-width digits") << QString::fromUtf8("１２３") << 0ull;
+}
+
+void TestQuestionContract::parseHandle()
+{
+    QFETCH(QString, jc);
+    QFETCH(qulonglong, expected);
+    const std::optional<quint64> handle = practice::parseWindowHandle(jc);
+    if (expected == 0) {
+        QVERIFY(!handle.has_value());
+    } else {
+        QVERIFY(handle.has_value());
+        QCOMPARE(*handle, expected);
+    }
+}
+
+void TestQuestionContract::programPath_data()
+{
+    QTest::addColumn<QString>("th");
+    QTest::addColumn<QString>("expected"); // relative to the folder; empty: refused
+    QTest::newRow("number") << "12" << "crvq/excel12/crv";
+    QTest::newRow("blanks trimmed") << " 7 " << "crvq/excel7/crv";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("parent folder") << "1/../../x" << "";
+    QTest::newRow("dots") << ".." << "";
+    QTest::newRow("letters") << "a1" << "";
+    QTest::newRow("negative") << "-3" << "";
+}
+
+void TestQuestionContract::programPath()
+{
+    QFETCH(QString, th);
+    QFETCH(QString, expected);
+    const QString folder = QStringLiteral("/opt/velmora");
+    const QString path = practice::questionProgramPath(folder, th);
+    QCOMPARE(path, expected.isEmpty() ? QString() : QDir(folder).filePath(expected));
+    QCOMPARE(practice::isQuestionNumber(th), !expected.isEmpty());
+}
+
+void TestQuestionContract::waitEndsWhenCheckSucceeds()
+{
+    PollingWait wait;
+    int calls = 0;
+    QCOMPARE(wait.run([&] { return ++calls == 5; }, 10000, 1), PollingWait::Result::Done);
+    QCOMPARE(calls, 5);
+    QVERIFY(!wait.isRunning());
+    // Already true: no event loop at all.
+    QCOMPARE(wait.run([] { return true; }, 0, 10), PollingWait::Result::Done);
+}
+
+void TestQuestionContract::waitKeepsEventLoopRunningUntilBound()
+{
+    PollingWait wait;
+    int ticks = 0;
+    QTimer other;
+    connect(&other, &QTimer::timeout, this, [&] { ++ticks; });
+    other.start(20);
+    bool runningSeen = false;
+    QTimer::singleShot(50, this, [&] { runningSeen = wait.isRunning(); });
+    QCOMPARE(wait.run([] { return false; }, 300, 10), PollingWait::Result::TimedOut);
+    QVERIFY2(ticks > 0, "other timers must fire during the wait");
+    QVERIFY(runningSeen);
+}
+
+void TestQuestionContract::waitCancelledFromEventLoop()
+{
+    PollingWait wait;
+    QTimer::singleShot(30, this, [&] { wait.cancel(); });
+    QCOMPARE(wait.run([] { return false; }, 60000, 10), PollingWait::Result::Cancelled);
+    // A later run starts afresh.
+    QCOMPARE(wait.run([] { return true; }, 100, 10), PollingWait::Result::Done);
+}
+
+void TestQuestionContract::waitSurvivesOwnerDestroyed()
+{
+    auto *wait = new PollingWait;
+    QTimer::singleShot(30, this, [&] {
+        delete wait;
+        wait = nullptr;
+    });
+    QCOMPARE(wait->run([] { return false; }, 60000, 10), PollingWait::Result::Cancelled);
+    QVERIFY(wait == nullptr);
+}
+
+void TestQuestionContract::handshakeStatements()
+{
+    FixtureFolder fixture;
+    for (const char *th : {"1", "2", "3", "1' OR '1'='1"})
+        fixture.addQuestion(QString::fromUtf8(th), QStringLiteral("text"), QStringLiteral("chapter"));
+    data::Bank &bank = fixture.bank();
+    bank.exec(QStringLiteral("UPDATE sbsti SET jc = 'x' || th")).finish();
+
+    QCOMPARE(data::readHandle(bank, QStringLiteral("2")), QStringLiteral("x2"));
+    QCOMPARE(data::readHandle(bank, QStringLiteral("99")), QString());
+
+    // Bound, not pasted: the quote-laden number touches its own row only.
+    data::clearHandle(bank, QStringLiteral("1' OR '1'='1"));
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE jc = ''")), 1);
+    data::clearHandle(bank, QStringLiteral("2"));
+    QCOMPARE(data::readHandle(bank, QStringLiteral("2")), QString());
+    QCOMPARE(data::readHandle(bank, QStringLiteral("3")), QStringLiteral("x3"));
+
+    // Polling reads leave nothing open: a program writing through its own
+    // connection, and we ourselves, can still write.
+    data::Bank program(fixture.bankPath());
+    program.open();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(data::readHandle(bank, QStringLiteral("3")), QStringLiteral("x3"));
+        program.exec(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {QStringLiteral("77"), QStringLiteral("1")})
+            .finish();
+        data::clearHandle(bank, QStringLiteral("3"));
+        bank.exec(QStringLiteral("UPDATE sbsti SET jc = 'x3' WHERE th = '3'")).finish();
+    }
+    QCOMPARE(data::readHandle(bank, QStringLiteral("1")), QStringLiteral("77"));
+
+    data::setProgramMode(bank, QStringLiteral("2"));
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE dqwz = '2'")), 4);
+    data::clearAllHandles(bank);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE jc <> ''")), 0);
+}
+
+QTEST_GUILESS_MAIN(TestQuestionContract)
+#include "test_question_contract.moc"
