@@ -54,10 +54,7 @@ Progress readProgress(Bank &bank, const QString &sql, const QVariantList &values
 }
 } // namespace
 
-void clearAllHandles(Bank &bank)
-{
-    bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc <> ''")).finish();
-}
+// clearAllHandles() is defined with the other handle statements in QuestionProgramData.cpp.
 
 QList<Chapter> chapters(Bank &bank)
 {
