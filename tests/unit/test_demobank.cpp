@@ -1,0 +1,262 @@
+// The demo bank builder: schema and counts, fixed papers, sameness across
+// runs, the question folders, and refusing to overwrite a bank.
+#include "DemoFolder.h"
+#include "Sheet.h"
+#include "Task.h"
+#include "data/Bank.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using velmora::data::Bank;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(velmora::test::demobankTool(), args);
+    ToolRun run;
+    if (!tool.waitForStarted(10000) || !tool.waitForFinished(120000)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        run.output = QStringLiteral("tool did not run");
+        return run;
+    }
+    run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.output = QString::fromUtf8(tool.readAll());
+    return run;
+}
+
+// Every row of a table, one line each, in id order.
+QStringList dump(Bank &bank, const QString &table)
+{
+    QStringList rows;
+    QSqlQuery query = bank.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+        rows << fields.join(u'|');
+    }
+    query.finish();
+    return rows;
+}
+
+} // namespace
+
+class TestDemobank : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void schemaAndCounts();
+    void largerBankKeepsTenPapersOfForty();
+    void sameContentEveryRun();
+    void questionFolders();
+    void refusesToOverwriteWithoutForce();
+    void badArguments_data();
+    void badArguments();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestDemobank::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(QFileInfo(velmora::test::demobankTool()).isExecutable(), qPrintable(velmora::test::demobankTool()));
+    const ToolRun run = runTool({QStringLiteral("--out"), m_dir.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+}
+
+void TestDemobank::schemaAndCounts()
+{
+    Bank bank(Bank::pathIn(m_dir.path()));
+    bank.open();
+
+    const int chapters = bank.count(QStringLiteral("SELECT count(*) FROM sbslist"));
+    QVERIFY(chapters >= 8);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(DISTINCT list) FROM sbslist")), chapters);
+    QCOMPARE(bank.scalar(QStringLiteral("SELECT list FROM sbslist ORDER BY id LIMIT 1")).toString(),
+             QStringLiteral("Excel 2003基础知识"));
+
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti")), 400);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(DISTINCT th) FROM sbsti")), 400);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE CAST(th AS INTEGER) BETWEEN 1 AND 400"
+                                       " AND th = CAST(CAST(th AS INTEGER) AS TEXT)")), 400);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE typeof(th) <> 'text'")), 0);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE trim(ti) = '' OR ti IS NULL")), 0);
+    // Every question in a listed chapter, every chapter with questions.
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE list NOT IN (SELECT list FROM sbslist)")), 0);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbslist WHERE list NOT IN (SELECT list FROM sbsti)")), 0);
+    // Fresh marks, practice mode.
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE zt = '' AND dycs = '' AND sc = '' AND xz = ''"
+                                       " AND ks = '' AND fw = '' AND bs = '' AND jc = '' AND dqwz = '0'")), 400);
+
+    for (int paper = 1; paper <= 10; ++paper)
+        QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE gdks = ?"), {QString::number(paper)}), 40);
+    // Each paper draws on several chapters.
+    QVERIFY(bank.count(QStringLiteral("SELECT count(DISTINCT list) FROM sbsti WHERE gdks = '1'")) >= 4);
+
+    QCOMPARE(dump(bank, QStringLiteral("mnkc")),
+             QStringList({"1|1|<null>|", "2|2|<null>|", "3|3|<null>|", "4|4|<null>|", "5|5|<null>|", "6|6|<null>|",
+                          "7|7|<null>|", "8|8|<null>|", "9|9|<null>|", "10|10|<null>|", "11|99|<null>|"}));
+    QCOMPARE(dump(bank, QStringLiteral("jl")), QStringList{QStringLiteral("2000|2000")});
+    QCOMPARE(dump(bank, QStringLiteral("jl1")), QStringList{QStringLiteral("2000|2000")});
+    QCOMPARE(dump(bank, QStringLiteral("srf")), QStringList{QStringLiteral("英文输入法")});
+}
+
+void TestDemobank::largerBankKeepsTenPapersOfForty()
+{
+    QTemporaryDir dir;
+    const ToolRun run = runTool({QStringLiteral("--out"), dir.path(), QStringLiteral("--size"), QStringLiteral("1000"),
+                                 QStringLiteral("--no-programs")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("crvq"))));
+    Bank bank(Bank::pathIn(dir.path()));
+    bank.open();
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti")), 1000);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbslist")), 20);
+    for (int paper = 1; paper <= 10; ++paper)
+        QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE gdks = ?"), {QString::number(paper)}), 40);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE gdks = ''")), 600);
+    // About fifty questions per chapter.
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM (SELECT list FROM sbsti GROUP BY list HAVING count(*) <> 50)")), 0);
+}
+
+void TestDemobank::sameContentEveryRun()
+{
+    QTemporaryDir again;
+    const ToolRun run = runTool({QStringLiteral("--out"), again.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+
+    Bank first(Bank::pathIn(m_dir.path()));
+    Bank second(Bank::pathIn(again.path()));
+    first.open();
+    second.open();
+    for (const char *table : {"sbslist", "sbsti", "mnkc", "jl", "jl1", "srf"})
+        QCOMPARE(dump(second, QString::fromLatin1(table)), dump(first, QString::fromLatin1(table)));
+
+    for (int th = 1; th <= 400; ++th) {
+        const QString task = QStringLiteral("crvq/excel%1/task.ini").arg(th);
+        QFile a(m_dir.filePath(task));
+        QFile b(again.filePath(task));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == b.readAll(), qPrintable(task));
+    }
+}
+
+void TestDemobank::questionFolders()
+{
+    Bank bank(Bank::pathIn(m_dir.path()));
+    bank.open();
+    QSqlQuery rows = bank.exec(QStringLiteral("SELECT th, ti FROM sbsti ORDER BY id"));
+    QStringList functions;
+    int count = 0;
+    while (rows.next()) {
+        const QString th = rows.value(0).toString();
+        const QString ti = rows.value(1).toString();
+        const QDir folder(m_dir.filePath(QStringLiteral("crvq/excel%1").arg(th)));
+        ++count;
+
+        const QFileInfo launcher(folder.filePath(QStringLiteral("crv")));
+        QVERIFY2(launcher.isFile() && launcher.isExecutable(), qPrintable(launcher.filePath()));
+        QFile script(launcher.filePath());
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        const QByteArray text = script.readAll();
+        QVERIFY(text.startsWith("#!/bin/sh\n"));
+        QVERIFY(text.contains("exec \"$(dirname \"$0\")/../velmora-question\" --question-dir \"$(dirname \"$0\")\""));
+
+        QString error;
+        const auto task = velmora::formula::loadTaskFile(folder.filePath(QStringLiteral("task.ini")), &error);
+        QVERIFY2(task, qPrintable(error));
+        QCOMPARE(task->text, ti);
+        velmora::formula::Sheet sheet;
+        QVERIFY2(sheet.contains(task->target), qPrintable(th));
+        for (const auto &cell : task->cells)
+            QVERIFY2(sheet.contains(cell.first), qPrintable(th));
+        velmora::formula::fillSheet(*task, sheet);
+        // Nothing is right before the candidate works; the model answer is.
+        QVERIFY2(!velmora::formula::isAnswered(*task, sheet), qPrintable(th));
+        sheet.setInput(task->target, task->answer);
+        QVERIFY2(velmora::formula::isAnswered(*task, sheet), qPrintable(th + QLatin1Char(' ') + task->answer));
+        QVERIFY2(!sheet.value(task->target).isError(), qPrintable(th));
+        sheet.setInput(task->target, QStringLiteral("=1/0"));
+        QVERIFY(!velmora::formula::isAnswered(*task, sheet));
+        if (!task->function.isEmpty() && !functions.contains(task->function))
+            functions << task->function;
+    }
+    rows.finish();
+    QCOMPARE(count, 400);
+    functions.sort();
+    QCOMPARE(functions, QStringList({"AVERAGE", "COUNT", "IF", "MAX", "MIN", "ROUND", "SUM"}));
+}
+
+void TestDemobank::refusesToOverwriteWithoutForce()
+{
+    QTemporaryDir dir;
+    const QStringList args{QStringLiteral("--out"), dir.path(), QStringLiteral("--size"), QStringLiteral("20"),
+                           QStringLiteral("--no-programs")};
+    QCOMPARE(runTool(args).exitCode, 0);
+    {
+        Bank bank(Bank::pathIn(dir.path()));
+        bank.exec(QStringLiteral("UPDATE sbsti SET zt = ? WHERE th = '3'"), {QStringLiteral("已完成")}).finish();
+    }
+
+    const ToolRun refused = runTool(args);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.output.contains(QStringLiteral("--force")), qPrintable(refused.output));
+    {
+        Bank bank(Bank::pathIn(dir.path()));
+        QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE zt = '已完成'")), 1);
+    }
+
+    const ToolRun forced = runTool(args + QStringList{QStringLiteral("--force")});
+    QVERIFY2(forced.exitCode == 0, qPrintable(forced.output));
+    Bank bank(Bank::pathIn(dir.path()));
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE zt = '已完成'")), 0);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM sbsti")), 20);
+    QCOMPARE(bank.count(QStringLiteral("SELECT count(*) FROM jl")), 1);
+}
+
+void TestDemobank::badArguments_data()
+{
+    QTest::addColumn<QStringList>("args"); // "<dir>" stands for a fresh folder
+    QTest::newRow("no folder") << QStringList{QStringLiteral("--size"), QStringLiteral("5")};
+    QTest::newRow("size zero") << QStringList{QStringLiteral("--out"), QStringLiteral("<dir>"), QStringLiteral("--size"), QStringLiteral("0")};
+    QTest::newRow("size not a number") << QStringList{QStringLiteral("--out"), QStringLiteral("<dir>"), QStringLiteral("--size"), QStringLiteral("ten")};
+    QTest::newRow("folder under a file") << QStringList{QStringLiteral("--out"), QStringLiteral("<dir>/file/sub")};
+}
+
+void TestDemobank::badArguments()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    args.replaceInStrings(QStringLiteral("<dir>"), dir.path());
+
+    const ToolRun run = runTool(args);
+    QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+    QVERIFY(!run.output.trimmed().isEmpty());
+    QDirIterator banks(dir.path(), {QStringLiteral("crvbank.db*")}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(!banks.hasNext());
+}
+
+QTEST_GUILESS_MAIN(TestDemobank)
+#include "test_demobank.moc"

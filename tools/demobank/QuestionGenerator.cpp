@@ -1,0 +1,383 @@
+#include "QuestionGenerator.h"
+
+#include "Sheet.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace velmora::demobank {
+
+using formula::CellRef;
+using formula::cellName;
+using formula::Task;
+
+namespace {
+
+const char *const kSyllabus[] = {
+    "Excel 2003基础知识", "工作簿与工作表操作", "数据输入与编辑", "格式设置",
+    "公式与函数",         "图表",               "数据管理与分析", "打印与页面设置",
+};
+constexpr int kSyllabusSize = int(std::size(kSyllabus));
+
+const char *const kPeople[] = {
+    "张伟", "王芳", "李娜", "刘洋", "陈静", "杨磊", "赵敏", "黄强",
+    "周杰", "吴霞", "徐明", "孙丽", "马超", "朱红", "胡军", "郭婷",
+};
+const char *const kDepartments[] = {"销售部", "财务部", "人事部", "技术部", "市场部", "行政部"};
+const char *const kPosts[] = {"经理", "主管", "职员", "助理", "专员"};
+const char *const kGoods[] = {
+    "打印纸", "墨盒", "订书机", "文件夹", "签字笔", "计算器", "笔记本", "档案盒", "胶水", "剪刀",
+};
+const char *const kMonths[] = {"一月", "二月", "三月"};
+const char *const kSubjects[] = {"语文", "数学", "英语"};
+
+enum class Kind { Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product };
+
+// Which kinds of task each syllabus chapter asks; mixed practice asks all.
+std::vector<Kind> kindsOf(int chapter)
+{
+    switch (chapter) {
+    case 0: return {Kind::Entry, Kind::Sum, Kind::Product};
+    case 1: return {Kind::Entry, Kind::Join, Kind::Sum};
+    case 2: return {Kind::Entry, Kind::Join, Kind::Product};
+    case 3: return {Kind::Round, Kind::Percent};
+    case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count};
+    case 5: return {Kind::Sum, Kind::Average, Kind::Percent};
+    case 6: return {Kind::Count, Kind::If, Kind::Max, Kind::Min, Kind::Average};
+    case 7: return {Kind::Sum, Kind::Round, Kind::If};
+    default:
+        return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
+                Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product};
+    }
+}
+
+// A few words before the task that place it in its chapter.
+QString leadOf(int chapter)
+{
+    switch (chapter) {
+    case 5: return QStringLiteral("为制作图表准备数据：");
+    case 7: return QStringLiteral("打印报表之前，");
+    default: return QString();
+    }
+}
+
+// splitmix64: tiny, fast to seed, and the same sequence on every platform.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint32_t operator()()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return std::uint32_t((z ^ (z >> 31)) >> 32);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+class Builder {
+public:
+    Builder(int number, int chapter) : m_rng(20030101ull * 1000003ull + std::uint64_t(number)), m_chapter(chapter) {}
+
+    Question build(bool withExpected)
+    {
+        const std::vector<Kind> kinds = kindsOf(m_chapter);
+        const Kind kind = kinds[pick(int(kinds.size()))];
+        m_rows = 5 + pick(4); // data rows 2..m_rows+1
+        QString wording;
+        switch (kind) {
+        case Kind::Entry: wording = entry(); break;
+        case Kind::Sum: wording = aggregate(QStringLiteral("SUM"), QStringLiteral("合计"), QStringLiteral("合计")); break;
+        case Kind::Average: wording = aggregate(QStringLiteral("AVERAGE"), QStringLiteral("平均值"), QStringLiteral("平均值")); break;
+        case Kind::Max: wording = aggregate(QStringLiteral("MAX"), QStringLiteral("最大值"), QStringLiteral("最高值")); break;
+        case Kind::Min: wording = aggregate(QStringLiteral("MIN"), QStringLiteral("最小值"), QStringLiteral("最低值")); break;
+        case Kind::Count: wording = count(); break;
+        case Kind::Percent: wording = percent(); break;
+        case Kind::Round: wording = round(); break;
+        case Kind::If: wording = condition(); break;
+        case Kind::Join: wording = join(); break;
+        case Kind::Product: wording = product(); break;
+        }
+        Question q;
+        q.ti = leadOf(m_chapter) + wording;
+        m_task.text = q.ti;
+        if (withExpected) {
+            formula::Sheet sheet;
+            formula::fillSheet(m_task, sheet);
+            sheet.setInput(m_task.target, m_task.answer);
+            m_task.expected = sheet.value(m_task.target);
+        }
+        q.task = m_task;
+        return q;
+    }
+
+private:
+    int pick(int n) { return int(m_rng() % std::uint32_t(n)); }
+    QString pickOf(const char *const *list, int n) { return QString::fromUtf8(list[pick(n)]); }
+
+    void set(int row, int column, const QString &input) { m_task.cells.emplace_back(CellRef{row, column}, input); }
+    static QString at(int row, int column) { return cellName(CellRef{row, column}); }
+    QString range(int column) const { return at(1, column) + QLatin1Char(':') + at(m_rows, column); }
+
+    // Distinct names for the data rows.
+    QStringList names(const char *const *list, int n)
+    {
+        QStringList all;
+        for (int i = 0; i < n; ++i)
+            all << QString::fromUtf8(list[i]);
+        QStringList chosen;
+        while (chosen.size() < m_rows) {
+            const QString name = all.takeAt(pick(int(all.size())));
+            chosen << name;
+        }
+        return chosen;
+    }
+
+    // Sales sheet: 姓名 | 一月 | 二月 | 三月.
+    void salesSheet()
+    {
+        m_table = QStringLiteral("销售统计表");
+        set(0, 0, QStringLiteral("姓名"));
+        for (int m = 0; m < 3; ++m)
+            set(0, 1 + m, QString::fromUtf8(kMonths[m]));
+        m_names = names(kPeople, int(std::size(kPeople)));
+        for (int r = 1; r <= m_rows; ++r) {
+            set(r, 0, m_names[r - 1]);
+            for (int m = 0; m < 3; ++m)
+                set(r, 1 + m, QString::number(800 + 10 * pick(900)));
+        }
+    }
+
+    // Marks sheet: 姓名 | 语文 | 数学 | 英语, with some marks below 60.
+    void marksSheet(bool absentees = false)
+    {
+        m_table = QStringLiteral("期末成绩表");
+        set(0, 0, QStringLiteral("姓名"));
+        for (int s = 0; s < 3; ++s)
+            set(0, 1 + s, QString::fromUtf8(kSubjects[s]));
+        m_names = names(kPeople, int(std::size(kPeople)));
+        const int absentRow = absentees ? 1 + pick(m_rows) : -1;
+        const int absentColumn = 1 + pick(3);
+        for (int r = 1; r <= m_rows; ++r) {
+            set(r, 0, m_names[r - 1]);
+            for (int s = 0; s < 3; ++s) {
+                if (r == absentRow && 1 + s == absentColumn)
+                    set(r, 1 + s, QStringLiteral("缺考"));
+                else
+                    set(r, 1 + s, QString::number(35 + pick(66)));
+            }
+        }
+        m_absentColumn = absentColumn;
+    }
+
+    // Purchase sheet: 商品名称 | 单价 | 数量.
+    void goodsSheet()
+    {
+        m_table = QStringLiteral("办公用品采购表");
+        set(0, 0, QStringLiteral("商品名称"));
+        set(0, 1, QStringLiteral("单价"));
+        set(0, 2, QStringLiteral("数量"));
+        m_names = names(kGoods, int(std::size(kGoods)));
+        for (int r = 1; r <= m_rows; ++r) {
+            set(r, 0, m_names[r - 1]);
+            set(r, 1, QString::number((25 + pick(1175)) / 10.0, 'f', 1));
+            set(r, 2, QString::number(1 + pick(50)));
+        }
+    }
+
+    // Staff list: 姓名 | 部门 | 职务.
+    void staffSheet()
+    {
+        m_table = QStringLiteral("员工通讯录");
+        set(0, 0, QStringLiteral("姓名"));
+        set(0, 1, QStringLiteral("部门"));
+        set(0, 2, QStringLiteral("职务"));
+        m_names = names(kPeople, int(std::size(kPeople)));
+        for (int r = 1; r <= m_rows; ++r) {
+            set(r, 0, m_names[r - 1]);
+            set(r, 1, pickOf(kDepartments, int(std::size(kDepartments))));
+            set(r, 2, pickOf(kPosts, int(std::size(kPosts))));
+        }
+    }
+
+    QString entry()
+    {
+        salesSheet();
+        if (pick(2) == 0) {
+            const int row = m_rows + 1;
+            m_task.target = CellRef{row, 0};
+            m_task.answer = QStringLiteral("合计");
+            return QStringLiteral("在“%1”的%2单元格中输入文字“合计”。").arg(m_table, at(row, 0));
+        }
+        // One sales figure is still missing.
+        const int row = 1 + pick(m_rows);
+        const int column = 1 + pick(3);
+        const QString value = m_task.cells.back().second; // any figure of the sheet will do
+        auto &cells = m_task.cells;
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            if (it->first == CellRef{row, column}) {
+                cells.erase(it);
+                break;
+            }
+        }
+        m_task.target = CellRef{row, column};
+        m_task.answer = value;
+        return QStringLiteral("在“%1”的%2单元格中输入%3%4份的销售额%5。")
+            .arg(m_table, at(row, column), m_names[row - 1], QString::fromUtf8(kMonths[column - 1]), value);
+    }
+
+    QString aggregate(const QString &function, const QString &what, const QString &label)
+    {
+        QString subject;
+        int column = 1 + pick(3);
+        switch (pick(2)) {
+        case 0:
+            salesSheet();
+            subject = QStringLiteral("所有员工%1份销售额").arg(QString::fromUtf8(kMonths[column - 1]));
+            break;
+        default:
+            marksSheet();
+            subject = QStringLiteral("全班%1成绩").arg(QString::fromUtf8(kSubjects[column - 1]));
+            break;
+        }
+        const int row = m_rows + 1;
+        set(row, 0, label);
+        m_task.target = CellRef{row, column};
+        m_task.function = function;
+        m_task.answer = QStringLiteral("=%1(%2)").arg(function, range(column));
+        return QStringLiteral("在“%1”的%2单元格中，使用%3函数计算%4的%5。")
+            .arg(m_table, at(row, column), function, subject, what);
+    }
+
+    QString count()
+    {
+        marksSheet(true);
+        const int column = m_absentColumn;
+        const int row = m_rows + 1;
+        set(row, 0, QStringLiteral("参考人数"));
+        m_task.target = CellRef{row, column};
+        m_task.function = QStringLiteral("COUNT");
+        m_task.answer = QStringLiteral("=COUNT(%1)").arg(range(column));
+        return QStringLiteral("在“%1”的%2单元格中，使用COUNT函数统计%3参加考试的人数（缺考者不计）。")
+            .arg(m_table, at(row, column), QString::fromUtf8(kSubjects[column - 1]));
+    }
+
+    QString percent()
+    {
+        salesSheet();
+        const int column = 1 + pick(3);
+        const int totalRow = m_rows + 1;
+        set(totalRow, 0, QStringLiteral("合计"));
+        set(totalRow, column, QStringLiteral("=SUM(%1)").arg(range(column)));
+        set(0, 4, QStringLiteral("所占比例"));
+        const int row = 1 + pick(m_rows);
+        m_task.target = CellRef{row, 4};
+        m_task.formulaRequired = true;
+        m_task.answer = QStringLiteral("=%1/%2").arg(at(row, column), at(totalRow, column));
+        return QStringLiteral("在“%1”的%2单元格中用公式计算%3%4份的销售额占%4份合计（%5单元格）的比例（销售额÷合计，结果保留小数形式）。")
+            .arg(m_table, at(row, 4), m_names[row - 1], QString::fromUtf8(kMonths[column - 1]), at(totalRow, column));
+    }
+
+    QString round()
+    {
+        marksSheet();
+        set(0, 4, QStringLiteral("平均分"));
+        for (int r = 1; r <= m_rows; ++r)
+            set(r, 4, QStringLiteral("=AVERAGE(%1:%2)").arg(at(r, 1), at(r, 3)));
+        set(0, 5, QStringLiteral("保留小数"));
+        const int row = 1 + pick(m_rows);
+        const int digits = pick(3);
+        m_task.target = CellRef{row, 5};
+        m_task.function = QStringLiteral("ROUND");
+        m_task.answer = QStringLiteral("=ROUND(%1,%2)").arg(at(row, 4)).arg(digits);
+        m_task.tolerance = 1e-9;
+        const QString how = digits == 0 ? QStringLiteral("取整（保留0位小数）") : QStringLiteral("保留%1位小数").arg(digits);
+        return QStringLiteral("在“%1”的%2单元格中，使用ROUND函数将%3的平均分（%4单元格）%5。")
+            .arg(m_table, at(row, 5), m_names[row - 1], at(row, 4), how);
+    }
+
+    QString condition()
+    {
+        marksSheet();
+        const int subject = 1 + pick(3);
+        set(0, 4, QStringLiteral("是否及格"));
+        const int row = 1 + pick(m_rows);
+        m_task.target = CellRef{row, 4};
+        m_task.function = QStringLiteral("IF");
+        m_task.answer = QStringLiteral("=IF(%1>=60,\"及格\",\"不及格\")").arg(at(row, subject));
+        return QStringLiteral("在“%1”的%2单元格中，使用IF函数判断%3的%4成绩：大于或等于60分显示“及格”，否则显示“不及格”。")
+            .arg(m_table, at(row, 4), m_names[row - 1], QString::fromUtf8(kSubjects[subject - 1]));
+    }
+
+    QString join()
+    {
+        staffSheet();
+        set(0, 3, QStringLiteral("部门与职务"));
+        const int row = 1 + pick(m_rows);
+        m_task.target = CellRef{row, 3};
+        m_task.formulaRequired = true;
+        m_task.answer = QStringLiteral("=%1&%2").arg(at(row, 1), at(row, 2));
+        QString example;
+        for (const auto &[ref, input] : m_task.cells) {
+            if (ref == CellRef{row, 1})
+                example.prepend(input);
+            else if (ref == CellRef{row, 2})
+                example.append(input);
+        }
+        return QStringLiteral("在“%1”的%2单元格中，使用“&”运算符将%3单元格的部门与%4单元格的职务连接起来（如“%5”）。")
+            .arg(m_table, at(row, 3), at(row, 1), at(row, 2), example);
+    }
+
+    QString product()
+    {
+        goodsSheet();
+        set(0, 3, QStringLiteral("金额"));
+        const int row = 1 + pick(m_rows);
+        m_task.target = CellRef{row, 3};
+        m_task.formulaRequired = true;
+        m_task.answer = QStringLiteral("=%1*%2").arg(at(row, 1), at(row, 2));
+        return QStringLiteral("在“%1”的%2单元格中用公式计算%3的金额（金额=单价×数量）。")
+            .arg(m_table, at(row, 3), m_names[row - 1]);
+    }
+
+    Random m_rng;
+    int m_chapter;
+    int m_rows = 5;
+    int m_absentColumn = 1;
+    QString m_table;
+    QStringList m_names;
+    Task m_task;
+};
+
+} // namespace
+
+QStringList chapterNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        if (i < kSyllabusSize)
+            names << QString::fromUtf8(kSyllabus[i]);
+        else
+            names << QStringLiteral("综合练习%1").arg(i - kSyllabusSize + 1);
+    }
+    return names;
+}
+
+int chapterCount(int size)
+{
+    return std::max(kSyllabusSize, (size + 49) / 50);
+}
+
+int chapterOf(int index, int size, int chapters)
+{
+    return int(qint64(index) * chapters / std::max(size, 1));
+}
+
+Question generateQuestion(int number, int chapter, bool withExpected)
+{
+    return Builder(number, chapter).build(withExpected);
+}
+
+} // namespace velmora::demobank

@@ -1,0 +1,403 @@
+#include "Parser.h"
+
+#include <QLocale>
+
+namespace velmora::formula {
+
+namespace {
+
+struct FunctionInfo {
+    const char *name;
+    int minArgs;
+    int maxArgs;
+};
+constexpr FunctionInfo kFunctions[] = {
+    {"SUM", 1, 255}, {"AVERAGE", 1, 255}, {"MAX", 1, 255}, {"MIN", 1, 255},
+    {"COUNT", 1, 255}, {"ROUND", 2, 2}, {"IF", 2, 3},
+};
+
+const FunctionInfo *findFunction(const QString &upperName)
+{
+    for (const FunctionInfo &f : kFunctions) {
+        if (upperName == QLatin1String(f.name))
+            return &f;
+    }
+    return nullptr;
+}
+
+// Deeply nested input must not exhaust the stack.
+constexpr int kMaxDepth = 100;
+constexpr int kMaxLength = 8192;
+
+class Parser {
+public:
+    explicit Parser(const QString &text) : m_text(text) {}
+
+    ParseResult run()
+    {
+        if (m_text.size() > kMaxLength)
+            return fail(QStringLiteral("公式太长"));
+        skipSpaces();
+        if (atEnd())
+            return fail(QStringLiteral("公式不完整"));
+        NodePtr root = comparison();
+        if (!m_error.isEmpty())
+            return fail(m_error);
+        skipSpaces();
+        if (!atEnd())
+            return fail(QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, 12)));
+        return ParseResult{root, QString()};
+    }
+
+private:
+    ParseResult fail(const QString &message) { return ParseResult{nullptr, message}; }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek(int ahead = 0) const
+    {
+        const qsizetype at = m_pos + ahead;
+        return at < m_text.size() ? m_text[at] : QChar();
+    }
+    void skipSpaces()
+    {
+        while (!atEnd() && m_text[m_pos].isSpace())
+            ++m_pos;
+    }
+    bool accept(QStringView token)
+    {
+        skipSpaces();
+        if (QStringView(m_text).mid(m_pos).startsWith(token)) {
+            m_pos += token.size();
+            return true;
+        }
+        return false;
+    }
+    NodePtr error(const QString &message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+        return nullptr;
+    }
+    bool failed() const { return !m_error.isEmpty(); }
+
+    static NodePtr binary(const QString &op, NodePtr left, NodePtr right)
+    {
+        auto node = std::make_shared<Node>();
+        node->type = Node::Type::Binary;
+        node->name = op;
+        node->args = {std::move(left), std::move(right)};
+        return node;
+    }
+
+    NodePtr comparison()
+    {
+        NodePtr left = concat();
+        while (!failed()) {
+            QString op;
+            for (const char *candidate : {"<=", ">=", "<>", "=", "<", ">"}) {
+                if (accept(QString::fromLatin1(candidate))) {
+                    op = QLatin1String(candidate);
+                    break;
+                }
+            }
+            if (op.isEmpty())
+                break;
+            NodePtr right = concat();
+            left = binary(op, left, right);
+        }
+        return left;
+    }
+
+    NodePtr concat()
+    {
+        NodePtr left = additive();
+        while (!failed() && accept(u"&"))
+            left = binary(QStringLiteral("&"), left, additive());
+        return left;
+    }
+
+    NodePtr additive()
+    {
+        NodePtr left = term();
+        while (!failed()) {
+            if (accept(u"+"))
+                left = binary(QStringLiteral("+"), left, term());
+            else if (accept(u"-"))
+                left = binary(QStringLiteral("-"), left, term());
+            else
+                break;
+        }
+        return left;
+    }
+
+    NodePtr term()
+    {
+        NodePtr left = power();
+        while (!failed()) {
+            if (accept(u"*"))
+                left = binary(QStringLiteral("*"), left, power());
+            else if (accept(u"/"))
+                left = binary(QStringLiteral("/"), left, power());
+            else
+                break;
+        }
+        return left;
+    }
+
+    NodePtr power()
+    {
+        NodePtr left = unary();
+        while (!failed() && accept(u"^"))
+            left = binary(QStringLiteral("^"), left, unary());
+        return left;
+    }
+
+    NodePtr unary()
+    {
+        if (++m_depth > kMaxDepth)
+            return error(QStringLiteral("公式嵌套太深"));
+        NodePtr result;
+        skipSpaces();
+        if (peek() == u'-' || peek() == u'+') {
+            const bool negate = peek() == u'-';
+            ++m_pos;
+            NodePtr operand = unary();
+            auto node = std::make_shared<Node>();
+            node->type = negate ? Node::Type::Negate : Node::Type::Plus;
+            node->args = {operand};
+            result = node;
+        } else {
+            result = postfix();
+        }
+        --m_depth;
+        return failed() ? nullptr : result;
+    }
+
+    NodePtr postfix()
+    {
+        NodePtr node = primary();
+        while (!failed() && accept(u"%")) {
+            auto percent = std::make_shared<Node>();
+            percent->type = Node::Type::Percent;
+            percent->args = {node};
+            node = percent;
+        }
+        return node;
+    }
+
+    NodePtr constant(const Value &value)
+    {
+        auto node = std::make_shared<Node>();
+        node->type = Node::Type::Constant;
+        node->constant = value;
+        return node;
+    }
+
+    NodePtr primary()
+    {
+        skipSpaces();
+        if (atEnd())
+            return error(QStringLiteral("公式不完整"));
+        const QChar c = peek();
+        if (c == u'(') {
+            ++m_pos;
+            if (++m_depth > kMaxDepth)
+                return error(QStringLiteral("公式嵌套太深"));
+            NodePtr inner = comparison();
+            --m_depth;
+            if (failed())
+                return nullptr;
+            if (!accept(u")"))
+                return error(QStringLiteral("缺少右括号"));
+            return inner;
+        }
+        if (c == u'"')
+            return stringLiteral();
+        if (c.isDigit() || c == u'.')
+            return numberLiteral();
+        if (c == u'#')
+            return errorLiteral();
+        if (c == u'$' || c.isLetter() || c == u'_')
+            return nameOrReference();
+        return error(QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, 12)));
+    }
+
+    NodePtr stringLiteral()
+    {
+        ++m_pos; // opening quote
+        QString text;
+        while (true) {
+            if (atEnd())
+                return error(QStringLiteral("缺少右引号"));
+            const QChar c = m_text[m_pos++];
+            if (c == u'"') {
+                if (peek() == u'"') {
+                    text += u'"';
+                    ++m_pos;
+                    continue;
+                }
+                break;
+            }
+            text += c;
+        }
+        return constant(Value::text(text));
+    }
+
+    NodePtr numberLiteral()
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && (peek().isDigit() || peek() == u'.'))
+            ++m_pos;
+        if ((peek() == u'e' || peek() == u'E')
+            && (peek(1).isDigit() || ((peek(1) == u'+' || peek(1) == u'-') && peek(2).isDigit()))) {
+            m_pos += 2;
+            while (!atEnd() && peek().isDigit())
+                ++m_pos;
+        }
+        bool ok = false;
+        const double v = QLocale::c().toDouble(QStringView(m_text).mid(start, m_pos - start), &ok);
+        if (!ok)
+            return error(QStringLiteral("数字“%1”有误").arg(m_text.mid(start, m_pos - start)));
+        return constant(Value::number(v));
+    }
+
+    NodePtr errorLiteral()
+    {
+        for (ErrorCode code : {ErrorCode::Null, ErrorCode::Div0, ErrorCode::Value, ErrorCode::Ref,
+                               ErrorCode::Name, ErrorCode::Num, ErrorCode::NA}) {
+            const QString text = errorText(code);
+            if (QStringView(m_text).mid(m_pos).startsWith(text, Qt::CaseInsensitive)) {
+                m_pos += text.size();
+                return constant(Value::error(code));
+            }
+        }
+        return error(QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, 12)));
+    }
+
+    // A word: a cell reference, a range, TRUE/FALSE, a function call or an unknown name.
+    NodePtr nameOrReference()
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'$' || peek() == u'_' || peek() == u'.'))
+            ++m_pos;
+        const QString word = m_text.mid(start, m_pos - start);
+        const QString upper = word.toUpper();
+
+        skipSpaces();
+        if (peek() == u'(')
+            return call(upper);
+
+        if (const auto ref = parseCellRef(word)) {
+            if (accept(u":")) {
+                skipSpaces();
+                const qsizetype endStart = m_pos;
+                while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'$'))
+                    ++m_pos;
+                const auto end = parseCellRef(QStringView(m_text).mid(endStart, m_pos - endStart));
+                if (!end)
+                    return error(QStringLiteral("区域“%1”有误").arg(m_text.mid(start, m_pos - start)));
+                auto node = std::make_shared<Node>();
+                node->type = Node::Type::Range;
+                node->ref = {std::min(ref->row, end->row), std::min(ref->column, end->column)};
+                node->refEnd = {std::max(ref->row, end->row), std::max(ref->column, end->column)};
+                return node;
+            }
+            auto node = std::make_shared<Node>();
+            node->type = Node::Type::Reference;
+            node->ref = *ref;
+            return node;
+        }
+        if (upper == QLatin1String("TRUE"))
+            return constant(Value::boolean(true));
+        if (upper == QLatin1String("FALSE"))
+            return constant(Value::boolean(false));
+        auto node = std::make_shared<Node>();
+        node->type = Node::Type::Name;
+        node->name = upper;
+        return node;
+    }
+
+    NodePtr call(const QString &upperName)
+    {
+        if (++m_depth > kMaxDepth)
+            return error(QStringLiteral("公式嵌套太深"));
+        accept(u"(");
+        auto node = std::make_shared<Node>();
+        node->type = Node::Type::Call;
+        node->name = upperName;
+        skipSpaces();
+        if (!accept(u")")) {
+            while (true) {
+                skipSpaces();
+                if (peek() == u',' || peek() == u')')
+                    return error(QStringLiteral("函数 %1 缺少参数").arg(upperName));
+                NodePtr arg = comparison();
+                if (failed())
+                    return nullptr;
+                node->args.push_back(arg);
+                if (accept(u","))
+                    continue;
+                if (accept(u")"))
+                    break;
+                return error(atEnd() ? QStringLiteral("缺少右括号")
+                                     : QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, 12)));
+            }
+        }
+        --m_depth;
+        if (const FunctionInfo *info = findFunction(upperName)) {
+            const int count = int(node->args.size());
+            if (count < info->minArgs || count > info->maxArgs)
+                return error(QStringLiteral("函数 %1 的参数个数不对").arg(upperName));
+        }
+        return node;
+    }
+
+    const QString &m_text;
+    qsizetype m_pos = 0;
+    int m_depth = 0;
+    QString m_error;
+};
+
+void collectFunctions(const NodePtr &node, QStringList &names)
+{
+    if (!node)
+        return;
+    if (node->type == Node::Type::Call && !names.contains(node->name))
+        names << node->name;
+    for (const NodePtr &arg : node->args)
+        collectFunctions(arg, names);
+}
+
+} // namespace
+
+ParseResult parseFormula(const QString &formula)
+{
+    return Parser(formula).run();
+}
+
+QStringList functionsIn(const NodePtr &root)
+{
+    QStringList names;
+    collectFunctions(root, names);
+    return names;
+}
+
+bool refersToCells(const NodePtr &root)
+{
+    if (!root)
+        return false;
+    if (root->type == Node::Type::Reference || root->type == Node::Type::Range)
+        return true;
+    for (const NodePtr &arg : root->args) {
+        if (refersToCells(arg))
+            return true;
+    }
+    return false;
+}
+
+bool isKnownFunction(const QString &upperName)
+{
+    return findFunction(upperName) != nullptr;
+}
+
+} // namespace velmora::formula

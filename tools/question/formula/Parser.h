@@ -1,0 +1,42 @@
+#pragma once
+// Formula text to expression tree. Precedence from tight to loose, as the
+// imitated spreadsheet has it: unary minus, %, ^, * /, + -, &, comparisons.
+// Unary minus binds tighter than ^ (=-2^2 is 4), ^ is left-associative.
+#include "Value.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace velmora::formula {
+
+struct Node;
+using NodePtr = std::shared_ptr<const Node>;
+
+struct Node {
+    enum class Type { Constant, Reference, Range, Name, Negate, Plus, Percent, Binary, Call };
+    Type type = Type::Constant;
+    Value constant;   // Constant
+    CellRef ref;      // Reference; first corner of a Range
+    CellRef refEnd;   // other corner of a Range
+    QString name;     // Name, Call (upper case); Binary: the operator ("+", "<=", "&" ...)
+    std::vector<NodePtr> args;
+};
+
+struct ParseResult {
+    NodePtr root;  // null when the text is not a formula
+    QString error; // why not, for the candidate
+};
+
+// Parses the text after the leading '='.
+ParseResult parseFormula(const QString &formula);
+
+// Upper-case names of the functions a tree calls, each once.
+QStringList functionsIn(const NodePtr &root);
+// Whether a tree refers to at least one cell or range.
+bool refersToCells(const NodePtr &root);
+
+// The functions the sheet knows; any other name evaluates to #NAME?.
+bool isKnownFunction(const QString &upperName);
+
+} // namespace velmora::formula

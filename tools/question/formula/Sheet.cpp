@@ -1,0 +1,412 @@
+#include "Sheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::formula {
+
+namespace {
+// Long reference chains must not exhaust the stack.
+constexpr int kMaxChain = 2000;
+
+// The number an operand stands for in arithmetic: empty is 0, TRUE is 1,
+// text only when it reads as a number.
+Value toNumber(const Value &v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Empty:
+        return Value::number(0);
+    case Value::Kind::Number:
+        return v;
+    case Value::Kind::Boolean:
+        return Value::number(v.toDouble());
+    case Value::Kind::Text:
+        if (const auto n = parseNumber(v.textValue()))
+            return Value::number(*n);
+        return Value::error(ErrorCode::Value);
+    case Value::Kind::Error:
+        return v;
+    }
+    return Value::error(ErrorCode::Value);
+}
+
+Value toText(const Value &v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Empty:
+        return Value::text(QString());
+    case Value::Kind::Number:
+        return Value::text(formatNumber(v.toDouble(), 15));
+    case Value::Kind::Boolean:
+        return Value::text(v.display());
+    case Value::Kind::Text:
+    case Value::Kind::Error:
+        return v;
+    }
+    return v;
+}
+
+// Ordering across kinds: numbers < text < logical values; text ignores case.
+int compareValues(Value a, Value b)
+{
+    auto blankLike = [](const Value &other) {
+        if (other.isText())
+            return Value::text(QString());
+        if (other.isBoolean())
+            return Value::boolean(false);
+        return Value::number(0);
+    };
+    if (a.isEmpty())
+        a = blankLike(b);
+    if (b.isEmpty())
+        b = blankLike(a);
+    auto rank = [](const Value &v) { return v.isNumber() ? 0 : v.isText() ? 1 : 2; };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b) ? -1 : 1;
+    if (a.isText())
+        return QString::compare(a.textValue(), b.textValue(), Qt::CaseInsensitive);
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Half away from zero, after taking the number to 15 significant digits so
+// that 2.675 rounds to 2.68 as typed, not as stored in binary.
+double roundHalfAway(double x, int digits)
+{
+    if (digits > 15)
+        return x;
+    const double clean = QString::number(x, 'g', 15).toDouble();
+    if (digits < -308)
+        return 0;
+    const double scale = std::pow(10.0, std::abs(digits));
+    double scaled = digits >= 0 ? clean * scale : clean / scale;
+    scaled += std::copysign(std::abs(scaled) * 1e-15, scaled);
+    const double rounded = std::round(scaled);
+    return digits >= 0 ? rounded / scale : rounded * scale;
+}
+
+} // namespace
+
+class Evaluator {
+public:
+    explicit Evaluator(const Sheet &sheet) : m_sheet(sheet) {}
+
+    Value cellValue(CellRef ref)
+    {
+        const auto cached = m_sheet.m_cache.find(ref);
+        if (cached != m_sheet.m_cache.end())
+            return cached->second;
+        const Sheet::Cell *cell = m_sheet.cell(ref);
+        if (!cell)
+            return Value();
+        if (!cell->isFormula)
+            return cell->constant;
+        if (!cell->formula)
+            return store(ref, Value::error(ErrorCode::Name));
+        if (m_active.count(ref) || m_active.size() >= size_t(kMaxChain))
+            return Value::error(ErrorCode::Ref); // circular (or absurdly deep)
+        m_active.insert(ref);
+        Value result = evaluate(cell->formula);
+        m_active.erase(ref);
+        if (result.isEmpty())
+            result = Value::number(0);
+        return store(ref, result);
+    }
+
+private:
+    Value store(CellRef ref, const Value &value)
+    {
+        m_sheet.m_cache[ref] = value;
+        return value;
+    }
+
+    Value evaluate(const NodePtr &node)
+    {
+        switch (node->type) {
+        case Node::Type::Constant:
+            return node->constant;
+        case Node::Type::Reference:
+            return cellValue(node->ref);
+        case Node::Type::Range:
+            return Value::error(ErrorCode::Value); // a range where one value is wanted
+        case Node::Type::Name:
+            return Value::error(ErrorCode::Name);
+        case Node::Type::Negate: {
+            const Value v = toNumber(evaluate(node->args[0]));
+            return v.isError() ? v : Value::number(-v.toDouble());
+        }
+        case Node::Type::Plus:
+            return evaluate(node->args[0]);
+        case Node::Type::Percent: {
+            const Value v = toNumber(evaluate(node->args[0]));
+            return v.isError() ? v : Value::number(v.toDouble() / 100.0);
+        }
+        case Node::Type::Binary:
+            return binary(node->name, evaluate(node->args[0]), evaluate(node->args[1]));
+        case Node::Type::Call:
+            return call(*node);
+        }
+        return Value::error(ErrorCode::Value);
+    }
+
+    static Value binary(const QString &op, const Value &left, const Value &right)
+    {
+        if (left.isError())
+            return left;
+        if (right.isError())
+            return right;
+        if (op == QLatin1String("&"))
+            return Value::text(toText(left).textValue() + toText(right).textValue());
+        if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<")
+            || op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=")) {
+            const int c = compareValues(left, right);
+            if (op == QLatin1String("="))
+                return Value::boolean(c == 0);
+            if (op == QLatin1String("<>"))
+                return Value::boolean(c != 0);
+            if (op == QLatin1String("<"))
+                return Value::boolean(c < 0);
+            if (op == QLatin1String(">"))
+                return Value::boolean(c > 0);
+            if (op == QLatin1String("<="))
+                return Value::boolean(c <= 0);
+            return Value::boolean(c >= 0);
+        }
+        const Value a = toNumber(left);
+        if (a.isError())
+            return a;
+        const Value b = toNumber(right);
+        if (b.isError())
+            return b;
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        if (op == QLatin1String("+"))
+            return Value::number(x + y);
+        if (op == QLatin1String("-"))
+            return Value::number(x - y);
+        if (op == QLatin1String("*"))
+            return Value::number(x * y);
+        if (op == QLatin1String("/"))
+            return y == 0 ? Value::error(ErrorCode::Div0) : Value::number(x / y);
+        if (op == QLatin1String("^")) {
+            if (x == 0 && y == 0)
+                return Value::error(ErrorCode::Num);
+            if (x == 0 && y < 0)
+                return Value::error(ErrorCode::Div0);
+            return Value::number(std::pow(x, y)); // NaN (negative root) becomes #NUM!
+        }
+        return Value::error(ErrorCode::Value);
+    }
+
+    // The numbers of an aggregate's arguments. In ranges and references only
+    // numbers count; typed arguments also count TRUE/FALSE and numeric text.
+    // The first error met is returned unless errors are skipped (COUNT).
+    Value collectNumbers(const Node &call, bool skipErrors, std::vector<double> &numbers)
+    {
+        for (const NodePtr &arg : call.args) {
+            if (arg->type == Node::Type::Range || arg->type == Node::Type::Reference) {
+                const CellRef first = arg->ref;
+                const CellRef last = arg->type == Node::Type::Range ? arg->refEnd : arg->ref;
+                for (const CellRef &ref : m_sheet.usedCells()) {
+                    if (ref.row < first.row || ref.row > last.row || ref.column < first.column
+                        || ref.column > last.column)
+                        continue;
+                    const Value v = cellValue(ref);
+                    if (v.isError()) {
+                        if (!skipErrors)
+                            return v;
+                    } else if (v.isNumber()) {
+                        numbers.push_back(v.toDouble());
+                    }
+                }
+                continue;
+            }
+            const Value v = evaluate(arg);
+            if (v.isError()) {
+                if (!skipErrors)
+                    return v;
+                continue;
+            }
+            if (v.isEmpty())
+                continue;
+            const Value n = toNumber(v);
+            if (n.isError()) {
+                if (!skipErrors)
+                    return n;
+                continue;
+            }
+            numbers.push_back(n.toDouble());
+        }
+        return Value();
+    }
+
+    Value scalarNumber(const NodePtr &arg)
+    {
+        return toNumber(evaluate(arg));
+    }
+
+    Value call(const Node &node)
+    {
+        const QString &name = node.name;
+        if (name == QLatin1String("IF")) {
+            const Value condition = evaluate(node.args[0]);
+            bool truth = false;
+            switch (condition.kind()) {
+            case Value::Kind::Error:
+                return condition;
+            case Value::Kind::Empty:
+                truth = false;
+                break;
+            case Value::Kind::Number:
+            case Value::Kind::Boolean:
+                truth = condition.toDouble() != 0;
+                break;
+            case Value::Kind::Text:
+                if (condition.textValue().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+                    truth = true;
+                else if (condition.textValue().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+                    truth = false;
+                else
+                    return Value::error(ErrorCode::Value);
+                break;
+            }
+            // Only the chosen branch is evaluated.
+            if (truth)
+                return evaluate(node.args[1]);
+            if (node.args.size() > 2)
+                return evaluate(node.args[2]);
+            return Value::boolean(false);
+        }
+        if (name == QLatin1String("ROUND")) {
+            const Value x = scalarNumber(node.args[0]);
+            if (x.isError())
+                return x;
+            const Value digits = scalarNumber(node.args[1]);
+            if (digits.isError())
+                return digits;
+            return Value::number(roundHalfAway(x.toDouble(), int(std::trunc(std::clamp(digits.toDouble(), -400.0, 400.0)))));
+        }
+        const bool isCount = name == QLatin1String("COUNT");
+        if (isCount || name == QLatin1String("SUM") || name == QLatin1String("AVERAGE")
+            || name == QLatin1String("MAX") || name == QLatin1String("MIN")) {
+            std::vector<double> numbers;
+            const Value error = collectNumbers(node, isCount, numbers);
+            if (error.isError())
+                return error;
+            if (isCount)
+                return Value::number(double(numbers.size()));
+            if (name == QLatin1String("MAX") || name == QLatin1String("MIN")) {
+                if (numbers.empty())
+                    return Value::number(0);
+                double best = numbers.front();
+                for (double n : numbers)
+                    best = name == QLatin1String("MAX") ? std::max(best, n) : std::min(best, n);
+                return Value::number(best);
+            }
+            double sum = 0;
+            for (double n : numbers)
+                sum += n;
+            if (name == QLatin1String("SUM"))
+                return Value::number(sum);
+            if (numbers.empty())
+                return Value::error(ErrorCode::Div0);
+            return Value::number(sum / double(numbers.size()));
+        }
+        return Value::error(ErrorCode::Name);
+    }
+
+    const Sheet &m_sheet;
+    std::set<CellRef> m_active;
+};
+
+Sheet::Sheet(int rows, int columns)
+    : m_rows(std::clamp(rows, 1, kMaxRows)), m_columns(std::clamp(columns, 1, kMaxColumns))
+{
+}
+
+bool Sheet::contains(CellRef ref) const
+{
+    return ref.row >= 0 && ref.row < m_rows && ref.column >= 0 && ref.column < m_columns;
+}
+
+bool Sheet::setInput(CellRef ref, const QString &input)
+{
+    if (!contains(ref))
+        return false;
+    m_cache.clear();
+    if (input.isEmpty()) {
+        m_cells.erase(ref);
+        return true;
+    }
+    Cell cell;
+    cell.input = input;
+    if (input.startsWith(u'=')) {
+        cell.isFormula = true;
+        ParseResult parsed = parseFormula(input.mid(1));
+        cell.formula = parsed.root;
+        cell.formulaError = parsed.error;
+    } else {
+        cell.constant = parseConstant(input);
+    }
+    m_cells[ref] = std::move(cell);
+    return true;
+}
+
+QString Sheet::input(CellRef ref) const
+{
+    const Cell *c = cell(ref);
+    return c ? c->input : QString();
+}
+
+void Sheet::clear()
+{
+    m_cells.clear();
+    m_cache.clear();
+}
+
+bool Sheet::isFormula(CellRef ref) const
+{
+    const Cell *c = cell(ref);
+    return c && c->isFormula;
+}
+
+QString Sheet::formulaError(CellRef ref) const
+{
+    const Cell *c = cell(ref);
+    return c ? c->formulaError : QString();
+}
+
+QStringList Sheet::functionsUsed(CellRef ref) const
+{
+    const Cell *c = cell(ref);
+    return c && c->formula ? functionsIn(c->formula) : QStringList();
+}
+
+bool Sheet::formulaRefersToCells(CellRef ref) const
+{
+    const Cell *c = cell(ref);
+    return c && c->formula && refersToCells(c->formula);
+}
+
+Value Sheet::value(CellRef ref) const
+{
+    return Evaluator(*this).cellValue(ref);
+}
+
+std::vector<CellRef> Sheet::usedCells() const
+{
+    std::vector<CellRef> refs;
+    refs.reserve(m_cells.size());
+    for (const auto &entry : m_cells)
+        refs.push_back(entry.first);
+    return refs;
+}
+
+const Sheet::Cell *Sheet::cell(CellRef ref) const
+{
+    const auto it = m_cells.find(ref);
+    return it == m_cells.end() ? nullptr : &it->second;
+}
+
+} // namespace velmora::formula

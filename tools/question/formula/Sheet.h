@@ -1,0 +1,60 @@
+#pragma once
+// A small worksheet: typed entries per cell and their computed values.
+// Values are computed on demand and cached until the next edit; a cell that
+// takes part in a circular reference evaluates to #REF!.
+#include "Parser.h"
+#include "Value.h"
+
+#include <QStringList>
+#include <map>
+#include <set>
+
+namespace velmora::formula {
+
+class Sheet {
+public:
+    Sheet(int rows = 60, int columns = 26);
+
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+    bool contains(CellRef ref) const;
+
+    // Sets what was typed into a cell; an entry starting with '=' is a formula.
+    // Returns false (and changes nothing) outside the grid.
+    bool setInput(CellRef ref, const QString &input);
+    QString input(CellRef ref) const;
+    void clear();
+
+    bool isFormula(CellRef ref) const;
+    // Why the cell's formula could not be read; empty when it could.
+    QString formulaError(CellRef ref) const;
+    QStringList functionsUsed(CellRef ref) const;
+    bool formulaRefersToCells(CellRef ref) const;
+
+    // What the cell holds. A formula whose result is an empty cell gives 0;
+    // an unreadable formula gives #NAME?.
+    Value value(CellRef ref) const;
+
+    // Cells holding an entry, in row-major order.
+    std::vector<CellRef> usedCells() const;
+
+private:
+    struct Cell {
+        QString input;
+        Value constant;
+        NodePtr formula;
+        QString formulaError;
+        bool isFormula = false;
+    };
+
+    friend class Evaluator;
+
+    const Cell *cell(CellRef ref) const;
+
+    int m_rows;
+    int m_columns;
+    std::map<CellRef, Cell> m_cells;
+    mutable std::map<CellRef, Value> m_cache;
+};
+
+} // namespace velmora::formula

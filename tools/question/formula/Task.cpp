@@ -1,0 +1,192 @@
+#include "Task.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringList>
+#include <cmath>
+
+namespace velmora::formula {
+
+namespace {
+
+// An expected value written so that parseConstant reads it back unchanged.
+QString valueToText(const Value &value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Empty:
+        return QString();
+    case Value::Kind::Number:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case Value::Kind::Boolean:
+    case Value::Kind::Error:
+        return value.display();
+    case Value::Kind::Text: {
+        const QString text = value.textValue();
+        if (parseConstant(text) == value)
+            return text;
+        return QLatin1Char('\'') + text;
+    }
+    }
+    return QString();
+}
+
+QString lineError(int line, const QString &what)
+{
+    return QStringLiteral("第%1行：%2").arg(line).arg(what);
+}
+
+} // namespace
+
+std::optional<Task> parseTask(const QString &text, QString *error)
+{
+    auto fail = [error](const QString &message) -> std::optional<Task> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+
+    Task task;
+    bool haveTarget = false;
+    bool haveExpect = false;
+    enum class Section { None, Task, Cells } section = Section::None;
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (i == 0 && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        const QString trimmed = line.trimmed();
+        const int number = i + 1;
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+            continue;
+        if (trimmed.startsWith(u'[')) {
+            if (trimmed.compare(QLatin1String("[task]"), Qt::CaseInsensitive) == 0)
+                section = Section::Task;
+            else if (trimmed.compare(QLatin1String("[cells]"), Qt::CaseInsensitive) == 0)
+                section = Section::Cells;
+            else
+                return fail(lineError(number, QStringLiteral("未知的小节 %1").arg(trimmed)));
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            return fail(lineError(number, QStringLiteral("缺少“=”")));
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1);
+
+        if (section == Section::Cells) {
+            const auto ref = parseCellRef(key);
+            if (!ref)
+                return fail(lineError(number, QStringLiteral("单元格名称“%1”有误").arg(key)));
+            task.cells.emplace_back(*ref, value);
+            continue;
+        }
+        if (section != Section::Task)
+            return fail(lineError(number, QStringLiteral("内容不在任何小节中")));
+
+        const QString k = key.toLower();
+        if (k == QLatin1String("text")) {
+            task.text = value.trimmed();
+        } else if (k == QLatin1String("target")) {
+            const auto ref = parseCellRef(value.trimmed());
+            if (!ref)
+                return fail(lineError(number, QStringLiteral("目标单元格“%1”有误").arg(value.trimmed())));
+            task.target = *ref;
+            haveTarget = true;
+        } else if (k == QLatin1String("expect")) {
+            task.expected = parseConstant(value);
+            haveExpect = true;
+        } else if (k == QLatin1String("tolerance")) {
+            const auto t = parseNumber(value);
+            if (!t || *t < 0)
+                return fail(lineError(number, QStringLiteral("允许误差“%1”有误").arg(value.trimmed())));
+            task.tolerance = *t;
+        } else if (k == QLatin1String("function")) {
+            task.function = value.trimmed().toUpper();
+        } else if (k == QLatin1String("formula")) {
+            const QString v = value.trimmed();
+            task.formulaRequired = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        } else if (k == QLatin1String("answer")) {
+            task.answer = value;
+        } else {
+            return fail(lineError(number, QStringLiteral("未知的项目“%1”").arg(key)));
+        }
+    }
+    if (!haveTarget)
+        return fail(QStringLiteral("缺少目标单元格（target）"));
+    if (!haveExpect)
+        return fail(QStringLiteral("缺少正确结果（expect）"));
+    return task;
+}
+
+std::optional<Task> loadTaskFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("无法读取题目文件 %1：%2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    // Task files are small; anything huge is not one.
+    const QByteArray bytes = file.read(1 << 20);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        if (error)
+            *error = QStringLiteral("题目文件 %1 不是UTF-8文本").arg(path);
+        return std::nullopt;
+    }
+    QString why;
+    auto task = parseTask(text, &why);
+    if (!task && error)
+        *error = QStringLiteral("题目文件 %1 有误：%2").arg(path, why);
+    return task;
+}
+
+QString taskToText(const Task &task)
+{
+    auto clean = [](QString s) { return s.replace(u'\n', u' ').remove(u'\r'); };
+    QString out;
+    out += QStringLiteral("[task]\n");
+    out += QStringLiteral("text=%1\n").arg(clean(task.text));
+    out += QStringLiteral("target=%1\n").arg(cellName(task.target));
+    out += QStringLiteral("expect=%1\n").arg(clean(valueToText(task.expected)));
+    out += QStringLiteral("tolerance=%1\n").arg(QString::number(task.tolerance, 'g', QLocale::FloatingPointShortest));
+    if (!task.function.isEmpty())
+        out += QStringLiteral("function=%1\n").arg(task.function);
+    if (task.formulaRequired)
+        out += QStringLiteral("formula=1\n");
+    if (!task.answer.isEmpty())
+        out += QStringLiteral("answer=%1\n").arg(clean(task.answer));
+    out += QStringLiteral("[cells]\n");
+    for (const auto &[ref, input] : task.cells)
+        out += QStringLiteral("%1=%2\n").arg(cellName(ref), clean(input));
+    return out;
+}
+
+void fillSheet(const Task &task, Sheet &sheet)
+{
+    for (const auto &[ref, input] : task.cells)
+        sheet.setInput(ref, input);
+}
+
+bool isAnswered(const Task &task, const Sheet &sheet)
+{
+    const CellRef target = task.target;
+    if (!task.function.isEmpty()) {
+        if (!sheet.isFormula(target) || !sheet.functionsUsed(target).contains(task.function))
+            return false;
+    }
+    if (task.formulaRequired && !sheet.formulaRefersToCells(target))
+        return false;
+    const Value got = sheet.value(target);
+    const Value &want = task.expected;
+    if (want.isNumber()) {
+        return got.isNumber() && std::abs(got.toDouble() - want.toDouble()) <= task.tolerance;
+    }
+    return got == want;
+}
+
+} // namespace velmora::formula

@@ -1,0 +1,252 @@
+// The sample question program. Started as crvq/excel<th>/crv, it finds its
+// question from its folder, its bank two levels up, publishes its window
+// handle in the question's row (jc) before the window is shown, and reports
+// a right answer: zt = 已完成 in practice, ks = '1' in a mock exam.
+#include "QuestionRow.h"
+#include "QuestionWindow.h"
+#include "SheetModel.h"
+#include "Task.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <signal.h>
+
+using velmora::formula::Task;
+
+namespace {
+
+// How long a window waits to be taken in by the shell before it shows itself
+// on the desktop (started by hand, or the shell gave up).
+constexpr int kEmbedWaitMs = 2000;
+constexpr int kShellPollMs = 500;
+
+void printLine(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Whether the window has been given a parent other than the root window.
+bool isReparented(WId window)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    xcb_query_tree_reply_t *reply = xcb_query_tree_reply(connection, xcb_query_tree(connection, xcb_window_t(window)), nullptr);
+    if (!reply)
+        return false;
+    const bool reparented = reply->parent != XCB_NONE && reply->parent != reply->root;
+    std::free(reply);
+    return reparented;
+}
+
+class Session : public QObject {
+public:
+    Session(const QString &questionDir, const QStringList &answers, bool printHandle)
+        : m_answers(answers), m_printHandle(printHandle), m_window(m_sheet)
+    {
+        load(questionDir);
+    }
+
+    void start()
+    {
+        // The native window exists before anything is shown, so the handle
+        // can be published first and the shell embeds a window never seen
+        // on the desktop.
+        m_handle = QString::number(quint64(m_window.winId()));
+        publishHandle();
+        if (m_printHandle)
+            printLine(QStringLiteral("handle %1").arg(m_handle));
+        presentWhenEmbedded();
+        watchShell();
+        QObject::connect(m_window.model(), &SheetModel::cellEdited, this, [this] { check(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_row)
+                m_row->clearHandle(m_handle);
+        });
+    }
+
+private:
+    void problem(const QString &text)
+    {
+        QString all = m_window.problem();
+        if (!all.isEmpty())
+            all += QLatin1Char('\n');
+        m_window.setProblem(all + text);
+        std::fprintf(stderr, "velmora-question: %s\n", qPrintable(text));
+    }
+
+    void load(const QString &questionDir)
+    {
+        const QDir dir(questionDir);
+        const QString folder = QFileInfo(dir.absolutePath()).fileName();
+        const QRegularExpression pattern(QStringLiteral("^excel(\\d+)$"));
+        const auto match = pattern.match(folder);
+        const QString th = match.hasMatch() ? match.captured(1) : QString();
+        m_window.setWindowTitle(th.isEmpty() ? QStringLiteral("试题") : QStringLiteral("第%1题").arg(th));
+
+        QString error;
+        m_task = velmora::formula::loadTaskFile(dir.filePath(QStringLiteral("task.ini")), &error);
+        if (m_task) {
+            velmora::formula::fillSheet(*m_task, m_sheet);
+            m_window.model()->refreshAll();
+            m_window.setTaskText(m_task->text);
+        } else {
+            problem(error);
+        }
+
+        if (th.isEmpty()) {
+            problem(QStringLiteral("无法从文件夹名“%1”得到题号").arg(folder));
+            return;
+        }
+        const QString bank = QDir(dir.absoluteFilePath(QStringLiteral("../.."))).filePath(QStringLiteral("data/crvbank.db"));
+        auto row = std::make_unique<QuestionRow>(QDir::cleanPath(bank), th);
+        if (!row->open(&error)) {
+            problem(error);
+            return;
+        }
+        const auto data = row->read(&error);
+        if (!data) {
+            problem(error);
+            return;
+        }
+        m_row = std::move(row);
+        m_exam = data->dqwz.trimmed() == QLatin1String("2");
+        if (!data->ti.trimmed().isEmpty())
+            m_window.setTaskText(data->ti);
+    }
+
+    void publishHandle()
+    {
+        if (!m_row)
+            return;
+        QString error;
+        if (!m_row->writeHandle(m_handle, &error))
+            problem(QStringLiteral("无法写入窗口句柄：%1").arg(error));
+    }
+
+    void presentWhenEmbedded()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            show();
+            return;
+        }
+        // Shown once the shell has taken the window in, so it never appears
+        // on its own on the desktop first.
+        auto *timer = new QTimer(this);
+        timer->setInterval(10);
+        m_sinceStart.start();
+        QObject::connect(timer, &QTimer::timeout, this, [this, timer] {
+            if (isReparented(m_window.winId()) || m_sinceStart.elapsed() > kEmbedWaitMs) {
+                timer->stop();
+                timer->deleteLater();
+                show();
+            }
+        });
+        timer->start();
+    }
+
+    void show()
+    {
+        m_window.show();
+        QTimer::singleShot(0, this, [this] { typeAnswers(); });
+    }
+
+    // The shell that started this program may die without closing it.
+    void watchShell()
+    {
+        bool ok = false;
+        const qint64 pid = qEnvironmentVariable("VELMORA_SHELL_PID").toLongLong(&ok);
+        if (!ok || pid <= 0)
+            return;
+        auto *timer = new QTimer(this);
+        QObject::connect(timer, &QTimer::timeout, this, [pid] {
+            if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+                QCoreApplication::quit();
+        });
+        timer->start(kShellPollMs);
+    }
+
+    void check()
+    {
+        const bool right = m_task && velmora::formula::isAnswered(*m_task, m_sheet);
+        if (!m_exam)
+            m_window.setDone(right);
+        if (right == m_lastRight || !m_row) {
+            m_lastRight = right;
+            return;
+        }
+        QString error;
+        bool written = true;
+        if (m_exam)
+            written = m_row->setExamMark(right, &error); // a right answer spoilt takes ks back
+        else if (right)
+            written = m_row->markDone(&error);
+        if (written)
+            m_lastRight = right;
+        else
+            problem(QStringLiteral("无法保存答题结果：%1").arg(error));
+    }
+
+    // Test seam: each --answer is typed into the target cell in turn.
+    void typeAnswers()
+    {
+        for (int i = 0; i < m_answers.size(); ++i) {
+            const bool haveTarget = m_task.has_value();
+            if (haveTarget)
+                m_window.enter(m_task->target, m_answers[i]);
+            const bool right = haveTarget && velmora::formula::isAnswered(*m_task, m_sheet);
+            printLine(QStringLiteral("answer %1: %2").arg(i + 1).arg(right ? QStringLiteral("right") : QStringLiteral("wrong")));
+        }
+    }
+
+    QStringList m_answers;
+    bool m_printHandle;
+    velmora::formula::Sheet m_sheet;
+    QuestionWindow m_window;
+    std::optional<Task> m_task;
+    std::unique_ptr<QuestionRow> m_row;
+    bool m_exam = false;
+    bool m_lastRight = false;
+    QString m_handle;
+    QElapsedTimer m_sinceStart;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-question"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Sample question program: one task on a small sheet."));
+    parser.addHelpOption();
+    const QCommandLineOption dirOption(QStringLiteral("question-dir"), QStringLiteral("The question's folder crvq/excel<th>."),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption answerOption(QStringLiteral("answer"),
+                                          QStringLiteral("Types this entry into the target cell after start-up (repeatable)."),
+                                          QStringLiteral("text"));
+    const QCommandLineOption printHandleOption(QStringLiteral("print-handle"), QStringLiteral("Prints the window handle."));
+    parser.addOptions({dirOption, answerOption, printHandleOption});
+    parser.process(app);
+
+    const QString dir = parser.isSet(dirOption) ? parser.value(dirOption) : QCoreApplication::applicationDirPath();
+    Session session(dir, parser.values(answerOption), parser.isSet(printHandleOption));
+    session.start();
+    return app.exec();
+}
