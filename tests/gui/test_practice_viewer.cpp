@@ -43,6 +43,7 @@ private slots:
     void favouriteMarking();
     void missingRowAndDatabaseErrorReleaseTheGuard();
     void bandMovesTheViewer();
+    void minimiseTakesTheWholeApplication();
     void leavingFreesTheViewer_data();
     void leavingFreesTheViewer();
 
@@ -308,6 +309,16 @@ void TestPracticeViewer::bandMovesTheViewer()
         QTest::mouseRelease(hit, button, {}, at + QPoint(30, 20));
         QCOMPARE(m_viewer->pos(), before + QPoint(30, 20));
     }
+}
+
+void TestPracticeViewer::minimiseTakesTheWholeApplication()
+{
+    QWidget other;
+    other.show();
+    open(3);
+    QVERIFY(QMetaObject::invokeMethod(find<PictureButton>("imgMin"), "clicked"));
+    QTRY_VERIFY(m_viewer->isMinimized());
+    QTRY_VERIFY(other.isMinimized());
 }
 
 void TestPracticeViewer::leavingFreesTheViewer_data()
