@@ -1,8 +1,9 @@
 #pragma once
 // Statements of the practice viewer: the question row it shows, read again
 // at every page change so its marks are current, and the favourite mark.
-// The handle and mode statements it runs on opening are in
-// QuestionProgramData.h. Every value is a bound parameter.
+// On opening it empties every handle (clearAllHandles, StudyData.h) and sets
+// the practice mode (setProgramMode, QuestionProgramData.h). Every value is a
+// bound parameter.
 #include <QString>
 #include <QtGlobal>
 #include <optional>

@@ -7,11 +7,6 @@
 
 namespace velmora::data {
 
-void clearAllHandles(Bank &bank)
-{
-    bank.exec(QStringLiteral("UPDATE sbsti SET jc = ''")).finish();
-}
-
 void clearHandle(Bank &bank, const QString &th)
 {
     bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE th = ?"), {th}).finish();

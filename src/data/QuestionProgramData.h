@@ -8,8 +8,6 @@ namespace velmora::data {
 
 class Bank;
 
-// Empties `jc` on every row (done when a practice or exam window opens).
-void clearAllHandles(Bank &bank);
 // Empties `jc` on the rows of question `th` (before each launch, so the first
 // value read afterwards is the new program's).
 void clearHandle(Bank &bank, const QString &th);

@@ -54,7 +54,10 @@ Progress readProgress(Bank &bank, const QString &sql, const QVariantList &values
 }
 } // namespace
 
-// clearAllHandles() is defined with the other handle statements in QuestionProgramData.cpp.
+void clearAllHandles(Bank &bank)
+{
+    bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc <> ''")).finish();
+}
 
 QList<Chapter> chapters(Bank &bank)
 {

@@ -3,6 +3,7 @@
 #include "app/logic/ProgramFolder.h"
 #include "data/Bank.h"
 #include "data/QuestionProgramData.h"
+#include "data/StudyData.h"
 #include "practice/QuestionHost.h"
 #include "practice/logic/ProblemGrid.h"
 #include "study/TFrm_Main.h"

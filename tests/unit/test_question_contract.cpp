@@ -2,6 +2,7 @@
 // path, reading the handle, the waiting loop, and the handshake statements.
 #include "FixtureBank.h"
 #include "data/QuestionProgramData.h"
+#include "data/StudyData.h"
 #include "practice/logic/PollingWait.h"
 #include "practice/logic/QuestionProgram.h"
 
