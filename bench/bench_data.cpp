@@ -13,6 +13,7 @@
 #include "app/logic/ProgramFolder.h"
 #include "data/Bank.h"
 #include "data/ExamData.h"
+#include "data/PracticeData.h"
 #include "data/QuestionProgramData.h"
 #include "data/StudyData.h"
 #include "home/TFrm_Navigation.h"
@@ -50,7 +51,7 @@ const QString kDone = QStringLiteral("已完成");
 // About 1 % of every demo bank's question texts name this item.
 const QString kSearchText = QStringLiteral("计算器");
 // Rows a naive per-row-commit walk writes before the rest is extrapolated.
-constexpr int kNaiveSample = 300;
+constexpr int kNaiveSample = 1000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -280,6 +281,16 @@ private:
 
 Lists *g_lists = nullptr;
 
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // ---- Naive building blocks ---------------------------------------------------
 
 QSqlQuery naiveSelect(Bank &bank, const QString &sql, const QVariantList &values = {})
@@ -312,6 +323,7 @@ struct NaiveWalk {
     double seconds = 0;     // measured, or extrapolated from the sample
     bool extrapolated = false;
     int rows = 0;
+    double commitMs = 0;    // one row's UPDATE and commit
 };
 
 // Edit and post every row: one UPDATE in autocommit mode per row. Writes at
@@ -337,6 +349,7 @@ NaiveWalk naivePostEach(Bank &bank, const std::vector<qint64> &ids, const QStrin
     update.finish();
     walk.extrapolated = written < walk.rows;
     walk.seconds = written > 0 ? seconds * walk.rows / written : 0;
+    walk.commitMs = written > 0 ? seconds * 1e3 / written : 0;
     return walk;
 }
 
@@ -503,7 +516,7 @@ void addPair(const QString &op, SizedBank &b, int iterations, std::function<doub
 
 void registerStudy(SizedBank &b)
 {
-    const int fast = iterationsFor(b.size, 30, 20, 10);
+    const int fast = iterationsFor(b.size, 50, 30, 20);
     const int naiveWalk = iterationsFor(b.size, 3, 2, 2);
 
     add(QStringLiteral("study.empty_jc"), "ours", b, fast, [](benchmark::State &state, SizedBank &bank) {
@@ -516,12 +529,16 @@ void registerStudy(SizedBank &b)
     add(QStringLiteral("study.empty_jc"), "naive", b, naiveWalk, [](benchmark::State &state, SizedBank &bank) {
         Times times(state);
         NaiveWalk walk;
+        std::vector<double> commits;
         for (auto _ : state) {
             leaveHandle(*bank.bank);
             walk = naiveEmptyHandles(bank);
             times.add(walk.seconds);
+            commits.push_back(walk.commitMs);
         }
         setNaiveCounters(state, walk.extrapolated, walk.rows);
+        // What the disk takes for one commit decides every naive walk.
+        state.counters["commit_ms"] = median(commits);
     });
 
     addPair(QStringLiteral("study.chapter_list"), b, fast, oursChapterList, naiveChapterList);
@@ -556,14 +573,24 @@ void registerStudy(SizedBank &b)
         velmora::setProgramFolder(bank.folder);
         velmora::createFormSet();
         Frm_Navigation->Main_Module = 1;
+        // The list's paints are counted: every showing must have drawn it.
+        PaintCounter painted;
+        Frm_Main->findChild<QuestionListView *>(QStringLiteral("ListView1"))->viewport()->installEventFilter(&painted);
         Times times(state);
         for (auto _ : state) {
             Frm_Main->hide();
+            QCoreApplication::processEvents();
             leaveHandle(*bank.bank);
+            const int before = painted.count;
             times.add(timed([] {
                 Frm_Main->showModule();
-                Frm_Main->repaint();
+                // The window is exposed, and drawn, by the events that follow.
+                QCoreApplication::processEvents();
             }));
+            if (painted.count == before) {
+                state.SkipWithError("the study screen's list was not drawn");
+                break;
+            }
         }
         const QStringList messages = velmora::ui::MessageBox::takeRecorded();
         if (!messages.isEmpty())
@@ -825,6 +852,62 @@ void registerExam(SizedBank &b)
     });
 }
 
+// ---- Practice viewer ----------------------------------------------------------
+
+void registerPractice(SizedBank &b)
+{
+    // Its opening, after a mock exam has left every row in exam mode: every
+    // handle emptied and every row back in practice mode.
+    add(QStringLiteral("practice.open"), "ours", b, iterationsFor(b.size, 20, 10, 5),
+        [](benchmark::State &state, SizedBank &bank) {
+            Times times(state);
+            for (auto _ : state) {
+                velmora::data::setProgramMode(*bank.bank, QStringLiteral("2"));
+                leaveHandle(*bank.bank);
+                times.add(timed([&] {
+                    velmora::data::clearAllHandles(*bank.bank);
+                    velmora::data::setProgramMode(*bank.bank, QStringLiteral("0"));
+                }));
+            }
+        });
+    add(QStringLiteral("practice.open"), "naive", b, 3, [](benchmark::State &state, SizedBank &bank) {
+        Times times(state);
+        for (auto _ : state) {
+            velmora::data::setProgramMode(*bank.bank, QStringLiteral("2"));
+            leaveHandle(*bank.bank);
+            times.add(timed([&] {
+                run(*bank.bank, QStringLiteral("UPDATE sbsti SET jc = ''"));
+                run(*bank.bank, QStringLiteral("UPDATE sbsti SET dqwz = 0"));
+            }));
+        }
+    });
+
+    // "收藏本题" on the question shown: one row by its id.
+    const auto unmark = [](SizedBank &bank, qint64 id) {
+        run(*bank.bank, QStringLiteral("UPDATE sbsti SET sc = '' WHERE id = ?"), {id});
+    };
+    const qint64 id = b.size / 2 + 1;
+    add(QStringLiteral("practice.favourite"), "ours", b, 10, [unmark, id](benchmark::State &state, SizedBank &bank) {
+        Times times(state);
+        for (auto _ : state) {
+            unmark(bank, id);
+            times.add(timed([&] { velmora::data::markFavourite(*bank.bank, id); }));
+        }
+        unmark(bank, id);
+    });
+    add(QStringLiteral("practice.favourite"), "naive", b, 10, [unmark, id](benchmark::State &state, SizedBank &bank) {
+        Times times(state);
+        for (auto _ : state) {
+            unmark(bank, id);
+            times.add(timed([&] {
+                const std::vector<qint64> row = naiveReadIds(*bank.bank, QStringLiteral("SELECT * FROM sbsti WHERE id = ?"), {id});
+                naivePostEach(*bank.bank, row, QStringLiteral("sc = ?"), {QStringLiteral("1")}, 1);
+            }));
+        }
+        unmark(bank, id);
+    });
+}
+
 std::vector<int> sizesFromEnvironment()
 {
     std::vector<int> sizes;
@@ -858,6 +941,7 @@ int main(int argc, char **argv)
     // The exam's assembly rewrites the marks the study lists show: study first.
     for (auto &sized : g_banks) {
         registerStudy(*sized);
+        registerPractice(*sized);
         registerExam(*sized);
     }
 

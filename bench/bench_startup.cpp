@@ -136,7 +136,7 @@ void startup(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(startup)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(startup)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

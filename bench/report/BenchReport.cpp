@@ -204,7 +204,9 @@ std::vector<Row> dataRows()
                     [](int size) { return timeOf(QStringLiteral("exam.floor/naive/%1").arg(size)); }});
     pair(QStringLiteral("Scoring a paper"), QStringLiteral("exam.score"));
     pair(QStringLiteral("Chapter reset (重新学习)"), QStringLiteral("study.chapter_reset"));
-    pair(QStringLiteral("Marking a favourite"), QStringLiteral("practice.favourite"));
+    pair(QStringLiteral("Marking a favourite (收藏本题)"), QStringLiteral("practice.favourite"));
+    pair(QStringLiteral("Practice viewer opening after an exam (every `jc` emptied, practice mode)"),
+         QStringLiteral("practice.open"));
     return rows;
 }
 
@@ -221,7 +223,7 @@ std::vector<Row> shellRows()
     rows.push_back({QStringLiteral("· the fake program's own start-up (start → handle written)"),
                     once([] { return fromCounter(QStringLiteral("launchToEmbedded"), QStringLiteral("median_program_ms")); }),
                     once([] { return Figure{}; })});
-    rows.push_back({QStringLiteral("Page change with the sample question program (close, start, wait, embed)"),
+    rows.push_back({QStringLiteral("Practice viewer's page change with the sample question program (close, start, wait, embed)"),
                     once([] { return fromCounter(QStringLiteral("samplePageChange"), QStringLiteral("median_ms")); }),
                     once([] { return Figure{}; })});
     rows.push_back({QStringLiteral("· the sample program's own start-up (start → handle written)"),
@@ -399,7 +401,21 @@ QString notes()
                        "scaled to every row.\n";
     s << "- Banks: built by `velmora-demobank --size N` (about 50 questions a chapter, ten fixed papers of 40), then "
          "a third of the questions marked done, 1 % favourites, half of paper 1 in the error book.\n"
-         "- The lists are drawn (offscreen) as part of each list operation, ours and naive alike.\n";
+         "- The lists are drawn (offscreen) as part of each list operation, ours and naive alike.\n"
+         "- A write of one row is one commit: its time is the disk's flush, not the statement's (on the machine "
+         "above a commit takes from about 0.2 ms to about 4 ms, with the disk's other work). "
+         "The naive ways pay it once per row.\n";
+    QStringList commits;
+    for (int size : kSizes) {
+        if (const auto c = counter(QStringLiteral("study.empty_jc/naive/%1").arg(size), QStringLiteral("commit_ms")))
+            commits << QStringLiteral("%1 ms (%2 questions)").arg(number(*c, 2), number(size, 0));
+    }
+    if (!commits.isEmpty())
+        s << "- One row's UPDATE and commit took, in this run: " << commits.join(QStringLiteral(", "))
+          << ". Every ratio against a naive walk scales with it.\n";
+    s << "- Start-up: from the process start to the first paint of the home screen (printed by the program when "
+         "VELMORA_REPORT_FIRST_PAINT is set); peak memory: VmHWM half a second after that paint. The staged "
+         "program and its demo bank of 400 questions.\n";
     return out;
 }
 
