@@ -28,7 +28,6 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -85,21 +84,16 @@ public:
     ~Times()
     {
         m_state.counters["median_ms"] = median(m_ms);
-        if (!m_part.empty())
-            m_state.counters["part_ms"] = median(m_part);
     }
     void add(double seconds)
     {
         m_state.SetIterationTime(seconds);
         m_ms.push_back(seconds * 1e3);
     }
-    // A named share of the iteration (for instance only the list fill).
-    void addPart(double seconds) { m_part.push_back(seconds * 1e3); }
 
 private:
     benchmark::State &m_state;
     std::vector<double> m_ms;
-    std::vector<double> m_part;
 };
 
 // Statements the bench itself needs: preparing marks between iterations and
@@ -623,16 +617,11 @@ void registerStudy(SizedBank &b)
                 [f](SizedBank &bank) { return naiveMarkedList(bank, Mark::ErrorBook, f); });
     }
 
-    // The search: the statement and the list (ours: the fill alone as part_ms).
+    // The search: the statement and the list.
     add(QStringLiteral("study.search"), "ours", b, fast, [](benchmark::State &state, SizedBank &bank) {
         Times times(state);
-        for (auto _ : state) {
-            QList<QuestionRow> rows;
-            const double query = timed([&] { rows = velmora::data::searchQuestions(*bank.bank, kSearchText); });
-            const double fill = timed([&] { g_lists->fillOurs(std::move(rows)); });
-            times.add(query + fill);
-            times.addPart(fill);
-        }
+        for (auto _ : state)
+            times.add(timed([&] { g_lists->fillOurs(velmora::data::searchQuestions(*bank.bank, kSearchText)); }));
         state.counters["rows"] = g_lists->oursRows();
     });
     add(QStringLiteral("study.search"), "naive", b, fast, [](benchmark::State &state, SizedBank &bank) {

@@ -29,12 +29,6 @@ for n in $sizes; do
     "$builder" --out "$banks/$n" --size "$n" --no-programs --force
   fi
 done
-if [ ! -f "$banks/programs/data/crvbank.db" ] || [ "$builder" -nt "$banks/programs/data/crvbank.db" ]; then
-  echo "Building a program folder with the sample question program ..."
-  rm -rf "$banks/programs"
-  "$builder" --out "$banks/programs" --size 400 --force \
-    --question-program "$root/$build/velmora/crvq/velmora-question"
-fi
 rm -rf "$banks"/work-*
 
 results=$build/bench-results
@@ -47,10 +41,11 @@ QT_QPA_PLATFORM=offscreen VELMORA_BENCH_BANKS="$root/$banks" VELMORA_BENCH_SIZES
   >"$results/data.log" 2>&1 || { tail -20 "$results/data.log"; exit 1; }
 
 echo "Question switch, start-up and memory (Xvfb) ..."
-VELMORA_BENCH_PROGRAMS="$root/$banks/programs" xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   set -e
-  "$1/bench/bench_question_launch" --benchmark_out="$2/question.json" --benchmark_out_format=json
-  "$1/bench/bench_startup" --benchmark_out="$2/startup.json" --benchmark_out_format=json
+  for program in bench_question_launch bench_viewer_page bench_startup; do
+    "$1/bench/$program" --benchmark_out="$2/$program.json" --benchmark_out_format=json
+  done
 ' sh "$build" "$results" >"$results/x11.log" 2>&1 || { tail -20 "$results/x11.log"; exit 1; }
 
 model=$(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -1)

@@ -24,7 +24,6 @@ namespace {
 
 struct Result {
     double ms = 0;        // median of the iterations
-    double partMs = -1;   // a named share (list fill alone), when reported
     bool extrapolated = false;
     int rows = -1;
     int sample = 0;
@@ -57,8 +56,6 @@ void load(const QString &path)
         r.raw = b;
         r.ms = b.contains(QStringLiteral("median_ms")) ? b.value(QStringLiteral("median_ms")).toDouble()
                                                         : b.value(QStringLiteral("real_time")).toDouble();
-        if (b.contains(QStringLiteral("part_ms")))
-            r.partMs = b.value(QStringLiteral("part_ms")).toDouble();
         r.extrapolated = b.value(QStringLiteral("extrapolated")).toDouble() > 0;
         if (b.contains(QStringLiteral("rows")))
             r.rows = int(b.value(QStringLiteral("rows")).toDouble());
@@ -223,8 +220,8 @@ std::vector<Row> shellRows()
     rows.push_back({QStringLiteral("· the fake program's own start-up (start → handle written)"),
                     once([] { return fromCounter(QStringLiteral("launchToEmbedded"), QStringLiteral("median_program_ms")); }),
                     once([] { return Figure{}; })});
-    rows.push_back({QStringLiteral("Practice viewer's page change with the sample question program (close, start, wait, embed)"),
-                    once([] { return fromCounter(QStringLiteral("samplePageChange"), QStringLiteral("median_ms")); }),
+    rows.push_back({QStringLiteral("Practice viewer's page change (下一题) with the sample question program: close, start, wait, embed"),
+                    once([] { return fromCounter(QStringLiteral("pageChange"), QStringLiteral("median_ms")); }),
                     once([] { return Figure{}; })});
     rows.push_back({QStringLiteral("· the sample program's own start-up (start → handle written)"),
                     once([] { return fromCounter(QStringLiteral("sampleProgramStartup"), QStringLiteral("median_program_ms")); }),
