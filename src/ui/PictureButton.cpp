@@ -23,6 +23,9 @@ bool ImageDown(const QString &file, QLabel *image)
         reporting = false;
         return false;
     }
+    // A picture put in before the first showing must not give way to the resting one.
+    if (auto *button = qobject_cast<PictureButton *>(image))
+        button->m_restingShown = true;
     image->setPixmap(QPixmap::fromImage(picture));
     return true;
 }
@@ -36,16 +39,34 @@ PictureButton::PictureButton(QWidget *parent)
 void PictureButton::setNormalPicture(const QString &file)
 {
     m_normal = file;
+    m_restingShown = false;
+    if (isVisible())
+        showResting();
+}
+
+void PictureButton::showResting()
+{
+    if (m_restingShown)
+        return;
+    m_restingShown = true;
     // The resting picture belongs to the design: shown without complaint.
-    const QPixmap picture(velmora::programFile(QStringLiteral("images/") + file));
+    const QPixmap picture(velmora::programFile(QStringLiteral("images/") + m_normal));
     if (!picture.isNull()) {
         setPixmap(picture);
-        m_current = file;
+        m_current = m_normal;
     }
+}
+
+void PictureButton::showEvent(QShowEvent *event)
+{
+    // Hidden forms of the permanent set decode their pictures when first shown.
+    showResting();
+    QLabel::showEvent(event);
 }
 
 void PictureButton::load(const QString &file)
 {
+    showResting();
     if (file.isEmpty())
         return;
     if (ImageDown(file, this))
@@ -92,5 +113,21 @@ Picture::Picture(QWidget *parent)
 void Picture::setPicture(const QString &file)
 {
     m_file = file;
-    setPixmap(QPixmap(velmora::programFile(QStringLiteral("images/") + file)));
+    m_shown = false;
+    if (isVisible())
+        showPicture();
+}
+
+void Picture::showPicture()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    setPixmap(QPixmap(velmora::programFile(QStringLiteral("images/") + m_file)));
+}
+
+void Picture::showEvent(QShowEvent *event)
+{
+    showPicture();
+    QLabel::showEvent(event);
 }

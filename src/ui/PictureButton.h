@@ -38,15 +38,19 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    friend bool ImageDown(const QString &file, QLabel *image);
     void load(const QString &file);
+    void showResting();
 
     QString m_normal;
     QString m_hover;
     QString m_pressed;
     QString m_current;
     bool m_down = false;
+    bool m_restingShown = false;
 };
 
 // A still picture from images/, part of a window's design (backgrounds).
@@ -59,6 +63,12 @@ public:
     QString picture() const { return m_file; }
     void setPicture(const QString &file);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void showPicture();
+
     QString m_file;
+    bool m_shown = false;
 };
