@@ -8,6 +8,9 @@
 #include "ui/MessageBox.h"
 #include "ui/Ttcrj.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace velmora {
 
 void createFormSet()
@@ -19,6 +22,13 @@ void createFormSet()
     ui::guarded(nullptr, [] { Dm_Sqlite->DataModuleCreate(); });
     exam::createPermanentForms();
     tcrj = new Ttcrj(Frm_Navigation);
+}
+
+void showHomeScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        Frm_Navigation->move(screen->availableGeometry().center() - Frm_Navigation->rect().center());
+    Frm_Navigation->show();
 }
 
 void destroyFormSet()

@@ -6,6 +6,8 @@ namespace velmora {
 // Creates every permanent form, hidden; reports a bank that cannot be opened
 // (once per connection) and goes on.
 void createFormSet();
+// Shows the home screen centred on the desktop, as at start-up.
+void showHomeScreen();
 // Frees them again (tests create and destroy the set several times).
 void destroyFormSet();
 

@@ -3,9 +3,6 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 // One copy per user: a later start finds the token held and ends silently.
@@ -25,9 +22,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     velmora::createFormSet();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        Frm_Navigation->move(screen->availableGeometry().center() - Frm_Navigation->rect().center());
-    Frm_Navigation->show();
+    Frm_Navigation->armAutomaticCheck();
+    velmora::showHomeScreen();
     const int code = app.exec();
     velmora::destroyFormSet();
     return code;

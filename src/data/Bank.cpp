@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
+#include <QUrl>
 
 namespace velmora::data {
 
@@ -93,8 +94,14 @@ void Bank::open()
     const QFileInfo info(m_path);
     if (!info.exists())
         throw DbError(QStringLiteral("找不到题库文件：%1").arg(QDir::toNativeSeparators(m_path)));
-    // mode=rw: SQLite must never create a bank that is not there.
-    db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(info.absoluteFilePath()));
+    // mode=rw: SQLite must never create a bank that is not there. The path is
+    // percent-encoded: a '#', '?' or '%' in a folder name would otherwise cut
+    // the name short and open (or create) some other file.
+    QString absolute = info.absoluteFilePath();
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QLatin1Char('/')); // C:/... becomes file:///C:/...
+    db.setDatabaseName(QStringLiteral("file://%1?mode=rw")
+                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/:"))));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         const QString message = describe(db.lastError());
@@ -102,14 +109,20 @@ void Bank::open()
     }
     // The question programs write the same file from their own processes.
     QSqlQuery pragma(db);
-    if (!pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"))
-        || !pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-        || !pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString message = describe(pragma.lastError());
+    const auto refuse = [&](const QString &message) {
         pragma.finish();
         db.close();
         throw DbError(QStringLiteral("%1\n%2").arg(message, QDir::toNativeSeparators(m_path)));
-    }
+    };
+    // Checked before anything is written: an empty file or another program's
+    // database is not a bank, and switching its journal would change it.
+    if (!pragma.exec(QStringLiteral("PRAGMA busy_timeout=5000"))
+        || !pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sbsti'")))
+        refuse(describe(pragma.lastError()));
+    if (!pragma.next() || pragma.value(0).toInt() != 1)
+        refuse(QStringLiteral("不是题库文件（缺少表 sbsti）"));
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        refuse(describe(pragma.lastError()));
     pragma.finish();
 }
 
@@ -182,22 +195,27 @@ void Bank::writeOneRow(const QString &table, const QStringList &fields, const QV
 void Bank::begin()
 {
     ensureOpen();
-    if (!database().transaction())
-        throw DbError(describe(database().lastError()));
+    // IMMEDIATE: take the write lock first (waiting for the question programs
+    // within the busy timeout). A deferred transaction that reads first could
+    // not upgrade once another process has committed, and would fail at once.
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw DbError(describe(query.lastError()));
 }
 
 void Bank::commit()
 {
-    if (!database().commit()) {
-        const QString message = describe(database().lastError());
-        database().rollback();
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        const QString message = describe(query.lastError());
+        rollback();
         throw DbError(message);
     }
 }
 
 void Bank::rollback()
 {
-    database().rollback();
+    QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace velmora::data

@@ -1,8 +1,11 @@
 #pragma once
 // The home screen: the main window, the launcher of the four study modules.
+#include "home/logic/UpdateCheck.h"
+
 #include <QWidget>
 #include <functional>
 
+class QTimer;
 namespace Ui { class TFrm_Navigation; }
 
 class TFrm_Navigation : public QWidget {
@@ -17,6 +20,13 @@ public:
     // Tests replace the browser; the default opens the system's web browser.
     static void setUrlOpener(std::function<void(const QString &)> opener);
 
+    // The automatic update check: one run, shortly after the screen is first
+    // shown. Created switched off; the program arms it at start-up.
+    QTimer *Timer1 = nullptr;
+    void armAutomaticCheck();
+    // The check behind Image6 and Timer1 (tests set its clock and network seams).
+    velmora::update::UpdateCheck *updateCheck() const { return m_update; }
+
 public slots:
     void Img_ChapterClick();
     void Img_mnkcClick();
@@ -24,13 +34,22 @@ public slots:
     void Img_Error_ProblemClick();
     void imgMinClick();
     void imgCloseClick();
+    void Image6Click();
+    void Timer1Timer();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void openModule(int module);
     void openLink(const QString &url);
+    void updateChecked(velmora::update::UpdateCheck::Outcome outcome);
+    void setBusy(bool busy);
+
+    velmora::update::UpdateCheck *m_update = nullptr;
+    bool m_automaticArmed = false;
+    bool m_busy = false;
 
     Ui::TFrm_Navigation *ui;
 };

@@ -12,7 +12,17 @@ public:
 
     // Fills the time and score labels from the papers' last results.
     void MoNi_show();
+    // Starts a mock exam on paper MoNi_Type (1..10 fixed, 99 random).
+    void MoNiKaoShi(int MoNi_Type);
+
+    // The paper of the last start (also kept in the study screen's mnks_Flag).
+    int lastPaper() const { return m_lastPaper; }
+
+public slots:
+    void dxImageListBox1Click();
+    void W7SpeedButton19Click(); // shared with W7SpeedButton17
 
 private:
     Ui::TExamRoom *ui;
+    int m_lastPaper = 0;
 };

@@ -461,4 +461,8 @@ void TFrm_Main::imgCloseClick()
 void TFrm_Main::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    // Closed by the system (not by the home button): without the home screen
+    // the program would go on running with no window at all.
+    if (Frm_Navigation && !Frm_Navigation->isVisible())
+        Frm_Navigation->show();
 }

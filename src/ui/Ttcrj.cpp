@@ -40,9 +40,11 @@ void Ttcrj::placeOverMainWindow()
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen) {
+        // Kept on the desktop on every side, so both buttons stay reachable;
+        // the left and top edges win on a desktop smaller than the dialog.
         const QRect desktop = screen->virtualGeometry();
-        topLeft.setX(std::max(topLeft.x(), desktop.left()));
-        topLeft.setY(std::max(topLeft.y(), desktop.top()));
+        topLeft.setX(std::max(std::min(topLeft.x(), desktop.right() + 1 - width()), desktop.left()));
+        topLeft.setY(std::max(std::min(topLeft.y(), desktop.bottom() + 1 - height()), desktop.top()));
     }
     move(topLeft);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// What the three hand-in confirmations share: no close box, centred on the
+// screen when shown, "交  卷" and "继续答题" reported as signals so that the
+// exam window drives the chain without nested modal loops.
+#include <QDialog>
+
+class QPushButton;
+
+class HandInPrompt : public QDialog {
+    Q_OBJECT
+public:
+    explicit HandInPrompt(QWidget *parent = nullptr);
+
+signals:
+    void handIn();
+    void continueExam();
+
+public slots:
+    // Escape has no meaning here: only the two buttons leave a confirmation.
+    void reject() override {}
+
+protected:
+    void wireButtons(QPushButton *handInButton, QPushButton *continueButton);
+    void showEvent(QShowEvent *event) override;
+};

@@ -1,0 +1,390 @@
+#include "exam/Tmnks3.h"
+
+#include "app/logic/ProgramFolder.h"
+#include "data/ExamData.h"
+#include "exam/GridButtons.h"
+#include "exam/Tmnks4.h"
+#include "exam/Tmnksksxx.h"
+#include "exam/Tmnksts1.h"
+#include "exam/Tmnksts2.h"
+#include "exam/Tmnksts3.h"
+#include "exam/Tmnksts4.h"
+#include "exam/logic/ExamLogic.h"
+#include "ui/MessageBox.h"
+#include "ui_Tmnks3.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+
+QPointer<Tmnks3> mnks3;
+
+using namespace velmora;
+using velmora::ui::guarded;
+using velmora::ui::MessageBox;
+
+namespace {
+std::optional<quint32> &randomSeed()
+{
+    static std::optional<quint32> seed;
+    return seed;
+}
+
+QRect screenRect()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+} // namespace
+
+void Tmnks3::setRandomSeed(std::optional<quint32> seed)
+{
+    randomSeed() = seed;
+}
+
+Tmnks3::Tmnks3(int paper, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(new Ui::Tmnks3), m_paper(paper),
+      m_bank(std::make_unique<data::Bank>(data::Bank::pathIn(programFolder())))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowModality(Qt::ApplicationModal);
+    // The question program's window is native: whatever must lie above it
+    // (overlay, toolbar) is native too, so the stacking is the system's.
+    ui->Panel2->setAttribute(Qt::WA_NativeWindow);
+    ui->Panel1->setAttribute(Qt::WA_NativeWindow);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &Tmnks3::Timer1Timer);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &Tmnks3::BitBtn1Click);
+
+    const QRect screen = screenRect();
+    setGeometry(screen);
+    const exam::ExamGeometry places(screen.width(), screen.height());
+    ui->Panel2->setGeometry(places.questionPanel);
+    ui->Panel1->setGeometry(rect());
+    ui->Panel3->setGeometry(places.selectionPanel);
+}
+
+Tmnks3::~Tmnks3()
+{
+    if (mnksksxx && mnksksxx->parentWidget() == this)
+        mnksksxx->release();
+    // The question program goes before its panel does.
+    if (m_loader)
+        m_loader->closeCurrent();
+    m_loader.reset();
+    delete ui;
+}
+
+QWidget *Tmnks3::questionPanel() const
+{
+    return ui->Panel2;
+}
+
+Tmnksts4 *Tmnks3::resultScreen() const
+{
+    return m_result;
+}
+
+QWidget *Tmnks3::selectionPanel() const
+{
+    return ui->Panel3;
+}
+
+bool Tmnks3::FormCreate()
+{
+    const QRect screen = screenRect();
+    const exam::ExamGeometry places(screen.width(), screen.height());
+    QList<data::PaperQuestion> paper;
+    const bool ok = guarded(nullptr, [&] {
+        m_bank->open();
+        data::writeExamPosition(*m_bank, places.positionJl(), places.positionJl1());
+        QRandomGenerator random(randomSeed() ? *randomSeed() : QRandomGenerator::global()->generate());
+        paper = data::assemblePaper(*m_bank, m_paper, random);
+    });
+    if (!ok)
+        return false;
+
+    // The panel's own native window must exist before a program's window is
+    // put into it: only then is that window clipped by the panel and kept
+    // below the toolbar and the overlay.
+    ui->Panel2->winId();
+    ui->Panel1->winId();
+    m_loader = exam::loaderFactory()(*m_bank, ui->Panel2);
+    const data::PaperQuestion &first = paper.first();
+    js = first.number();
+    loadQuestion(js);
+
+    m_toolbar = new Tmnks4(this);
+    m_toolbar->move(places.toolbar);
+    m_toolbar->setQuestionText(exam::questionText(first.ti, first.bs));
+    m_toolbar->show();
+    m_toolbar->raise();
+    m_stage = Stage::Answering;
+    return true;
+}
+
+bool Tmnks3::loadQuestion(int number)
+{
+    if (!m_loader)
+        return false;
+    const bool shown = m_loader->load(QString::number(number));
+    if (m_finishAfterLoad) {
+        // The exam ended during the wait; finish from the outer loop, not from under this call.
+        m_finishAfterLoad = false;
+        QTimer::singleShot(0, this, &Tmnks3::completeFinish);
+        return false;
+    }
+    if (m_stage == Stage::Finished)
+        return false;
+    if (m_toolbar)
+        m_toolbar->raise();
+    if (!shown && !m_loader->lastMessage().isEmpty())
+        MessageBox::warning(this, m_loader->lastMessage());
+    return shown;
+}
+
+bool Tmnks3::overlayVisible() const
+{
+    return ui->Panel1->isVisibleTo(this);
+}
+
+void Tmnks3::showOverlay()
+{
+    ui->Panel1->show();
+    ui->Panel1->raise();
+}
+
+void Tmnks3::hideOverlay()
+{
+    ui->Panel1->hide();
+}
+
+void Tmnks3::buildGrid()
+{
+    int count = 0;
+    if (!guarded(this, [&] { count = data::currentPaperSize(*m_bank); }))
+        return;
+    for (int k = 0; k < count; ++k) {
+        QPushButton *button = exam::makeGridButton(ui->Panel3, k);
+        connect(button, &QPushButton::clicked, this, [this, k] { gridButtonClick(k + 1); });
+    }
+}
+
+void Tmnks3::colourGrid()
+{
+    guarded(this, [&] {
+        const QList<data::PaperQuestion> paper = data::currentPaper(*m_bank);
+        for (int n = 1; n <= paper.size(); ++n) {
+            auto *button = ui->Panel3->findChild<QPushButton *>(QStringLiteral("a%1").arg(n), Qt::FindDirectChildrenOnly);
+            if (!button)
+                continue;
+            const data::PaperQuestion &q = paper.at(n - 1);
+            QColor colour = exam::isMarked(q.fw) ? exam::kVisitedGreen : exam::kWhite;
+            if (exam::isFlagged(q.bs))
+                colour = exam::kFlagRed;
+            exam::setButtonColour(button, colour);
+        }
+    });
+}
+
+void Tmnks3::BitBtn1Click()
+{
+    hideOverlay();
+    if (m_toolbar)
+        m_toolbar->show();
+}
+
+void Tmnks3::Timer1Timer()
+{
+    Timer1->stop();
+    if (m_toolbar)
+        m_toolbar->enableMoves();
+}
+
+void Tmnks3::gridButtonClick(int position)
+{
+    hideOverlay();
+    if (!m_toolbar || m_toolbar->dd != 1)
+        return;
+    m_toolbar->dd = 0;
+    guarded(this, [&] {
+        const QList<data::PaperQuestion> paper = data::currentPaper(*m_bank);
+        if (position < 1 || position > paper.size())
+            return;
+        const data::PaperQuestion &q = paper.at(position - 1);
+        data::markVisited(*m_bank, q.id);
+        m_toolbar->setCaption(position);
+        js = q.number();
+        loadQuestion(js);
+        m_toolbar->setQuestionText(exam::questionText(q.ti, q.bs, false));
+    });
+    m_toolbar->dd = 1;
+    m_toolbar->show();
+    m_toolbar->raise();
+}
+
+// ---------------------------------------------------------------- hand-in
+
+void Tmnks3::beginHandIn()
+{
+    if (m_stage != Stage::Answering)
+        return;
+    m_stage = Stage::Confirming;
+    if (m_toolbar)
+        m_toolbar->hide();
+    openConfirmation(1);
+}
+
+void Tmnks3::openConfirmation(int step)
+{
+    HandInPrompt *prompt = nullptr;
+    switch (step) {
+    case 1: prompt = mnksts1 = new Tmnksts1(this); break;
+    case 2: prompt = mnksts2 = new Tmnksts2(this); break;
+    default: prompt = mnksts3 = new Tmnksts3(this); break;
+    }
+    m_prompts << prompt;
+    connect(prompt, &HandInPrompt::handIn, this, [this, prompt, step] {
+        if (m_stage != Stage::Confirming)
+            return;
+        prompt->hide();
+        if (step < 3)
+            openConfirmation(step + 1);
+        else
+            openResult();
+    });
+    connect(prompt, &HandInPrompt::continueExam, this, [this] {
+        if (m_stage != Stage::Confirming)
+            return;
+        closeConfirmations();
+        m_stage = Stage::Answering;
+        if (m_toolbar) {
+            m_toolbar->show();
+            m_toolbar->raise();
+        }
+    });
+    prompt->show();
+    prompt->raise();
+    prompt->activateWindow();
+}
+
+void Tmnks3::closeConfirmations()
+{
+    // Latest first, as the chain unwinds.
+    for (auto it = m_prompts.rbegin(); it != m_prompts.rend(); ++it) {
+        if (*it) {
+            (*it)->hide();
+            (*it)->deleteLater();
+        }
+    }
+    m_prompts.clear();
+}
+
+void Tmnks3::timeUp()
+{
+    if (m_scored || m_stage == Stage::Result || m_stage == Stage::Finished)
+        return;
+    if (m_toolbar)
+        m_toolbar->hide();
+    closeConfirmations();
+    m_stage = Stage::Result;
+    MessageBox::information(this, QStringLiteral("考试时间到,强制交卷!"));
+    openResult();
+}
+
+void Tmnks3::openResult()
+{
+    if (m_result) {
+        m_result->raise();
+        return;
+    }
+    if (m_scored)
+        return;
+    m_stage = Stage::Result;
+    exam::Score score;
+    const bool stored = guarded(this, [&] {
+        score = data::scorePaper(*m_bank, m_paper, QDateTime::currentDateTime());
+    });
+    if (!stored) {
+        // Nothing was taken in: back to the paper, the hand-in can be repeated.
+        closeConfirmations();
+        m_stage = Stage::Answering;
+        if (m_toolbar)
+            m_toolbar->show();
+        return;
+    }
+    m_scored = true;
+    // The paper is in: its time no longer runs.
+    if (m_toolbar)
+        m_toolbar->stopCountdown();
+    m_result = mnksts4 = new Tmnksts4(this);
+    m_result->setResult(score);
+    connect(m_result, &Tmnksts4::answered, this, &Tmnks3::resultAnswered);
+    m_result->show();
+    m_result->raise();
+    m_result->activateWindow();
+}
+
+void Tmnks3::resultAnswered(bool practise)
+{
+    if (practise)
+        Timer1->stop();
+    if (m_toolbar)
+        m_toolbar->stopCountdown();
+    guarded(this, [&] { data::clearPaperFlags(*m_bank, m_paper); });
+    finishExam();
+}
+
+void Tmnks3::finishExam()
+{
+    if (m_stage == Stage::Finished)
+        return;
+    m_stage = Stage::Finished;
+    Timer1->stop();
+    if (m_result)
+        m_result->close();
+    closeConfirmations();
+    if (mnksksxx && mnksksxx->parentWidget() == this)
+        mnksksxx->release();
+    if (m_loader && m_loader->busy()) {
+        // Cancels the wait; the load returns first, then the exam finishes.
+        m_finishAfterLoad = true;
+        m_loader->closeCurrent();
+        hide();
+        return;
+    }
+    completeFinish();
+}
+
+void Tmnks3::completeFinish()
+{
+    if (m_loader)
+        m_loader->closeCurrent();
+    m_bank->close();
+    close();
+    emit finished();
+}
+
+void Tmnks3::closeEvent(QCloseEvent *event)
+{
+    // Only the result screen ends an exam.
+    if (m_stage != Stage::Finished && m_stage != Stage::Assembling) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Tmnks3::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The exam window: the full-screen desk. Its creation assembles the paper
+// and starts question 1; it carries the question panel, the floating
+// toolbar and the selection overlay, and drives the hand-in chain to the
+// one result screen.
+#include "data/Bank.h"
+#include "exam/QuestionLoader.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+namespace Ui { class Tmnks3; }
+class QTimer;
+class HandInPrompt;
+class Tmnks4;
+class Tmnksts4;
+
+class Tmnks3 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tmnks3(int paper, QWidget *parent = nullptr);
+    ~Tmnks3() override;
+
+    // Paper assembly: position for the question programs, the paper marked,
+    // question 1 started and embedded, the toolbar made. False when the exam
+    // cannot start; the candidate has been told why.
+    bool FormCreate();
+
+    int js = 0; // number (th) of the question on screen
+    int paper() const { return m_paper; }
+    velmora::data::Bank &ADOConnection1() { return *m_bank; }
+    Tmnks4 *toolbar() const { return m_toolbar; }
+    QWidget *questionPanel() const;
+    QTimer *Timer1 = nullptr; // one second, re-enables "上一题"/"下一题"
+
+    // Closes the question on screen and starts question `number` in the
+    // question panel. False when it could not be shown (the candidate is told).
+    bool loadQuestion(int number);
+
+    // Selection overlay
+    bool overlayVisible() const;
+    void showOverlay();
+    void hideOverlay();
+    void buildGrid();
+    void colourGrid();
+    QWidget *selectionPanel() const;
+
+    // Hand-in chain
+    void beginHandIn();  // "结束考试"
+    void timeUp();       // the countdown ran out
+    bool scored() const { return m_scored; }
+    Tmnksts4 *resultScreen() const;
+
+    // Seed of the random paper; unset: a fresh seed per exam.
+    static void setRandomSeed(std::optional<quint32> seed);
+
+signals:
+    // The exam is over: the result screen closed and the question program went.
+    void finished();
+
+public slots:
+    void BitBtn1Click(); // "关闭选题"
+    void Timer1Timer();
+    void gridButtonClick(int position);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    enum class Stage { Assembling, Answering, Confirming, Result, Finished };
+
+    void openConfirmation(int step);
+    void closeConfirmations();
+    void openResult();
+    void resultAnswered(bool practise);
+    void finishExam();
+    void completeFinish();
+
+    Ui::Tmnks3 *ui;
+    int m_paper;
+    Stage m_stage = Stage::Assembling;
+    bool m_scored = false;
+    bool m_finishAfterLoad = false; // the exam ended while a question program was awaited
+    std::unique_ptr<velmora::data::Bank> m_bank;
+    std::unique_ptr<velmora::exam::QuestionLoader> m_loader;
+    Tmnks4 *m_toolbar = nullptr;
+    QList<QPointer<HandInPrompt>> m_prompts;
+    QPointer<Tmnksts4> m_result;
+};
+
+extern QPointer<Tmnks3> mnks3;

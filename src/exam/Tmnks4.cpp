@@ -1,0 +1,372 @@
+#include "exam/Tmnks4.h"
+
+#include "data/ExamData.h"
+#include "exam/InputMethods.h"
+#include "exam/Tmnks3.h"
+#include "exam/Tmnksczts.h"
+#include "exam/Tmnksksxx.h"
+#include "exam/logic/ExamLogic.h"
+#include "ui/MessageBox.h"
+#include "ui_Tmnks4.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+QPointer<Tmnks4> mnks4;
+
+using namespace velmora;
+using velmora::exam::Countdown;
+using velmora::ui::guarded;
+
+namespace {
+struct Timing {
+    qint64 minuteMs = 60000;
+    Countdown::Clock clock;
+};
+
+Timing &timing()
+{
+    static Timing t;
+    return t;
+}
+
+Countdown makeCountdown()
+{
+    const Timing &t = timing();
+    return Countdown(exam::kExamMinutes, t.minuteMs, t.clock ? t.clock : Countdown::monotonicClock());
+}
+
+const QString kEnglish = QStringLiteral("英文");
+constexpr int kCaptionHeight = 24;
+} // namespace
+
+void Tmnks4::setMinuteMs(qint64 ms)
+{
+    timing().minuteMs = ms;
+}
+
+void Tmnks4::setClock(Countdown::Clock clock)
+{
+    timing().clock = std::move(clock);
+}
+
+void Tmnks4::resetTiming()
+{
+    timing() = Timing();
+}
+
+Tmnks4::Tmnks4(Tmnks3 *exam)
+    : QFrame(exam), ui(new Ui::Tmnks4), m_exam(exam), m_countdown(makeCountdown())
+{
+    ui->setupUi(this);
+    mnks4 = this;
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedSize(293, 224);
+    setCaption(1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &Tmnks4::Timer1Timer);
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &Tmnks4::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &Tmnks4::BitBtn2Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &Tmnks4::BitBtn3Click);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &Tmnks4::BitBtn4Click);
+    connect(ui->BitBtn5, &QPushButton::clicked, this, &Tmnks4::BitBtn5Click);
+    connect(ui->BitBtn6, &QPushButton::clicked, this, &Tmnks4::BitBtn6Click);
+    connect(ui->BitBtn7, &QPushButton::clicked, this, &Tmnks4::BitBtn7Click);
+    connect(ui->BitBtn8, &QPushButton::clicked, this, &Tmnks4::BitBtn8Click);
+    connect(ui->btnMinimize, &QToolButton::clicked, this, &Tmnks4::minimizeClick);
+    // The close box is there, as on every window, but the toolbar never closes.
+    connect(ui->btnClose, &QToolButton::clicked, this, &Tmnks4::close);
+
+    ui->captionBar->installEventFilter(this);
+    ui->lblCaption->installEventFilter(this);
+    ui->Label3->installEventFilter(this);
+    ui->Label3->setCursor(Qt::PointingHandCursor);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(kEnglish);
+    for (const QString &name : exam::inputMethodSource().list())
+        PopupMenu1->addAction(name);
+    connect(PopupMenu1, &QMenu::triggered, this, &Tmnks4::inputMethodChosen);
+}
+
+Tmnks4::~Tmnks4()
+{
+    delete ui;
+}
+
+void Tmnks4::setCaption(int position)
+{
+    const QString caption = QStringLiteral("第%1题").arg(position);
+    setWindowTitle(caption);
+    ui->lblCaption->setText(caption);
+}
+
+void Tmnks4::setQuestionText(const QString &text)
+{
+    ui->RichEdit1->setPlainText(text);
+}
+
+QString Tmnks4::questionText() const
+{
+    return ui->RichEdit1->toPlainText();
+}
+
+void Tmnks4::enableMoves()
+{
+    ui->BitBtn1->setEnabled(true);
+    ui->BitBtn2->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- moves
+
+void Tmnks4::BitBtn1Click()
+{
+    step(-1);
+}
+
+void Tmnks4::BitBtn2Click()
+{
+    step(+1);
+}
+
+void Tmnks4::step(int delta)
+{
+    // A switch is running (its wait keeps the window alive): ignore, it ends by itself.
+    if (dd != 1)
+        return;
+    dd = 0;
+    QPushButton *pressed = delta > 0 ? ui->BitBtn2 : ui->BitBtn1;
+    QPushButton *other = delta > 0 ? ui->BitBtn1 : ui->BitBtn2;
+    guarded(m_exam, [&] {
+        const QList<data::PaperQuestion> paper = data::currentPaper(m_exam->ADOConnection1());
+        if (paper.isEmpty())
+            return;
+        const QString current = QString::number(m_exam->js);
+        if ((delta > 0 ? paper.last() : paper.first()).th == current) {
+            pressed->setEnabled(false);
+            return;
+        }
+        other->setEnabled(true);
+        int index = -1;
+        for (int i = 0; i < paper.size() && index < 0; ++i) {
+            if (paper.at(i).th == current)
+                index = i;
+        }
+        if (index < 0)
+            return;
+        const data::PaperQuestion &q = paper.at(index + delta);
+        m_exam->js = q.number();
+        setCaption(index + delta + 1);
+        data::markVisited(m_exam->ADOConnection1(), q.id);
+        m_exam->loadQuestion(m_exam->js);
+        setQuestionText(exam::questionText(q.ti, q.bs));
+        raise();
+    });
+    dd = 1;
+    m_exam->Timer1->start();
+}
+
+void Tmnks4::BitBtn3Click()
+{
+    if (dd != 1)
+        return;
+    dd = 0;
+    m_exam->loadQuestion(m_exam->js);
+    dd = 1;
+}
+
+void Tmnks4::BitBtn4Click()
+{
+    bool flagged = false;
+    if (!guarded(m_exam, [&] { flagged = data::flagQuestion(m_exam->ADOConnection1(), QString::number(m_exam->js)); }))
+        return;
+    if (flagged)
+        ui->RichEdit1->append(exam::flagLine());
+}
+
+void Tmnks4::BitBtn5Click()
+{
+    enableMoves();
+    if (m_exam->overlayVisible()) {
+        m_exam->hideOverlay();
+    } else {
+        m_exam->showOverlay();
+        if (bs == 1) {
+            m_exam->buildGrid();
+            bs = 0;
+        }
+        m_exam->colourGrid();
+    }
+    hide();
+}
+
+void Tmnks4::BitBtn6Click()
+{
+    hide();
+    m_exam->beginHandIn();
+}
+
+void Tmnks4::BitBtn7Click()
+{
+    if (mnksksxx)
+        mnksksxx->showOver(m_exam, mapToGlobal(QPoint(0, 0)));
+}
+
+void Tmnks4::BitBtn8Click()
+{
+    mnksczts = new Tmnksczts(m_exam);
+    mnksczts->setAttribute(Qt::WA_DeleteOnClose);
+    mnksczts->show();
+}
+
+// ---------------------------------------------------------------- input method
+
+void Tmnks4::Label3Click()
+{
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    PopupMenu1->popup(QPoint(origin.x() + ui->Label3->x(), origin.y() + 175));
+}
+
+void Tmnks4::inputMethodChosen(QAction *entry)
+{
+    const QString caption = entry->text();
+    const bool english = caption == kEnglish;
+    exam::inputMethodSource().activate(english ? QString() : caption);
+    const QString stored = english ? QStringLiteral("英文输入法") : caption;
+    guarded(m_exam, [&] { data::storeInputMethod(m_exam->ADOConnection1(), stored); });
+}
+
+// ---------------------------------------------------------------- countdown
+
+void Tmnks4::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    if (!m_countdown.started()) {
+        m_countdown.start();
+        scheduleTick();
+    }
+}
+
+void Tmnks4::scheduleTick()
+{
+    if (!m_countdown.running())
+        return;
+    // Wake just after the minute turns; the clock, not the tick count, decides.
+    Timer1->start(static_cast<int>(qMin<qint64>(m_countdown.msToNextMinute() + 1, 60 * 60 * 1000)));
+}
+
+void Tmnks4::Timer1Timer()
+{
+    if (!m_countdown.running())
+        return;
+    // One reading of the clock for the labels and the verdict.
+    const int elapsed = m_countdown.elapsedMinutes();
+    ui->Label4->setText(QString::number(m_countdown.minutes() - elapsed));
+    ui->ProgressBar1->setValue(elapsed);
+    if (elapsed >= m_countdown.minutes()) {
+        hide();
+        stopCountdown();
+        m_exam->timeUp();
+        return;
+    }
+    scheduleTick();
+}
+
+void Tmnks4::stopCountdown()
+{
+    m_countdown.stop();
+    Timer1->stop();
+}
+
+// ---------------------------------------------------------------- window
+
+void Tmnks4::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void Tmnks4::minimizeClick()
+{
+    QWidget *host = parentWidget();
+    if (!m_minimized) {
+        m_restoreGeometry = geometry();
+        ui->client->hide();
+        setFixedSize(160, kCaptionHeight);
+        ui->captionBar->setFixedWidth(158);
+        ui->btnMinimize->move(114, 2);
+        ui->btnClose->move(136, 2);
+        ui->btnMinimize->setText(QStringLiteral("□"));
+        move(0, host ? host->height() - height() : 0);
+        m_minimized = true;
+    } else {
+        setFixedSize(m_restoreGeometry.size());
+        ui->captionBar->setFixedWidth(291);
+        ui->btnMinimize->move(247, 2);
+        ui->btnClose->move(269, 2);
+        ui->btnMinimize->setText(QStringLiteral("_"));
+        ui->client->show();
+        move(m_restoreGeometry.topLeft());
+        m_minimized = false;
+    }
+    raise();
+}
+
+bool Tmnks4::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Label3) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            Label3Click();
+            return true;
+        }
+        return false;
+    }
+    // Dragging the caption moves the box, kept inside the exam window.
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto hostPoint = [this](QMouseEvent *m) {
+        const QPoint global = m->globalPosition().toPoint();
+        return parentWidget() ? parentWidget()->mapFromGlobal(global) : global;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) {
+            m_dragging = true;
+            m_dragOffset = hostPoint(mouse) - pos();
+            raise();
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (m_dragging) {
+            QPoint target = hostPoint(mouse) - m_dragOffset;
+            if (QWidget *host = parentWidget()) {
+                target.setX(qBound(0, target.x(), qMax(0, host->width() - width())));
+                target.setY(qBound(0, target.y(), qMax(0, host->height() - height())));
+            }
+            move(target);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragging) {
+            m_dragging = false;
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (m_minimized)
+            minimizeClick();
+        return true;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
