@@ -9,6 +9,10 @@
 #include "app/FormSet.h"
 #include "app/logic/ProgramFolder.h"
 #include "data/Bank.h"
+#include "exam/Tmnks2.h"
+#include "exam/Tmnks3.h"
+#include "exam/TmnksLogin.h"
+#include "exam/Tmnksts4.h"
 #include "home/TFrm_Navigation.h"
 #include "practice/TFrm_Problem.h"
 #include "study/QuestionListView.h"
@@ -47,7 +51,14 @@ const QString kSecond = QStringLiteral("公式与函数");
 // The texts the screens answer with when a list is empty or input is missing.
 const QStringList kPrompts{QStringLiteral("无错题！"), QStringLiteral("无收藏！"), QStringLiteral("请选择清除的题目！"),
                            QStringLiteral("请输入查询内容！"), QStringLiteral("清除成功！"),
-                           QStringLiteral("调用试题失败！！！")};
+                           QStringLiteral("调用试题失败！！！"), QStringLiteral("考试时间到,强制交卷!"),
+                           QStringLiteral("题库中没有试题，无法开始随机考试！")};
+
+bool isPrompt(const QString &text)
+{
+    static const QRegularExpression emptyPaper(QStringLiteral("^试卷\\d+中没有试题，无法开始考试！$"));
+    return kPrompts.contains(text) || emptyPaper.match(text).hasMatch();
+}
 
 template <class T>
 T *control(QWidget *form, const char *name)
@@ -90,6 +101,35 @@ void pick(const QString &radio)
     control<QRadioButton>(Frm_Main, radio.toLatin1().constData())->click();
 }
 
+// Every start button of the exam room; a login that opens is left at once.
+void pressExamStarts()
+{
+    for (int button : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19}) {
+        press(QStringLiteral("W7SpeedButton%1").arg(button).toLatin1().constData());
+        if (mnksLogin)
+            mnksLogin->Image3Click();
+        settle();
+    }
+}
+
+// Paper 1 from the start button to the result screen, through a time-out.
+void takeExam()
+{
+    press("W7SpeedButton5");
+    velmora::test::childSay(QStringLiteral("state\texam started\t%1").arg(!mnksLogin.isNull()));
+    if (mnksLogin)
+        mnksLogin->Image2Click();
+    // The transfer screen opens the exam window, or gives up on it.
+    QTest::qWaitFor([] { return (mnks3 && mnks3->isVisible()) || !mnks2; }, 10000);
+    if (mnks3 && mnks3->isVisible()) {
+        mnks3->timeUp();
+        if (mnks3->resultScreen())
+            mnks3->resultScreen()->RzBitBtn3Click();
+    }
+    QTest::qWaitFor([] { return !mnks2 && !mnks3; }, 10000);
+    velmora::test::childSay(QStringLiteral("state\texam over\t%1").arg(!mnks2 && !mnks3));
+}
+
 // Every screen and button a candidate can reach from the home screen without
 // a question program, in the order a candidate might press them.
 int tour(const QString &programFolder)
@@ -97,6 +137,7 @@ int tour(const QString &programFolder)
     using velmora::test::childSay;
     velmora::test::childReportMessages();
     velmora::setProgramFolder(programFolder);
+    Tmnks2::setTiming(1, 1, 1);
     const QList<std::pair<const char *, std::function<void()>>> steps{
         {"start", [] { velmora::createFormSet(); Frm_Navigation->show(); }},
         {"chapters", [] { Frm_Navigation->Img_ChapterClick(); }},
@@ -131,6 +172,8 @@ int tour(const QString &programFolder)
         {"error book start", [] { press("W7SpeedButton15"); }},
         {"error book remove", [] { Frm_Main->Img_Err_ProblemClick(); press("W7SpeedButton16"); }},
         {"exam room", [] { toolbar("Img_MoNiKaos"); }},
+        {"exam room starts", [] { pressExamStarts(); }},
+        {"exam", [] { takeExam(); }},
         {"home", [] { toolbar("Img_HomePage"); }},
         {"home exam room", [] { Frm_Navigation->Img_mnkcClick(); toolbar("Img_HomePage"); }},
         {"home favourites", [] { Frm_Navigation->Img_shoucangClick(); toolbar("Img_HomePage"); }},
@@ -178,7 +221,8 @@ void fill(FixtureFolder &f)
     f.addChapter(kSecond);
     for (int i = 1; i <= 6; ++i)
         f.addQuestion(QString::number(i), QStringLiteral("第%1题 求和").arg(i), kFirst,
-                      {{"zt", kDone}, {"dycs", "2"}, {"sc", i <= 2 ? "1" : ""}, {"xz", i >= 5 ? "1" : ""}});
+                      {{"zt", kDone}, {"dycs", "2"}, {"sc", i <= 2 ? "1" : ""}, {"xz", i >= 5 ? "1" : ""},
+                       {"gdks", "1"}});
     for (int i = 7; i <= 12; ++i)
         f.addQuestion(QString::number(i), QStringLiteral("第%1题 排序").arg(i), kSecond,
                       {{"zt", ""}, {"sc", "1"}, {"xz", "1"}, {"jc", "4194305"}});
@@ -257,28 +301,31 @@ void TestFaultBanks::cleanup()
 void TestFaultBanks::everyButtonCopes_data()
 {
     // damage: what is done to the bank; errors: whether database errors are
-    // the expected answer (the bank cannot serve) or a fault (it can).
+    // the expected answer (the bank cannot serve) or a fault (it can);
+    // exam: whether a paper can still be started (its login opens).
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("errors");
-    QTest::newRow("missing") << "missing" << true;
-    QTest::newRow("empty file") << "empty" << true;
-    QTest::newRow("random bytes") << "random" << true;
-    QTest::newRow("truncated bank") << "truncated" << true;
-    QTest::newRow("another program's database") << "foreign" << true;
-    QTest::newRow("sbsti without zt") << "no-zt" << true;
-    QTest::newRow("no sbslist table") << "no-sbslist" << true;
-    QTest::newRow("read-only file") << "ro-file" << true;
-    QTest::newRow("read-only folder") << "ro-folder" << true;
-    QTest::newRow("read-only file in read-only folder") << "ro-both" << true;
-    QTest::newRow("no chapters") << "no-chapters" << false;
-    QTest::newRow("no questions") << "no-questions" << false;
-    QTest::newRow("nothing at all") << "empty-tables" << false;
+    QTest::addColumn<bool>("exam");
+    QTest::newRow("missing") << "missing" << true << false;
+    QTest::newRow("empty file") << "empty" << true << false;
+    QTest::newRow("random bytes") << "random" << true << false;
+    QTest::newRow("truncated bank") << "truncated" << true << false;
+    QTest::newRow("another program's database") << "foreign" << true << false;
+    QTest::newRow("sbsti without zt") << "no-zt" << true << true;
+    QTest::newRow("no sbslist table") << "no-sbslist" << true << true;
+    QTest::newRow("read-only file") << "ro-file" << true << true;
+    QTest::newRow("read-only folder") << "ro-folder" << true << false;
+    QTest::newRow("read-only file in read-only folder") << "ro-both" << true << false;
+    QTest::newRow("no chapters") << "no-chapters" << false << true;
+    QTest::newRow("no questions") << "no-questions" << false << false;
+    QTest::newRow("nothing at all") << "empty-tables" << false << false;
 }
 
 void TestFaultBanks::everyButtonCopes()
 {
     QFETCH(QString, damage);
     QFETCH(bool, errors);
+    QFETCH(bool, exam);
     FixtureFolder &f = *m_folder;
     const QString bank = f.bankPath();
     const QString data = QFileInfo(bank).absolutePath();
@@ -354,12 +401,14 @@ void TestFaultBanks::everyButtonCopes()
     QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable("the shell crashed:\n" + run.describe()));
     QVERIFY2(run.lines.contains("end"), qPrintable(run.describe()));
     QCOMPARE(stateOf(run.lines, "visible"), QStringLiteral("1"));
+    QCOMPARE(stateOf(run.lines, "exam started"), exam ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(stateOf(run.lines, "exam over"), QStringLiteral("1"));
 
     const QList<ChildMessage> messages = velmora::test::childMessages(run.lines);
     const QStringList errorTexts = errorsOf(messages);
     for (const ChildMessage &m : messages) {
         if (m.kind != QLatin1String("error"))
-            QVERIFY2(kPrompts.contains(m.text), qPrintable(m.step + ": " + m.text));
+            QVERIFY2(isPrompt(m.text), qPrintable(m.step + ": " + m.text));
         QVERIFY2(!m.text.trimmed().isEmpty(), qPrintable(m.step));
     }
     if (!errors) {
