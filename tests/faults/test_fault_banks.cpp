@@ -12,7 +12,11 @@
 #include "exam/Tmnks2.h"
 #include "exam/Tmnks3.h"
 #include "exam/TmnksLogin.h"
+#include "exam/HandInPrompt.h"
+#include "exam/Tmnks4.h"
 #include "exam/Tmnksts4.h"
+#include "FakeQuestion.h"
+#include "platform/Platform.h"
 #include "home/TFrm_Navigation.h"
 #include "practice/TFrm_Problem.h"
 #include "study/QuestionListView.h"
@@ -120,13 +124,13 @@ void takeExam()
     if (mnksLogin)
         mnksLogin->Image2Click();
     // The transfer screen opens the exam window, or gives up on it.
-    QTest::qWaitFor([] { return (mnks3 && mnks3->isVisible()) || !mnks2; }, 10000);
+    (void)QTest::qWaitFor([] { return (mnks3 && mnks3->isVisible()) || !mnks2; }, 10000);
     if (mnks3 && mnks3->isVisible()) {
         mnks3->timeUp();
         if (mnks3->resultScreen())
             mnks3->resultScreen()->RzBitBtn3Click();
     }
-    QTest::qWaitFor([] { return !mnks2 && !mnks3; }, 10000);
+    (void)QTest::qWaitFor([] { return !mnks2 && !mnks3; }, 10000);
     velmora::test::childSay(QStringLiteral("state\texam over\t%1").arg(!mnks2 && !mnks3));
 }
 
@@ -291,6 +295,14 @@ void TestFaultBanks::init()
 
 void TestFaultBanks::cleanup()
 {
+    // An exam still running is ended the way an exam ends.
+    if (mnks3) {
+        if (!mnks3->resultScreen())
+            mnks3->timeUp();
+        if (mnks3->resultScreen())
+            mnks3->resultScreen()->RzBitBtn3Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!mnks2 && !mnks3, 10000);
+    }
     delete Frm_Problem.data();
     if (Frm_Main)
         velmora::destroyFormSet();
@@ -451,7 +463,8 @@ void TestFaultBanks::lockedBank_data()
     QTest::addColumn<int>("holdMs");
     // Two seconds: within the busy timeout, the action waits and succeeds.
     // Longer than it: a clear error, the action abandoned, nothing written.
-    for (const char *action : {"relearn", "remove favourite", "open viewer", "show study screen"}) {
+    for (const char *action : {"relearn", "remove favourite", "open viewer", "show study screen", "start exam",
+                               "hand in", "time-out"}) {
         QTest::addRow("%s, locked 2 s", action) << QString::fromLatin1(action) << 2000;
         QTest::addRow("%s, locked past the timeout", action) << QString::fromLatin1(action) << 6500;
     }
@@ -464,9 +477,13 @@ void TestFaultBanks::lockedBank()
     FixtureFolder &f = *m_folder;
     f.activate();
     MessageBox::setRecording(true);
+    Tmnks2::setTiming(1, 1, 1);
     velmora::createFormSet();
     QVERIFY(MessageBox::takeRecorded().isEmpty());
 
+    // The paper's question programs, so that an exam that starts shows its first question.
+    for (int th = 1; th <= 6; ++th)
+        installFakeQuestion(f.path(), QString::number(th));
     Frm_Navigation->show();
     Frm_Navigation->Img_ChapterClick();
     const auto done = [&] { return f.count(QStringLiteral("list = '%1' AND zt = '已完成'").arg(kFirst)); };
@@ -483,15 +500,51 @@ void TestFaultBanks::lockedBank()
         f.bank().exec("DELETE FROM jl").finish();
         act = [] { control<QPushButton>(Frm_Main, "W7SpeedButton1")->click(); };
         changed = [&] { return f.bank().count("SELECT count(*) FROM jl") == 1 && !Frm_Problem.isNull(); };
-    } else {
+    } else if (action == "show study screen") {
         Frm_Main->hide();
         f.bank().exec("UPDATE sbsti SET jc = '4194305'").finish();
         act = [] { Frm_Navigation->Img_ChapterClick(); };
         changed = [&] { return f.count("jc <> ''") == 0; };
+    } else if (action == "start exam") {
+        // Paper assembly: the transfer screen's tick builds the paper.
+        Frm_Main->Img_MoNiKaosClick();
+        act = [] {
+            control<QPushButton>(Frm_Main, "W7SpeedButton5")->click();
+            if (mnksLogin)
+                mnksLogin->Image2Click();
+            (void)QTest::qWaitFor([] { return (mnks3 && mnks3->isVisible()) || !mnks2; }, 20000);
+        };
+        changed = [&] { return mnks3 && f.count("xz = '1'") == 6 && f.count("gdks = '1' AND xz = '1'") == 6; };
+    } else {
+        // Scoring: the third confirmation's "交  卷" scores the paper.
+        Frm_Main->Img_MoNiKaosClick();
+        control<QPushButton>(Frm_Main, "W7SpeedButton5")->click();
+        QVERIFY(mnksLogin);
+        mnksLogin->Image2Click();
+        QTRY_VERIFY_WITH_TIMEOUT(mnks3 && mnks3->isVisible() && mnks4, 20000);
+        f.bank().exec("UPDATE sbsti SET ks = '1' WHERE th IN ('1', '2', '3')").finish();
+        if (action == "hand in") {
+            act = [] {
+                control<QPushButton>(mnks4, "BitBtn6")->click();
+                for (int i = 0; i < 3; ++i) {
+                    if (auto *prompt = qobject_cast<HandInPrompt *>(QApplication::activeModalWidget()))
+                        control<QPushButton>(prompt, "BitBtn1")->click();
+                }
+            };
+        } else {
+            // The countdown's end, as the toolbar reports it.
+            act = [] { mnks3->timeUp(); };
+        }
+        changed = [&] {
+            return mnks3 && mnks3->resultScreen() && f.count("xz = '1'") == 3
+                && f.bank().scalar("SELECT ksscore FROM mnkc WHERE mnkcsort = '1'").toString() == "7.5";
+        };
     }
+    MessageBox::takeRecorded();
     const QByteArray unrelated = velmora::test::tableDigest(f.bankPath(), "mnkc");
     QVERIFY(!changed());
     QCOMPARE(done(), 6);
+    const QByteArray marks = velmora::test::tableDigest(f.bankPath(), "sbsti");
 
     // The holder writes question 12's answer, as a question program would.
     Child holder("hold-lock", {f.bankPath(), QString::number(holdMs), "12"});
@@ -504,26 +557,59 @@ void TestFaultBanks::lockedBank()
     QVERIFY2(held.finished && held.exitCode == 0, qPrintable(held.describe()));
     QCOMPARE(f.field("12", "zt").toString(), kDone);   // the other writer's work landed too
 
-    const QStringList success = action == "remove favourite" ? QStringList{QStringLiteral("清除成功！")} : QStringList{};
+    const QString timeUp = QStringLiteral("考试时间到,强制交卷!");
+    const QStringList success = action == "remove favourite" ? QStringList{QStringLiteral("清除成功！")}
+                                : action == "time-out"       ? QStringList{timeUp}
+                                                             : QStringList{};
     if (holdMs < 5000) {
         QCOMPARE(messages, success);
         QVERIFY(changed());
     } else {
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().section('\n', 0, 0), QStringLiteral("题库正被其他程序使用，本次操作没有完成，请稍后再试。"));
-        QVERIFY2(messages.first().contains("database is locked"), qPrintable(messages.first()));
+        QCOMPARE(messages.size(), success.size() + 1);
+        QCOMPARE(messages.mid(0, success.size()), success);
+        const QString error = messages.last();
+        QCOMPARE(error.section('\n', 0, 0), QStringLiteral("题库正被其他程序使用，本次操作没有完成，请稍后再试。"));
+        QVERIFY2(error.contains("database is locked"), qPrintable(error));
         QVERIFY(!changed());
         QCOMPARE(done(), 6);
         QVERIFY(Frm_Problem.isNull());
-        // Usable afterwards: the same action now goes through (the study
-        // screen is showing already, so the candidate comes back to it).
-        if (action == "show study screen")
-            toolbar("Img_HomePage");
-        act();
-        QCOMPARE(MessageBox::takeRecorded(), success);
-        QVERIFY(changed());
+        if (action == "start exam" || action == "hand in" || action == "time-out") {
+            // Not one mark of the paper changed; only the other writer's answer landed.
+            f.bank().exec("UPDATE sbsti SET zt = '' WHERE th = '12'").finish();
+            QCOMPARE(velmora::test::tableDigest(f.bankPath(), "sbsti"), marks);
+        }
+        if (action == "start exam") {
+            QVERIFY(!mnks3 && !mnks2);
+            QVERIFY(Frm_Main->isVisible());
+        }
+        if (action == "hand in") {
+            // Back to the paper: the exam goes on and can be handed in again.
+            QVERIFY(mnks3 && !mnks3->scored());
+            QVERIFY(mnks4 && mnks4->isVisible());
+        }
+        if (action == "time-out") {
+            // Time is up: no more answering, and the hand-in is tried again by
+            // itself until it lands, once.
+            QVERIFY(mnks3 && !mnks3->scored() && !mnks3->resultScreen());
+            QVERIFY(!mnks4->isVisible());
+            const qint64 program = fakeQuestionMark(f.path(), "1", "pid").toLongLong();
+            QVERIFY(program > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!velmora::platform::isProcessAlive(program), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(changed(), 15000);
+            QVERIFY(MessageBox::takeRecorded().isEmpty());
+            QCOMPARE(mnks3->findChildren<Tmnksts4 *>().size(), 1);
+        } else {
+            // Usable afterwards: the same action now goes through (the study
+            // screen is showing already, so the candidate comes back to it).
+            if (action == "show study screen")
+                toolbar("Img_HomePage");
+            act();
+            QCOMPARE(MessageBox::takeRecorded(), success);
+            QVERIFY(changed());
+        }
     }
-    QCOMPARE(velmora::test::tableDigest(f.bankPath(), "mnkc"), unrelated);
+    if (action != "hand in" && action != "time-out")
+        QCOMPARE(velmora::test::tableDigest(f.bankPath(), "mnkc"), unrelated);
     QCOMPARE(velmora::test::integrityCheck(f.bankPath()), QStringLiteral("ok"));
 }
 
