@@ -74,7 +74,11 @@ void Tmnks2::showEvent(QShowEvent *event)
         return;
     m_started = true;
     ui->ProgressBar1->setValue(1);
-    ui->Label3->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    // A machine without a locale (the C locale) gets the candidate's own format.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::Chinese, QLocale::China);
+    ui->Label3->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
     ui->Label5->setText(m_seat);
     ui->Label4->setText(m_id);
     Timer1->start(timing().firstTick);
