@@ -276,6 +276,7 @@ void TestFaultCrashes::killedInTheMiddle()
     QVERIFY2(ran.finished && ran.exitCode == 0, qPrintable(ran.describe()));
     QVERIFY2(ran.lines.filter(QRegularExpression(QStringLiteral("^msg\terror"))).isEmpty(), qPrintable(ran.describe()));
     QVERIFY(ran.lines.contains(QStringLiteral("done")));
+    QCOMPARE(velmora::test::integrityCheck(velmora::data::Bank::pathIn(calibration)), QStringLiteral("ok"));
     const QByteArray before = lineValue(ran.lines, QStringLiteral("before")).toLatin1();
     const QByteArray after = digestOf(velmora::data::Bank::pathIn(calibration), op);
     QVERIFY(!before.isEmpty());
