@@ -1,21 +1,33 @@
 #pragma once
 // The practice viewer: pages, one question at a time, through the list the
-// study screen showed. It frees itself when it closes and shows the study
-// screen again.
+// study screen showed, with the question's simulation embedded beside its
+// text, position and numbered grid. It frees itself when it closes and shows
+// the study screen again.
+#include "data/PracticeData.h"
+
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace Ui { class TFrm_Problem; }
+namespace velmora::data { class Bank; }
+namespace velmora::practice { class QuestionHost; }
+class QPushButton;
 
 class TFrm_Problem : public QWidget {   // 1022x708 frameless window
     Q_OBJECT
 public:
+    // FormCreate: the viewer's own connection, CurrentPage 1, guard free.
     explicit TFrm_Problem(QWidget *parent = nullptr);
     ~TFrm_Problem() override;
 
     int Problem_type = 0;   // 1 chapter, 2 favourites, 3 error book
-    int Problem_count = 0;
+    int Problem_count = 0;  // N, the length of the list
+    int CurrentPage = 1;    // position shown, 1-based
+    int if_exit = 1;        // guard: 1 free, 0 a page change is running
 
     // The list the candidate saw (question numbers th, in view order), the
     // 1-based start position, the title for Label4.
@@ -23,16 +35,50 @@ public:
     const QStringList &questionList() const { return m_ths; }
     int startPosition() const { return m_start; }
 
+    // Runs question programs into Pnl_Problem_Lx (tests set its bounds).
+    velmora::practice::QuestionHost *questionHost() const { return m_host.get(); }
+    // The row of the question shown, as last read (none before the first page).
+    const std::optional<velmora::data::PracticeQuestion> &currentQuestion() const { return m_question; }
+
 public slots:
-    void Btn_ExitClick();
+    // Shows question n of the list: reads its row again, starts its program
+    // and embeds the window. Refused while another page change runs.
+    void gotoPage(int n);
+    void BtnOnclick();       // a grid button
+    void Btn_priorClick();   // 上一题
+    void btn_nextClick();    // 下一题
+    void Btn_Sc_ProblemClick();
+    void Btn_ExitClick();    // 返回
+    void imgCloseClick();
+    void imgMinClick();
+
+signals:
+    // A page change has ended, whatever its outcome; `embedded` when the
+    // question's window is in place.
+    void pageChanged(int page, bool embedded);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void FormShow();
+    void generalPanel(int count);
+    void showFirstPage();
+    // Step 12: every grid button plain, the current one green.
+    void markCurrentButton();
+    void showPosition(const QString &text, int page);
+
     Ui::TFrm_Problem *ui;
+    std::unique_ptr<velmora::data::Bank> m_bank;   // ADOConnection1
+    std::unique_ptr<velmora::practice::QuestionHost> m_host;
+    QList<QPushButton *> m_grid;                    // Dy_panel1 .. Dy_panelN
     QStringList m_ths;
     int m_start = 1;
+    std::optional<velmora::data::PracticeQuestion> m_question;   // Qry_Navigate_Problem
+    bool m_shown = false;
+    bool m_firstPageDone = false;
+    bool m_closing = false;
 };
 
 extern QPointer<TFrm_Problem> Frm_Problem;
