@@ -565,8 +565,10 @@ void TestFaultBanks::lockedBank()
         QCOMPARE(messages, success);
         QVERIFY(changed());
     } else {
-        QCOMPARE(messages.size(), success.size() + 1);
-        QCOMPARE(messages.mid(0, success.size()), success);
+        // Only the time-out says something before the error.
+        const QStringList first = action == "time-out" ? QStringList{timeUp} : QStringList{};
+        QCOMPARE(messages.size(), first.size() + 1);
+        QCOMPARE(messages.mid(0, first.size()), first);
         const QString error = messages.last();
         QCOMPARE(error.section('\n', 0, 0), QStringLiteral("题库正被其他程序使用，本次操作没有完成，请稍后再试。"));
         QVERIFY2(error.contains("database is locked"), qPrintable(error));
