@@ -58,15 +58,4 @@ QByteArray fileDigest(const QString &path)
     return hash.result().toHex();
 }
 
-int countRows(const QString &bankPath, const QString &table, const QString &where)
-{
-    try {
-        velmora::data::Bank bank(bankPath);
-        bank.open();
-        return bank.count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where));
-    } catch (const velmora::data::DbError &) {
-        return -1;
-    }
-}
-
 } // namespace velmora::test

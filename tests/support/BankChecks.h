@@ -17,7 +17,4 @@ QByteArray tableDigest(const QString &bankPath, const QString &table);
 // A digest of the file's bytes; empty when the file is missing.
 QByteArray fileDigest(const QString &path);
 
-// count(*) of `table` rows matching `where` (fixed test text), or -1 on error.
-int countRows(const QString &bankPath, const QString &table, const QString &where = QStringLiteral("1"));
-
 } // namespace velmora::test

@@ -99,11 +99,6 @@ Child::~Child()
     }
 }
 
-void Child::setEnvironment(const QProcessEnvironment &environment)
-{
-    m_process.setProcessEnvironment(environment);
-}
-
 bool Child::start(int boundMs)
 {
     QStringList arguments{QStringLiteral("--child"), m_role};
@@ -182,11 +177,6 @@ ChildResult Child::kill()
         m_process.waitForFinished(5000);
     }
     return result(false);
-}
-
-qint64 Child::pid() const
-{
-    return m_process.processId();
 }
 
 ChildResult runChild(const QString &role, const QStringList &arguments, int boundMs, const QStringList &wrapper)

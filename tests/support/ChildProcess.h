@@ -41,7 +41,6 @@ public:
     explicit Child(const QString &role, const QStringList &arguments = {}, const QStringList &wrapper = {});
     ~Child();
 
-    void setEnvironment(const QProcessEnvironment &environment);
     bool start(int boundMs = 10000);
     // Reads stdout until a line equal to `line` came, within `boundMs`.
     bool waitForLine(const QString &line, int boundMs);
@@ -49,7 +48,6 @@ public:
     ChildResult finish(int boundMs);
     // SIGKILL now, then reaps it.
     ChildResult kill();
-    qint64 pid() const;
     QProcess &process() { return m_process; }
 
 private:
