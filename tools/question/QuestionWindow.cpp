@@ -66,6 +66,12 @@ QuestionWindow::QuestionWindow(velmora::formula::Sheet &sheet, QWidget *parent)
     m_task->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(m_task);
 
+    // Under the task, not at the foot: hosts may show less than the whole window.
+    m_done = new QLabel(QStringLiteral("回答正确，本题已完成"), this);
+    m_done->setObjectName(QStringLiteral("done"));
+    m_done->hide();
+    layout->addWidget(m_done);
+
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
@@ -105,11 +111,6 @@ QuestionWindow::QuestionWindow(velmora::formula::Sheet &sheet, QWidget *parent)
     tabs->setExpanding(false);
     connect(tabs, &QTabBar::currentChanged, tabs, [tabs] { tabs->setCurrentIndex(0); });
     layout->addWidget(tabs);
-
-    m_done = new QLabel(QStringLiteral("回答正确，本题已完成"), this);
-    m_done->setObjectName(QStringLiteral("done"));
-    m_done->hide();
-    layout->addWidget(m_done);
 
     m_status = new QLabel(QStringLiteral("就绪"), this);
     m_status->setObjectName(QStringLiteral("status"));
