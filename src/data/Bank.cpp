@@ -12,12 +12,40 @@ namespace velmora::data {
 namespace {
 QAtomicInt connectionCounter;
 
+// What the candidate reads first: the failures a bank shared with other
+// programs runs into, in plain words. SQLite's own text follows for whoever
+// looks after the machine. Every failing statement or transaction is undone
+// by SQLite, so "not done" is the whole story.
+QString plainWords(const QSqlError &error, const QString &text)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (ok) {
+        switch (code) {
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
+            return QStringLiteral("题库正被其他程序使用，本次操作没有完成，请稍后再试。");
+        case 8: return QStringLiteral("题库文件是只读的，本次操作没有完成。");              // SQLITE_READONLY
+        case 10: return QStringLiteral("读写题库文件时出错，本次操作没有完成。");          // SQLITE_IOERR
+        case 11:                                                                            // SQLITE_CORRUPT
+        case 26: return QStringLiteral("题库文件已损坏或不是题库文件。");                  // SQLITE_NOTADB
+        case 13: return QStringLiteral("磁盘已满，本次操作没有完成。");                    // SQLITE_FULL
+        case 14: return QStringLiteral("无法打开题库文件。");                              // SQLITE_CANTOPEN
+        default: break;
+        }
+    }
+    if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))
+        return QStringLiteral("题库缺少所需的表或字段。");
+    return {};
+}
+
 QString describe(const QSqlError &error)
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    return text;
+    const QString plain = plainWords(error, text);
+    return plain.isEmpty() ? text : plain + QLatin1Char('\n') + text;
 }
 
 // The one-row tables are fixed names; never taken from input.

@@ -114,23 +114,13 @@ void resetChapter(Bank &bank, const QString &chapter)
     });
 }
 
-QString escapeLike(const QString &text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
-
 QList<QuestionRow> searchQuestions(Bank &bank, const QString &text)
 {
-    const QString pattern = QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
+    // instr, not LIKE: nothing in the text is a wildcard, and LIKE refuses
+    // patterns over 50,000 bytes, which a full search box of Chinese text
+    // exceeds. lower() folds ASCII only, as LIKE does: the same matches.
     return readRows(bank.exec(
-        QStringLiteral("SELECT id, th, ti, zt FROM sbsti WHERE ti LIKE ? ESCAPE '\\' ORDER BY id"), {pattern}));
+        QStringLiteral("SELECT id, th, ti, zt FROM sbsti WHERE instr(lower(ti), lower(?)) > 0 ORDER BY id"), {text}));
 }
 
 } // namespace velmora::data

@@ -62,7 +62,4 @@ void resetChapter(Bank &bank, const QString &chapter);
 // %, _ and backslashes are plain characters), in id order.
 QList<QuestionRow> searchQuestions(Bank &bank, const QString &text);
 
-// `text` made literal for LIKE ... ESCAPE '\'.
-QString escapeLike(const QString &text);
-
 } // namespace velmora::data

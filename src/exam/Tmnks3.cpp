@@ -297,6 +297,7 @@ void Tmnks3::timeUp()
         m_toolbar->hide();
     closeConfirmations();
     m_stage = Stage::Result;
+    m_timeUp = true;
     MessageBox::information(this, QStringLiteral("考试时间到,强制交卷!"));
     openResult();
 }
@@ -314,6 +315,15 @@ void Tmnks3::openResult()
     const bool stored = guarded(this, [&] {
         score = data::scorePaper(*m_bank, m_paper, QDateTime::currentDateTime());
     });
+    if (!stored && m_timeUp) {
+        // The time is over, so there is no going back to the paper. The
+        // program on screen goes (nothing answered from now on may count)
+        // and the hand-in is tried again until the bank takes it.
+        if (m_loader)
+            m_loader->closeCurrent();
+        QTimer::singleShot(kHandInRetryMs, this, &Tmnks3::openResult);
+        return;
+    }
     if (!stored) {
         // Nothing was taken in: back to the paper, the hand-in can be repeated.
         closeConfirmations();

@@ -83,6 +83,9 @@ private:
     int m_paper;
     Stage m_stage = Stage::Assembling;
     bool m_scored = false;
+    bool m_timeUp = false; // the countdown ran out: the paper is closed
+    // After a time-out whose hand-in the bank refused: the next attempt.
+    static constexpr int kHandInRetryMs = 2000;
     bool m_finishAfterLoad = false; // the exam ended while a question program was awaited
     std::unique_ptr<velmora::data::Bank> m_bank;
     std::unique_ptr<velmora::exam::QuestionLoader> m_loader;
