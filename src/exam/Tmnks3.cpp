@@ -145,6 +145,11 @@ bool Tmnks3::loadQuestion(int number)
     }
     if (m_stage == Stage::Finished)
         return false;
+    if (m_stage == Stage::Result) {
+        // Handed in or timed out during the wait: nothing more is answered.
+        m_loader->closeCurrent();
+        return false;
+    }
     if (m_toolbar)
         m_toolbar->raise();
     if (!shown && !m_loader->lastMessage().isEmpty())
@@ -228,6 +233,9 @@ void Tmnks3::gridButtonClick(int position)
         m_toolbar->setQuestionText(exam::questionText(q.ti, q.bs, false));
     });
     m_toolbar->dd = 1;
+    // A hand-in or the time-out may have come during the wait.
+    if (m_stage != Stage::Answering && m_stage != Stage::Assembling)
+        return;
     m_toolbar->show();
     m_toolbar->raise();
 }

@@ -137,6 +137,7 @@ QuestionHost::Outcome QuestionHost::load(const QString &th)
         return fail(Outcome::Busy, tr("上一道试题还在打开或关闭中，请稍候。"));
     QPointer<QuestionHost> self(this);
     m_busy = true;
+    m_cancelRequested = false;
     m_lastMessage.clear();
 
     // Runs on every way out that still has an object to touch.
@@ -148,6 +149,9 @@ QuestionHost::Outcome QuestionHost::load(const QString &th)
 
     if (!closeAndWait())
         return Outcome::Cancelled;
+    // Closed while the previous program was still going: start nothing new.
+    if (m_cancelRequested)
+        return finish(fail(Outcome::Cancelled, tr("已取消打开试题。")));
 
     const QString program = questionProgramPath(m_programFolder, th);
     if (program.isEmpty())
@@ -261,8 +265,11 @@ void QuestionHost::closeCurrent()
         m_wait.cancel();
         return;
     }
-    if (m_busy)
+    if (m_busy) {
+        // A load is still closing the previous program; it stops there.
+        m_cancelRequested = true;
         return;
+    }
     m_busy = true;
     if (closeAndWait())
         m_busy = false;

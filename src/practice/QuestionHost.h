@@ -102,6 +102,7 @@ private:
 
     bool m_busy = false;
     bool m_loading = false; // m_wait is waiting for a handle (not for a close)
+    bool m_cancelRequested = false; // closeCurrent() arrived while a load was closing
     PollingWait m_wait;
     QPointer<QWidget> m_container;
     quintptr m_hwndnotepad = 0;

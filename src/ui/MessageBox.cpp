@@ -3,6 +3,7 @@
 #include "data/Bank.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace velmora::ui {
 
@@ -53,8 +54,10 @@ void MessageBox::show(QWidget *parent, Kind kind, const QString &text)
     const QMessageBox::Icon icon = kind == Kind::Error     ? QMessageBox::Critical
                                    : kind == Kind::Warning ? QMessageBox::Warning
                                                            : QMessageBox::Information;
-    QMessageBox box(icon, QStringLiteral("Velmora"), text, QMessageBox::Ok, parent);
-    box.exec();
+    // On the heap: the parent may go while the box waits, and takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(icon, QStringLiteral("Velmora"), text, QMessageBox::Ok, parent);
+    box->exec();
+    delete box.data();
 }
 
 bool guarded(QWidget *parent, const std::function<void()> &work)

@@ -123,6 +123,7 @@ private slots:
     void programIgnoringCloseIsEnded();
     void secondLoadDuringWaitIsBusy();
     void closeDuringWaitCancels();
+    void closeWhilePreviousClosesStartsNothing();
     void destroyedDuringWait();
     void destroyedWhileEmbedded();
     void programExitingAfterWrite();
@@ -354,6 +355,22 @@ void TestQuestionHost::closeDuringWaitCancels()
     QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::Cancelled);
     QVERIFY(!shell.host->busy());
     QTRY_VERIFY(!platform::isProcessAlive(shell.pidOf(QStringLiteral("1"))));
+}
+
+void TestQuestionHost::closeWhilePreviousClosesStartsNothing()
+{
+    // The exam ends while the next question is still closing the last one.
+    Shell shell;
+    shell.install(QStringLiteral("1"), {QStringLiteral("ignore-close")});
+    shell.install(QStringLiteral("2"));
+    shell.host->setCloseGrace(800);
+    QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::Embedded);
+    QTimer::singleShot(200, this, [&] { shell.host->closeCurrent(); });
+    QCOMPARE(shell.host->load(QStringLiteral("2")), Outcome::Cancelled);
+    QVERIFY(!shell.host->busy());
+    QVERIFY(!shell.host->container());
+    QVERIFY(shell.mark(QStringLiteral("2"), QStringLiteral("started-at")).isEmpty());
+    QVERIFY(!platform::isProcessAlive(shell.pidOf(QStringLiteral("1"))));
 }
 
 void TestQuestionHost::destroyedDuringWait()

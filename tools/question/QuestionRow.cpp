@@ -1,6 +1,7 @@
 #include "QuestionRow.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,8 +31,13 @@ bool QuestionRow::open(QString *error)
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    // mode=rw: a missing bank must not be created empty.
-    db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(info.absoluteFilePath()));
+    // mode=rw: a missing bank must not be created empty. Encoded, so that a
+    // folder name with '#', '?' or '%' still names this file.
+    QString absolute = info.absoluteFilePath();
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QLatin1Char('/'));
+    db.setDatabaseName(QStringLiteral("file://%1?mode=rw")
+                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/:"))));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         *error = QStringLiteral("无法打开题库：%1").arg(db.lastError().text());
