@@ -9,6 +9,7 @@
 // Naive walks that would take minutes (one commit per row over 20,000 or
 // 200,000 rows) write a sample of rows and are extrapolated from it; their
 // results carry the counter extrapolated = 1.
+#include "BenchCommon.h"
 #include "app/FormSet.h"
 #include "app/logic/ProgramFolder.h"
 #include "data/Bank.h"
@@ -46,6 +47,8 @@ using velmora::data::StatusFilter;
 
 namespace {
 
+using bench::median;
+
 const QString kDone = QStringLiteral("已完成");
 // About 1 % of every demo bank's question texts name this item.
 const QString kSearchText = QStringLiteral("计算器");
@@ -65,15 +68,6 @@ double timed(Work &&work)
     const auto start = Clock::now();
     work();
     return secondsSince(start);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Per-iteration times: reported to the library and as a median counter,

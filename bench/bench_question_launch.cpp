@@ -5,6 +5,7 @@
 // program's own start-up (the viewer's whole page change with it is
 // bench_viewer_page). Needs an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_question_launch
+#include "BenchCommon.h"
 #include "DemoFolder.h"
 #include "FakeQuestion.h"
 #include "FixtureBank.h"
@@ -28,20 +29,8 @@
 
 namespace {
 
-qint64 nowMicroseconds()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using bench::nowMicroseconds;
+using bench::median;
 
 void launchToEmbedded(benchmark::State &state)
 {

@@ -4,6 +4,7 @@
 // (one 900 x 600 frameless Qt Widgets window, bare and with the home
 // screen's picture and title), started in turn in the same run. Both print their first paint when VELMORA_REPORT_FIRST_PAINT is set
 // (src/app/FirstPaint.h). Needs an X display; bench/run.sh uses Xvfb.
+#include "BenchCommon.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,25 +19,13 @@
 
 namespace {
 
+using bench::nowMicroseconds;
+using bench::median;
+
 // Peak memory is read this long after the first paint, once start-up work
 // queued behind it has run.
 constexpr int kSettleMs = 500;
 constexpr int kStartBoundMs = 30000;
-
-qint64 nowMicroseconds()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // VmHWM of a live process, in kB; 0 when unreadable.
 double peakKilobytes(qint64 pid)

@@ -67,6 +67,7 @@ TFrm_Problem::~TFrm_Problem()
 void TFrm_Problem::setQuestionList(const QStringList &ths, int startPosition, const QString &title)
 {
     m_ths = ths;
+    Problem_count = int(ths.size()); // one source for the grid, the bounds and the position line
     m_start = startPosition;
     ui->Label4->setText(title);
 }

@@ -25,7 +25,7 @@ public:
     ~TFrm_Problem() override;
 
     int Problem_type = 0;   // 1 chapter, 2 favourites, 3 error book
-    int Problem_count = 0;  // N, the length of the list
+    int Problem_count = 0;  // N, the length of the list (set with the list)
     int CurrentPage = 1;    // position shown, 1-based
     int if_exit = 1;        // guard: 1 free, 0 a page change is running
 

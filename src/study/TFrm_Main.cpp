@@ -427,7 +427,6 @@ void TFrm_Main::openViewer(QuestionListView *view, QuestionListModel *model, int
     Frm_Problem = new TFrm_Problem;
     Frm_Problem->move(at);
     Frm_Problem->Problem_type = problemType;
-    Frm_Problem->Problem_count = model->rowCount();
     Frm_Problem->setQuestionList(model->numbers(), start, title);
     Frm_Problem->show();
 }

@@ -4,6 +4,7 @@
 // against a bank another process keeps locked.
 #include "BankChecks.h"
 #include "ChildProcess.h"
+#include "Controls.h"
 #include "FixtureBank.h"
 
 #include "app/FormSet.h"
@@ -62,15 +63,6 @@ bool isPrompt(const QString &text)
 {
     static const QRegularExpression emptyPaper(QStringLiteral("^试卷\\d+中没有试题，无法开始考试！$"));
     return kPrompts.contains(text) || emptyPaper.match(text).hasMatch();
-}
-
-template <class T>
-T *control(QWidget *form, const char *name)
-{
-    T *widget = form->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
 }
 
 void settle()

@@ -4,6 +4,7 @@
 // binary or huge. Each answer is literal or a clear message, and the bank
 // and the shell's files stay as they were.
 #include "BankChecks.h"
+#include "Controls.h"
 #include "FixtureBank.h"
 #include "LocalHttpServer.h"
 
@@ -57,15 +58,6 @@ const QList<QPair<QString, QString>> kTexts{
     {"11", QStringLiteral("itXs 50 done")},
     {"12", QStringLiteral("SUM 求和")},
 };
-
-template <class T>
-T *control(QWidget *form, const char *name)
-{
-    T *widget = form->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 QStringList numbersShown()
 {

@@ -1,6 +1,7 @@
 // The application shell in one process: the form set after start-up, the exit
 // confirmation, picture buttons and the way between home and study screen.
 #include "FixtureBank.h"
+#include "Controls.h"
 #include "TestPictures.h"
 #include "app/FormSet.h"
 #include "data/TDm_Sqlite.h"
@@ -103,10 +104,7 @@ private:
     template <class T = PictureButton>
     T *control(QWidget *window, const char *name)
     {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return ::control<T>(window, name);
     }
 
     std::unique_ptr<FixtureFolder> m_folder;
