@@ -91,7 +91,6 @@ TFrm_Problem *TestPracticeViewer::open(int count, int start)
         ths << QString::number(i);
     m_viewer = new TFrm_Problem;
     m_viewer->Problem_type = 1;
-    m_viewer->Problem_count = count;
     m_viewer->setQuestionList(ths, start, QStringLiteral("第1章  第一章"));
     QSignalSpy changed(m_viewer.data(), &TFrm_Problem::pageChanged);
     m_viewer->show();

@@ -89,7 +89,6 @@ void TestPracticeViewerX11::open(const QStringList &ths, int start)
 {
     m_viewer = new TFrm_Problem;
     m_viewer->Problem_type = 1;
-    m_viewer->Problem_count = ths.size();
     m_viewer->setQuestionList(ths, start, QStringLiteral("第1章  第一章"));
     m_viewer->move(20, 20);
     QSignalSpy changed(m_viewer.data(), &TFrm_Problem::pageChanged);
