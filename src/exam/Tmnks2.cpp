@@ -106,7 +106,12 @@ void Tmnks2::fillSecondHalf()
 
 void Tmnks2::openExam()
 {
-    m_exam = mnks3 = new Tmnks3(m_paper);
+    // A window of this screen's: the exam's native child windows (question
+    // panel, toolbar) are made while this screen is modal, and Qt blocks a
+    // window made under a modal window that is not its ancestor, and never
+    // unblocks it when the exam window itself turns modal. The toolbar would
+    // then ignore every real click.
+    m_exam = mnks3 = new Tmnks3(m_paper, this);
     if (!m_exam->FormCreate()) {
         delete m_exam;
         m_done = true;

@@ -1,0 +1,213 @@
+#include "XInput.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QTest>
+#include <QWidget>
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+namespace velmora::test::xinput {
+
+// A connection of our own: the test's input does not queue behind Qt's requests.
+struct Server {
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = 0;
+    xcb_key_symbols_t *symbols = nullptr;
+    bool ok = false;
+
+    Server()
+    {
+        connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection))
+            return;
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(connection, &xcb_test_id);
+        if (!ext || !ext->present)
+            return;
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        symbols = xcb_key_symbols_alloc(connection);
+        ok = symbols != nullptr;
+    }
+    ~Server()
+    {
+        if (symbols)
+            xcb_key_symbols_free(symbols);
+        if (connection)
+            xcb_disconnect(connection);
+    }
+
+    void fake(uint8_t type, uint8_t detail, int x = 0, int y = 0)
+    {
+        if (!ok)
+            qFatal("no X server with XTest for real input");
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE,
+                            int16_t(x), int16_t(y), 0);
+        // A round trip: the server has taken the input when it answers.
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    // The key code of `keysym` and whether Shift is needed for it.
+    std::pair<xcb_keycode_t, bool> keyOf(unsigned keysym)
+    {
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
+        if (!codes || codes[0] == XCB_NO_SYMBOL) {
+            free(codes);
+            qFatal("no key for keysym 0x%x", keysym);
+        }
+        const xcb_keycode_t code = codes[0];
+        free(codes);
+        const bool shifted = xcb_key_symbols_get_keysym(symbols, code, 0) != keysym
+                             && xcb_key_symbols_get_keysym(symbols, code, 1) == keysym;
+        return {code, shifted};
+    }
+};
+
+Server &server()
+{
+    static Server s;
+    return s;
+}
+
+namespace {
+uint8_t buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return 3;
+    case Qt::MiddleButton: return 2;
+    default: return 1;
+    }
+}
+} // namespace
+
+bool available()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") && server().ok;
+}
+
+void settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+QPoint screenPoint(const QWidget *widget, QPoint where)
+{
+    if (where == QPoint(-1, -1))
+        where = widget->rect().center();
+    return widget->mapToGlobal(where);
+}
+
+void moveTo(QPoint global)
+{
+    server().fake(XCB_MOTION_NOTIFY, 0, global.x(), global.y());
+    settle(30);
+}
+
+void press(Qt::MouseButton button)
+{
+    server().fake(XCB_BUTTON_PRESS, buttonNumber(button));
+    settle(30);
+}
+
+void release(Qt::MouseButton button)
+{
+    server().fake(XCB_BUTTON_RELEASE, buttonNumber(button));
+    settle();
+}
+
+void clickAt(QPoint global, Qt::MouseButton button)
+{
+    moveTo(global);
+    press(button);
+    release(button);
+}
+
+void click(const QWidget *widget, Qt::MouseButton button, QPoint where)
+{
+    clickAt(screenPoint(widget, where), button);
+}
+
+void doubleClick(const QWidget *widget)
+{
+    moveTo(screenPoint(widget));
+    for (int i = 0; i < 2; ++i) {
+        server().fake(XCB_BUTTON_PRESS, 1);
+        server().fake(XCB_BUTTON_RELEASE, 1);
+    }
+    settle();
+}
+
+void drag(QPoint from, QPoint to, Qt::MouseButton button)
+{
+    moveTo(from);
+    press(button);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        moveTo(from + (to - from) * i / steps);
+    release(button);
+}
+
+void key(unsigned keysym, Qt::KeyboardModifiers modifiers)
+{
+    const auto [code, needsShift] = server().keyOf(keysym);
+    QList<xcb_keycode_t> held;
+    if (modifiers & Qt::ControlModifier)
+        held << server().keyOf(XK_Control_L).first;
+    if ((modifiers & Qt::ShiftModifier) || needsShift)
+        held << server().keyOf(XK_Shift_L).first;
+    for (xcb_keycode_t modifier : held)
+        server().fake(XCB_KEY_PRESS, modifier);
+    server().fake(XCB_KEY_PRESS, code);
+    server().fake(XCB_KEY_RELEASE, code);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        server().fake(XCB_KEY_RELEASE, *it);
+    settle(30);
+}
+
+void type(const QString &text)
+{
+    for (const QChar c : text) {
+        // Printable Latin-1 keysyms are the characters' own codes.
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            qFatal("type() takes printable ASCII only");
+        key(c.unicode());
+    }
+    settle();
+}
+
+quintptr focusWindow()
+{
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(server().connection, xcb_get_input_focus(server().connection), nullptr);
+    const quintptr window = reply ? reply->focus : 0;
+    free(reply);
+    return window;
+}
+
+} // namespace velmora::test::xinput
+
+namespace velmora::test {
+
+bool windowManagerRunning()
+{
+    xinput::Server &s = xinput::server();
+    if (!s.ok)
+        return false;
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(s.connection, xcb_intern_atom(s.connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        s.connection, xcb_get_property(s.connection, 0, s.root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = property && xcb_get_property_value_length(property) == 4;
+    free(property);
+    free(atom);
+    return running;
+}
+
+} // namespace velmora::test

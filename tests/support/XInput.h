@@ -1,0 +1,53 @@
+#pragma once
+// Input as a person gives it: the pointer moved to a control's place on the
+// screen, buttons and keys pressed there, all through the X server (XTest).
+// The events then take the way a real mouse's and keyboard's take (window
+// stacking, grabs, modality, the window manager) instead of being handed to
+// a widget directly as QTest's are. Every call returns once the server has
+// taken the input and the event loop has run a little; check outcomes with
+// QTRY_*.
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace velmora::test::xinput {
+
+// False without an X display that has the XTest extension.
+bool available();
+
+// Screen position of `where` in `widget` (its centre when not given).
+QPoint screenPoint(const QWidget *widget, QPoint where = QPoint(-1, -1));
+
+void moveTo(QPoint global);
+void press(Qt::MouseButton button);
+void release(Qt::MouseButton button);
+// Moves to the point, presses and releases there.
+void clickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
+// At the control's place on the screen (its centre by default).
+void click(const QWidget *widget, Qt::MouseButton button = Qt::LeftButton, QPoint where = QPoint(-1, -1));
+void doubleClick(const QWidget *widget);
+// Press at `from`, move in steps to `to`, release there.
+void drag(QPoint from, QPoint to, Qt::MouseButton button);
+
+// One key by its X keysym (XK_Tab, XK_Return, ...), with Shift or Control
+// held when asked.
+void key(unsigned keysym, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Printable ASCII text, key by key.
+void type(const QString &text);
+
+// The X window that has the keyboard focus now.
+quintptr focusWindow();
+
+// Lets the event loop run `ms` milliseconds (events from the server arrive).
+void settle(int ms = 60);
+
+} // namespace velmora::test::xinput
+
+namespace velmora::test {
+
+// True when this test runs under a window manager (the `_openbox` runs).
+bool windowManagerRunning();
+
+} // namespace velmora::test

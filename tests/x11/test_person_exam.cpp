@@ -1,0 +1,347 @@
+// A mock exam taken as a person takes it: every click and key goes through
+// the X server to the place of the control on the screen, with the sample
+// question program embedded (so its native window lies under the toolbar).
+// Also run under openbox (test_person_exam_openbox).
+#include "DemoFolder.h"
+#include "XInput.h"
+
+#include "app/FormSet.h"
+#include "app/logic/ProgramFolder.h"
+#include "data/Bank.h"
+#include "exam/GridButtons.h"
+#include "exam/Tmnks2.h"
+#include "exam/Tmnks3.h"
+#include "exam/Tmnks4.h"
+#include "exam/Tmnksczts.h"
+#include "exam/Tmnksksxx.h"
+#include "exam/TmnksLogin.h"
+#include "exam/Tmnksts4.h"
+#include "home/TFrm_Navigation.h"
+#include "study/TFrm_Main.h"
+#include "ui/MessageBox.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+using velmora::ui::MessageBox;
+namespace xinput = velmora::test::xinput;
+using namespace velmora;
+
+namespace {
+struct Task {
+    int row = 0;    // 0-based
+    int column = 0; // 0-based
+    QString answer;
+};
+
+Task taskOf(const QString &folder, const QString &th)
+{
+    QSettings ini(folder + QStringLiteral("crvq/excel%1/task.ini").arg(th), QSettings::IniFormat);
+    const QString target = ini.value(QStringLiteral("task/target")).toString();
+    Task task;
+    task.column = target.at(0).unicode() - 'A';
+    task.row = target.mid(1).toInt() - 1;
+    task.answer = ini.value(QStringLiteral("task/answer")).toString();
+    return task;
+}
+
+template <class T = QWidget>
+T *find(QWidget *form, const char *name)
+{
+    T *widget = form ? form->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// A helper's failure ends the test function too.
+#define STEP(call)                       \
+    do {                                 \
+        call;                            \
+        if (QTest::currentTestFailed()) \
+            return;                      \
+    } while (false)
+
+// With VELMORA_SHOTS=<folder>, the screen as it is now.
+void shot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+QString caption()
+{
+    return mnks4 ? mnks4->windowTitle() : QString();
+}
+} // namespace
+
+class TestPersonExam : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void wholeExamByMouseAndKeyboard();
+    void everyToolbarControlTakesRealClicks();
+
+private:
+    // Home screen → exam room → paper 1 → login, all by real clicks; ends
+    // with question 1 embedded.
+    void enterPaperOne();
+    void waitForQuestion(int position);
+    // Types the task's entry (or `entry`) into the embedded sheet by keyboard.
+    void answerByKeyboard(int position, const QString &entry = QString());
+    void clickToolbar(const char *name);
+    QString column(int position, const char *field);
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    std::unique_ptr<data::Bank> m_bank;
+    QStringList m_paper; // th of paper 1 in exam order
+};
+
+void TestPersonExam::initTestCase()
+{
+    QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
+    m_folder = m_dir.path() + QLatin1Char('/');
+    const QString error = test::buildDemoFolder(m_folder, 400);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QFile::link(QStringLiteral(VELMORA_STAGE_DIR "/images"), m_folder + "images");
+    setProgramFolder(m_folder);
+    m_bank = std::make_unique<data::Bank>(data::Bank::pathIn(m_folder));
+    m_bank->open();
+    QSqlQuery q = m_bank->exec("SELECT th FROM sbsti WHERE gdks = '1' ORDER BY id");
+    while (q.next())
+        m_paper << q.value(0).toString().trimmed();
+    q.finish();
+    QCOMPARE(m_paper.size(), 40);
+    MessageBox::setRecording(true);
+    Tmnks2::setTiming(200, 100, 100);
+    createFormSet();
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+}
+
+void TestPersonExam::cleanupTestCase()
+{
+    delete mnks3.data();
+    destroyFormSet();
+    MessageBox::setRecording(false);
+    Tmnks2::resetTiming();
+    m_bank.reset();
+    setProgramFolder(QString());
+}
+
+QString TestPersonExam::column(int position, const char *field)
+{
+    return m_bank->scalar(QStringLiteral("SELECT %1 FROM sbsti WHERE th = ?").arg(QLatin1String(field)),
+                          {m_paper.at(position - 1)})
+        .toString();
+}
+
+void TestPersonExam::enterPaperOne()
+{
+    if (Frm_Main->isVisible())
+        xinput::click(find(Frm_Main, "Img_HomePage")); // 首页
+    else
+        Frm_Navigation->show();
+    QTRY_VERIFY(Frm_Navigation->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Navigation));
+    xinput::click(find(Frm_Navigation, "Img_mnkc"));
+    QTRY_VERIFY(Frm_Main->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
+    auto *start = find<QPushButton>(Frm_Main, "W7SpeedButton5");
+    QTRY_VERIFY(start->isVisible());
+    xinput::click(start);
+    QTRY_VERIFY(mnksLogin && mnksLogin->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(mnksLogin));
+    xinput::click(find(mnksLogin, "Image2")); // 登录 with the values filled in
+    QTRY_VERIFY_WITH_TIMEOUT(mnks3 && mnks3->isVisible() && mnks4, 30000);
+    QVERIFY(QTest::qWaitForWindowExposed(mnks3));
+    STEP(waitForQuestion(1));
+}
+
+void TestPersonExam::waitForQuestion(int position)
+{
+    QTRY_COMPARE(caption(), QStringLiteral("第%1题").arg(position));
+    QTRY_VERIFY_WITH_TIMEOUT(mnks3->questionPanel()->findChild<QWidget *>("QuestionWindow"), 20000);
+    QTRY_VERIFY(mnks4->findChild<QPushButton *>("BitBtn2")->isEnabled());
+    QVERIFY2(MessageBox::takeRecorded().isEmpty(), "a question program did not come up");
+    xinput::settle(300); // the program's window is mapped and drawn
+}
+
+void TestPersonExam::answerByKeyboard(int position, const QString &entry)
+{
+    const Task task = taskOf(m_folder, m_paper.at(position - 1));
+    QWidget *question = mnks3->questionPanel()->findChild<QWidget *>("QuestionWindow");
+    QVERIFY(question);
+    // Into the sheet (it takes the keyboard), then to the target cell from A1.
+    xinput::click(question, Qt::LeftButton, QPoint(question->width() / 2, question->height() * 2 / 3));
+    xinput::key(XK_Home, Qt::ControlModifier);
+    for (int i = 0; i < task.column; ++i)
+        xinput::key(XK_Right);
+    for (int i = 0; i < task.row; ++i)
+        xinput::key(XK_Down);
+    xinput::type(entry.isEmpty() ? task.answer : entry);
+    xinput::key(XK_Return);
+}
+
+void TestPersonExam::clickToolbar(const char *name)
+{
+    QWidget *control = find(mnks4, name);
+    QVERIFY2(control->isVisible() && control->isEnabled(), name);
+    xinput::click(control);
+}
+
+void TestPersonExam::wholeExamByMouseAndKeyboard()
+{
+    STEP(enterPaperOne());
+    QPointer<Tmnks3> exam = mnks3;
+
+    // Five questions: four right, the fifth wrong.
+    for (int position = 1; position <= 5; ++position) {
+        if (position > 1) {
+            STEP(clickToolbar("BitBtn2")); // 下一题
+            STEP(waitForQuestion(position));
+        }
+        STEP(answerByKeyboard(position, position == 5 ? QStringLiteral("0") : QString()));
+        shot(QStringLiteral("exam-answer-%1").arg(position));
+        if (position < 5)
+            QTRY_COMPARE_WITH_TIMEOUT(column(position, "ks"), QStringLiteral("1"), 15000);
+    }
+    QCOMPARE(column(5, "ks"), QString());
+
+    // Flag question 5.
+    STEP(clickToolbar("BitBtn4")); // 标识本题
+    QTRY_COMPARE(column(5, "bs").trimmed(), QStringLiteral("(已标识)"));
+    QVERIFY(find<QTextEdit>(mnks4, "RichEdit1")->toPlainText().contains(QStringLiteral("已标识")));
+
+    // The grid: open it and jump to question 2.
+    STEP(clickToolbar("BitBtn5")); // 选题
+    QTRY_VERIFY(exam->overlayVisible());
+    QPushButton *second = exam->selectionPanel()->findChild<QPushButton *>("a2");
+    QVERIFY(second);
+    QTRY_VERIFY(second->isVisible());
+    QCOMPARE(exam::buttonColour(exam->selectionPanel()->findChild<QPushButton *>("a5")), exam::kFlagRed);
+    xinput::click(second);
+    QTRY_VERIFY(!exam->overlayVisible());
+    STEP(waitForQuestion(2));
+    QVERIFY(mnks4->isVisible());
+
+    // Hand in through the three confirmations.
+    STEP(clickToolbar("BitBtn6")); // 结束考试
+    for (int step = 1; step <= 3; ++step) {
+        QWidget *prompt = nullptr;
+        QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt"));
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        xinput::click(find(prompt, "BitBtn1")); // 交  卷
+        QTRY_VERIFY(!prompt->isVisible());
+    }
+    QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
+    QPointer<Tmnksts4> result = exam->resultScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(result));
+    QCOMPARE(find<QLabel>(result, "Label1")->text(), QStringLiteral("蓝色-正确(4)题,红色-错误(36)题,得分：10分."));
+
+    xinput::click(find(result, "RzBitBtn3")); // 否
+    QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
+    QTRY_VERIFY(Frm_Main->isVisible());
+    QCOMPARE(find<QLabel>(Frm_Main, "Lbl_Problem_Score_1")->text(), QStringLiteral("最后考试成绩：10"));
+    QCOMPARE(m_bank->count("SELECT count(*) FROM sbsti WHERE xz = '1'"), 36);
+}
+
+// Each control of the toolbar, at the start and after a question change,
+// and what it opens: the grid's close button, the candidate's card, the
+// tips, the input-method menu, the box's own minimise.
+void TestPersonExam::everyToolbarControlTakesRealClicks()
+{
+    STEP(enterPaperOne());
+    QPointer<Tmnks3> exam = mnks3;
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            STEP(clickToolbar("BitBtn2")); // 下一题
+            STEP(waitForQuestion(2));
+            STEP(clickToolbar("BitBtn1")); // 上一题
+            STEP(waitForQuestion(1));
+            STEP(clickToolbar("BitBtn2"));
+            STEP(waitForQuestion(2));
+        }
+        // 重做本题: a new window of the same question.
+        QPointer<QWidget> oldWindow = mnks3->questionPanel()->findChild<QWidget *>("QuestionWindow");
+        STEP(clickToolbar("BitBtn3"));
+        QTRY_VERIFY_WITH_TIMEOUT(!oldWindow, 20000);
+        STEP(waitForQuestion(round + 1));
+
+        // 选题, then 关闭选题.
+        STEP(clickToolbar("BitBtn5"));
+        QTRY_VERIFY(exam->overlayVisible());
+        QVERIFY(!mnks4->isVisible());
+        auto *closeGrid = find<QPushButton>(exam, "BitBtn1");
+        QTRY_VERIFY(closeGrid->isVisible());
+        xinput::click(closeGrid);
+        QTRY_VERIFY(!exam->overlayVisible());
+        QTRY_VERIFY(mnks4->isVisible());
+
+        // 考生信息 and its 返回.
+        STEP(clickToolbar("BitBtn7"));
+        QTRY_VERIFY(mnksksxx && mnksksxx->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(mnksksxx));
+        xinput::click(find(mnksksxx, "BitBtn1"));
+        QTRY_VERIFY(!mnksksxx->isVisible());
+
+        // 操作提示 and its 确 定.
+        STEP(clickToolbar("BitBtn8"));
+        QTRY_VERIFY(mnksczts && mnksczts->isVisible());
+        QPointer<Tmnksczts> tips = mnksczts;
+        QVERIFY(QTest::qWaitForWindowExposed(tips));
+        xinput::click(find(tips, "BitBtn1"));
+        QTRY_VERIFY(!tips || !tips->isVisible());
+
+        // 输入法 opens its menu; Escape closes it.
+        STEP(clickToolbar("Label3"));
+        QTRY_VERIFY(mnks4->PopupMenu1->isVisible());
+        xinput::key(XK_Escape);
+        QTRY_VERIFY(!mnks4->PopupMenu1->isVisible());
+
+        // The box's minimise folds it and unfolds it again.
+        STEP(clickToolbar("btnMinimize"));
+        QTRY_VERIFY(mnks4->isMinimized());
+        STEP(clickToolbar("btnMinimize"));
+        QTRY_VERIFY(!mnks4->isMinimized());
+        QTRY_VERIFY(find(mnks4, "BitBtn6")->isVisible());
+    }
+
+    // 结束考试, 继续答题 goes back to the paper; then hand in to the end.
+    STEP(clickToolbar("BitBtn6"));
+    QWidget *prompt = nullptr;
+    QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt"));
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    xinput::click(find(prompt, "BitBtn2")); // 继续答题
+    QTRY_VERIFY(mnks4->isVisible());
+    STEP(clickToolbar("BitBtn6"));
+    for (int step = 1; step <= 3; ++step) {
+        QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt") && prompt->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        xinput::click(find(prompt, "BitBtn1"));
+        QTRY_VERIFY(!prompt->isVisible());
+    }
+    QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(exam->resultScreen()));
+    xinput::click(find(exam->resultScreen(), "RzBitBtn2")); // 是: the error book
+    QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
+}
+
+QTEST_MAIN(TestPersonExam)
+#include "test_person_exam.moc"
