@@ -92,6 +92,10 @@ WindowHandle keyboardFocusWindow();
 // (embedded windows do not get it from the window manager). The click itself
 // still reaches the window. Needs a running event loop.
 void setFocusOnClick(WindowHandle window, bool enabled);
+// Makes a hidden window of ours, once minimised, start normal at its next
+// showing. (X11 keeps "start iconic" in the window's hints after a restore by
+// the window manager, which obeys it at the next map.)
+void clearStartMinimized(WindowHandle window);
 
 // ---------------------------------------------------------------- input methods
 

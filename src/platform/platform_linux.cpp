@@ -19,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstring>
 #include <csignal>
 #include <cerrno>
 #include <sys/types.h>
@@ -388,6 +389,33 @@ void setFocusOnClick(WindowHandle window, bool enabled)
         error = xcb_request_check(c, xcb_ungrab_button_checked(c, XCB_BUTTON_INDEX_ANY, id, XCB_MOD_MASK_ANY));
     }
     free(error);
+}
+
+void clearStartMinimized(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return;
+    const xcb_window_t id = xcb_window_t(window);
+    // WM_HINTS: flags, input, initial_state, ... (nine 32-bit fields).
+    constexpr uint32_t kStateHint = 1u << 1;
+    constexpr uint32_t kNormalState = 1;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    if (!reply)
+        return;
+    if (reply->format == 32 && xcb_get_property_value_length(reply) >= 3 * 4) {
+        uint32_t hints[9] = {};
+        const int length = qMin(xcb_get_property_value_length(reply), int(sizeof hints));
+        std::memcpy(hints, xcb_get_property_value(reply), size_t(length));
+        if ((hints[0] & kStateHint) && hints[2] != kNormalState) {
+            hints[2] = kNormalState;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                                uint32_t(length / 4), hints);
+            xcb_flush(c);
+        }
+    }
+    free(reply);
 }
 
 // ---------------------------------------------------------------- input methods

@@ -303,6 +303,11 @@ void setFocusOnClick(WindowHandle, bool)
     // Child windows of another process take focus on a click by themselves.
 }
 
+void clearStartMinimized(WindowHandle)
+{
+    // A hidden window is shown in the state it is shown with.
+}
+
 // ---------------------------------------------------------------- input methods
 
 std::vector<std::string> inputMethods()

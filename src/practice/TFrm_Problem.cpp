@@ -296,5 +296,5 @@ void TFrm_Problem::closeEvent(QCloseEvent *event)
     ui->Pnl_Problem_Lx->hide();
     m_host.reset();
     if (Frm_Main)
-        Frm_Main->show();
+        velmora::ui::showAgain(Frm_Main);
 }

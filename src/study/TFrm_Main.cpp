@@ -151,9 +151,7 @@ void TFrm_Main::showModule()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isVisible())
         move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    velmora::ui::showAgain(this);
 }
 
 void TFrm_Main::showEvent(QShowEvent *event)
@@ -441,7 +439,7 @@ void TFrm_Main::Img_MoNiKaosClick()
 
 void TFrm_Main::Img_HomePageClick()
 {
-    Frm_Navigation->show();
+    velmora::ui::showAgain(Frm_Navigation);
     close();
 }
 
@@ -463,5 +461,5 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
     // Closed by the system (not by the home button): without the home screen
     // the program would go on running with no window at all.
     if (Frm_Navigation && !Frm_Navigation->isVisible())
-        Frm_Navigation->show();
+        velmora::ui::showAgain(Frm_Navigation);
 }

@@ -4,6 +4,7 @@
 #include "ui/MessageBox.h"
 
 #include <QImageReader>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -62,6 +63,21 @@ void PictureButton::showEvent(QShowEvent *event)
     // Hidden forms of the permanent set decode their pictures when first shown.
     showResting();
     QLabel::showEvent(event);
+}
+
+void PictureButton::hideEvent(QHideEvent *event)
+{
+    QLabel::hideEvent(event);
+    // Minimising (a spontaneous hide) keeps the picture, as the pointer may
+    // still be there when the window comes back; a window the program hid
+    // comes back at rest.
+    if (event->spontaneous())
+        return;
+    m_down = false;
+    if (m_current != m_normal && !m_normal.isEmpty()) {
+        m_restingShown = false;
+        showResting();
+    }
 }
 
 void PictureButton::load(const QString &file)

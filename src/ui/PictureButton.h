@@ -1,7 +1,8 @@
 #pragma once
 // A picture that acts as a button: it loads its hover, normal and pressed
 // files from the program folder's images/ as the pointer enters, leaves or
-// presses it. A pressed picture stays until the pointer leaves.
+// presses it. A pressed picture stays until the pointer leaves, or until the
+// program hides its window (no leave comes then).
 #include <QLabel>
 
 class QWidget;
@@ -39,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     friend bool ImageDown(const QString &file, QLabel *image);

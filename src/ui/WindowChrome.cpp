@@ -1,5 +1,7 @@
 #include "ui/WindowChrome.h"
 
+#include "platform/Platform.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -22,8 +24,11 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            // The window manager moves it where it can; otherwise we follow the pointer.
-            if (window->windowHandle() && window->windowHandle()->startSystemMove()) {
+            // The window manager moves it where it can; otherwise we follow the
+            // pointer. Its move ends on the left button's release only, so a
+            // drag with another button is always ours.
+            if (mouse->button() == Qt::LeftButton && window->windowHandle()
+                && window->windowHandle()->startSystemMove()) {
                 m_dragging = false;
                 return true;
             }
@@ -59,6 +64,18 @@ private:
 void makeDragArea(QWidget *area)
 {
     area->installEventFilter(new DragFilter(area));
+}
+
+void showAgain(QWidget *window)
+{
+    // Hidden while minimised, a window keeps that state and would be mapped
+    // minimised again.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (window->internalWinId())
+        platform::clearStartMinimized(window->internalWinId());
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void minimizeApplication()

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QProcess>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -13,6 +15,8 @@
 #include <cstdlib>
 
 namespace velmora::test::xinput {
+
+using velmora::test::windowManagerRunning;
 
 // A connection of our own: the test's input does not queue behind Qt's requests.
 struct Server {
@@ -177,6 +181,25 @@ void type(const QString &text)
         key(c.unicode());
     }
     settle();
+}
+
+bool isViewable(quintptr window)
+{
+    xcb_connection_t *c = server().connection;
+    xcb_get_window_attributes_reply_t *reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window)), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(reply);
+    return viewable;
+}
+
+void restore(quintptr window)
+{
+    const QString id = QString::number(window);
+    const QStringList arguments = windowManagerRunning() ? QStringList{QStringLiteral("windowactivate"), id}
+                                                         : QStringList{QStringLiteral("windowmap"), id};
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+    settle(200);
 }
 
 quintptr focusWindow()

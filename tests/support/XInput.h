@@ -40,6 +40,13 @@ void type(const QString &text);
 // The X window that has the keyboard focus now.
 quintptr focusWindow();
 
+// True when `window` is mapped and all its ancestors are: on the screen,
+// not minimised (a window manager unmaps what it minimises).
+bool isViewable(quintptr window);
+// Brings a minimised window back as a person would: through the window
+// manager's activation where one runs, else by mapping it.
+void restore(quintptr window);
+
 // Lets the event loop run `ms` milliseconds (events from the server arrive).
 void settle(int ms = 60);
 

@@ -288,7 +288,7 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
         STEP(clickToolbar("BitBtn5"));
         QTRY_VERIFY(exam->overlayVisible());
         QVERIFY(!mnks4->isVisible());
-        auto *closeGrid = find<QPushButton>(exam, "BitBtn1");
+        auto *closeGrid = find<QPushButton>(exam->selectionPanel(), "BitBtn1"); // 关闭选题
         QTRY_VERIFY(closeGrid->isVisible());
         xinput::click(closeGrid);
         QTRY_VERIFY(!exam->overlayVisible());

@@ -1,0 +1,238 @@
+// The frameless windows' own chrome used as a person uses it, through the X
+// server: minimise and restore, drags with either mouse button, picture
+// buttons that show what the pointer does, the close boxes. Also run under
+// openbox (test_person_chrome_openbox), where restoring and dragging go
+// through the window manager.
+#include "DemoFolder.h"
+#include "XInput.h"
+
+#include "app/FormSet.h"
+#include "app/logic/ProgramFolder.h"
+#include "home/TFrm_Navigation.h"
+#include "practice/TFrm_Problem.h"
+#include "study/TFrm_Main.h"
+#include "ui/MessageBox.h"
+#include "ui/PictureButton.h"
+#include "ui/Ttcrj.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using velmora::ui::MessageBox;
+namespace xinput = velmora::test::xinput;
+
+namespace {
+template <class T = QWidget>
+T *find(QWidget *form, const char *name)
+{
+    T *widget = form ? form->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// On the screen, not minimised, in Qt's eyes and in the X server's.
+bool showsNormally(QWidget *window)
+{
+    return window->isVisible() && !window->isMinimized() && xinput::isViewable(window->winId());
+}
+// Without a window manager nothing takes the window off the screen.
+bool minimised(QWidget *window)
+{
+    return velmora::test::windowManagerRunning() ? !xinput::isViewable(window->winId()) : window->isMinimized();
+}
+} // namespace
+
+class TestPersonChrome : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void restoredWindowsComeBackNormal();
+    void dragWithEitherButton_data();
+    void dragWithEitherButton();
+    void pictureButtonsFollowThePointer();
+    void closeBoxes();
+
+private:
+    void openChapters();
+    QTemporaryDir m_dir;
+};
+
+void TestPersonChrome::initTestCase()
+{
+    QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
+    const QString folder = m_dir.path() + QLatin1Char('/');
+    const QString error = velmora::test::buildDemoFolder(folder, 40);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QFile::link(QStringLiteral(VELMORA_STAGE_DIR "/images"), folder + "images");
+    velmora::setProgramFolder(folder);
+    MessageBox::setRecording(true);
+    velmora::createFormSet();
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+}
+
+void TestPersonChrome::cleanupTestCase()
+{
+    delete Frm_Problem.data();
+    velmora::destroyFormSet();
+    MessageBox::setRecording(false);
+    velmora::setProgramFolder(QString());
+}
+
+// Every test starts on the home screen, shown normally, pointer away.
+void TestPersonChrome::init()
+{
+    delete Frm_Problem.data();
+    Frm_Main->hide();
+    Frm_Navigation->showNormal();
+    Frm_Navigation->raise();
+    Frm_Navigation->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Navigation));
+    xinput::moveTo(QPoint(5, 5));
+}
+
+void TestPersonChrome::openChapters()
+{
+    xinput::click(find(Frm_Navigation, "Img_Chapter"));
+    QTRY_VERIFY(showsNormally(Frm_Main));
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
+}
+
+// Minimised, restored, then hidden and shown by the program: the window
+// comes back on the screen, not minimised.
+void TestPersonChrome::restoredWindowsComeBackNormal()
+{
+    // Home screen: minimise, restore, a module, 首页.
+    xinput::click(find(Frm_Navigation, "imgMin"));
+    QTRY_VERIFY(minimised(Frm_Navigation));
+    if (velmora::test::windowManagerRunning()) {
+        xinput::restore(Frm_Navigation->winId());
+        QTRY_VERIFY(showsNormally(Frm_Navigation));
+    }
+    openChapters();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!Frm_Navigation->isVisible());
+    xinput::click(find(Frm_Main, "Img_HomePage"));
+    QTRY_VERIFY(showsNormally(Frm_Navigation));
+
+    // Study screen: minimise, restore, 开始学习, 返回.
+    openChapters();
+    if (QTest::currentTestFailed())
+        return;
+    xinput::click(find(Frm_Main, "imgMin"));
+    QTRY_VERIFY(minimised(Frm_Main));
+    if (velmora::test::windowManagerRunning()) {
+        xinput::restore(Frm_Main->winId());
+        QTRY_VERIFY(showsNormally(Frm_Main));
+    }
+    xinput::click(find(Frm_Main, "W7SpeedButton1")); // 开始学习
+    QTRY_VERIFY(Frm_Problem && showsNormally(Frm_Problem));
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Problem));
+    QPointer<TFrm_Problem> viewer = Frm_Problem;
+    QTRY_VERIFY(find(viewer, "Btn_Exit")->isEnabled());
+    xinput::click(find(viewer, "Btn_Exit")); // 返回
+    QTRY_VERIFY(!viewer);
+    QTRY_VERIFY(showsNormally(Frm_Main));
+}
+
+void TestPersonChrome::dragWithEitherButton_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("home, left") << int(Qt::LeftButton) << "home";
+    QTest::newRow("home, right") << int(Qt::RightButton) << "home";
+    QTest::newRow("study caption, right") << int(Qt::RightButton) << "study";
+    QTest::newRow("study caption, left") << int(Qt::LeftButton) << "study";
+}
+
+// The window follows the pointer while the button is down and stays where
+// it was let go.
+void TestPersonChrome::dragWithEitherButton()
+{
+    QFETCH(int, button);
+    QFETCH(QString, window);
+    QWidget *form = Frm_Navigation;
+    QPoint grip(300, 40); // the home screen's background, away from its controls
+    if (window == QLatin1String("study")) {
+        openChapters();
+        if (QTest::currentTestFailed())
+            return;
+        form = Frm_Main;
+        grip = QPoint(500, 15); // the caption band
+    }
+    const QPoint before = form->pos();
+    const QPoint from = form->mapToGlobal(grip);
+    xinput::drag(from, from + QPoint(-60, 45), Qt::MouseButton(button));
+    QTRY_COMPARE(form->pos(), before + QPoint(-60, 45));
+    // Let go: moving on moves nothing.
+    xinput::moveTo(from + QPoint(40, 90));
+    xinput::settle(200);
+    QCOMPARE(form->pos(), before + QPoint(-60, 45));
+    // A left click on the band does nothing either.
+    xinput::clickAt(from + QPoint(40, 90) - QPoint(-60, 45) + QPoint(-100, 0));
+    xinput::settle(100);
+    QCOMPARE(form->pos(), before + QPoint(-60, 45));
+}
+
+// Hover while the pointer is on it, pressed while pressed, normal when it
+// has gone; a window hidden from under the pointer does not keep a pressed
+// or hover picture for its next showing.
+void TestPersonChrome::pictureButtonsFollowThePointer()
+{
+    openChapters();
+    if (QTest::currentTestFailed())
+        return;
+    auto *home = find<PictureButton>(Frm_Main, "Img_HomePage");
+    QCOMPARE(home->currentPicture(), QStringLiteral("Img_HomePage_1.jpg"));
+    xinput::moveTo(xinput::screenPoint(home));
+    QTRY_COMPARE(home->currentPicture(), QStringLiteral("Img_HomePage_2.jpg"));
+    xinput::moveTo(xinput::screenPoint(home) + QPoint(0, 200));
+    QTRY_COMPARE(home->currentPicture(), QStringLiteral("Img_HomePage_1.jpg"));
+
+    for (int round = 0; round < 2; ++round) {
+        xinput::click(home); // 首页: the study screen goes with the pointer on the button
+        QTRY_VERIFY(showsNormally(Frm_Navigation));
+        QVERIFY(!Frm_Main->isVisible());
+        openChapters();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(home->currentPicture(), QStringLiteral("Img_HomePage_1.jpg"));
+    }
+}
+
+void TestPersonChrome::closeBoxes()
+{
+    // The home screen's close box asks first; 取消 keeps everything.
+    bool asked = false;
+    QTimer::singleShot(300, this, [&] {
+        QTRY_VERIFY(tcrj && tcrj->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(tcrj));
+        asked = true;
+        xinput::click(find(tcrj, "Image3")); // 取消
+    });
+    xinput::click(find(Frm_Navigation, "imgClose"));
+    QTRY_VERIFY(asked);
+    QTRY_VERIFY(!tcrj || !tcrj->isVisible());
+    QVERIFY(showsNormally(Frm_Navigation));
+
+    // The viewer's close box goes back to the study screen.
+    openChapters();
+    if (QTest::currentTestFailed())
+        return;
+    xinput::click(find(Frm_Main, "W7SpeedButton1")); // 开始学习
+    QTRY_VERIFY(Frm_Problem && showsNormally(Frm_Problem));
+    QPointer<TFrm_Problem> viewer = Frm_Problem;
+    QTRY_VERIFY(find(viewer, "Btn_Exit")->isEnabled());
+    xinput::click(find(viewer, "imgClose"));
+    QTRY_VERIFY(!viewer);
+    QTRY_VERIFY(showsNormally(Frm_Main));
+}
+
+QTEST_MAIN(TestPersonChrome)
+#include "test_person_chrome.moc"
