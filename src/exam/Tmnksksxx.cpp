@@ -1,5 +1,6 @@
 #include "exam/Tmnksksxx.h"
 
+#include "exam/logic/SampleCandidate.h"
 #include "ui/WindowChrome.h"
 #include "ui_Tmnksksxx.h"
 
@@ -17,6 +18,7 @@ Tmnksksxx::Tmnksksxx(QWidget *parent)
     setFixedSize(322, 239);
     velmora::ui::makeDragArea(ui->Label3);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &Tmnksksxx::BitBtn1Click);
+    ui->Label1->setText(velmora::exam::sampleFileNumber());
 }
 
 Tmnksksxx::~Tmnksksxx()

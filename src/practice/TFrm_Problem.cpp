@@ -46,6 +46,9 @@ TFrm_Problem::TFrm_Problem(QWidget *parent)
     m_host->setProgramFolder(velmora::programFolder());
     m_host->setClearHandleAfterEmbed(true);
 
+    for (const QLabel *label : {ui->Label5, ui->Label6, ui->Label7, ui->Label8, ui->Label9})
+        m_positionWidths << label->width();
+
     connect(ui->Btn_prior, &QPushButton::clicked, this, &TFrm_Problem::Btn_priorClick);
     connect(ui->btn_next, &QPushButton::clicked, this, &TFrm_Problem::btn_nextClick);
     connect(ui->Btn_Sc_Problem, &QPushButton::clicked, this, &TFrm_Problem::Btn_Sc_ProblemClick);
@@ -124,8 +127,29 @@ void TFrm_Problem::showFirstPage()
 void TFrm_Problem::showPosition(const QString &text, int page)
 {
     ui->RichEdit1->setPlainText(text);
-    ui->Label6->setText(page > 0 ? QString::number(page) : QString());
     ui->Label8->setText(QString::number(Problem_count));
+    setPageNumber(page > 0 ? QString::number(page) : QString());
+}
+
+void TFrm_Problem::setPageNumber(const QString &page)
+{
+    ui->Label6->setText(page);
+    layOutPositionLine();
+}
+
+// The labels keep their designed places while the numbers fit them; a
+// longer number widens its label and moves what follows to the right.
+void TFrm_Problem::layOutPositionLine()
+{
+    const QList<QLabel *> line{ui->Label5, ui->Label6, ui->Label7, ui->Label8, ui->Label9};
+    int x = line.first()->x();
+    for (int i = 0; i < line.size(); ++i) {
+        QLabel *label = line.at(i);
+        label->ensurePolished();
+        const int width = qMax(m_positionWidths.value(i), label->sizeHint().width());
+        label->setGeometry(x, label->y(), width, label->height());
+        x += width;
+    }
 }
 
 void TFrm_Problem::gotoPage(int n)
@@ -179,7 +203,7 @@ void TFrm_Problem::gotoPage(int n)
         case Outcome::LaunchFailed:
             // A program that cannot start leaves the text and position as they were.
             ui->RichEdit1->setPlainText(previousText);
-            ui->Label6->setText(previousPage);
+            setPageNumber(previousPage);
             message = kLaunchFailed;
             break;
         case Outcome::NoHandle:

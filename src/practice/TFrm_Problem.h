@@ -68,6 +68,9 @@ private:
     // Step 12: every grid button plain, the current one green.
     void markCurrentButton();
     void showPosition(const QString &text, int page);
+    void setPageNumber(const QString &page);
+    // "第 n 题，共 N 题" fitted to its numbers.
+    void layOutPositionLine();
 
     Ui::TFrm_Problem *ui;
     std::unique_ptr<velmora::data::Bank> m_bank;   // ADOConnection1
@@ -79,6 +82,7 @@ private:
     bool m_shown = false;
     bool m_firstPageDone = false;
     bool m_closing = false;
+    QList<int> m_positionWidths; // Label5..Label9 as designed
 };
 
 extern QPointer<TFrm_Problem> Frm_Problem;

@@ -186,6 +186,12 @@ void TFrm_Main::bringForward(QWidget *panel, int module)
 {
     if (Frm_Navigation)
         Frm_Navigation->Main_Module = module;
+    // The panels behind keep their lists and filters, hidden: the keyboard
+    // and assistive tools reach only the one the candidate sees.
+    for (QWidget *other : {ui->rzpnlChapter, ui->pnlMoNiKaoChang, ui->PnlShouCang, ui->pnlErrorProblem}) {
+        if (other != panel)
+            other->hide();
+    }
     panel->setVisible(true);
     panel->raise();
 }

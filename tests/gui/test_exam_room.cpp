@@ -33,6 +33,7 @@ private slots:
     void cleanup();
     void historyLabels();
     void listSwitchesPanels();
+    void roomLayout();
     void startButtonsOpenOneLogin_data();
     void startButtonsOpenOneLogin();
     void emptyPaperIsRefused();
@@ -138,6 +139,35 @@ void TestExamRoom::listSwitchesPanels()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QVERIFY(fixed->isVisible());
     QVERIFY(!random->isVisible());
+}
+
+// The list on its 207-pixel strip in 16-pixel Tahoma; the eleven boxes in
+// their three columns, right of it and inside the panel.
+void TestExamRoom::roomLayout()
+{
+    m_main->show();
+    m_main->Img_MoNiKaosClick();
+    auto *list = m_main->findChild<QListWidget *>("dxImageListBox1");
+    QWidget *fixed = m_main->findChild<QWidget *>("pnlGuDing");
+    QWidget *random = m_main->findChild<QWidget *>("Pnlsuiji");
+    list->ensurePolished();
+    QCOMPARE(list->geometry(), QRect(0, 0, 207, 542));
+    QCOMPARE(list->font().pixelSize(), 16);
+    QCOMPARE(list->font().family(), QStringLiteral("Tahoma"));
+    for (QWidget *panel : {fixed, random}) {
+        QCOMPARE(panel->x(), 207);
+        QCOMPARE(panel->geometry().right(), fixed->parentWidget()->width() - 1);
+    }
+    const int lefts[] = {14, 280, 543};
+    const int tops[] = {5, 121, 237, 353};
+    for (int n = 1; n <= 11; ++n) {
+        const QString name = n <= 10 ? QStringLiteral("GroupBox%1").arg(n) : QStringLiteral("GroupBoxSuiji");
+        QWidget *box = fixed->findChild<QWidget *>(name);
+        QVERIFY2(box, qPrintable(name));
+        QCOMPARE(box->geometry(), QRect(lefts[(n - 1) % 3], tops[(n - 1) / 3], 233, 113));
+        QVERIFY(fixed->rect().contains(box->geometry()));
+    }
+    QVERIFY(random->rect().contains(m_main->findChild<QWidget *>("W7SpeedButton19")->geometry()));
 }
 
 void TestExamRoom::startButtonsOpenOneLogin_data()

@@ -11,6 +11,7 @@
 #include "exam/Tmnks4.h"
 #include "exam/Tmnksczts.h"
 #include "exam/Tmnksksxx.h"
+#include "exam/logic/SampleCandidate.h"
 #include "exam/Tmnksts1.h"
 #include "exam/Tmnksts2.h"
 #include "exam/Tmnksts3.h"
@@ -357,6 +358,9 @@ void TestExamWindow::smallDialogs()
     QVERIFY(mnksksxx->isVisible());
     QCOMPARE(mnksksxx->pos(), mnks4->mapToGlobal(QPoint(0, 0)));
     QCOMPARE(mnksksxx->size(), QSize(322, 239));
+    // The sample file number, as the transfer card draws it.
+    QCOMPARE(mnksksxx->findChild<QLabel *>("Label1")->text(), exam::sampleFileNumber());
+    QCOMPARE(exam::sampleFileNumber().size(), 15);
     button(mnksksxx, "BitBtn1")->click();
     QVERIFY(!mnksksxx->isVisible());
 

@@ -36,6 +36,7 @@ private slots:
 
     void layout_data();
     void layout();
+    void positionLineFitsLongLists();
     void openingClearsHandlesAndBuildsTheGrid();
     void pageWithoutProgram();
     void firstAndLastMessages();
@@ -153,6 +154,26 @@ void TestPracticeViewer::layout()
         QCOMPARE(label->text(), text);
     if (auto *button = qobject_cast<QPushButton *>(control))
         QCOMPARE(button->text(), text);
+}
+
+// "第 n 题，共 N 题" with three-digit numbers: every number whole, the labels
+// in their order without overlapping.
+void TestPracticeViewer::positionLineFitsLongLists()
+{
+    for (int i = 13; i <= 120; ++i)
+        m_folder->addQuestion(QString::number(i), QStringLiteral("第%1题的要求").arg(i), QStringLiteral("第一章"));
+    open(120, 120);
+    QCOMPARE(find<QLabel>("Label8")->text(), QStringLiteral("120"));
+    const QList<QLabel *> line{find<QLabel>("Label5"), find<QLabel>("Label6"), find<QLabel>("Label7"),
+                               find<QLabel>("Label8"), find<QLabel>("Label9")};
+    QCOMPARE(line.first()->x(), 41);
+    for (int i = 0; i < line.size(); ++i) {
+        QLabel *label = line.at(i);
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->objectName()));
+        if (i > 0)
+            QVERIFY(label->x() >= line.at(i - 1)->geometry().right() + 1);
+    }
+    QVERIFY(find<QWidget>("Panel2")->rect().contains(line.last()->geometry()));
 }
 
 void TestPracticeViewer::openingClearsHandlesAndBuildsTheGrid()

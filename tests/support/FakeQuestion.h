@@ -14,7 +14,7 @@ QString questionFolder(const QString &programFolder, const QString &th);
 // Writes crvq/excel<th>/crv under `programFolder`, a launcher that execs the
 // fake with `arguments` (its mode first: normal, passive, exit-before-handle,
 // never-write, garbage <text>, exit-after-write, ignore-close,
-// write-foreign-handle <id>). Returns the launcher's path.
+// write-foreign-handle <id>, raise-self). Returns the launcher's path.
 QString installFakeQuestion(const QString &programFolder, const QString &th,
                             const QStringList &arguments = {QStringLiteral("normal")});
 

@@ -149,6 +149,7 @@ void TestPersonChrome::dragWithEitherButton_data()
     QTest::newRow("home, right") << int(Qt::RightButton) << "home";
     QTest::newRow("study caption, right") << int(Qt::RightButton) << "study";
     QTest::newRow("study caption, left") << int(Qt::LeftButton) << "study";
+    QTest::newRow("viewer band, right") << int(Qt::RightButton) << "viewer";
 }
 
 // The window follows the pointer while the button is down and stays where
@@ -159,12 +160,20 @@ void TestPersonChrome::dragWithEitherButton()
     QFETCH(QString, window);
     QWidget *form = Frm_Navigation;
     QPoint grip(300, 40); // the home screen's background, away from its controls
-    if (window == QLatin1String("study")) {
+    if (window != QLatin1String("home")) {
         openChapters();
         if (QTest::currentTestFailed())
             return;
         form = Frm_Main;
         grip = QPoint(500, 15); // the caption band
+    }
+    if (window == QLatin1String("viewer")) {
+        xinput::click(find(Frm_Main, "W7SpeedButton1")); // 开始学习
+        QTRY_VERIFY(Frm_Problem && showsNormally(Frm_Problem));
+        QVERIFY(QTest::qWaitForWindowExposed(Frm_Problem));
+        QTRY_VERIFY(find(Frm_Problem, "Btn_Exit")->isEnabled());
+        form = Frm_Problem;
+        grip = QPoint(100, 90); // the top band, over its picture
     }
     const QPoint before = form->pos();
     const QPoint from = form->mapToGlobal(grip);

@@ -3,6 +3,7 @@
 // question program embedded (so its native window lies under the toolbar).
 // Also run under openbox (test_person_exam_openbox).
 #include "DemoFolder.h"
+#include "FakeQuestion.h"
 #include "XInput.h"
 
 #include "app/FormSet.h"
@@ -96,6 +97,7 @@ private slots:
     void cleanupTestCase();
     void wholeExamByMouseAndKeyboard();
     void everyToolbarControlTakesRealClicks();
+    void aProgramThatRaisesItselfStaysUnderTheToolbar();
 
 private:
     // Home screen → exam room → paper 1 → login, all by real clicks; ends
@@ -340,6 +342,48 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
     QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(exam->resultScreen()));
     xinput::click(find(exam->resultScreen(), "RzBitBtn2")); // 是: the error book
+    QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
+}
+
+// Question programs that keep raising their own window: the toolbar, the
+// grid and the confirmations still lie above them and take the clicks.
+void TestPersonExam::aProgramThatRaisesItselfStaysUnderTheToolbar()
+{
+    for (int i = 0; i < 3; ++i)
+        installFakeQuestion(m_folder, m_paper.at(i), {QStringLiteral("raise-self")});
+    STEP(enterPaperOne());
+    QPointer<Tmnks3> exam = mnks3;
+    xinput::settle(500); // it raises itself meanwhile
+
+    STEP(clickToolbar("BitBtn2")); // 下一题
+    STEP(waitForQuestion(2));
+    xinput::settle(500);
+    QPointer<QWidget> window = exam->questionPanel()->findChild<QWidget *>("QuestionWindow");
+    STEP(clickToolbar("BitBtn3")); // 重做本题
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+    STEP(waitForQuestion(2));
+    xinput::settle(500);
+
+    STEP(clickToolbar("BitBtn5")); // 选题
+    QTRY_VERIFY(exam->overlayVisible());
+    QPushButton *third = exam->selectionPanel()->findChild<QPushButton *>("a3");
+    QTRY_VERIFY(third && third->isVisible());
+    xinput::click(third);
+    QTRY_VERIFY(!exam->overlayVisible());
+    STEP(waitForQuestion(3));
+    xinput::settle(500);
+
+    STEP(clickToolbar("BitBtn6")); // 结束考试
+    for (int step = 1; step <= 3; ++step) {
+        QWidget *prompt = nullptr;
+        QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt") && prompt->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        xinput::click(find(prompt, "BitBtn1"));
+        QTRY_VERIFY(!prompt->isVisible());
+    }
+    QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(exam->resultScreen()));
+    xinput::click(find(exam->resultScreen(), "RzBitBtn3")); // 否
     QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
 }
 

@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "Kit.h"
 #include "Pictures.h"
+#include "exam/logic/SampleCandidate.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
@@ -308,7 +309,7 @@ QImage drawTransfer()
     formCaption(p, 105, 282, 28, QStringLiteral("考试科目"), f, ink);
     formCaption(p, 105, 316, 28, QStringLiteral("身份证号"), f, ink);
     formCaption(p, 105, 352, 28, QStringLiteral("档案号"), f, ink);
-    text(p, QRectF(205, 352, 270, 28), QStringLiteral("110105198001010"), f, ink,
+    text(p, QRectF(205, 352, 270, 28), velmora::exam::sampleFileNumber(), f, ink,
          Qt::AlignLeft | Qt::AlignVCenter);
     formCaption(p, 105, 388, 28, QStringLiteral("考试日期"), f, ink);
     for (qreal y : {282.0, 316.0, 352.0, 388.0})

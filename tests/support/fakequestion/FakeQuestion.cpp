@@ -9,6 +9,8 @@
 //   exit-after-write        write the handle, then end at once
 //   ignore-close            as normal, but refuse to close
 //   write-foreign-handle <id>  write <id> instead of its own handle, show its window
+//   raise-self              as normal, and keeps raising its own window for a
+//                           while, as some toolkits do when they are mapped
 // It leaves marks in its folder: pid, started-at and written-at (µs since
 // the epoch) and close-received when it was asked to close. It ends when the
 // shell named by VELMORA_SHELL_PID is gone.
@@ -119,6 +121,12 @@ int main(int argc, char **argv)
         if (mode == QLatin1String("exit-after-write"))
             return 0;
         window.show();
+        QTimer raising;
+        if (mode == QLatin1String("raise-self")) {
+            QObject::connect(&raising, &QTimer::timeout, &window, [&window] { window.raise(); });
+            raising.start(50);
+            QTimer::singleShot(3000, &raising, &QTimer::stop);
+        }
         return app.exec();
     } catch (const velmora::data::DbError &error) {
         mark(QStringLiteral("error"), error.message().toUtf8());
