@@ -3,6 +3,7 @@
 // buttons that show what the pointer does, the close boxes. Also run under
 // openbox (test_person_chrome_openbox), where restoring and dragging go
 // through the window manager.
+#include "Controls.h"
 #include "DemoFolder.h"
 #include "XInput.h"
 
@@ -25,14 +26,6 @@ using velmora::ui::MessageBox;
 namespace xinput = velmora::test::xinput;
 
 namespace {
-template <class T = QWidget>
-T *find(QWidget *form, const char *name)
-{
-    T *widget = form ? form->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 // On the screen, not minimised, in Qt's eyes and in the X server's.
 bool showsNormally(QWidget *window)
@@ -98,7 +91,7 @@ void TestPersonChrome::init()
 
 void TestPersonChrome::openChapters()
 {
-    xinput::click(find(Frm_Navigation, "Img_Chapter"));
+    xinput::click(control(Frm_Navigation, "Img_Chapter"));
     QTRY_VERIFY(showsNormally(Frm_Main));
     QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
 }
@@ -108,7 +101,7 @@ void TestPersonChrome::openChapters()
 void TestPersonChrome::restoredWindowsComeBackNormal()
 {
     // Home screen: minimise, restore, a module, 首页.
-    xinput::click(find(Frm_Navigation, "imgMin"));
+    xinput::click(control(Frm_Navigation, "imgMin"));
     QTRY_VERIFY(minimised(Frm_Navigation));
     if (velmora::test::windowManagerRunning()) {
         xinput::restore(Frm_Navigation->winId());
@@ -118,25 +111,25 @@ void TestPersonChrome::restoredWindowsComeBackNormal()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!Frm_Navigation->isVisible());
-    xinput::click(find(Frm_Main, "Img_HomePage"));
+    xinput::click(control(Frm_Main, "Img_HomePage"));
     QTRY_VERIFY(showsNormally(Frm_Navigation));
 
     // Study screen: minimise, restore, 开始学习, 返回.
     openChapters();
     if (QTest::currentTestFailed())
         return;
-    xinput::click(find(Frm_Main, "imgMin"));
+    xinput::click(control(Frm_Main, "imgMin"));
     QTRY_VERIFY(minimised(Frm_Main));
     if (velmora::test::windowManagerRunning()) {
         xinput::restore(Frm_Main->winId());
         QTRY_VERIFY(showsNormally(Frm_Main));
     }
-    xinput::click(find(Frm_Main, "W7SpeedButton1")); // 开始学习
+    xinput::click(control(Frm_Main, "W7SpeedButton1")); // 开始学习
     QTRY_VERIFY(Frm_Problem && showsNormally(Frm_Problem));
     QVERIFY(QTest::qWaitForWindowExposed(Frm_Problem));
     QPointer<TFrm_Problem> viewer = Frm_Problem;
-    QTRY_VERIFY(find(viewer, "Btn_Exit")->isEnabled());
-    xinput::click(find(viewer, "Btn_Exit")); // 返回
+    QTRY_VERIFY(control(viewer, "Btn_Exit")->isEnabled());
+    xinput::click(control(viewer, "Btn_Exit")); // 返回
     QTRY_VERIFY(!viewer);
     QTRY_VERIFY(showsNormally(Frm_Main));
 }
@@ -168,10 +161,10 @@ void TestPersonChrome::dragWithEitherButton()
         grip = QPoint(500, 15); // the caption band
     }
     if (window == QLatin1String("viewer")) {
-        xinput::click(find(Frm_Main, "W7SpeedButton1")); // 开始学习
+        xinput::click(control(Frm_Main, "W7SpeedButton1")); // 开始学习
         QTRY_VERIFY(Frm_Problem && showsNormally(Frm_Problem));
         QVERIFY(QTest::qWaitForWindowExposed(Frm_Problem));
-        QTRY_VERIFY(find(Frm_Problem, "Btn_Exit")->isEnabled());
+        QTRY_VERIFY(control(Frm_Problem, "Btn_Exit")->isEnabled());
         form = Frm_Problem;
         grip = QPoint(100, 90); // the top band, over its picture
     }
@@ -197,7 +190,7 @@ void TestPersonChrome::pictureButtonsFollowThePointer()
     openChapters();
     if (QTest::currentTestFailed())
         return;
-    auto *home = find<PictureButton>(Frm_Main, "Img_HomePage");
+    auto *home = control<PictureButton>(Frm_Main, "Img_HomePage");
     QCOMPARE(home->currentPicture(), QStringLiteral("Img_HomePage_1.jpg"));
     xinput::moveTo(xinput::screenPoint(home));
     QTRY_COMPARE(home->currentPicture(), QStringLiteral("Img_HomePage_2.jpg"));
@@ -223,9 +216,9 @@ void TestPersonChrome::closeBoxes()
         QTRY_VERIFY(tcrj && tcrj->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(tcrj));
         asked = true;
-        xinput::click(find(tcrj, "Image3")); // 取消
+        xinput::click(control(tcrj, "Image3")); // 取消
     });
-    xinput::click(find(Frm_Navigation, "imgClose"));
+    xinput::click(control(Frm_Navigation, "imgClose"));
     QTRY_VERIFY(asked);
     QTRY_VERIFY(!tcrj || !tcrj->isVisible());
     QVERIFY(showsNormally(Frm_Navigation));
@@ -234,11 +227,11 @@ void TestPersonChrome::closeBoxes()
     openChapters();
     if (QTest::currentTestFailed())
         return;
-    xinput::click(find(Frm_Main, "W7SpeedButton1")); // 开始学习
+    xinput::click(control(Frm_Main, "W7SpeedButton1")); // 开始学习
     QTRY_VERIFY(Frm_Problem && showsNormally(Frm_Problem));
     QPointer<TFrm_Problem> viewer = Frm_Problem;
-    QTRY_VERIFY(find(viewer, "Btn_Exit")->isEnabled());
-    xinput::click(find(viewer, "imgClose"));
+    QTRY_VERIFY(control(viewer, "Btn_Exit")->isEnabled());
+    xinput::click(control(viewer, "imgClose"));
     QTRY_VERIFY(!viewer);
     QTRY_VERIFY(showsNormally(Frm_Main));
 }

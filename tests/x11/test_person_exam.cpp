@@ -2,6 +2,7 @@
 // the X server to the place of the control on the screen, with the sample
 // question program embedded (so its native window lies under the toolbar).
 // Also run under openbox (test_person_exam_openbox).
+#include "Controls.h"
 #include "DemoFolder.h"
 #include "FakeQuestion.h"
 #include "XInput.h"
@@ -57,14 +58,6 @@ Task taskOf(const QString &folder, const QString &th)
     return task;
 }
 
-template <class T = QWidget>
-T *find(QWidget *form, const char *name)
-{
-    T *widget = form ? form->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 // A helper's failure ends the test function too.
 #define STEP(call)                       \
@@ -107,6 +100,9 @@ private:
     // Types the task's entry (or `entry`) into the embedded sheet by keyboard.
     void answerByKeyboard(int position, const QString &entry = QString());
     void clickToolbar(const char *name);
+    // 结束考试, 交  卷 on each of the three confirmations, then `answer` (是
+    // RzBitBtn2 or 否 RzBitBtn3) on the result screen; the exam has ended.
+    void handIn(const char *answer, const QString &expectedResult = QString());
     QString column(int position, const char *field);
 
     QTemporaryDir m_dir;
@@ -156,20 +152,20 @@ QString TestPersonExam::column(int position, const char *field)
 void TestPersonExam::enterPaperOne()
 {
     if (Frm_Main->isVisible())
-        xinput::click(find(Frm_Main, "Img_HomePage")); // 首页
+        xinput::click(control(Frm_Main, "Img_HomePage")); // 首页
     else
         Frm_Navigation->show();
     QTRY_VERIFY(Frm_Navigation->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(Frm_Navigation));
-    xinput::click(find(Frm_Navigation, "Img_mnkc"));
+    xinput::click(control(Frm_Navigation, "Img_mnkc"));
     QTRY_VERIFY(Frm_Main->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
-    auto *start = find<QPushButton>(Frm_Main, "W7SpeedButton5");
+    auto *start = control<QPushButton>(Frm_Main, "W7SpeedButton5");
     QTRY_VERIFY(start->isVisible());
     xinput::click(start);
     QTRY_VERIFY(mnksLogin && mnksLogin->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(mnksLogin));
-    xinput::click(find(mnksLogin, "Image2")); // 登录 with the values filled in
+    xinput::click(control(mnksLogin, "Image2")); // 登录 with the values filled in
     QTRY_VERIFY_WITH_TIMEOUT(mnks3 && mnks3->isVisible() && mnks4, 30000);
     QVERIFY(QTest::qWaitForWindowExposed(mnks3));
     STEP(waitForQuestion(1));
@@ -202,9 +198,36 @@ void TestPersonExam::answerByKeyboard(int position, const QString &entry)
 
 void TestPersonExam::clickToolbar(const char *name)
 {
-    QWidget *control = find(mnks4, name);
-    QVERIFY2(control->isVisible() && control->isEnabled(), name);
-    xinput::click(control);
+    QWidget *button = control(mnks4, name);
+    QVERIFY2(button->isVisible() && button->isEnabled(), name);
+    xinput::click(button);
+}
+
+// The hand-in confirmation in front, if one is.
+static QWidget *nextPrompt()
+{
+    QWidget *prompt = QApplication::activeModalWidget();
+    return prompt && prompt->inherits("HandInPrompt") && prompt->isVisible() ? prompt : nullptr;
+}
+
+void TestPersonExam::handIn(const char *answer, const QString &expectedResult)
+{
+    QPointer<Tmnks3> exam = mnks3;
+    STEP(clickToolbar("BitBtn6")); // 结束考试
+    for (int step = 1; step <= 3; ++step) {
+        QWidget *prompt = nullptr;
+        QTRY_VERIFY((prompt = nextPrompt()));
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        xinput::click(control(prompt, "BitBtn1")); // 交  卷
+        QTRY_VERIFY(!prompt->isVisible());
+    }
+    QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
+    QPointer<Tmnksts4> result = exam->resultScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(result));
+    if (!expectedResult.isEmpty())
+        QCOMPARE(control<QLabel>(result, "Label1")->text(), expectedResult);
+    xinput::click(control(result, answer));
+    QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
 }
 
 void TestPersonExam::wholeExamByMouseAndKeyboard()
@@ -228,7 +251,7 @@ void TestPersonExam::wholeExamByMouseAndKeyboard()
     // Flag question 5.
     STEP(clickToolbar("BitBtn4")); // 标识本题
     QTRY_COMPARE(column(5, "bs").trimmed(), QStringLiteral("(已标识)"));
-    QVERIFY(find<QTextEdit>(mnks4, "RichEdit1")->toPlainText().contains(QStringLiteral("已标识")));
+    QVERIFY(control<QTextEdit>(mnks4, "RichEdit1")->toPlainText().contains(QStringLiteral("已标识")));
 
     // The grid: open it and jump to question 2.
     STEP(clickToolbar("BitBtn5")); // 选题
@@ -242,24 +265,10 @@ void TestPersonExam::wholeExamByMouseAndKeyboard()
     STEP(waitForQuestion(2));
     QVERIFY(mnks4->isVisible());
 
-    // Hand in through the three confirmations.
-    STEP(clickToolbar("BitBtn6")); // 结束考试
-    for (int step = 1; step <= 3; ++step) {
-        QWidget *prompt = nullptr;
-        QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt"));
-        QVERIFY(QTest::qWaitForWindowExposed(prompt));
-        xinput::click(find(prompt, "BitBtn1")); // 交  卷
-        QTRY_VERIFY(!prompt->isVisible());
-    }
-    QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
-    QPointer<Tmnksts4> result = exam->resultScreen();
-    QVERIFY(QTest::qWaitForWindowExposed(result));
-    QCOMPARE(find<QLabel>(result, "Label1")->text(), QStringLiteral("蓝色-正确(4)题,红色-错误(36)题,得分：10分."));
-
-    xinput::click(find(result, "RzBitBtn3")); // 否
-    QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
+    // Hand in through the three confirmations; 否 on the result.
+    STEP(handIn("RzBitBtn3", QStringLiteral("蓝色-正确(4)题,红色-错误(36)题,得分：10分.")));
     QTRY_VERIFY(Frm_Main->isVisible());
-    QCOMPARE(find<QLabel>(Frm_Main, "Lbl_Problem_Score_1")->text(), QStringLiteral("最后考试成绩：10"));
+    QCOMPARE(control<QLabel>(Frm_Main, "Lbl_Problem_Score_1")->text(), QStringLiteral("最后考试成绩：10"));
     QCOMPARE(m_bank->count("SELECT count(*) FROM sbsti WHERE xz = '1'"), 36);
 }
 
@@ -290,7 +299,7 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
         STEP(clickToolbar("BitBtn5"));
         QTRY_VERIFY(exam->overlayVisible());
         QVERIFY(!mnks4->isVisible());
-        auto *closeGrid = find<QPushButton>(exam->selectionPanel(), "BitBtn1"); // 关闭选题
+        auto *closeGrid = control<QPushButton>(exam->selectionPanel(), "BitBtn1"); // 关闭选题
         QTRY_VERIFY(closeGrid->isVisible());
         xinput::click(closeGrid);
         QTRY_VERIFY(!exam->overlayVisible());
@@ -300,7 +309,7 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
         STEP(clickToolbar("BitBtn7"));
         QTRY_VERIFY(mnksksxx && mnksksxx->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(mnksksxx));
-        xinput::click(find(mnksksxx, "BitBtn1"));
+        xinput::click(control(mnksksxx, "BitBtn1"));
         QTRY_VERIFY(!mnksksxx->isVisible());
 
         // 操作提示 and its 确 定.
@@ -308,7 +317,7 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
         QTRY_VERIFY(mnksczts && mnksczts->isVisible());
         QPointer<Tmnksczts> tips = mnksczts;
         QVERIFY(QTest::qWaitForWindowExposed(tips));
-        xinput::click(find(tips, "BitBtn1"));
+        xinput::click(control(tips, "BitBtn1"));
         QTRY_VERIFY(!tips || !tips->isVisible());
 
         // 输入法 opens its menu; Escape closes it.
@@ -322,27 +331,17 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
         QTRY_VERIFY(mnks4->isMinimized());
         STEP(clickToolbar("btnMinimize"));
         QTRY_VERIFY(!mnks4->isMinimized());
-        QTRY_VERIFY(find(mnks4, "BitBtn6")->isVisible());
+        QTRY_VERIFY(control(mnks4, "BitBtn6")->isVisible());
     }
 
     // 结束考试, 继续答题 goes back to the paper; then hand in to the end.
     STEP(clickToolbar("BitBtn6"));
     QWidget *prompt = nullptr;
-    QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt"));
+    QTRY_VERIFY((prompt = nextPrompt()));
     QVERIFY(QTest::qWaitForWindowExposed(prompt));
-    xinput::click(find(prompt, "BitBtn2")); // 继续答题
+    xinput::click(control(prompt, "BitBtn2")); // 继续答题
     QTRY_VERIFY(mnks4->isVisible());
-    STEP(clickToolbar("BitBtn6"));
-    for (int step = 1; step <= 3; ++step) {
-        QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt") && prompt->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(prompt));
-        xinput::click(find(prompt, "BitBtn1"));
-        QTRY_VERIFY(!prompt->isVisible());
-    }
-    QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(exam->resultScreen()));
-    xinput::click(find(exam->resultScreen(), "RzBitBtn2")); // 是: the error book
-    QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
+    STEP(handIn("RzBitBtn2")); // 是: the error book
 }
 
 // Question programs that keep raising their own window: the toolbar, the
@@ -373,18 +372,7 @@ void TestPersonExam::aProgramThatRaisesItselfStaysUnderTheToolbar()
     STEP(waitForQuestion(3));
     xinput::settle(500);
 
-    STEP(clickToolbar("BitBtn6")); // 结束考试
-    for (int step = 1; step <= 3; ++step) {
-        QWidget *prompt = nullptr;
-        QTRY_VERIFY((prompt = QApplication::activeModalWidget()) && prompt->inherits("HandInPrompt") && prompt->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(prompt));
-        xinput::click(find(prompt, "BitBtn1"));
-        QTRY_VERIFY(!prompt->isVisible());
-    }
-    QTRY_VERIFY(exam->resultScreen() && exam->resultScreen()->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(exam->resultScreen()));
-    xinput::click(find(exam->resultScreen(), "RzBitBtn3")); // 否
-    QTRY_VERIFY_WITH_TIMEOUT(!exam, 10000);
+    STEP(handIn("RzBitBtn3"));
 }
 
 QTEST_MAIN(TestPersonExam)
