@@ -81,6 +81,9 @@ bool windowExists(WindowHandle window);
 ProcessId windowProcessId(WindowHandle window);
 // True when `window` is `ancestor` or lies inside it.
 bool isWindowInside(WindowHandle window, WindowHandle ancestor);
+// True when `window` has been put into another window (it is no longer a
+// top-level window of the desktop).
+bool hasParentWindow(WindowHandle window);
 // Asks the window's program to close it (WM_DELETE_WINDOW / WM_CLOSE).
 // Does not wait. False when the window does not exist.
 bool requestWindowClose(WindowHandle window);

@@ -321,6 +321,19 @@ bool isWindowInside(WindowHandle window, WindowHandle ancestor)
     return false;
 }
 
+bool hasParentWindow(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return false;
+    xcb_query_tree_reply_t *reply = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window)), nullptr);
+    if (!reply)
+        return false;
+    const bool inside = reply->parent != XCB_NONE && reply->parent != reply->root;
+    free(reply);
+    return inside;
+}
+
 bool requestWindowClose(WindowHandle window)
 {
     xcb_connection_t *c = xConnection();

@@ -265,6 +265,14 @@ bool isWindowInside(WindowHandle window, WindowHandle ancestor)
     return window == ancestor || IsChild(reinterpret_cast<HWND>(ancestor), reinterpret_cast<HWND>(window));
 }
 
+bool hasParentWindow(WindowHandle window)
+{
+    if (!windowExists(window))
+        return false;
+    const HWND parent = GetAncestor(reinterpret_cast<HWND>(window), GA_PARENT);
+    return parent != nullptr && parent != GetDesktopWindow();
+}
+
 bool requestWindowClose(WindowHandle window)
 {
     if (!windowExists(window))

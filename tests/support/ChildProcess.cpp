@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include "platform/Platform.h"
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <signal.h>
 
 namespace velmora::test {
 
@@ -173,7 +173,7 @@ ChildResult Child::finish(int boundMs)
 ChildResult Child::kill()
 {
     if (m_process.state() != QProcess::NotRunning) {
-        ::kill(pid_t(m_process.processId()), SIGKILL);
+        velmora::platform::killProcess(m_process.processId());
         m_process.waitForFinished(5000);
     }
     return result(false);

@@ -326,7 +326,12 @@ void TestBank::folderWithUriCharacters()
 {
     // Program folders are wherever the user put them.
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("练习 #2 100%?x=1"));
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("练习 #2 100%x=1"); // no '?' in Windows names
+#else
+    const QString name = QStringLiteral("练习 #2 100%?x=1");
+#endif
+    const QString folder = dir.filePath(name);
     const QString path = Bank::pathIn(folder);
     velmora::data::createBank(path);
     {
@@ -337,7 +342,7 @@ void TestBank::folderWithUriCharacters()
     Bank again(path);
     QCOMPARE(again.scalar(QStringLiteral("SELECT srf FROM srf")).toString(), QStringLiteral("found"));
     // Nothing was created beside it under a cut-off name.
-    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("练习 #2 100%?x=1")});
+    QCOMPARE(filesIn(dir.path()), QStringList{name});
 }
 
 void TestBank::failedTransactionLeavesNothing_data()

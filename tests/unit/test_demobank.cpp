@@ -67,6 +67,7 @@ private slots:
     void largerBankKeepsTenPapersOfForty();
     void sameContentEveryRun();
     void questionFolders();
+    void launcherOfOurOwn();
     void refusesToOverwriteWithoutForce();
     void badArguments_data();
     void badArguments();
@@ -204,6 +205,34 @@ void TestDemobank::questionFolders()
     QCOMPARE(count, 400);
     functions.sort();
     QCOMPARE(functions, QStringList({"AVERAGE", "COUNT", "IF", "MAX", "MIN", "ROUND", "SUM"}));
+}
+
+// --launcher (crv.exe for Windows): that file in every question folder, no script.
+void TestDemobank::launcherOfOurOwn()
+{
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(QStringLiteral("crv.exe"));
+    QFile file(launcher);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("MZ launcher");
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("folder"));
+    const ToolRun run = runTool({QStringLiteral("--out"), out, QStringLiteral("--size"), QStringLiteral("12"),
+                                 QStringLiteral("--launcher"), launcher});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    for (int th = 1; th <= 12; ++th) {
+        const QDir folder(out + QStringLiteral("/crvq/excel%1").arg(th));
+        QFile copy(folder.filePath(QStringLiteral("crv.exe")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("MZ launcher"));
+        QVERIFY(!folder.exists(QStringLiteral("crv")));
+        QVERIFY(folder.exists(QStringLiteral("task.ini")));
+    }
+
+    const ToolRun missing = runTool({QStringLiteral("--out"), dir.filePath(QStringLiteral("other")), QStringLiteral("--launcher"),
+                                     dir.filePath(QStringLiteral("none.exe"))});
+    QVERIFY(missing.exitCode != 0);
+    QVERIFY2(missing.output.contains(QStringLiteral("none.exe")), qPrintable(missing.output));
 }
 
 void TestDemobank::refusesToOverwriteWithoutForce()

@@ -1,5 +1,5 @@
-// The Linux platform layer: single instance across processes, starting
-// programs, the process tree, the input-method list.
+// The platform layer (Linux, and Windows under Wine): single instance across
+// processes, starting programs, the process tree, the input-method list.
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,12 @@
 #include <QUuid>
 
 #include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#include <string>
+#include <windows.h>
+#endif
 
 namespace platform = velmora::platform;
 
@@ -30,8 +36,68 @@ int holdInstance(int argc, char **argv)
     return 0;
 }
 
-QString writeScript(const QString &folder, const QString &body)
+#ifdef Q_OS_WIN
+// On Windows a copy of this program, crv.exe, stands in for a question
+// program; role.txt beside it says what it does:
+//   report  write "<working folder>|<VELMORA_SHELL_PID>" to out.txt, then wait
+//   parent  start another copy that only waits, write its pid to child.txt, wait for it
+QString selfPath()
 {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return QString::fromWCharArray(path);
+}
+
+bool isStandIn()
+{
+    return QFileInfo(selfPath()).fileName().compare(QStringLiteral("crv.exe"), Qt::CaseInsensitive) == 0;
+}
+
+int standIn(int argc, char **argv)
+{
+    if (argc >= 2 && qstrcmp(argv[1], "--wait") == 0) {
+        Sleep(30000);
+        return 0;
+    }
+    QFile roleFile(QFileInfo(selfPath()).dir().filePath(QStringLiteral("role.txt")));
+    roleFile.open(QIODevice::ReadOnly);
+    const QByteArray role = roleFile.readAll().trimmed();
+    if (role == "report") {
+        QFile out(QStringLiteral("out.txt"));
+        out.open(QIODevice::WriteOnly);
+        out.write(QDir::currentPath().toUtf8() + '|' + qgetenv("VELMORA_SHELL_PID"));
+        out.close();
+        Sleep(30000);
+    } else if (role == "parent") {
+        std::wstring command = L"\"" + selfPath().toStdWString() + L"\" --wait";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION child = {};
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child))
+            return 2;
+        QFile out(QStringLiteral("child.txt"));
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray::number(qint64(child.dwProcessId)));
+        out.close();
+        WaitForSingleObject(child.hProcess, INFINITE);
+    }
+    return 0;
+}
+#endif
+
+// A question program in `folder` that does what `role` says (see above for
+// Windows); on Linux a shell script with the body given.
+QString writeProgram(const QString &folder, [[maybe_unused]] const QString &role, const QString &body)
+{
+#ifdef Q_OS_WIN
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("crv.exe"));
+    QFile roleFile(QDir(folder).filePath(QStringLiteral("role.txt")));
+    if (!QFile::copy(selfPath(), path) || !roleFile.open(QIODevice::WriteOnly))
+        return QString();
+    roleFile.write(role.toUtf8());
+    return path;
+#else
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("crv"));
     QFile file(path);
@@ -41,6 +107,7 @@ QString writeScript(const QString &folder, const QString &body)
     file.close();
     file.setPermissions(file.permissions() | QFile::ExeOwner);
     return path;
+#endif
 }
 
 QByteArray readWhenThere(const QString &path)
@@ -159,7 +226,8 @@ void TestPlatform::launchRunsInItsFolderWithShellPid()
     // Blanks and Chinese in the path: program folders live anywhere.
     const QString folder = dir.filePath(QStringLiteral("程序 目录/crvq/excel12"));
     const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
-    const QString program = writeScript(folder, QStringLiteral("echo \"$(pwd)|$VELMORA_SHELL_PID\" > out.txt\nexec sleep 30"));
+    const QString program = writeProgram(folder, QStringLiteral("report"),
+                                         QStringLiteral("echo \"$(pwd)|$VELMORA_SHELL_PID\" > out.txt\nexec sleep 30"));
     QVERIFY(!program.isEmpty());
 
     // Started from elsewhere: the working directory must still be the program's.
@@ -184,8 +252,8 @@ void TestPlatform::processTree()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program = writeScript(dir.filePath(QStringLiteral("p")),
-                                        QStringLiteral("sleep 30 &\necho $! > child.txt\nwait"));
+    const QString program = writeProgram(dir.filePath(QStringLiteral("p")), QStringLiteral("parent"),
+                                         QStringLiteral("sleep 30 &\necho $! > child.txt\nwait"));
     const platform::Launch launch = platform::startProgram(program.toStdString(), 0);
     QVERIFY(launch.ok());
     const platform::ProcessId child = readWhenThere(dir.filePath(QStringLiteral("p/child.txt"))).toLongLong();
@@ -194,8 +262,12 @@ void TestPlatform::processTree()
     QVERIFY(platform::isSameOrDescendant(launch.pid, launch.pid));
     QVERIFY(platform::isSameOrDescendant(child, launch.pid));
     QVERIFY(!platform::isSameOrDescendant(launch.pid, child));
-    // Started detached: not our child, and we are not its.
+    // Linux starts it detached, not as our child; Windows as our child.
+#ifdef Q_OS_WIN
+    QVERIFY(platform::isSameOrDescendant(launch.pid, platform::currentProcessId()));
+#else
     QVERIFY(!platform::isSameOrDescendant(launch.pid, platform::currentProcessId()));
+#endif
     QVERIFY(!platform::isSameOrDescendant(platform::currentProcessId(), launch.pid));
     QVERIFY(!platform::isSameOrDescendant(0, launch.pid));
     QVERIFY(!platform::isSameOrDescendant(child, 0));
@@ -208,6 +280,9 @@ void TestPlatform::processTree()
 
 void TestPlatform::inputMethodsFromProfile()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the fcitx5 profile is Linux's; Windows lists its keyboard layouts");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
@@ -235,6 +310,10 @@ void TestPlatform::inputMethodsFromProfile()
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    if (isStandIn())
+        return standIn(argc, argv);
+#endif
     if (argc >= 3 && qstrcmp(argv[1], "--hold-instance") == 0)
         return holdInstance(argc, argv);
     QCoreApplication app(argc, argv);

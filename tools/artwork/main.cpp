@@ -1,4 +1,5 @@
 // velmora-artwork <outdir>: draws every picture file the screens load.
+// velmora-artwork --icon <file.ico>: draws the program's icon (Windows build).
 //
 // The build runs it into build/velmora/images. The ending of a name is its
 // format (.jpg is JPEG, .png is PNG). Buttons that sit on a drawn background
@@ -40,6 +41,7 @@
 // | ksxx_card.jpg                          | 297x137  | candidate card of the 考生信息 dialog                 |
 // | czts_tips.jpg                          | 361x300  | the six tips of the 操作提示 dialog                   |
 // | mnks_toolbar_icon.png                  | 16x16    | small stopwatch for the exam toolbar (optional)    |
+#include "Icons.h"
 #include "Kit.h"
 #include "Pictures.h"
 
@@ -48,13 +50,42 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTextStream>
+
+namespace {
+// The workbook sign on the title band's blue.
+QImage programIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath face;
+    face.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size * 0.18, size * 0.18);
+    QLinearGradient band(0, 0, 0, size);
+    band.setColorAt(0, art::pal::blueLight);
+    band.setColorAt(1, art::pal::blue);
+    p.fillPath(face, band);
+    art::icon::sheet(p, QRectF(size * 0.12, size * 0.12, size * 0.76, size * 0.76), art::pal::paper, art::pal::sky);
+    return image;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--icon")) {
+        QImageWriter writer(args.at(2), "ico");
+        if (!writer.write(programIcon(64))) {
+            err << args.at(2) << ": " << writer.errorString() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (args.size() != 2) {
         err << "usage: velmora-artwork <outdir>\n";
         return 2;

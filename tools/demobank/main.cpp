@@ -2,7 +2,7 @@
 // every question, crvq/excel<th>/ with its task file and its launcher.
 //
 //   velmora-demobank --out <programFolder> [--size N] [--no-programs] [--force]
-//                    [--question-program <path>]
+//                    [--question-program <path>] [--launcher <file>]
 //
 // The content is the same on every run: no clock, fixed seeds. The task file
 // format is described in tools/question/formula/Task.h; in short:
@@ -118,8 +118,21 @@ bool writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permis
     return true;
 }
 
-bool writeQuestionFolders(const QString &out, int size)
+// `launcher`: a file copied into every question folder under its own name
+// (crv.exe for Windows); without it, the shell script crv.
+bool writeQuestionFolders(const QString &out, int size, const QString &launcher)
 {
+    QByteArray launcherBytes = QByteArray(kLauncher);
+    QString launcherName = QStringLiteral("crv");
+    if (!launcher.isEmpty()) {
+        QFile file(launcher);
+        if (!file.open(QIODevice::ReadOnly)) {
+            say(QStringLiteral("cannot read %1: %2").arg(launcher, file.errorString()));
+            return false;
+        }
+        launcherBytes = file.readAll();
+        launcherName = QFileInfo(launcher).fileName();
+    }
     const int chapters = demo::chapterCount(size);
     const QDir crvq(QDir(out).filePath(QStringLiteral("crvq")));
     const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -133,7 +146,7 @@ bool writeQuestionFolders(const QString &out, int size)
         }
         const demo::Question q = demo::generateQuestion(number, demo::chapterOf(i, size, chapters));
         if (!writeFile(QDir(folder).filePath(QStringLiteral("task.ini")), velmora::formula::taskToText(q.task).toUtf8())
-            || !writeFile(QDir(folder).filePath(QStringLiteral("crv")), QByteArray(kLauncher), executable))
+            || !writeFile(QDir(folder).filePath(launcherName), launcherBytes, executable))
             return false;
     }
     return true;
@@ -171,7 +184,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption programOption(QStringLiteral("question-program"),
                                            QStringLiteral("Link crvq/velmora-question to this program."),
                                            QStringLiteral("path"));
-    parser.addOptions({outOption, sizeOption, noProgramsOption, forceOption, programOption});
+    const QCommandLineOption launcherOption(QStringLiteral("launcher"),
+                                            QStringLiteral("Copy this file into every question folder instead of the crv script."),
+                                            QStringLiteral("file"));
+    parser.addOptions({outOption, sizeOption, noProgramsOption, forceOption, programOption, launcherOption});
     parser.process(app);
 
     if (!parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
@@ -213,7 +229,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    if (!parser.isSet(noProgramsOption) && !writeQuestionFolders(out, size))
+    if (!parser.isSet(noProgramsOption) && !writeQuestionFolders(out, size, parser.value(launcherOption)))
         return 1;
     if (parser.isSet(programOption) && !linkQuestionProgram(out, parser.value(programOption)))
         return 1;

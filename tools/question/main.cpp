@@ -6,6 +6,7 @@
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "Task.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,13 +17,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <xcb/xcb.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <signal.h>
 
 using velmora::formula::Task;
 
@@ -37,21 +35,6 @@ void printLine(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
-}
-
-// Whether the window has been given a parent other than the root window.
-bool isReparented(WId window)
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return false;
-    xcb_connection_t *connection = x11->connection();
-    xcb_query_tree_reply_t *reply = xcb_query_tree_reply(connection, xcb_query_tree(connection, xcb_window_t(window)), nullptr);
-    if (!reply)
-        return false;
-    const bool reparented = reply->parent != XCB_NONE && reply->parent != reply->root;
-    std::free(reply);
-    return reparented;
 }
 
 class Session : public QObject {
@@ -141,7 +124,8 @@ private:
 
     void presentWhenEmbedded()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QString system = QGuiApplication::platformName();
+        if (system != QLatin1String("xcb") && system != QLatin1String("windows")) {
             show();
             return;
         }
@@ -151,7 +135,7 @@ private:
         timer->setInterval(10);
         m_sinceStart.start();
         QObject::connect(timer, &QTimer::timeout, this, [this, timer] {
-            if (isReparented(m_window.winId()) || m_sinceStart.elapsed() > kEmbedWaitMs) {
+            if (velmora::platform::hasParentWindow(m_window.winId()) || m_sinceStart.elapsed() > kEmbedWaitMs) {
                 timer->stop();
                 timer->deleteLater();
                 show();
@@ -175,7 +159,7 @@ private:
             return;
         auto *timer = new QTimer(this);
         QObject::connect(timer, &QTimer::timeout, this, [pid] {
-            if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+            if (!velmora::platform::isProcessAlive(pid))
                 QCoreApplication::quit();
         });
         timer->start(kShellPollMs);

@@ -1,0 +1,72 @@
+; The Windows installer: Velmora for the current user, in the user's local
+; application data (the bank in the program folder stays writable), with
+; Start-menu and desktop shortcuts and an uninstaller that asks whether the
+; bank (the candidate's progress) goes too.
+; makensis -DVERSION=1.0.0.0 -DSTAGE=<program folder> -DICON=<velmora.ico> -DOUTFILE=<setup.exe> velmora.nsi
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!define APP "Velmora"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
+
+Name "${APP}"
+OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+InstallDir "$LOCALAPPDATA\Programs\Velmora"
+InstallDirRegKey HKCU "Software\Velmora" "InstallDir"
+VIProductVersion "${VERSION}"
+VIAddVersionKey "ProductName" "${APP}"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "${APP} Setup"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section "Velmora"
+  SetOutPath "$INSTDIR"
+  ; An installed bank is the candidate's progress: an update keeps it.
+  IfFileExists "$INSTDIR\data\crvbank.db" 0 freshBank
+    File /r /x crvbank.db "${STAGE}\*.*"
+    Goto filesDone
+  freshBank:
+    File /r "${STAGE}\*.*"
+  filesDone:
+  WriteRegStr HKCU "Software\Velmora" "InstallDir" "$INSTDIR"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\Velmora.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0
+  CreateShortcut "$DESKTOP\Velmora.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\velmora.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  Delete "$SMPROGRAMS\Velmora.lnk"
+  Delete "$DESKTOP\Velmora.lnk"
+  ; The bank stays unless the candidate says otherwise (silent: it stays).
+  MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "是否同时删除题库和学习记录？$\n选择“否”将保留 $INSTDIR\data。" /SD IDNO IDYES removeBank
+    Goto keepBank
+  removeBank:
+    RMDir /r "$INSTDIR\data"
+  keepBank:
+  RMDir /r "$INSTDIR\crvq"
+  RMDir /r "$INSTDIR\images"
+  RMDir /r "$INSTDIR\platforms"
+  RMDir /r "$INSTDIR\sqldrivers"
+  RMDir /r "$INSTDIR\imageformats"
+  RMDir /r "$INSTDIR\styles"
+  RMDir /r "$INSTDIR\tls"
+  Delete "$INSTDIR\*.exe"
+  Delete "$INSTDIR\*.dll"
+  Delete "$INSTDIR\*.ini"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "Software\Velmora"
+SectionEnd
