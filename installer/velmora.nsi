@@ -3,7 +3,8 @@
 ; Start-menu and desktop shortcuts and an uninstaller that asks whether the
 ; bank (the candidate's progress) goes too.
 ; makensis -DVERSION=1.0.0.0 -DSTAGE=<program folder> -DICON=<velmora.ico> -DOUTFILE=<setup.exe> velmora.nsi
-Unicode true
+; 64-bit, like the program: it runs wherever velmora.exe does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
@@ -20,6 +21,7 @@ VIProductVersion "${VERSION}"
 VIAddVersionKey "ProductName" "${APP}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${APP} Setup"
+VIAddVersionKey "LegalCopyright" "Velmora"
 
 Page directory
 Page instfiles
