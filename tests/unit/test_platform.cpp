@@ -87,7 +87,7 @@ int standIn(int argc, char **argv)
 
 // A question program in `folder` that does what `role` says (see above for
 // Windows); on Linux a shell script with the body given.
-QString writeProgram(const QString &folder, [[maybe_unused]] const QString &role, const QString &body)
+QString writeProgram(const QString &folder, [[maybe_unused]] const QString &role, [[maybe_unused]] const QString &body)
 {
 #ifdef Q_OS_WIN
     QDir().mkpath(folder);
