@@ -1,9 +1,11 @@
-// Velmora on Windows (run under Wine here). The program folder's velmora.exe
-// starts, shows its home screen and keeps a second start out (the
-// single-instance mutex); its version resource carries the project version.
-// In this process, the practice viewer embeds the sample question program's
-// window through crv.exe (a child window of the viewer, checked through the
-// Win32 API) and a real click on 下一题 replaces it with the next question's.
+// Velmora on Windows (run under Wine here), the program folder's velmora.exe
+// driven from outside with real mouse input (SendInput): it shows its home
+// screen and keeps a second start out (the single-instance mutex); its
+// version resource carries the project version; 章节练习 and 开始学习 open the
+// practice viewer, which embeds the sample question program's window started
+// through crv.exe (a child window of the viewer, checked through the Win32
+// API); 下一题 closes it and embeds the next question's. Where a control lies
+// in its window is read from the same forms, made (never shown) here.
 #include "app/FormSet.h"
 #include "app/logic/ProgramFolder.h"
 #include "home/TFrm_Navigation.h"
@@ -14,6 +16,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -40,14 +43,29 @@ bool copyFolder(const QString &from, const QString &to)
     return true;
 }
 
-// Top-level windows of a process, by title.
-HWND findWindowOf(DWORD pid, const wchar_t *title)
+QString windowText(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return QString::fromWCharArray(text);
+}
+
+QPoint topLeftOf(HWND window)
+{
+    RECT box = {};
+    GetWindowRect(window, &box);
+    return QPoint(box.left, box.top);
+}
+
+// A visible top-level window of a process, by title (and size, when given).
+HWND findWindowOf(DWORD pid, const wchar_t *title, QSize size = QSize())
 {
     struct Search {
         DWORD pid;
         const wchar_t *title;
+        QSize size;
         HWND found;
-    } search{pid, title, nullptr};
+    } search{pid, title, size, nullptr};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto *s = reinterpret_cast<Search *>(data);
@@ -55,7 +73,11 @@ HWND findWindowOf(DWORD pid, const wchar_t *title)
             GetWindowThreadProcessId(window, &owner);
             wchar_t text[256] = {};
             GetWindowTextW(window, text, 256);
-            if (owner == s->pid && IsWindowVisible(window) && wcscmp(text, s->title) == 0) {
+            RECT box = {};
+            GetWindowRect(window, &box);
+            const QSize size(box.right - box.left, box.bottom - box.top);
+            if (owner == s->pid && IsWindowVisible(window) && wcscmp(text, s->title) == 0
+                && (!s->size.isValid() || size == s->size)) {
                 s->found = window;
                 return FALSE;
             }
@@ -65,19 +87,22 @@ HWND findWindowOf(DWORD pid, const wchar_t *title)
     return search.found;
 }
 
-// A window of another process inside `parent`: the embedded question.
-HWND foreignChild(HWND parent)
+// A visible window of another process than `shell` inside `parent`: the
+// embedded question.
+HWND foreignChild(HWND parent, DWORD shell)
 {
     struct Search {
+        DWORD shell;
         HWND found;
-    } search{nullptr};
+    } search{shell, nullptr};
     EnumChildWindows(
         parent,
         [](HWND window, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            if (owner != GetCurrentProcessId()) {
-                reinterpret_cast<Search *>(data)->found = window;
+            if (owner != s->shell && IsWindowVisible(window)) {
+                s->found = window;
                 return FALSE;
             }
             return TRUE;
@@ -132,7 +157,7 @@ void TestWindowsEndToEnd::programStartsOnceWithItsVersion()
     first.start(exe, {});
     QVERIFY2(first.waitForStarted(10000), qPrintable(first.errorString()));
     HWND home = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((home = findWindowOf(DWORD(first.processId()), L"Corvana")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((home = findWindowOf(DWORD(first.processId()), L"Corvana")), 60000);
     RECT box = {};
     GetWindowRect(home, &box);
     QCOMPARE(QSize(box.right - box.left, box.bottom - box.top), QSize(900, 600));
@@ -166,37 +191,62 @@ void TestWindowsEndToEnd::programStartsOnceWithItsVersion()
 
 void TestWindowsEndToEnd::viewerEmbedsAndPagesQuestions()
 {
+    // The forms, to read where their controls lie.
     velmora::setProgramFolder(m_folder);
     MessageBox::setRecording(true);
     velmora::createFormSet();
-    Frm_Navigation->show();
-    Frm_Navigation->Img_ChapterClick();
-    QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
-    Frm_Main->findChild<QPushButton *>("W7SpeedButton1")->click(); // 开始学习: question 1
-    QTRY_VERIFY(Frm_Problem && Frm_Problem->isVisible());
-    QPointer<TFrm_Problem> viewer = Frm_Problem;
-    const HWND viewerWindow = reinterpret_cast<HWND>(viewer->winId());
-
-    HWND question = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((question = foreignChild(viewerWindow)), 30000);
-    QVERIFY(IsChild(viewerWindow, question));
-    QVERIFY2(MessageBox::takeRecorded().isEmpty(), "the question program did not come up");
-    QCOMPARE(viewer->CurrentPage, 1);
-
-    auto *next = viewer->findChild<QPushButton *>("btn_next");
-    QTRY_VERIFY(next->isEnabled());
-    clickAt(next->mapToGlobal(next->rect().center()));
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->CurrentPage == 2, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!IsWindow(question), 15000);
-    HWND nextQuestion = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((nextQuestion = foreignChild(viewerWindow)), 30000);
-    QVERIFY(nextQuestion != question);
-    QVERIFY(MessageBox::takeRecorded().isEmpty());
-
-    viewer->close();
-    QTRY_VERIFY(!viewer);
+    // Laid out as shown, without appearing on the screen.
+    const auto offset = [](QWidget *form, const char *name) {
+        QWidget *control = form->findChild<QWidget *>(QString::fromLatin1(name));
+        if (!control)
+            qFatal("no control %s", name);
+        form->setAttribute(Qt::WA_DontShowOnScreen);
+        form->show();
+        QCoreApplication::processEvents();
+        const QPoint at = control->mapTo(form, control->rect().center());
+        form->hide();
+        return at;
+    };
+    const QPoint chapterTile = offset(Frm_Navigation, "Img_Chapter");
+    Frm_Navigation->Main_Module = 1; // the chapter panel in front, as the tile opens it
+    const QPoint startButton = offset(Frm_Main, "W7SpeedButton1");
+    auto *probe = new TFrm_Problem;
+    const QPoint nextButton = offset(probe, "btn_next");
+    delete probe;
     velmora::destroyFormSet();
     MessageBox::setRecording(false);
+
+    QProcess program;
+    program.start(m_folder + "velmora.exe", {});
+    QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    const DWORD pid = DWORD(program.processId());
+    const auto cleanUp = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(10000);
+    });
+    HWND home = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((home = findWindowOf(pid, L"Corvana")), 60000);
+    clickAt(topLeftOf(home) + chapterTile);
+
+    HWND study = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((study = findWindowOf(pid, L"Velmora", QSize(1000, 660))), 30000);
+    QTest::qWait(500); // its lists are filled
+    clickAt(topLeftOf(study) + startButton);
+
+    HWND viewer = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((viewer = findWindowOf(pid, L"Velmora", QSize(1022, 708))), 30000);
+    HWND question = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((question = foreignChild(viewer, pid)), 30000);
+    QVERIFY(IsChild(viewer, question));
+    QCOMPARE(windowText(question), QStringLiteral("第1题"));
+
+    QTest::qWait(1000); // the viewer's buttons take clicks again once the page is shown
+    clickAt(topLeftOf(viewer) + nextButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!IsWindow(question), 30000);
+    HWND next = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((next = foreignChild(viewer, pid)), 30000);
+    QVERIFY(IsChild(viewer, next));
+    QTRY_COMPARE_WITH_TIMEOUT(windowText(next), QStringLiteral("第2题"), 10000);
 }
 
 QTEST_MAIN(TestWindowsEndToEnd)
