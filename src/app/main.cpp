@@ -1,9 +1,14 @@
 #include "app/FirstPaint.h"
 #include "app/FormSet.h"
+#include "app/logic/CommandLine.h"
+#include "app/logic/ProgramFolder.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QDateTime>
+
+#include <cstdio>
 
 namespace {
 // One copy per user: a later start finds the token held and ends silently.
@@ -12,10 +17,46 @@ bool IsOneInstance()
 {
     return velmora::platform::isOneInstance(velmora::platform::kInstanceName);
 }
+
+// Started with arguments: a command for the terminal, no window.
+int runCommand(int argc, char *argv[])
+{
+    using velmora::cli::Command;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    const Command command = velmora::cli::parse(app.arguments());
+    velmora::cli::Outcome outcome;
+    switch (command.kind) {
+    case Command::Help:
+    case Command::Version:
+        outcome.message = command.text;
+        break;
+    case Command::Mistake:
+        outcome = {2, command.text + QStringLiteral("\n（velmora --help 列出可用的参数）")};
+        break;
+    case Command::Backup:
+        outcome = velmora::cli::backup(velmora::programFolder(), command.file);
+        break;
+    case Command::Restore: {
+        // Held while the bank is replaced: no copy of the trainer starts meanwhile.
+        const velmora::platform::InstanceGuard guard(velmora::platform::kInstanceName);
+        outcome = velmora::cli::restore(velmora::programFolder(), command.file, !guard.isFirst(),
+                                        QDateTime::currentDateTime());
+        break;
+    }
+    case Command::Start:
+        break;
+    }
+    std::fprintf(outcome.exitCode == 0 ? stdout : stderr, "%s\n", qPrintable(outcome.message));
+    return outcome.exitCode;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1)
+        return runCommand(argc, argv);
     if (!IsOneInstance())
         return 0;
     QApplication app(argc, argv);

@@ -85,6 +85,8 @@ private slots:
     void startAfterTheFirstWasKilled();
     void missingBankReportedTwiceThenHome();
     void exitConfirmation();
+    void commandLineWithoutADisplay_data();
+    void commandLineWithoutADisplay();
 
 private:
     QProcess *start();
@@ -149,6 +151,40 @@ void TestStartup::cleanup()
     m_started.clear();
     m_folder.reset();
     m_runtime.reset();
+}
+
+void TestStartup::commandLineWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Velmora " VELMORA_VERSION;
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--backup";
+    QTest::newRow("unknown option") << QStringList{"--fullscreen"} << 2 << "--help";
+    QTest::newRow("--backup") << QStringList{"--backup", "<folder>/copy.db"} << 0 << "copy.db";
+}
+
+// Answered on the terminal with no display at all, while the trainer (which
+// needs one) is never started.
+void TestStartup::commandLineWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    arguments.replaceInStrings(QStringLiteral("<folder>"), m_folder->path());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+    program.setProcessEnvironment(environment);
+    program.start(m_folder->filePath(QStringLiteral("velmora")), arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+    QVERIFY2(output.contains(says), qPrintable(output));
 }
 
 QProcess *TestStartup::start()
