@@ -22,6 +22,7 @@ bool IsOneInstance()
 int runCommand(int argc, char *argv[])
 {
     using velmora::cli::Command;
+    velmora::platform::attachToTerminal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));

@@ -42,6 +42,10 @@ inline constexpr const char *kInstanceName = "corvexcel";
 // process ends; later calls answer the same.
 bool isOneInstance(const std::string &name = kInstanceName);
 
+// A program built without a console window (Windows) writes to the terminal
+// it was started from; elsewhere standard output already goes there.
+void attachToTerminal();
+
 // ---------------------------------------------------------------- processes
 
 // Result codes in the style of the classic launcher call: above 31 is success.

@@ -431,6 +431,10 @@ void clearStartMinimized(WindowHandle window)
     free(reply);
 }
 
+void attachToTerminal()
+{
+}
+
 // ---------------------------------------------------------------- input methods
 
 std::vector<std::string> inputMethods()

@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 
 #include <windows.h>
+
+#include <cstdio>
 #include <tlhelp32.h>
 
 #include <string>
@@ -314,6 +316,14 @@ void setFocusOnClick(WindowHandle, bool)
 void clearStartMinimized(WindowHandle)
 {
     // A hidden window is shown in the state it is shown with.
+}
+
+void attachToTerminal()
+{
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
 }
 
 // ---------------------------------------------------------------- input methods
