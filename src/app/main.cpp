@@ -1,5 +1,6 @@
 #include "app/FirstPaint.h"
 #include "app/FormSet.h"
+#include "app/RunningCopy.h"
 #include "app/logic/CommandLine.h"
 #include "app/logic/ProgramFolder.h"
 #include "home/TFrm_Navigation.h"
@@ -58,12 +59,17 @@ int main(int argc, char *argv[])
 {
     if (argc > 1)
         return runCommand(argc, argv);
-    if (!IsOneInstance())
+    if (!IsOneInstance()) {
+        // The running copy comes to the front; this one ends silently.
+        QCoreApplication app(argc, argv);
+        velmora::running::callRunningCopy();
         return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    velmora::running::listenForCalls(&app);
     velmora::createFormSet();
     Frm_Navigation->armAutomaticCheck();
     velmora::reportFirstPaint(Frm_Navigation);

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -85,6 +86,7 @@ private slots:
     void startAfterTheFirstWasKilled();
     void missingBankReportedTwiceThenHome();
     void exitConfirmation();
+    void secondStartBringsTheWindowForward();
     void commandLineWithoutADisplay_data();
     void commandLineWithoutADisplay();
 
@@ -151,6 +153,45 @@ void TestStartup::cleanup()
     m_started.clear();
     m_folder.reset();
     m_runtime.reset();
+}
+
+// Top-level windows of the display, lowest first.
+static QStringList stackingOrder()
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    tool.waitForFinished(10000);
+    QStringList ids;
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString id = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (id.startsWith(QLatin1String("0x")))
+            ids.prepend(QString::number(id.toULongLong(nullptr, 16))); // xwininfo lists the top one first
+    }
+    return ids;
+}
+
+// A window of another program covers the home screen; a second start
+// brings the home screen back above it, and ends.
+void TestStartup::secondStartBringsTheWindowForward()
+{
+    QProcess *first = start();
+    const Window home = waitForWindow(first, kHome);
+    QVERIFY(!home.id.isEmpty());
+    QWidget cover;
+    cover.setWindowFlag(Qt::FramelessWindowHint);
+    cover.setGeometry(home.geometry);
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    const QString coverId = QString::number(cover.winId());
+    QTRY_VERIFY(stackingOrder().indexOf(coverId) > stackingOrder().indexOf(home.id));
+
+    QProcess *second = start();
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_VERIFY(stackingOrder().indexOf(home.id) > stackingOrder().indexOf(coverId));
+    QCOMPARE(first->state(), QProcess::Running);
+    QCOMPARE(namesOf(windowsOf(first->processId())), QStringList{kHome});
 }
 
 void TestStartup::commandLineWithoutADisplay_data()
