@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libxcb1-dev
-  libxcb-xtest0-dev libxcb-keysyms1-dev openbox
+  libxcb-xtest0-dev libxcb-keysyms1-dev openbox qt6-translations-l10n
   libbenchmark-dev sqlite3 xvfb xauth x11-utils xdotool fonts-noto-cjk imagemagick
   g++-mingw-w64-x86-64 pkg-config)
 missing=()

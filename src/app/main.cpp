@@ -1,6 +1,7 @@
 #include "app/FirstPaint.h"
 #include "app/FormSet.h"
 #include "app/RunningCopy.h"
+#include "app/Translations.h"
 #include "app/logic/CommandLine.h"
 #include "app/logic/ProgramFolder.h"
 #include "home/TFrm_Navigation.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
+    velmora::installQtTranslations(app);
 
     velmora::running::listenForCalls(&app);
     velmora::createFormSet();

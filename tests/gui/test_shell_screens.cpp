@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "TestPictures.h"
 #include "app/FormSet.h"
+#include "app/Translations.h"
 #include "data/TDm_Sqlite.h"
 #include "home/TFrm_Navigation.h"
 #include "study/TFrm_Main.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -98,6 +100,8 @@ private slots:
     void moduleTileOpensTheStudyScreen_data();
     void moduleTileOpensTheStudyScreen();
     void closingTheStudyScreenBringsHomeBack();
+    void qtTextsInTheCandidatesLanguage_data();
+    void qtTextsInTheCandidatesLanguage();
 
 private:
     void startShell();
@@ -425,6 +429,37 @@ void TestShellScreens::closingTheStudyScreenBringsHomeBack()
     QVERIFY(Frm_Main->close());
     QVERIFY(Frm_Navigation->isVisible());
     QCOMPARE(Frm_Navigation->Main_Module, 3);
+}
+
+void TestShellScreens::qtTextsInTheCandidatesLanguage_data()
+{
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<bool>("translated");
+    QTest::newRow("no locale: Chinese") << QLocale::c() << true;
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << true;
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+}
+
+// The texts of a line edit's context menu, as a candidate sees them.
+void TestShellScreens::qtTextsInTheCandidatesLanguage()
+{
+    QFETCH(QLocale, system);
+    QFETCH(bool, translated);
+    QTranslator *translator = velmora::installQtTranslations(*qApp, system);
+    const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    if (translated) {
+        QVERIFY(translator);
+        QVERIFY2(undo.startsWith(QStringLiteral("撤")), qPrintable(undo));
+        QVERIFY2(paste.contains(QStringLiteral("粘贴")), qPrintable(paste));
+    } else {
+        QCOMPARE(undo, QStringLiteral("&Undo"));
+        QCOMPARE(paste, QStringLiteral("&Paste"));
+    }
 }
 
 QTEST_MAIN(TestShellScreens)
