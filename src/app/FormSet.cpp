@@ -9,12 +9,15 @@
 #include "ui/Ttcrj.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
 namespace velmora {
 
 void createFormSet()
 {
+    // Every window carries the program's icon (task bar, window switcher).
+    QGuiApplication::setWindowIcon(QIcon(programFile(QStringLiteral("images/velmora_icon.png"))));
     Frm_Navigation = new TFrm_Navigation;
     Frm_Main = new TFrm_Main;
     ui::guarded(nullptr, [] { Frm_Main->FormCreate(); });

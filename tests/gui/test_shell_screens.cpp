@@ -149,6 +149,7 @@ void TestShellScreens::startShell()
 
 void TestShellScreens::afterStartOnlyTheHomeScreenShows()
 {
+    testpictures::write(m_images, QStringLiteral("velmora_icon.png"), Qt::blue, {64, 64});
     startShell();
     QCOMPARE(MessageBox::takeRecorded(), QStringList());
 
@@ -158,6 +159,9 @@ void TestShellScreens::afterStartOnlyTheHomeScreenShows()
             visible << window;
     }
     QCOMPARE(visible, QList<QWidget *>{Frm_Navigation});
+    // Every window carries the program's icon.
+    for (QWidget *window : {static_cast<QWidget *>(Frm_Navigation), static_cast<QWidget *>(Frm_Main)})
+        QVERIFY(!window->windowIcon().availableSizes().isEmpty());
     // The rest of the set exists, hidden.
     QVERIFY(Frm_Main && !Frm_Main->isVisible());
     QVERIFY(Dm_Sqlite && Dm_Sqlite->UniConnection_Crv().isOpen());

@@ -130,6 +130,7 @@ void TestArtwork::picture_data()
     row(QStringLiteral("ksxx_card.jpg"), {297, 137});
     row(QStringLiteral("czts_tips.jpg"), {361, 300});
     row(QStringLiteral("mnks_toolbar_icon.png"), {16, 16});
+    row(QStringLiteral("velmora_icon.png"), {256, 256});
 }
 
 void TestArtwork::picture()

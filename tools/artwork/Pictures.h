@@ -23,4 +23,7 @@ void addExamPictures(std::vector<Picture> &out);
 
 std::vector<Picture> allPictures();
 
+// The program's icon at `size` pixels (velmora_icon.png; velmora.ico on Windows).
+QImage programIcon(int size);
+
 }  // namespace art

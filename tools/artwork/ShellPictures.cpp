@@ -414,11 +414,30 @@ IconFn bookIcon(const QColor &accent, const QColor &badge)
 
 }  // namespace
 
+QImage programIcon(int size)
+{
+    // The workbook sign on the title band's blue.
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath face;
+    face.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size * 0.18, size * 0.18);
+    QLinearGradient band(0, 0, 0, size);
+    band.setColorAt(0, pal::blueLight);
+    band.setColorAt(1, pal::blue);
+    p.fillPath(face, band);
+    icon::sheet(p, QRectF(size * 0.12, size * 0.12, size * 0.76, size * 0.76), pal::paper, pal::sky);
+    return image;
+}
+
 void addShellPictures(std::vector<Picture> &out)
 {
     auto add = [&](const QString &name, QSize size, std::function<QImage()> fn) {
         out.push_back({name, size, std::move(fn)});
     };
+
+    add(QStringLiteral("velmora_icon.png"), {256, 256}, [] { return programIcon(256); });
 
     // Window buttons
     const char *endings[3] = {"_1.png", "_2.jpg", "_3.jpg"};

@@ -34,6 +34,7 @@
 // | suiji_info.jpg                         | 780x535  | random exam panel; corner 620,480 136x34 plain     |
 // | problem_top.jpg                        | 1022x108 | practice viewer top band (labels at 201,15/220,51) |
 // | problem_strip.png                      | 2x2      | practice viewer frame strips, exam blue            |
+// | velmora_icon.png                       | 256x256  | the program's icon (every window; transparent)     |
 // | login_bg.jpg                           | 785x577  | exam login; white boxes at 324,275 and 324,307     |
 // | login_btn.jpg                          | 88x39    | 登 录 at 304,349                                    |
 // | login_exit.jpg                         | 89x39    | 退 出 at 448,349                                    |
@@ -41,7 +42,6 @@
 // | ksxx_card.jpg                          | 297x137  | candidate card of the 考生信息 dialog                 |
 // | czts_tips.jpg                          | 361x300  | the six tips of the 操作提示 dialog                   |
 // | mnks_toolbar_icon.png                  | 16x16    | small stopwatch for the exam toolbar (optional)    |
-#include "Icons.h"
 #include "Kit.h"
 #include "Pictures.h"
 
@@ -50,28 +50,9 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QPainter>
-#include <QPainterPath>
+
 #include <QTextStream>
 
-namespace {
-// The workbook sign on the title band's blue.
-QImage programIcon(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath face;
-    face.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size * 0.18, size * 0.18);
-    QLinearGradient band(0, 0, 0, size);
-    band.setColorAt(0, art::pal::blueLight);
-    band.setColorAt(1, art::pal::blue);
-    p.fillPath(face, band);
-    art::icon::sheet(p, QRectF(size * 0.12, size * 0.12, size * 0.76, size * 0.76), art::pal::paper, art::pal::sky);
-    return image;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -80,7 +61,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--icon")) {
         QImageWriter writer(args.at(2), "ico");
-        if (!writer.write(programIcon(64))) {
+        if (!writer.write(art::programIcon(64))) {
             err << args.at(2) << ": " << writer.errorString() << "\n";
             return 1;
         }
