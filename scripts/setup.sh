@@ -7,17 +7,7 @@ packages=(cmake g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libxcb1-de
   libxcb-xtest0-dev libxcb-keysyms1-dev openbox qt6-translations-l10n
   libbenchmark-dev sqlite3 xvfb xauth x11-utils xdotool fonts-noto-cjk imagemagick
   g++-mingw-w64-x86-64 pkg-config)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"

@@ -15,17 +15,7 @@ run_tests=1
 [ "${1:-}" = "--no-test" ] && run_tests=0
 
 packages=(g++-mingw-w64-x86-64 qt6-base-dev-tools wine64 nsis ninja-build zip xvfb xauth xdotool)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 # The tool chain: the shared archive when there is one, else our own build.
 toolchain="$root/build-win-toolchain"

@@ -135,16 +135,6 @@ void click(const QWidget *widget, Qt::MouseButton button, QPoint where)
     clickAt(screenPoint(widget, where), button);
 }
 
-void doubleClick(const QWidget *widget)
-{
-    moveTo(screenPoint(widget));
-    for (int i = 0; i < 2; ++i) {
-        server().fake(XCB_BUTTON_PRESS, 1);
-        server().fake(XCB_BUTTON_RELEASE, 1);
-    }
-    settle();
-}
-
 void drag(QPoint from, QPoint to, Qt::MouseButton button)
 {
     moveTo(from);
@@ -200,15 +190,6 @@ void restore(quintptr window)
                                                          : QStringList{QStringLiteral("windowmap"), id};
     QProcess::execute(QStringLiteral("xdotool"), arguments);
     settle(200);
-}
-
-quintptr focusWindow()
-{
-    xcb_get_input_focus_reply_t *reply =
-        xcb_get_input_focus_reply(server().connection, xcb_get_input_focus(server().connection), nullptr);
-    const quintptr window = reply ? reply->focus : 0;
-    free(reply);
-    return window;
 }
 
 } // namespace velmora::test::xinput

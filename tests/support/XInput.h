@@ -27,7 +27,6 @@ void release(Qt::MouseButton button);
 void clickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
 // At the control's place on the screen (its centre by default).
 void click(const QWidget *widget, Qt::MouseButton button = Qt::LeftButton, QPoint where = QPoint(-1, -1));
-void doubleClick(const QWidget *widget);
 // Press at `from`, move in steps to `to`, release there.
 void drag(QPoint from, QPoint to, Qt::MouseButton button);
 
@@ -36,9 +35,6 @@ void drag(QPoint from, QPoint to, Qt::MouseButton button);
 void key(unsigned keysym, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Printable ASCII text, key by key.
 void type(const QString &text);
-
-// The X window that has the keyboard focus now.
-quintptr focusWindow();
 
 // True when `window` is mapped and all its ancestors are: on the screen,
 // not minimised (a window manager unmaps what it minimises).
