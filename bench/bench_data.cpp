@@ -17,7 +17,6 @@
 #include "data/PracticeData.h"
 #include "data/QuestionProgramData.h"
 #include "data/StudyData.h"
-#include "home/TFrm_Navigation.h"
 #include "study/QuestionListView.h"
 #include "study/TFrm_Main.h"
 #include "study/logic/QuestionListModel.h"
@@ -94,7 +93,7 @@ private:
 // the naive baselines. The system's own statements are the data layer's.
 void run(Bank &bank, const QString &sql, const QVariantList &values = {})
 {
-    bank.exec(sql, values).finish();
+    bank.run(sql, values);
 }
 
 // ---- One bank per size ------------------------------------------------------
@@ -560,7 +559,6 @@ void registerStudy(SizedBank &b)
         velmora::ui::MessageBox::setRecording(true);
         velmora::setProgramFolder(bank.folder);
         velmora::createFormSet();
-        Frm_Navigation->Main_Module = 1;
         // The list's paints are counted: every showing must have drawn it.
         PaintCounter painted;
         Frm_Main->findChild<QuestionListView *>(QStringLiteral("ListView1"))->viewport()->installEventFilter(&painted);
@@ -571,7 +569,7 @@ void registerStudy(SizedBank &b)
             leaveHandle(*bank.bank);
             const int before = painted.count;
             times.add(timed([] {
-                Frm_Main->showModule();
+                Frm_Main->showModule(1);
                 // The window is exposed, and drawn, by the events that follow.
                 QCoreApplication::processEvents();
             }));

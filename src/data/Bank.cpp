@@ -1,11 +1,14 @@
 #include "data/Bank.h"
 
+#include "data/BankAddress.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
-#include <QUrl>
 
 namespace velmora::data {
 
@@ -94,14 +97,7 @@ void Bank::open()
     const QFileInfo info(m_path);
     if (!info.exists())
         throw DbError(QStringLiteral("找不到题库文件：%1").arg(QDir::toNativeSeparators(m_path)));
-    // mode=rw: SQLite must never create a bank that is not there. The path is
-    // percent-encoded: a '#', '?' or '%' in a folder name would otherwise cut
-    // the name short and open (or create) some other file.
-    QString absolute = info.absoluteFilePath();
-    if (!absolute.startsWith(QLatin1Char('/')))
-        absolute.prepend(QLatin1Char('/')); // C:/... becomes file:///C:/...
-    db.setDatabaseName(QStringLiteral("file://%1?mode=rw")
-                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/:"))));
+    db.setDatabaseName(bankAddress(m_path));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         const QString message = describe(db.lastError());
@@ -139,7 +135,7 @@ void Bank::ensureOpen()
         open();
 }
 
-QSqlQuery Bank::exec(const QString &sql, const QVariantList &values)
+QSqlQuery Bank::query(const QString &sql, const QVariantList &values)
 {
     ensureOpen();
     QSqlQuery query(database());
@@ -153,13 +149,34 @@ QSqlQuery Bank::exec(const QString &sql, const QVariantList &values)
     return query;
 }
 
+void Bank::run(const QString &sql, const QVariantList &values)
+{
+    query(sql, values).finish();
+}
+
+QList<QVariantList> Bank::rows(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = query(sql, values);
+    QList<QVariantList> result;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << q.value(i);
+        result << std::move(row);
+    }
+    q.finish();
+    return result;
+}
+
 QVariant Bank::scalar(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = exec(sql, values);
+    QSqlQuery q = query(sql, values);
     QVariant result;
-    if (query.next())
-        result = query.value(0);
-    query.finish();
+    if (q.next())
+        result = q.value(0);
+    q.finish();
     return result;
 }
 
@@ -181,11 +198,11 @@ void Bank::writeOneRow(const QString &table, const QStringList &fields, const QV
             assignments << QStringLiteral("%1 = ?").arg(field);
         }
         if (rows == 0) {
-            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(table, fields.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
                  values);
         } else {
-            exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
+            run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
                      .arg(table, assignments.join(QLatin1Char(','))),
                  values);
         }

@@ -1,25 +1,17 @@
 #pragma once
 // A connection to the question bank. Every statement of the system goes
 // through one of these, with bound parameters only.
+#include "data/DbError.h"
+
+#include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <stdexcept>
+
+class QSqlQuery;
 
 namespace velmora::data {
-
-// A failed open or statement. Carries the driver's own message.
-class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 class Bank {
 public:
@@ -42,9 +34,11 @@ public:
     QString path() const { return m_path; }
     QSqlDatabase database() const;
 
-    // Runs one statement with its values bound in order; throws on failure.
-    // The returned query is positioned before its first row.
-    QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+    // Every call runs one statement with its values bound in order, reads
+    // what it returns and lets go of it; throws DbError on failure.
+    void run(const QString &sql, const QVariantList &values = {});
+    // Every row, each as its columns in order.
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     int count(const QString &sql, const QVariantList &values = {});
@@ -68,6 +62,8 @@ public:
     void writeOneRow(const QString &table, const QStringList &fields, const QVariantList &values);
 
 private:
+    // The statement executed, positioned before its first row.
+    QSqlQuery query(const QString &sql, const QVariantList &values);
     void begin();
     void commit();
     void rollback();

@@ -13,7 +13,7 @@ void backupBank(const QString &bankPath, const QString &target)
     Bank bank(bankPath);
     bank.open();
     // One read transaction: the copy is the bank as it stood at one moment.
-    bank.exec(QStringLiteral("VACUUM INTO ?"), {QFileInfo(target).absoluteFilePath()}).finish();
+    bank.run(QStringLiteral("VACUUM INTO ?"), {QFileInfo(target).absoluteFilePath()});
     bank.close();
 }
 

@@ -3,7 +3,6 @@
 #include "data/Bank.h"
 
 #include <QRandomGenerator>
-#include <QSqlQuery>
 
 namespace velmora::data {
 
@@ -13,39 +12,32 @@ QString paperText(int paper)
     return QString::number(paper);
 }
 
-QString text(const QSqlQuery &query, int column)
-{
-    return query.value(column).toString();
-}
-
 const QString kPaperColumns = QStringLiteral("id, th, ti, fw, bs, ks");
 
-PaperQuestion readQuestion(const QSqlQuery &query)
+PaperQuestion readQuestion(const QVariantList &row)
 {
     PaperQuestion q;
-    q.id = query.value(0).toLongLong();
-    q.th = text(query, 1).trimmed();
-    q.ti = text(query, 2);
-    q.fw = text(query, 3);
-    q.bs = text(query, 4);
-    q.ks = text(query, 5);
+    q.id = row.at(0).toLongLong();
+    q.th = row.at(1).toString().trimmed();
+    q.ti = row.at(2).toString();
+    q.fw = row.at(3).toString();
+    q.bs = row.at(4).toString();
+    q.ks = row.at(5).toString();
     return q;
 }
 } // namespace
 
 QList<PaperRecord> examHistory(Bank &bank)
 {
-    QList<PaperRecord> rows;
-    QSqlQuery query = bank.exec(QStringLiteral("SELECT mnkcsort, ksdate, ksscore FROM mnkc ORDER BY id"));
-    while (query.next()) {
-        PaperRecord row;
-        row.mnkcsort = text(query, 0);
-        row.ksdate = parseDate(text(query, 1));
-        row.ksscore = text(query, 2);
-        rows << row;
+    QList<PaperRecord> records;
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT mnkcsort, ksdate, ksscore FROM mnkc ORDER BY id"))) {
+        PaperRecord record;
+        record.mnkcsort = row.at(0).toString();
+        record.ksdate = parseDate(row.at(1).toString());
+        record.ksscore = row.at(2).toString();
+        records << record;
     }
-    query.finish();
-    return rows;
+    return records;
 }
 
 int paperSourceCount(Bank &bank, int paper)
@@ -69,22 +61,20 @@ QList<PaperQuestion> assemblePaper(Bank &bank, int paper, QRandomGenerator &rand
     QList<PaperQuestion> result;
     bank.transaction([&] {
         // fw too: a new exam's grid and result start from "not visited".
-        bank.exec(QStringLiteral("UPDATE sbsti SET dqwz = '2', ks = '', bs = '', fw = ''")).finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET dqwz = '2', ks = '', bs = '', fw = ''"));
         // xz and jc are indexed: writing them on every row would rewrite both
         // indexes whole. Only the rows not empty yet (NULL, a number, other
         // text) are touched, found through the indexes.
-        bank.exec(QStringLiteral("UPDATE sbsti SET xz = '' WHERE xz IS NULL OR xz < '' OR xz > ''")).finish();
-        bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc IS NULL OR jc < '' OR jc > ''")).finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET xz = '' WHERE xz IS NULL OR xz < '' OR xz > ''"));
+        bank.run(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc IS NULL OR jc < '' OR jc > ''"));
         if (exam::isFixedPaper(paper)) {
-            bank.exec(QStringLiteral("UPDATE sbsti SET xz = '1' WHERE gdks = ?"), {paperText(paper)}).finish();
+            bank.run(QStringLiteral("UPDATE sbsti SET xz = '1' WHERE gdks = ?"), {paperText(paper)});
         } else if (paper == exam::kRandomPaper) {
             QList<qint64> ids;
-            QSqlQuery all = bank.exec(QStringLiteral("SELECT id FROM sbsti ORDER BY id"));
-            while (all.next())
-                ids << all.value(0).toLongLong();
-            all.finish();
+            for (const QVariantList &row : bank.rows(QStringLiteral("SELECT id FROM sbsti ORDER BY id")))
+                ids << row.at(0).toLongLong();
             for (int index : exam::drawRandomPaper(ids.size(), random))
-                bank.exec(QStringLiteral("UPDATE sbsti SET xz = '1' WHERE id = ?"), {ids.at(index)}).finish();
+                bank.run(QStringLiteral("UPDATE sbsti SET xz = '1' WHERE id = ?"), {ids.at(index)});
         }
         result = currentPaper(bank);
         if (result.isEmpty())
@@ -97,13 +87,10 @@ QList<PaperQuestion> assemblePaper(Bank &bank, int paper, QRandomGenerator &rand
 
 QList<PaperQuestion> currentPaper(Bank &bank)
 {
-    QList<PaperQuestion> rows;
-    QSqlQuery query = bank.exec(
-        QStringLiteral("SELECT %1 FROM sbsti WHERE xz = '1' ORDER BY id").arg(kPaperColumns));
-    while (query.next())
-        rows << readQuestion(query);
-    query.finish();
-    return rows;
+    QList<PaperQuestion> paper;
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT %1 FROM sbsti WHERE xz = '1' ORDER BY id").arg(kPaperColumns)))
+        paper << readQuestion(row);
+    return paper;
 }
 
 int currentPaperSize(Bank &bank)
@@ -113,18 +100,14 @@ int currentPaperSize(Bank &bank)
 
 PaperQuestion questionByNumber(Bank &bank, const QString &th)
 {
-    PaperQuestion q;
-    QSqlQuery query = bank.exec(
-        QStringLiteral("SELECT %1 FROM sbsti WHERE th = ? ORDER BY id LIMIT 1").arg(kPaperColumns), {th});
-    if (query.next())
-        q = readQuestion(query);
-    query.finish();
-    return q;
+    const QList<QVariantList> rows =
+        bank.rows(QStringLiteral("SELECT %1 FROM sbsti WHERE th = ? ORDER BY id LIMIT 1").arg(kPaperColumns), {th});
+    return rows.isEmpty() ? PaperQuestion() : readQuestion(rows.first());
 }
 
 void markVisited(Bank &bank, qint64 id)
 {
-    bank.exec(QStringLiteral("UPDATE sbsti SET fw = '1' WHERE id = ?"), {id}).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET fw = '1' WHERE id = ?"), {id});
 }
 
 bool flagQuestion(Bank &bank, const QString &th)
@@ -132,7 +115,7 @@ bool flagQuestion(Bank &bank, const QString &th)
     const PaperQuestion q = questionByNumber(bank, th);
     if (q.id == 0 || exam::isFlagged(q.bs))
         return false;
-    bank.exec(QStringLiteral("UPDATE sbsti SET bs = ? WHERE id = ?"), {exam::kFlag, q.id}).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET bs = ? WHERE id = ?"), {exam::kFlag, q.id});
     return true;
 }
 
@@ -141,28 +124,24 @@ exam::Score scorePaper(Bank &bank, int paper, const QDateTime &now)
     exam::Score score;
     bank.transaction([&] {
         QList<exam::QuestionState> states;
-        QSqlQuery query = bank.exec(QStringLiteral("SELECT id, ks, fw FROM sbsti WHERE xz = '1' ORDER BY id"));
-        while (query.next())
-            states << exam::QuestionState{query.value(0).toLongLong(), text(query, 1), text(query, 2)};
-        query.finish();
+        for (const QVariantList &row : bank.rows(QStringLiteral("SELECT id, ks, fw FROM sbsti WHERE xz = '1' ORDER BY id")))
+            states << exam::QuestionState{row.at(0).toLongLong(), row.at(1).toString(), row.at(2).toString()};
         // The paper was read whole first: emptying xz cannot shift positions.
         score = exam::scoreOf(states);
         for (int i = 0; i < states.size(); ++i) {
             if (score.outcomes.at(i) == exam::Outcome::Correct)
-                bank.exec(QStringLiteral("UPDATE sbsti SET xz = '' WHERE id = ?"), {states.at(i).id}).finish();
+                bank.run(QStringLiteral("UPDATE sbsti SET xz = '' WHERE id = ?"), {states.at(i).id});
         }
         const QString sort = paperText(paper);
         const QString when = dateText(now);
         const QString points = score.pointsText();
         const QVariant row = bank.scalar(QStringLiteral("SELECT min(id) FROM mnkc WHERE mnkcsort = ?"), {sort});
         if (row.isNull()) {
-            bank.exec(QStringLiteral("INSERT INTO mnkc (mnkcsort, ksdate, ksscore) VALUES (?, ?, ?)"),
-                      {sort, when, points})
-                .finish();
+            bank.run(QStringLiteral("INSERT INTO mnkc (mnkcsort, ksdate, ksscore) VALUES (?, ?, ?)"),
+                     {sort, when, points});
         } else {
-            bank.exec(QStringLiteral("UPDATE mnkc SET ksdate = ?, ksscore = ? WHERE id = ?"),
-                      {when, points, row})
-                .finish();
+            bank.run(QStringLiteral("UPDATE mnkc SET ksdate = ?, ksscore = ? WHERE id = ?"),
+                     {when, points, row});
         }
     });
     return score;
@@ -172,7 +151,7 @@ void clearPaperFlags(Bank &bank, int paper)
 {
     if (!exam::isFixedPaper(paper))
         return;
-    bank.exec(QStringLiteral("UPDATE sbsti SET bs = '' WHERE gdks = ?"), {paperText(paper)}).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET bs = '' WHERE gdks = ?"), {paperText(paper)});
 }
 
 void writeExamPosition(Bank &bank, int jl, int jl1)

@@ -29,4 +29,8 @@ std::optional<PracticeQuestion> practiceQuestion(Bank &bank, const QString &th);
 // Marks the row `id` as a favourite (sc = '1'); other fields stay.
 void markFavourite(Bank &bank, qint64 id);
 
+// Where the practice viewer will stand, for its question programs: the
+// one row of jl (x + 2000, y + the list's offset).
+void writePracticePosition(Bank &bank, int jl, int jl1);
+
 } // namespace velmora::data

@@ -2,14 +2,13 @@
 
 #include "data/Bank.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace velmora::data {
 
 void clearHandle(Bank &bank, const QString &th)
 {
-    bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE th = ?"), {th}).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET jc = '' WHERE th = ?"), {th});
 }
 
 QString readHandle(Bank &bank, const QString &th)
@@ -23,7 +22,7 @@ QString readHandle(Bank &bank, const QString &th)
 
 void setProgramMode(Bank &bank, const QString &dqwz)
 {
-    bank.exec(QStringLiteral("UPDATE sbsti SET dqwz = ?"), {dqwz}).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET dqwz = ?"), {dqwz});
 }
 
 } // namespace velmora::data

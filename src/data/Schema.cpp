@@ -58,7 +58,7 @@ void createBank(const QString &path)
 void createIndexes(Bank &bank)
 {
     for (const char *sql : kIndexes)
-        bank.exec(QString::fromLatin1(sql)).finish();
+        bank.run(QString::fromLatin1(sql));
 }
 
 } // namespace velmora::data

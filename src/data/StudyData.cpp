@@ -2,8 +2,6 @@
 
 #include "data/Bank.h"
 
-#include <QSqlQuery>
-
 namespace velmora::data {
 
 namespace {
@@ -30,26 +28,23 @@ QString markColumn(Mark mark)
     return mark == Mark::Favourite ? QStringLiteral("sc") : QStringLiteral("xz");
 }
 
-QList<QuestionRow> readRows(QSqlQuery query)
+QList<QuestionRow> readRows(const QList<QVariantList> &rows)
 {
-    QList<QuestionRow> rows;
-    while (query.next()) {
-        rows.append(QuestionRow{query.value(0).toLongLong(), query.value(1).toString(),
-                                query.value(2).toString(), query.value(3).toString()});
-    }
-    query.finish();
-    return rows;
+    QList<QuestionRow> questions;
+    questions.reserve(rows.size());
+    for (const QVariantList &row : rows)
+        questions.append(QuestionRow{row.at(0).toLongLong(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString()});
+    return questions;
 }
 
 Progress readProgress(Bank &bank, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = bank.exec(sql, values);
+    const QList<QVariantList> rows = bank.rows(sql, values);
     Progress progress;
-    if (query.next()) {
-        progress.total = query.value(0).toInt();
-        progress.done = query.value(1).toInt();
+    if (!rows.isEmpty()) {
+        progress.total = rows.first().at(0).toInt();
+        progress.done = rows.first().at(1).toInt();
     }
-    query.finish();
     return progress;
 }
 } // namespace
@@ -59,22 +54,21 @@ void clearAllHandles(Bank &bank)
     // The same rows as "jc <> ''" (numbers sort below '', other text and
     // blobs above it), but SQLite answers two ranges from the index on jc
     // where "<>" would read every row of the bank.
-    bank.exec(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc < '' OR jc > ''")).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET jc = '' WHERE jc < '' OR jc > ''"));
 }
 
 QList<Chapter> chapters(Bank &bank)
 {
-    QSqlQuery query = bank.exec(QStringLiteral("SELECT id, list FROM sbslist ORDER BY id"));
+    const QList<QVariantList> rows = bank.rows(QStringLiteral("SELECT id, list FROM sbslist ORDER BY id"));
     QList<Chapter> result;
-    while (query.next())
-        result.append(Chapter{query.value(0).toLongLong(), query.value(1).toString()});
-    query.finish();
+    for (const QVariantList &row : rows)
+        result.append(Chapter{row.at(0).toLongLong(), row.at(1).toString()});
     return result;
 }
 
 QList<QuestionRow> chapterQuestions(Bank &bank, const QString &chapter, StatusFilter filter)
 {
-    return readRows(bank.exec(QStringLiteral("SELECT id, th, ti, zt FROM sbsti WHERE list = ?%1 ORDER BY id")
+    return readRows(bank.rows(QStringLiteral("SELECT id, th, ti, zt FROM sbsti WHERE list = ?%1 ORDER BY id")
                                   .arg(statusCondition(filter)),
                               QVariantList{chapter} + statusValues(filter)));
 }
@@ -89,7 +83,7 @@ Progress chapterProgress(Bank &bank, const QString &chapter)
 QList<QuestionRow> markedQuestions(Bank &bank, Mark mark, StatusFilter filter)
 {
     // th is text: "10" sorts before "9", as the lists have always shown it.
-    return readRows(bank.exec(QStringLiteral("SELECT id, th, ti, zt FROM sbsti WHERE %1 = '1'%2 ORDER BY th, id")
+    return readRows(bank.rows(QStringLiteral("SELECT id, th, ti, zt FROM sbsti WHERE %1 = '1'%2 ORDER BY th, id")
                                   .arg(markColumn(mark), statusCondition(filter)),
                               statusValues(filter)));
 }
@@ -104,13 +98,13 @@ Progress markedProgress(Bank &bank, Mark mark)
 
 void clearMark(Bank &bank, Mark mark, const QString &th)
 {
-    bank.exec(QStringLiteral("UPDATE sbsti SET %1 = '' WHERE th = ?").arg(markColumn(mark)), {th}).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET %1 = '' WHERE th = ?").arg(markColumn(mark)), {th});
 }
 
 void resetChapter(Bank &bank, const QString &chapter)
 {
     bank.transaction([&] {
-        bank.exec(QStringLiteral("UPDATE sbsti SET dycs = '', zt = '' WHERE list = ?"), {chapter}).finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET dycs = '', zt = '' WHERE list = ?"), {chapter});
     });
 }
 
@@ -119,7 +113,7 @@ QList<QuestionRow> searchQuestions(Bank &bank, const QString &text)
     // instr, not LIKE: nothing in the text is a wildcard, and LIKE refuses
     // patterns over 50,000 bytes, which a full search box of Chinese text
     // exceeds. lower() folds ASCII only, as LIKE does: the same matches.
-    return readRows(bank.exec(
+    return readRows(bank.rows(
         QStringLiteral("SELECT id, th, ti, zt FROM sbsti WHERE instr(lower(ti), lower(?)) > 0 ORDER BY id"), {text}));
 }
 

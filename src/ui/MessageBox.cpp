@@ -1,6 +1,6 @@
 #include "ui/MessageBox.h"
 
-#include "data/Bank.h"
+#include "data/DbError.h"
 
 #include <QMessageBox>
 #include <QPointer>

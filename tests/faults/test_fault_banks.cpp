@@ -197,11 +197,11 @@ int holdLock(const QString &bankPath, int ms, const QString &th)
     try {
         velmora::data::Bank bank(bankPath);
         bank.open();
-        bank.exec(QStringLiteral("BEGIN IMMEDIATE")).finish();
-        bank.exec(QStringLiteral("UPDATE sbsti SET zt = ? WHERE th = ?"), {kDone, th}).finish();
+        bank.run(QStringLiteral("BEGIN IMMEDIATE"));
+        bank.run(QStringLiteral("UPDATE sbsti SET zt = ? WHERE th = ?"), {kDone, th});
         childSay(QStringLiteral("locked"));
         QThread::msleep(ms);
-        bank.exec(QStringLiteral("COMMIT")).finish();
+        bank.run(QStringLiteral("COMMIT"));
         childSay(QStringLiteral("released"));
     } catch (const velmora::data::DbError &e) {
         childSay(QStringLiteral("error\t") + e.message());
@@ -336,16 +336,16 @@ void TestFaultBanks::everyButtonCopes()
     QStringList wrapper;
 
     if (damage == "no-chapters") {
-        f.bank().exec("DELETE FROM sbslist").finish();
+        f.bank().run("DELETE FROM sbslist");
     } else if (damage == "no-questions") {
-        f.bank().exec("DELETE FROM sbsti").finish();
+        f.bank().run("DELETE FROM sbsti");
     } else if (damage == "empty-tables") {
         for (const char *table : {"sbsti", "sbslist", "mnkc", "jl", "jl1", "srf"})
-            f.bank().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).finish();
+            f.bank().run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     } else if (damage == "no-zt") {
-        f.bank().exec("ALTER TABLE sbsti DROP COLUMN zt").finish();
+        f.bank().run("ALTER TABLE sbsti DROP COLUMN zt");
     } else if (damage == "no-sbslist") {
-        f.bank().exec("DROP TABLE sbslist").finish();
+        f.bank().run("DROP TABLE sbslist");
     }
     f.bank().close();
 
@@ -489,12 +489,12 @@ void TestFaultBanks::lockedBank()
         act = [] { control<QPushButton>(Frm_Main, "W7SpeedButton3")->click(); };
         changed = [&] { return f.field("1", "sc").toString().isEmpty(); };
     } else if (action == "open viewer") {
-        f.bank().exec("DELETE FROM jl").finish();
+        f.bank().run("DELETE FROM jl");
         act = [] { control<QPushButton>(Frm_Main, "W7SpeedButton1")->click(); };
         changed = [&] { return f.bank().count("SELECT count(*) FROM jl") == 1 && !Frm_Problem.isNull(); };
     } else if (action == "show study screen") {
         Frm_Main->hide();
-        f.bank().exec("UPDATE sbsti SET jc = '4194305'").finish();
+        f.bank().run("UPDATE sbsti SET jc = '4194305'");
         act = [] { Frm_Navigation->Img_ChapterClick(); };
         changed = [&] { return f.count("jc <> ''") == 0; };
     } else if (action == "start exam") {
@@ -514,7 +514,7 @@ void TestFaultBanks::lockedBank()
         QVERIFY(mnksLogin);
         mnksLogin->Image2Click();
         QTRY_VERIFY_WITH_TIMEOUT(mnks3 && mnks3->isVisible() && mnks4, 20000);
-        f.bank().exec("UPDATE sbsti SET ks = '1' WHERE th IN ('1', '2', '3')").finish();
+        f.bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('1', '2', '3')");
         if (action == "hand in") {
             act = [] {
                 control<QPushButton>(mnks4, "BitBtn6")->click();
@@ -569,7 +569,7 @@ void TestFaultBanks::lockedBank()
         QVERIFY(Frm_Problem.isNull());
         if (action == "start exam" || action == "hand in" || action == "time-out") {
             // Not one mark of the paper changed; only the other writer's answer landed.
-            f.bank().exec("UPDATE sbsti SET zt = '' WHERE th = '12'").finish();
+            f.bank().run("UPDATE sbsti SET zt = '' WHERE th = '12'");
             QCOMPARE(velmora::test::tableDigest(f.bankPath(), "sbsti"), marks);
         }
         if (action == "start exam") {

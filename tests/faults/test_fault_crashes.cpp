@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -52,15 +51,10 @@ QString columnsOf(const QString &op)
 QByteArray digest(velmora::data::Bank &bank, const QString &op)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QSqlQuery query = bank.exec(QStringLiteral("SELECT id, %1 FROM sbsti ORDER BY id").arg(columnsOf(op)));
-    const int columns = columnsOf(op).count(QLatin1Char(',')) + 2;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i) {
-            const QVariant v = query.value(i);
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT id, %1 FROM sbsti ORDER BY id").arg(columnsOf(op)))) {
+        for (const QVariant &v : row)
             hash.addData(v.isNull() ? QByteArray("\x01") : "\x02" + v.toString().toUtf8());
-        }
     }
-    query.finish();
     return hash.result().toHex();
 }
 
@@ -140,7 +134,7 @@ int crashChild(const QString &folder, const QString &op, bool withDigest)
             return 3;
         exam->show();
         // The question programs answer every other question of the paper.
-        mine.exec(QStringLiteral("UPDATE sbsti SET ks = '1' WHERE xz = '1' AND id % 20 = 3")).finish();
+        mine.run(QStringLiteral("UPDATE sbsti SET ks = '1' WHERE xz = '1' AND id % 20 = 3"));
         sayBefore();
         childSay(QStringLiteral("begin"));
         exam->timeUp();
@@ -197,14 +191,14 @@ void TestFaultCrashes::initTestCase()
     bank.open();
     bank.transaction([&] {
         const QString first = bank.scalar(QStringLiteral("SELECT list FROM sbslist ORDER BY id LIMIT 1")).toString();
-        bank.exec(QStringLiteral("UPDATE sbsti SET list = ?, zt = ?, dycs = '3' WHERE id <= ?"),
-                  {first, kDone, kBigChapter}).finish();
-        bank.exec(QStringLiteral("UPDATE sbsti SET dqwz = '0'")).finish();
-        bank.exec(QStringLiteral("UPDATE sbsti SET xz = '1', fw = '1' WHERE gdks = '5'")).finish();
-        bank.exec(QStringLiteral("UPDATE sbsti SET ks = '1' WHERE gdks = '5' AND id % 3 = 0")).finish();
-        bank.exec(QStringLiteral("UPDATE sbsti SET bs = '(已标识)' WHERE gdks = '5' AND id % 7 = 0")).finish();
-        bank.exec(QStringLiteral("UPDATE mnkc SET ksdate = '2013-01-01 08:00:00', ksscore = '87.5' WHERE mnkcsort = ?"),
-                  {QString::number(kPaper)}).finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET list = ?, zt = ?, dycs = '3' WHERE id <= ?"),
+                  {first, kDone, kBigChapter});
+        bank.run(QStringLiteral("UPDATE sbsti SET dqwz = '0'"));
+        bank.run(QStringLiteral("UPDATE sbsti SET xz = '1', fw = '1' WHERE gdks = '5'"));
+        bank.run(QStringLiteral("UPDATE sbsti SET ks = '1' WHERE gdks = '5' AND id % 3 = 0"));
+        bank.run(QStringLiteral("UPDATE sbsti SET bs = '(已标识)' WHERE gdks = '5' AND id % 7 = 0"));
+        bank.run(QStringLiteral("UPDATE mnkc SET ksdate = '2013-01-01 08:00:00', ksscore = '87.5' WHERE mnkcsort = ?"),
+                  {QString::number(kPaper)});
     });
     bank.close();
     // Handles left on every row, for the change that empties them (the other
@@ -214,7 +208,7 @@ void TestFaultCrashes::initTestCase()
     QVERIFY(QFile::copy(velmora::data::Bank::pathIn(m_base), velmora::data::Bank::pathIn(m_handles)));
     velmora::data::Bank handles(velmora::data::Bank::pathIn(m_handles));
     handles.open();
-    handles.exec(QStringLiteral("UPDATE sbsti SET jc = '4194305'")).finish();
+    handles.run(QStringLiteral("UPDATE sbsti SET jc = '4194305'"));
     handles.close();
     qInfo("200,000-question bank built and prepared in %lld ms", built.elapsed());
 

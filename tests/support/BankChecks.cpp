@@ -4,8 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace velmora::test {
 
@@ -14,11 +12,9 @@ QString integrityCheck(const QString &path)
     try {
         velmora::data::Bank bank(path);
         bank.open();
-        QSqlQuery query = bank.exec(QStringLiteral("PRAGMA integrity_check"));
         QStringList findings;
-        while (query.next())
-            findings << query.value(0).toString();
-        query.finish();
+        for (const QVariantList &row : bank.rows(QStringLiteral("PRAGMA integrity_check")))
+            findings << row.at(0).toString();
         return findings.join(QLatin1Char('\n'));
     } catch (const velmora::data::DbError &e) {
         return QStringLiteral("cannot open: ") + e.message();
@@ -31,17 +27,13 @@ QByteArray tableDigest(const QString &bankPath, const QString &table)
     try {
         velmora::data::Bank bank(bankPath);
         bank.open();
-        QSqlQuery query = bank.exec(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table));
-        while (query.next()) {
-            const QSqlRecord record = query.record();
-            for (int i = 0; i < record.count(); ++i) {
-                const QVariant value = query.value(i);
+        for (const QVariantList &row : bank.rows(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table))) {
+            for (const QVariant &value : row) {
                 // NULL and the empty text differ: a mark's state depends on it.
                 hash.addData(value.isNull() ? QByteArray("\x01N") : "\x02" + value.toString().toUtf8());
             }
             hash.addData("\x03");
         }
-        query.finish();
     } catch (const velmora::data::DbError &e) {
         return "error: " + e.message().toUtf8();
     }

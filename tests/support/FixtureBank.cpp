@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QStringList>
 
 FixtureFolder::FixtureFolder()
@@ -39,7 +38,7 @@ velmora::data::Bank &FixtureFolder::bank()
 
 void FixtureFolder::addChapter(const QString &name)
 {
-    m_bank->exec(QStringLiteral("INSERT INTO sbslist (list) VALUES (?)"), {name}).finish();
+    m_bank->run(QStringLiteral("INSERT INTO sbslist (list) VALUES (?)"), {name});
 }
 
 qint64 FixtureFolder::addQuestion(const QString &th, const QString &ti, const QString &chapter,
@@ -54,19 +53,16 @@ qint64 FixtureFolder::addQuestion(const QString &th, const QString &ti, const QS
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    QSqlQuery query = m_bank->exec(QStringLiteral("INSERT INTO sbsti (%1) VALUES (%2)")
-                                       .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                   values);
-    const qint64 id = query.lastInsertId().toLongLong();
-    query.finish();
-    return id;
+    m_bank->run(QStringLiteral("INSERT INTO sbsti (%1) VALUES (%2)")
+                    .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                values);
+    return m_bank->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
 void FixtureFolder::addPaperRow(const QString &mnkcsort, const QVariant &ksdate, const QVariant &ksscore)
 {
-    m_bank->exec(QStringLiteral("INSERT INTO mnkc (mnkcsort, ksdate, ksscore) VALUES (?, ?, ?)"),
-                 {mnkcsort, ksdate, ksscore})
-        .finish();
+    m_bank->run(QStringLiteral("INSERT INTO mnkc (mnkcsort, ksdate, ksscore) VALUES (?, ?, ?)"),
+                 {mnkcsort, ksdate, ksscore});
 }
 
 QVariant FixtureFolder::field(const QString &th, const QString &name)

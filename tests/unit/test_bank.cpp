@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,10 +21,8 @@ namespace {
 QStringList columnsOf(Bank &bank, const QString &table)
 {
     QStringList names;
-    QSqlQuery query = bank.exec(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-    while (query.next())
-        names << query.value(0).toString();
-    query.finish();
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
+        names << row.at(0).toString();
     return names;
 }
 
@@ -76,29 +75,26 @@ void TestBank::schemaRoundTrip()
         QCOMPARE(columnsOf(bank, QStringLiteral("mnkc")), QString("id mnkcsort ksdate ksscore").split(' '));
         QCOMPARE(columnsOf(bank, QStringLiteral("srf")), QStringList{QStringLiteral("srf")});
 
-        bank.exec(QStringLiteral("INSERT INTO sbslist (list) VALUES (?)"), {QStringLiteral("公式与函数")}).finish();
-        bank.exec(QStringLiteral("INSERT INTO sbsti (th, ti, list, zt, sc, gdks) VALUES (?, ?, ?, ?, ?, ?)"),
+        bank.run(QStringLiteral("INSERT INTO sbslist (list) VALUES (?)"), {QStringLiteral("公式与函数")});
+        bank.run(QStringLiteral("INSERT INTO sbsti (th, ti, list, zt, sc, gdks) VALUES (?, ?, ?, ?, ?, ?)"),
                   {QStringLiteral("10"), ti, QStringLiteral("公式与函数"), QStringLiteral("已完成"),
-                   QStringLiteral("1"), QStringLiteral("3")})
-            .finish();
-        bank.exec(QStringLiteral("INSERT INTO mnkc (mnkcsort, ksdate, ksscore) VALUES (?, ?, ?)"),
-                  {QStringLiteral("99"), QStringLiteral("2024-03-01 10:20:30"), QStringLiteral("37.5")})
-            .finish();
+                   QStringLiteral("1"), QStringLiteral("3")});
+        bank.run(QStringLiteral("INSERT INTO mnkc (mnkcsort, ksdate, ksscore) VALUES (?, ?, ?)"),
+                  {QStringLiteral("99"), QStringLiteral("2024-03-01 10:20:30"), QStringLiteral("37.5")});
     }
     // A new connection reads back exactly what was written.
     Bank again(path);
     again.open();
-    QSqlQuery row = again.exec(QStringLiteral("SELECT th, ti, list, zt, sc, gdks, xz FROM sbsti"));
-    QVERIFY(row.next());
-    QCOMPARE(row.value(0).toString(), QStringLiteral("10"));
-    QCOMPARE(row.value(1).toString(), ti);
-    QCOMPARE(row.value(2).toString(), QStringLiteral("公式与函数"));
-    QCOMPARE(row.value(3).toString(), QStringLiteral("已完成"));
-    QCOMPARE(row.value(4).toString(), QStringLiteral("1"));
-    QCOMPARE(row.value(5).toString(), QStringLiteral("3"));
-    QVERIFY(row.value(6).isNull());
-    QVERIFY(!row.next());
-    row.finish();
+    const QList<QVariantList> rows = again.rows(QStringLiteral("SELECT th, ti, list, zt, sc, gdks, xz FROM sbsti"));
+    QCOMPARE(rows.size(), 1);
+    const QVariantList &row = rows.first();
+    QCOMPARE(row.at(0).toString(), QStringLiteral("10"));
+    QCOMPARE(row.at(1).toString(), ti);
+    QCOMPARE(row.at(2).toString(), QStringLiteral("公式与函数"));
+    QCOMPARE(row.at(3).toString(), QStringLiteral("已完成"));
+    QCOMPARE(row.at(4).toString(), QStringLiteral("1"));
+    QCOMPARE(row.at(5).toString(), QStringLiteral("3"));
+    QVERIFY(row.at(6).isNull());
     QCOMPARE(again.scalar(QStringLiteral("SELECT ksscore FROM mnkc WHERE mnkcsort = ?"), {QStringLiteral("99")})
                  .toDouble(),
              37.5);
@@ -118,7 +114,7 @@ void TestBank::createBankNeverOverwrites()
     velmora::data::createBank(path);
     {
         Bank bank(path);
-        bank.exec(QStringLiteral("INSERT INTO srf (srf) VALUES (?)"), {QStringLiteral("英文输入法")}).finish();
+        bank.run(QStringLiteral("INSERT INTO srf (srf) VALUES (?)"), {QStringLiteral("英文输入法")});
     }
     QVERIFY_THROWS_EXCEPTION(DbError, velmora::data::createBank(path));
     Bank bank(path);
@@ -154,14 +150,8 @@ void TestBank::oneRowTablesInsertTheirFirstRow()
     const QString rows = QStringLiteral("SELECT count(*) FROM ") + table;
     const QString read = QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QLatin1Char(',')), table);
     const auto rowValues = [&] {
-        QVariantList values;
-        QSqlQuery query = bank.exec(read);
-        if (query.next()) {
-            for (int i = 0; i < fields.size(); ++i)
-                values << query.value(i);
-        }
-        query.finish();
-        return values;
+        const QList<QVariantList> rows = bank.rows(read);
+        return rows.isEmpty() ? QVariantList() : rows.first();
     };
     const auto same = [](const QVariantList &a, const QVariantList &b) {
         if (a.size() != b.size())
@@ -221,8 +211,8 @@ void TestBank::writeWaitsForAnotherProcessesLock()
     velmora::data::createBank(path);
     Bank bank(path);
     bank.open();
-    bank.exec(QStringLiteral("INSERT INTO sbsti (th, jc) VALUES ('1', ''), ('2', '')")).finish();
-    bank.exec(QStringLiteral("INSERT INTO jl (jl, jl1) VALUES (1, 1)")).finish();
+    bank.run(QStringLiteral("INSERT INTO sbsti (th, jc) VALUES ('1', ''), ('2', '')"));
+    bank.run(QStringLiteral("INSERT INTO jl (jl, jl1) VALUES (1, 1)"));
 
     // Another process, as a question program would: takes the write lock,
     // changes a row, holds the lock for a second, then commits.
@@ -251,8 +241,7 @@ void TestBank::writeWaitsForAnotherProcessesLock()
     if (oneRowWrite)
         bank.writeOneRow(QStringLiteral("jl"), {QStringLiteral("jl"), QStringLiteral("jl1")}, {2100, 2200});
     else
-        bank.exec(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {QStringLiteral("77"), QStringLiteral("2")})
-            .finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {QStringLiteral("77"), QStringLiteral("2")});
     qInfo("the write waited %lld ms for the other process", clock.elapsed());
 
     QVERIFY(locker.waitForFinished(10000));
@@ -314,7 +303,7 @@ void TestBank::notABank()
     }
     QVERIFY(!bank.isOpen());
     // Every later statement fails the same way instead of working on nothing.
-    QVERIFY_THROWS_EXCEPTION(DbError, bank.exec(QStringLiteral("UPDATE sbsti SET jc = ''")));
+    QVERIFY_THROWS_EXCEPTION(DbError, bank.run(QStringLiteral("UPDATE sbsti SET jc = ''")));
     QVERIFY_THROWS_EXCEPTION(DbError, bank.writeOneRow(QStringLiteral("srf"), {QStringLiteral("srf")}, {1}));
 
     // Nothing created, nothing changed.
@@ -337,7 +326,7 @@ void TestBank::folderWithUriCharacters()
     {
         Bank bank(path);
         bank.open();
-        bank.exec(QStringLiteral("INSERT INTO srf (srf) VALUES (?)"), {QStringLiteral("found")}).finish();
+        bank.run(QStringLiteral("INSERT INTO srf (srf) VALUES (?)"), {QStringLiteral("found")});
     }
     Bank again(path);
     QCOMPARE(again.scalar(QStringLiteral("SELECT srf FROM srf")).toString(), QStringLiteral("found"));
@@ -361,13 +350,13 @@ void TestBank::failedTransactionLeavesNothing()
     velmora::data::createBank(path);
     Bank bank(path);
     bank.open();
-    bank.exec(QStringLiteral("INSERT INTO sbsti (th, xz) VALUES ('1', '1'), ('2', ''), ('3', '1')")).finish();
+    bank.run(QStringLiteral("INSERT INTO sbsti (th, xz) VALUES ('1', '1'), ('2', ''), ('3', '1')"));
 
     QVERIFY_THROWS_EXCEPTION(DbError, bank.transaction([&] {
-        bank.exec(QStringLiteral("UPDATE sbsti SET xz = ''")).finish();
-        bank.exec(QStringLiteral("UPDATE sbsti SET xz = '1' WHERE th = ?"), {QStringLiteral("2")}).finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET xz = ''"));
+        bank.run(QStringLiteral("UPDATE sbsti SET xz = '1' WHERE th = ?"), {QStringLiteral("2")});
         if (failure == QLatin1String("statement"))
-            bank.exec(QStringLiteral("UPDATE sbsti SET no_such_field = 1")).finish();
+            bank.run(QStringLiteral("UPDATE sbsti SET no_such_field = 1"));
         else
             throw DbError(QStringLiteral("stopped"));
     }));
@@ -377,7 +366,7 @@ void TestBank::failedTransactionLeavesNothing()
     // Another connection sees the same, and the bank takes the next change.
     Bank other(path);
     QCOMPARE(other.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE xz = '1'")), 2);
-    bank.transaction([&] { bank.exec(QStringLiteral("UPDATE sbsti SET xz = ''")).finish(); });
+    bank.transaction([&] { bank.run(QStringLiteral("UPDATE sbsti SET xz = ''")); });
     QCOMPARE(other.count(QStringLiteral("SELECT count(*) FROM sbsti WHERE xz = '1'")), 0);
 }
 

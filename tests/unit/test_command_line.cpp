@@ -72,7 +72,7 @@ void TestCommandLine::backupWhileTheBankIsWritten()
     folder.addQuestion(QStringLiteral("7"), QStringLiteral("求和"), QStringLiteral("公式与函数"));
     velmora::data::Bank running(folder.bankPath());
     running.open();
-    running.exec(QStringLiteral("UPDATE sbsti SET zt = ? WHERE th = '7'"), {QStringLiteral("已完成")}).finish();
+    running.run(QStringLiteral("UPDATE sbsti SET zt = ? WHERE th = '7'"), {QStringLiteral("已完成")});
     QVERIFY(QFileInfo(folder.bankPath() + QStringLiteral("-wal")).size() > 0);
 
     QTemporaryDir out;
@@ -148,10 +148,10 @@ void TestCommandLine::restoreKeepsWhatItReplaces()
     folder.addQuestion(QStringLiteral("5"), QStringLiteral("设置格式"), QStringLiteral("格式设置"));
     QTemporaryDir other;
     const QString saved = other.filePath(QStringLiteral("saved.db"));
-    folder.bank().exec(QStringLiteral("UPDATE sbsti SET sc = '1' WHERE th = '5'")).finish();
+    folder.bank().run(QStringLiteral("UPDATE sbsti SET sc = '1' WHERE th = '5'"));
     QVERIFY(cli::backup(folder.path(), saved).exitCode == 0);
     // Later work, then the saved state is put back.
-    folder.bank().exec(QStringLiteral("UPDATE sbsti SET sc = '', zt = ? WHERE th = '5'"), {QStringLiteral("已完成")}).finish();
+    folder.bank().run(QStringLiteral("UPDATE sbsti SET sc = '', zt = ? WHERE th = '5'"), {QStringLiteral("已完成")});
     folder.bank().close();
 
     const QDateTime now(QDate(2026, 12, 12), QTime(9, 5, 7));

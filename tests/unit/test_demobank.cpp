@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,14 +43,12 @@ ToolRun runTool(const QStringList &args)
 QStringList dump(Bank &bank, const QString &table)
 {
     QStringList rows;
-    QSqlQuery query = bank.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-    while (query.next()) {
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
         QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+        for (const QVariant &value : row)
+            fields << (value.isNull() ? QStringLiteral("<null>") : value.toString());
         rows << fields.join(u'|');
     }
-    query.finish();
     return rows;
 }
 
@@ -165,12 +161,11 @@ void TestDemobank::questionFolders()
 {
     Bank bank(Bank::pathIn(m_dir.path()));
     bank.open();
-    QSqlQuery rows = bank.exec(QStringLiteral("SELECT th, ti FROM sbsti ORDER BY id"));
     QStringList functions;
     int count = 0;
-    while (rows.next()) {
-        const QString th = rows.value(0).toString();
-        const QString ti = rows.value(1).toString();
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT th, ti FROM sbsti ORDER BY id"))) {
+        const QString th = row.at(0).toString();
+        const QString ti = row.at(1).toString();
         const QDir folder(m_dir.filePath(QStringLiteral("crvq/excel%1").arg(th)));
         ++count;
 
@@ -201,7 +196,6 @@ void TestDemobank::questionFolders()
         if (!task->function.isEmpty() && !functions.contains(task->function))
             functions << task->function;
     }
-    rows.finish();
     QCOMPARE(count, 400);
     functions.sort();
     QCOMPARE(functions, QStringList({"AVERAGE", "COUNT", "IF", "MAX", "MIN", "ROUND", "SUM"}));
@@ -243,7 +237,7 @@ void TestDemobank::refusesToOverwriteWithoutForce()
     QCOMPARE(runTool(args).exitCode, 0);
     {
         Bank bank(Bank::pathIn(dir.path()));
-        bank.exec(QStringLiteral("UPDATE sbsti SET zt = ? WHERE th = '3'"), {QStringLiteral("已完成")}).finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET zt = ? WHERE th = '3'"), {QStringLiteral("已完成")});
     }
 
     const ToolRun refused = runTool(args);

@@ -6,7 +6,6 @@
 #include "exam/logic/ExamLogic.h"
 
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace velmora;
@@ -31,10 +30,8 @@ void fillBank(FixtureFolder &folder, int rows, const std::function<QString(int)>
 QList<qint64> markedIds(FixtureFolder &folder)
 {
     QList<qint64> ids;
-    QSqlQuery q = folder.bank().exec("SELECT id FROM sbsti WHERE xz = '1' ORDER BY id");
-    while (q.next())
-        ids << q.value(0).toLongLong();
-    q.finish();
+    for (const QVariantList &row : folder.bank().rows("SELECT id FROM sbsti WHERE xz = '1' ORDER BY id"))
+        ids << row.at(0).toLongLong();
     return ids;
 }
 
@@ -72,10 +69,8 @@ void TestExamData::fixedPaperAssembly()
     const QList<data::PaperQuestion> paper = data::assemblePaper(folder.bank(), 7, random);
 
     QList<qint64> expected;
-    QSqlQuery q = folder.bank().exec("SELECT id FROM sbsti WHERE gdks = '7' ORDER BY id");
-    while (q.next())
-        expected << q.value(0).toLongLong();
-    q.finish();
+    for (const QVariantList &row : folder.bank().rows("SELECT id FROM sbsti WHERE gdks = '7' ORDER BY id"))
+        expected << row.at(0).toLongLong();
     QCOMPARE(expected.size(), 6);
     QCOMPARE(markedIds(folder), expected);
     QList<qint64> returned;
@@ -108,10 +103,8 @@ void TestExamData::randomPaperAssembly()
     FixtureFolder folder;
     fillBank(folder, rows, [](int) { return QStringLiteral("0"); });
     QList<qint64> all;
-    QSqlQuery q = folder.bank().exec("SELECT id FROM sbsti ORDER BY id");
-    while (q.next())
-        all << q.value(0).toLongLong();
-    q.finish();
+    for (const QVariantList &row : folder.bank().rows("SELECT id FROM sbsti ORDER BY id"))
+        all << row.at(0).toLongLong();
 
     QRandomGenerator random(2024), again(2024);
     data::assemblePaper(folder.bank(), exam::kRandomPaper, random);
@@ -136,9 +129,9 @@ void TestExamData::failedAssemblyKeepsThePreviousPaper()
     const int flagged = folder.count("bs = '(已标识)'");
     // The bank refuses the marking of one question of paper 2 halfway through.
     const qint64 victim = folder.bank().scalar("SELECT max(id) FROM sbsti WHERE gdks = '2'").toLongLong();
-    folder.bank().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF xz ON sbsti "
+    folder.bank().run(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF xz ON sbsti "
                                       "WHEN NEW.xz = '1' AND OLD.id = %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                           .arg(victim)).finish();
+                           .arg(victim));
     QRandomGenerator random(1);
     QVERIFY_THROWS_EXCEPTION(data::DbError, data::assemblePaper(folder.bank(), 2, random));
     QCOMPARE(markedIds(folder), before);
@@ -262,7 +255,7 @@ void TestExamData::failedScoringTakesNothingIn()
     folder.addPaperRow("2", "2013-01-01 08:00:00", "50");
     for (int i = 1; i <= 4; ++i)
         folder.addQuestion(QString::number(i), "t", "c", {{"xz", "1"}, {"ks", i % 2 ? "1" : ""}});
-    folder.bank().exec("CREATE TRIGGER refuse BEFORE UPDATE ON mnkc BEGIN SELECT RAISE(ABORT, 'locked'); END").finish();
+    folder.bank().run("CREATE TRIGGER refuse BEFORE UPDATE ON mnkc BEGIN SELECT RAISE(ABORT, 'locked'); END");
     QVERIFY_THROWS_EXCEPTION(data::DbError, data::scorePaper(folder.bank(), 2, QDateTime::currentDateTime()));
     QCOMPARE(folder.count("xz = '1'"), 4);
     QCOMPARE(mnkc(folder, "2", "ksscore"), QStringLiteral("50"));

@@ -198,16 +198,15 @@ void TestStudyData::resetChapterIsAllOrNothing()
 {
     // A failure on one row of the chapter must leave every row as it was.
     m_folder->bank()
-        .exec("CREATE TRIGGER fail_reset BEFORE UPDATE OF zt ON sbsti WHEN old.th = '6' "
-              "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
-        .finish();
+        .run("CREATE TRIGGER fail_reset BEFORE UPDATE OF zt ON sbsti WHEN old.th = '6' "
+              "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
     QVERIFY_THROWS_EXCEPTION(DbError, resetChapter(m_folder->bank(), kChapter));
     QCOMPARE(m_folder->field("2", "zt").toString(), kDone);
     QCOMPARE(m_folder->field("2", "dycs").toString(), QStringLiteral("1"));
     QCOMPARE(m_folder->field("3", "dycs").toString(), QStringLiteral("7"));
     QCOMPARE(chapterProgress(m_folder->bank(), kChapter).done, 2);
     // The connection is usable afterwards.
-    m_folder->bank().exec("DROP TRIGGER fail_reset").finish();
+    m_folder->bank().run("DROP TRIGGER fail_reset");
     resetChapter(m_folder->bank(), kChapter);
     QCOMPARE(chapterProgress(m_folder->bank(), kChapter).done, 0);
 }
@@ -243,8 +242,8 @@ void TestStudyData::search()
 
 void TestStudyData::clearAllHandlesEmptiesEveryHandle()
 {
-    m_folder->bank().exec("UPDATE sbsti SET jc = '4194305' WHERE th IN ('1', '9')").finish();
-    m_folder->bank().exec("UPDATE sbsti SET jc = '' WHERE th = '2'").finish();
+    m_folder->bank().run("UPDATE sbsti SET jc = '4194305' WHERE th IN ('1', '9')");
+    m_folder->bank().run("UPDATE sbsti SET jc = '' WHERE th = '2'");
     clearAllHandles(m_folder->bank());
     QCOMPARE(m_folder->count("jc <> ''"), 0);
     QCOMPARE(m_folder->field("1", "jc").toString(), QString());

@@ -96,9 +96,9 @@ void fillBank(Bank &bank, int size)
             run(paper, {n, QString::number(n <= 10 ? n : 99), QVariant(), empty});
         paper.finish();
 
-        bank.exec(QStringLiteral("INSERT INTO jl (jl, jl1) VALUES (?, ?)"), {2000, 2000}).finish();
-        bank.exec(QStringLiteral("INSERT INTO jl1 (jl, jl1) VALUES (?, ?)"), {2000, 2000}).finish();
-        bank.exec(QStringLiteral("INSERT INTO srf (srf) VALUES (?)"), {QStringLiteral("英文输入法")}).finish();
+        bank.run(QStringLiteral("INSERT INTO jl (jl, jl1) VALUES (?, ?)"), {2000, 2000});
+        bank.run(QStringLiteral("INSERT INTO jl1 (jl, jl1) VALUES (?, ?)"), {2000, 2000});
+        bank.run(QStringLiteral("INSERT INTO srf (srf) VALUES (?)"), {QStringLiteral("英文输入法")});
     });
     velmora::data::createIndexes(bank);
 }

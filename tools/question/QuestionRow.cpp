@@ -1,7 +1,8 @@
 #include "QuestionRow.h"
 
+#include "data/BankAddress.h"
+
 #include <QFileInfo>
-#include <QUrl>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,13 +32,8 @@ bool QuestionRow::open(QString *error)
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    // mode=rw: a missing bank must not be created empty. Encoded, so that a
-    // folder name with '#', '?' or '%' still names this file.
-    QString absolute = info.absoluteFilePath();
-    if (!absolute.startsWith(QLatin1Char('/')))
-        absolute.prepend(QLatin1Char('/'));
-    db.setDatabaseName(QStringLiteral("file://%1?mode=rw")
-                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/:"))));
+    // The shell's own address: a missing bank is never created empty.
+    db.setDatabaseName(velmora::data::bankAddress(m_bankPath));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         *error = QStringLiteral("无法打开题库：%1").arg(db.lastError().text());

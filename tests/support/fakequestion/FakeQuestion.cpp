@@ -50,7 +50,7 @@ QString questionNumber()
 void writeHandle(const QString &text)
 {
     velmora::data::Bank bank(velmora::data::Bank::pathIn(QDir::current().absoluteFilePath(QStringLiteral("../.."))));
-    bank.exec(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {text, questionNumber()}).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {text, questionNumber()});
     mark(QStringLiteral("written-at"));
 }
 
