@@ -3,16 +3,57 @@
 #include "app/logic/ProgramFolder.h"
 #include "data/TDm_Sqlite.h"
 #include "exam/ExamForms.h"
+#include "exam/TmnksLogin.h"
 #include "home/TFrm_Navigation.h"
+#include "practice/TFrm_Problem.h"
+#include "study/TExamRoom.h"
 #include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
 #include "ui/Ttcrj.h"
+#include "ui/WindowChrome.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 
 namespace velmora {
+
+namespace {
+void openViewer(const QPoint &at, int problemType, const QStringList &ths, int start, const QString &title)
+{
+    Frm_Problem = new TFrm_Problem;
+    Frm_Problem->move(at);
+    Frm_Problem->Problem_type = problemType;
+    Frm_Problem->setQuestionList(ths, start, title);
+    QObject::connect(Frm_Problem, &TFrm_Problem::left, Frm_Main, [] { ui::showAgain(Frm_Main); });
+    Frm_Problem->show();
+}
+
+void openExamLogin(int paper)
+{
+    TExamRoom *room = Frm_Main->examRoom();
+    if (exam::raiseOpenLogin() || !room->prepareStart(paper))
+        return;
+    Frm_Main->mnks_Flag = paper;
+    QObject::connect(exam::openLogin(paper), &TmnksLogin::examFinished, room, &TExamRoom::MoNi_show);
+}
+
+// The forms never call each other: each says what the candidate asked for,
+// and the answer is wired here.
+void connectForms()
+{
+    QObject::connect(Frm_Navigation, &TFrm_Navigation::moduleChosen, Frm_Main, &TFrm_Main::showModule);
+    QObject::connect(Frm_Main, &TFrm_Main::moduleShown, Frm_Navigation,
+                     [](int module) { Frm_Navigation->Main_Module = module; });
+    QObject::connect(Frm_Main, &TFrm_Main::homeRequested, Frm_Navigation, [] {
+        if (!Frm_Navigation->isVisible())
+            ui::showAgain(Frm_Navigation);
+    });
+    QObject::connect(Frm_Main, &TFrm_Main::viewerRequested, Frm_Main, &openViewer);
+    QObject::connect(Frm_Main->examRoom(), &TExamRoom::examRequested, Frm_Main, &openExamLogin);
+    Ttcrj::setMainWindow(Frm_Navigation);
+}
+} // namespace
 
 void createFormSet()
 {
@@ -25,6 +66,7 @@ void createFormSet()
     ui::guarded(nullptr, [] { Dm_Sqlite->DataModuleCreate(); });
     exam::createPermanentForms();
     tcrj = new Ttcrj(Frm_Navigation);
+    connectForms();
 }
 
 void showHomeScreen()

@@ -1,6 +1,7 @@
 #include "exam/ExamForms.h"
 
 #include "exam/Tmnksczts.h"
+#include "exam/TmnksLogin.h"
 #include "exam/Tmnksksxx.h"
 #include "exam/Tmnksts1.h"
 #include "exam/Tmnksts2.h"
@@ -30,6 +31,25 @@ void createPermanentForms()
     mnksksxx = new Tmnksksxx;
     mnksczts = new Tmnksczts;
     permanent() = {mnksts1.data(), mnksts2.data(), mnksts3.data(), mnksts4.data(), mnksksxx.data(), mnksczts.data()};
+}
+
+bool raiseOpenLogin()
+{
+    if (!mnksLogin || !mnksLogin->isVisible())
+        return false;
+    mnksLogin->raise();
+    mnksLogin->activateWindow();
+    return true;
+}
+
+TmnksLogin *openLogin(int paper)
+{
+    mnksLogin = new TmnksLogin(paper);
+    mnksLogin->setAttribute(Qt::WA_DeleteOnClose);
+    mnksLogin->show();
+    mnksLogin->raise();
+    mnksLogin->activateWindow();
+    return mnksLogin;
 }
 
 void destroyPermanentForms()

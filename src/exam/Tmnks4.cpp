@@ -1,12 +1,9 @@
 #include "exam/Tmnks4.h"
 
-#include "data/ExamData.h"
 #include "exam/InputMethods.h"
-#include "exam/Tmnks3.h"
 #include "exam/Tmnksczts.h"
 #include "exam/Tmnksksxx.h"
 #include "exam/logic/ExamLogic.h"
-#include "ui/MessageBox.h"
 #include "ui_Tmnks4.h"
 
 #include <QCloseEvent>
@@ -18,7 +15,6 @@ QPointer<Tmnks4> mnks4;
 
 using namespace velmora;
 using velmora::exam::Countdown;
-using velmora::ui::guarded;
 
 namespace {
 struct Timing {
@@ -57,8 +53,8 @@ void Tmnks4::resetTiming()
     timing() = Timing();
 }
 
-Tmnks4::Tmnks4(Tmnks3 *exam)
-    : QFrame(exam), ui(new Ui::Tmnks4), m_exam(exam), m_countdown(makeCountdown())
+Tmnks4::Tmnks4(QWidget *exam)
+    : QFrame(exam), ui(new Ui::Tmnks4), m_countdown(makeCountdown())
 {
     ui->setupUi(this);
     mnks4 = this;
@@ -94,7 +90,7 @@ Tmnks4::Tmnks4(Tmnks3 *exam)
     PopupMenu1->addAction(kEnglish);
     for (const QString &name : exam::inputMethodSource().list())
         PopupMenu1->addAction(name);
-    connect(PopupMenu1, &QMenu::triggered, this, &Tmnks4::inputMethodChosen);
+    connect(PopupMenu1, &QMenu::triggered, this, &Tmnks4::PopupMenu1Click);
 }
 
 Tmnks4::~Tmnks4()
@@ -125,104 +121,58 @@ void Tmnks4::enableMoves()
     ui->BitBtn2->setEnabled(true);
 }
 
-// ---------------------------------------------------------------- moves
+void Tmnks4::appendFlagLine()
+{
+    ui->RichEdit1->append(exam::flagLine());
+}
+
+void Tmnks4::setMoveEnabled(int delta, bool enabled)
+{
+    (delta > 0 ? ui->BitBtn2 : ui->BitBtn1)->setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------- requests
 
 void Tmnks4::BitBtn1Click()
 {
-    step(-1);
+    emit moveRequested(-1);
 }
 
 void Tmnks4::BitBtn2Click()
 {
-    step(+1);
-}
-
-void Tmnks4::step(int delta)
-{
-    // A switch is running (its wait keeps the window alive): ignore, it ends by itself.
-    if (dd != 1)
-        return;
-    dd = 0;
-    QPushButton *pressed = delta > 0 ? ui->BitBtn2 : ui->BitBtn1;
-    QPushButton *other = delta > 0 ? ui->BitBtn1 : ui->BitBtn2;
-    guarded(m_exam, [&] {
-        const QList<data::PaperQuestion> paper = data::currentPaper(m_exam->ADOConnection1());
-        if (paper.isEmpty())
-            return;
-        const QString current = QString::number(m_exam->js);
-        if ((delta > 0 ? paper.last() : paper.first()).th == current) {
-            pressed->setEnabled(false);
-            return;
-        }
-        other->setEnabled(true);
-        int index = -1;
-        for (int i = 0; i < paper.size() && index < 0; ++i) {
-            if (paper.at(i).th == current)
-                index = i;
-        }
-        if (index < 0)
-            return;
-        const data::PaperQuestion &q = paper.at(index + delta);
-        m_exam->js = q.number();
-        setCaption(index + delta + 1);
-        data::markVisited(m_exam->ADOConnection1(), q.id);
-        m_exam->loadQuestion(m_exam->js);
-        setQuestionText(exam::questionText(q.ti, q.bs));
-        raise();
-    });
-    dd = 1;
-    m_exam->Timer1->start();
+    emit moveRequested(+1);
 }
 
 void Tmnks4::BitBtn3Click()
 {
-    if (dd != 1)
-        return;
-    dd = 0;
-    m_exam->loadQuestion(m_exam->js);
-    dd = 1;
+    emit redoRequested();
 }
 
 void Tmnks4::BitBtn4Click()
 {
-    bool flagged = false;
-    if (!guarded(m_exam, [&] { flagged = data::flagQuestion(m_exam->ADOConnection1(), QString::number(m_exam->js)); }))
-        return;
-    if (flagged)
-        ui->RichEdit1->append(exam::flagLine());
+    emit flagRequested();
 }
 
 void Tmnks4::BitBtn5Click()
 {
-    enableMoves();
-    if (m_exam->overlayVisible()) {
-        m_exam->hideOverlay();
-    } else {
-        m_exam->showOverlay();
-        if (bs == 1) {
-            m_exam->buildGrid();
-            bs = 0;
-        }
-        m_exam->colourGrid();
-    }
-    hide();
+    emit gridRequested();
 }
 
 void Tmnks4::BitBtn6Click()
 {
     hide();
-    m_exam->beginHandIn();
+    emit handInRequested();
 }
 
 void Tmnks4::BitBtn7Click()
 {
     if (mnksksxx)
-        mnksksxx->showOver(m_exam, mapToGlobal(QPoint(0, 0)));
+        mnksksxx->showOver(parentWidget(), mapToGlobal(QPoint(0, 0)));
 }
 
 void Tmnks4::BitBtn8Click()
 {
-    mnksczts = new Tmnksczts(m_exam);
+    mnksczts = new Tmnksczts(parentWidget());
     mnksczts->setAttribute(Qt::WA_DeleteOnClose);
     mnksczts->show();
 }
@@ -235,13 +185,12 @@ void Tmnks4::Label3Click()
     PopupMenu1->popup(QPoint(origin.x() + ui->Label3->x(), origin.y() + 175));
 }
 
-void Tmnks4::inputMethodChosen(QAction *entry)
+void Tmnks4::PopupMenu1Click(QAction *entry)
 {
     const QString caption = entry->text();
     const bool english = caption == kEnglish;
     exam::inputMethodSource().activate(english ? QString() : caption);
-    const QString stored = english ? QStringLiteral("英文输入法") : caption;
-    guarded(m_exam, [&] { data::storeInputMethod(m_exam->ADOConnection1(), stored); });
+    emit inputMethodChosen(english ? QStringLiteral("英文输入法") : caption);
 }
 
 // ---------------------------------------------------------------- countdown
@@ -274,7 +223,7 @@ void Tmnks4::Timer1Timer()
     if (elapsed >= m_countdown.minutes()) {
         hide();
         stopCountdown();
-        m_exam->timeUp();
+        emit timeUp();
         return;
     }
     scheduleTick();

@@ -1,6 +1,7 @@
 #pragma once
-// The exam toolbar: the floating question box inside the exam window, with
-// the moves through the paper, the countdown and the input-method menu.
+// The exam toolbar: the floating question box inside the exam window. A view:
+// it shows the caption, the question text and the countdown, and asks the
+// exam window for every move through the paper; the window does the work.
 #include "exam/logic/Countdown.h"
 
 #include <QFrame>
@@ -10,22 +11,22 @@ namespace Ui { class Tmnks4; }
 class QMenu;
 class QAction;
 class QTimer;
-class Tmnks3;
 
 class Tmnks4 : public QFrame {
     Q_OBJECT
 public:
-    explicit Tmnks4(Tmnks3 *exam);
+    // `exam` is the exam window the box floats in.
+    explicit Tmnks4(QWidget *exam);
     ~Tmnks4() override;
-
-    int dd = 1; // 1 = ready; 0 while a question switch runs
-    int bs = 1; // 1 until the selection grid has been built
 
     void setCaption(int position); // "第n题"
     void setQuestionText(const QString &text);
+    void appendFlagLine();
     QString questionText() const;
     // Re-enables "上一题" and "下一题" (the exam window's one-second timer).
     void enableMoves();
+    // "上一题" (delta -1) or "下一题" (+1) on or off.
+    void setMoveEnabled(int delta, bool enabled);
 
     const velmora::exam::Countdown &countdown() const { return m_countdown; }
     void stopCountdown();
@@ -39,6 +40,17 @@ public:
     static void setClock(velmora::exam::Countdown::Clock clock);
     static void resetTiming();
 
+signals:
+    void moveRequested(int delta); // -1 上一题, +1 下一题
+    void redoRequested();
+    void flagRequested();
+    void gridRequested();
+    void handInRequested();
+    // The input method the candidate chose, as the bank stores it.
+    void inputMethodChosen(const QString &stored);
+    // The countdown ran out (the box has hidden itself).
+    void timeUp();
+
 public slots:
     void BitBtn1Click(); // 上一题
     void BitBtn2Click(); // 下一题
@@ -50,7 +62,7 @@ public slots:
     void BitBtn8Click(); // 操作提示
     void Label3Click();  // 输入法
     void Timer1Timer();
-    void inputMethodChosen(QAction *entry);
+    void PopupMenu1Click(QAction *entry);
     void minimizeClick();
 
 protected:
@@ -59,11 +71,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void step(int delta);
     void scheduleTick();
 
     Ui::Tmnks4 *ui;
-    Tmnks3 *m_exam;
     velmora::exam::Countdown m_countdown;
     bool m_minimized = false;
     QRect m_restoreGeometry;

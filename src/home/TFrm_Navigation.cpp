@@ -2,7 +2,6 @@
 
 #include "home/logic/WebLinks.h"
 #include "app/logic/ProgramFolder.h"
-#include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
 #include "ui/Ttcrj.h"
@@ -80,7 +79,7 @@ void TFrm_Navigation::openModule(int module)
 {
     hide();
     Main_Module = module;
-    Frm_Main->showModule();
+    emit moduleChosen(module);
 }
 
 void TFrm_Navigation::Img_ChapterClick() { openModule(1); }

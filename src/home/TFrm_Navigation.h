@@ -27,6 +27,10 @@ public:
     // The check behind Image6 and Timer1 (tests set its clock and network seams).
     velmora::update::UpdateCheck *updateCheck() const { return m_update; }
 
+signals:
+    // A module tile was pressed; the home screen has hidden itself.
+    void moduleChosen(int module);
+
 public slots:
     void Img_ChapterClick();
     void Img_mnkcClick();

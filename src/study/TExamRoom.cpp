@@ -3,9 +3,7 @@
 #include "app/logic/ProgramFolder.h"
 #include "data/ExamData.h"
 #include "data/TDm_Sqlite.h"
-#include "exam/TmnksLogin.h"
 #include "exam/logic/ExamLogic.h"
-#include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
 #include "ui_TExamRoom.h"
 
@@ -95,28 +93,20 @@ void TExamRoom::MoNi_show()
 
 void TExamRoom::MoNiKaoShi(int MoNi_Type)
 {
-    // One login at a time: a second start brings the open one forward.
-    if (mnksLogin && mnksLogin->isVisible()) {
-        mnksLogin->raise();
-        mnksLogin->activateWindow();
-        return;
-    }
+    emit examRequested(MoNi_Type);
+}
+
+bool TExamRoom::prepareStart(int MoNi_Type)
+{
     if (Dm_Sqlite) {
         int questions = 0;
         if (!guarded(this, [&] { questions = data::paperSourceCount(Dm_Sqlite->UniConnection_Crv(), MoNi_Type); }))
-            return;
+            return false;
         if (questions == 0) {
             ui::MessageBox::warning(this, data::emptyPaperMessage(MoNi_Type));
-            return;
+            return false;
         }
     }
     m_lastPaper = MoNi_Type;
-    if (auto *main = qobject_cast<TFrm_Main *>(window()))
-        main->mnks_Flag = MoNi_Type;
-    mnksLogin = new TmnksLogin(MoNi_Type);
-    mnksLogin->setAttribute(Qt::WA_DeleteOnClose);
-    connect(mnksLogin, &TmnksLogin::examFinished, this, &TExamRoom::MoNi_show);
-    mnksLogin->show();
-    mnksLogin->raise();
-    mnksLogin->activateWindow();
+    return true;
 }

@@ -12,11 +12,19 @@ public:
 
     // Fills the time and score labels from the papers' last results.
     void MoNi_show();
-    // Starts a mock exam on paper MoNi_Type (1..10 fixed, 99 random).
+    // Asks for a mock exam on paper MoNi_Type (1..10 fixed, 99 random).
     void MoNiKaoShi(int MoNi_Type);
+    // Before the login opens: false, with the candidate told, when the paper
+    // holds no question; otherwise notes the paper as the one started.
+    // (The study screen keeps it too, in mnks_Flag: the form set writes it.)
+    bool prepareStart(int MoNi_Type);
 
     // The paper of the last start (also kept in the study screen's mnks_Flag).
     int lastPaper() const { return m_lastPaper; }
+
+signals:
+    // The login of paper MoNi_Type is asked for (the form set opens it).
+    void examRequested(int MoNi_Type);
 
 public slots:
     void dxImageListBox1Click();

@@ -6,9 +6,8 @@
 #include "study/logic/StudyTexts.h"
 
 #include "app/logic/ProgramFolder.h"
+#include "data/PracticeData.h"
 #include "data/TDm_Sqlite.h"
-#include "home/TFrm_Navigation.h"
-#include "practice/TFrm_Problem.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
 #include "ui/Ttcrj.h"
@@ -147,8 +146,9 @@ void TFrm_Main::FormCreate()
     m_bank->open();
 }
 
-void TFrm_Main::showModule()
+void TFrm_Main::showModule(int module)
 {
+    m_module = module;
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isVisible())
         move(screen->availableGeometry().center() - rect().center());
     velmora::ui::showAgain(this);
@@ -173,7 +173,7 @@ void TFrm_Main::FormShow()
     // Handles left by question programs are stale once this screen shows.
     if (!guarded(this, [] { velmora::data::clearAllHandles(shared()); }))
         return;
-    switch (Frm_Navigation ? Frm_Navigation->Main_Module : 0) {
+    switch (m_module) {
     case 1: Img_main_ChapterClick(); break;
     case 2: Img_MoNiKaosClick(); break;
     case 3: Img_main_MySCClick(); break;
@@ -184,8 +184,8 @@ void TFrm_Main::FormShow()
 
 void TFrm_Main::bringForward(QWidget *panel, int module)
 {
-    if (Frm_Navigation)
-        Frm_Navigation->Main_Module = module;
+    m_module = module;
+    emit moduleShown(module);
     // The panels behind keep their lists and filters, hidden: the keyboard
     // and assistive tools reach only the one the candidate sees.
     for (QWidget *other : {ui->rzpnlChapter, ui->pnlMoNiKaoChang, ui->PnlShouCang, ui->pnlErrorProblem}) {
@@ -418,21 +418,14 @@ void TFrm_Main::openViewer(QuestionListView *view, QuestionListModel *model, int
     // The position for the question programs is written before the screen
     // hides, so a failed write leaves the candidate on this screen.
     const QPoint at = pos();
-    if (!guarded(this, [&] {
-            shared().writeOneRow(QStringLiteral("jl"), {QStringLiteral("jl"), QStringLiteral("jl1")},
-                                 {at.x() + 2000, at.y() + topOffset});
-        }))
+    if (!guarded(this, [&] { velmora::data::writePracticePosition(shared(), at.x() + 2000, at.y() + topOffset); }))
         return;
     // The viewer pages through exactly this list; with no row selected it
     // starts at the first question.
     const int selected = view->selectedRow();
     const int start = selected < 0 ? 1 : selected + 1;
     hide();
-    Frm_Problem = new TFrm_Problem;
-    Frm_Problem->move(at);
-    Frm_Problem->Problem_type = problemType;
-    Frm_Problem->setQuestionList(model->numbers(), start, title);
-    Frm_Problem->show();
+    emit viewerRequested(at, problemType, model->numbers(), start, title);
 }
 
 // ---- Window ----------------------------------------------------------------
@@ -445,7 +438,7 @@ void TFrm_Main::Img_MoNiKaosClick()
 
 void TFrm_Main::Img_HomePageClick()
 {
-    velmora::ui::showAgain(Frm_Navigation);
+    emit homeRequested();
     close();
 }
 
@@ -464,8 +457,7 @@ void TFrm_Main::imgCloseClick()
 void TFrm_Main::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    // Closed by the system (not by the home button): without the home screen
-    // the program would go on running with no window at all.
-    if (Frm_Navigation && !Frm_Navigation->isVisible())
-        velmora::ui::showAgain(Frm_Navigation);
+    // Also when closed by the system: without the home screen the program
+    // would go on running with no window at all.
+    emit homeRequested();
 }

@@ -3,6 +3,8 @@
 #include "data/Bank.h"
 #include "data/StudyData.h"
 
+#include <QPoint>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -22,13 +24,24 @@ public:
 
     // FormCreate: connects the screen's own connection; throws DbError.
     void FormCreate();
-    // Shows the screen; every showing runs FormShow.
-    void showModule();
+    // Shows the screen with `module` in front (1 chapters, 2 exam room,
+    // 3 favourites, 4 error book); every showing runs FormShow.
+    void showModule(int module);
+    TExamRoom *examRoom() const { return m_examRoom; }
 
     int mnks_Flag = 0;      // the paper chosen for the next mock exam
     QString danyuan;        // title of the chapter being studied
 
     velmora::data::Bank &ADOConnection1() { return *m_bank; }
+
+signals:
+    // 首页, or the screen was closed by the system: the home screen comes back.
+    void homeRequested();
+    // The module in front changed.
+    void moduleShown(int module);
+    // The practice viewer is asked for, at `at`, over the list `ths` (question
+    // numbers in view order) from 1-based `start`; this screen has hidden itself.
+    void viewerRequested(const QPoint &at, int problemType, const QStringList &ths, int start, const QString &title);
 
 public slots:
     // Module openers (toolbar and FormShow).
@@ -91,6 +104,7 @@ private:
     QButtonGroup *m_filter2 = nullptr;
     QButtonGroup *m_filter3 = nullptr;
     int m_chapterAtPress = -1;   // ListBox1's row when the last press began
+    int m_module = 0;            // the module FormShow brings forward
 };
 
 extern TFrm_Main *Frm_Main;

@@ -3,13 +3,24 @@
 #include "ui/WindowChrome.h"
 #include "ui_Ttcrj.h"
 
-#include "home/TFrm_Navigation.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
 QPointer<Ttcrj> tcrj;
+
+namespace {
+QPointer<QWidget> &mainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void Ttcrj::setMainWindow(QWidget *window)
+{
+    mainWindow() = window;
+}
 
 Ttcrj::Ttcrj(QWidget *parent)
     : QDialog(parent), ui(new Ui::Ttcrj)
@@ -31,8 +42,8 @@ Ttcrj::~Ttcrj()
 void Ttcrj::placeOverMainWindow()
 {
     QRect anchor;
-    if (Frm_Navigation)
-        anchor = Frm_Navigation->geometry();
+    if (mainWindow())
+        anchor = mainWindow()->geometry();
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         anchor = screen->availableGeometry();
     QPoint topLeft(anchor.center().x() - width() / 2, anchor.center().y() - height() / 2);
@@ -49,10 +60,11 @@ void Ttcrj::placeOverMainWindow()
     move(topLeft);
 }
 
-void Ttcrj::showEvent(QShowEvent *event)
+void Ttcrj::setVisible(bool visible)
 {
-    placeOverMainWindow();
-    QDialog::showEvent(event);
+    if (visible && !isVisible())
+        placeOverMainWindow();
+    QDialog::setVisible(visible);
 }
 
 void Ttcrj::Image2Click()

@@ -13,6 +13,12 @@ public:
 
     // Centred over the main window, shown or hidden, kept on the desktop.
     void placeOverMainWindow();
+    // The main window it is centred over (the form set names it); without
+    // one, the desktop.
+    static void setMainWindow(QWidget *window);
+    // Placed before it is mapped, so that a window manager maps it where it
+    // belongs instead of placing it itself and the dialog jumping.
+    void setVisible(bool visible) override;
 
 public slots:
     void Image2Click(); // confirm: the application ends
@@ -20,7 +26,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     Ui::Ttcrj *ui;

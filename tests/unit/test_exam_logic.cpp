@@ -1,7 +1,8 @@
 // The mock exam's rules without screens or bank: login check, random
-// paper, scoring, countdown and the grids' geometry.
+// paper, scoring, countdown, moves through the paper and the grids' geometry.
 #include "exam/logic/Countdown.h"
 #include "exam/logic/ExamLogic.h"
+#include "exam/logic/PaperWalk.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -24,6 +25,8 @@ private slots:
     void marksCountOnlyWhenExactlyOne();
     void countdownFollowsTheClock();
     void gridAndScreenGeometry();
+    void stepsThroughThePaper_data();
+    void stepsThroughThePaper();
 };
 
 void TestExamLogic::loginCheck_data()
@@ -245,6 +248,42 @@ void TestExamLogic::gridAndScreenGeometry()
     const ExamGeometry odd(1279, 767); // halves truncate
     QCOMPARE(odd.questionPanel.topLeft(), QPoint(244, 80));
     QCOMPARE(centred(QSize(1280, 1024), QSize(318, 182)), QPoint(481, 421));
+}
+
+
+void TestExamLogic::stepsThroughThePaper_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("position");
+    using Kind = PaperMove::Kind;
+    // Numbers in paper order, which is not numeric order.
+    const QStringList paper{"24", "3", "117", "8"};
+    QTest::newRow("next from the first") << paper << "24" << 1 << int(Kind::To) << 2;
+    QTest::newRow("previous from the middle") << paper << "117" << -1 << int(Kind::To) << 2;
+    QTest::newRow("next to the last") << paper << "117" << 1 << int(Kind::To) << 4;
+    QTest::newRow("previous at the first") << paper << "24" << -1 << int(Kind::AtEdge) << 1;
+    QTest::newRow("next at the last") << paper << "8" << 1 << int(Kind::AtEdge) << 4;
+    QTest::newRow("one question: both edges") << QStringList{"5"} << "5" << 1 << int(Kind::AtEdge) << 1;
+    QTest::newRow("not on the paper") << paper << "99" << 1 << int(Kind::NotOnPaper) << 0;
+    QTest::newRow("empty paper") << QStringList{} << "1" << -1 << int(Kind::NotOnPaper) << 0;
+}
+
+void TestExamLogic::stepsThroughThePaper()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, current);
+    QFETCH(int, delta);
+    QFETCH(int, kind);
+    QFETCH(int, position);
+    const PaperMove move = stepThrough(numbers, current, delta);
+    QCOMPARE(int(move.kind), kind);
+    QCOMPARE(move.position, position);
+    QVERIFY(!isOnPaper(0, 4));
+    QVERIFY(isOnPaper(4, 4));
+    QVERIFY(!isOnPaper(5, 4));
 }
 
 QTEST_APPLESS_MAIN(TestExamLogic)
