@@ -12,12 +12,13 @@
 #include "data/Bank.h"
 #include "data/QuestionProgramData.h"
 #include "platform/Platform.h"
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -41,20 +42,32 @@ void launchToEmbedded(benchmark::State &state)
     auto *panel = new QWidget(&window);
     panel->setGeometry(222, 108, 800, 598);
     window.show();
-    velmora::practice::QuestionHost host(fixture.bank(), panel, QSize(817, 639), 0);
+    velmora::host::QuestionHost host(fixture.bank(), panel, QSize(817, 639), 0);
     host.setProgramFolder(fixture.path());
 
     std::vector<double> total, startup, shell;
     for (auto _ : state) {
         state.PauseTiming();
         host.closeCurrent();
+        if (!QTest::qWaitFor([&] { return !host.busy(); }, 10000)) {
+            state.SkipWithError("the previous question did not close");
+            break;
+        }
         installFakeQuestion(fixture.path(), QStringLiteral("1"));
         state.ResumeTiming();
 
         const qint64 started = nowMicroseconds();
-        const auto outcome = host.load(QStringLiteral("1"));
-        const qint64 embedded = nowMicroseconds();
-        if (outcome != velmora::practice::QuestionHost::Outcome::Embedded) {
+        auto outcome = velmora::host::QuestionHost::Outcome::Busy;
+        qint64 embedded = 0;
+        const QMetaObject::Connection done = QObject::connect(
+            &host, &velmora::host::QuestionHost::finished, [&](velmora::host::QuestionHost::Outcome o) {
+                embedded = nowMicroseconds();
+                outcome = o;
+            });
+        if (host.start(QStringLiteral("1")))
+            (void)QTest::qWaitFor([&] { return embedded != 0; }, 30000); // judged by the outcome below
+        QObject::disconnect(done);
+        if (outcome != velmora::host::QuestionHost::Outcome::Embedded) {
             state.SkipWithError("the question did not embed");
             break;
         }
@@ -68,7 +81,7 @@ void launchToEmbedded(benchmark::State &state)
     state.counters["median_total_ms"] = median(total);
     state.counters["median_program_ms"] = median(startup);
     state.counters["median_shell_ms"] = median(shell);
-    state.counters["poll_interval_ms"] = velmora::practice::QuestionHost::kPollIntervalMs;
+    state.counters["poll_interval_ms"] = velmora::host::QuestionHost::kPollIntervalMs;
 }
 
 // The sample program's own start-up: from its start to its handle in jc,

@@ -1,7 +1,7 @@
 #include "exam/QuestionLoader.h"
 
 #include "app/logic/ProgramFolder.h"
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 
 #include <QWidget>
 
@@ -18,27 +18,31 @@ public:
         : m_host(bank, panel, QSize(900, 700), 5)
     {
         m_host.setProgramFolder(programFolder());
+        // Queued: the exam reacts (and may show a message) once the host's
+        // own call has returned.
+        connect(&m_host, &host::QuestionHost::finished, this, &HostedQuestions::started, Qt::QueuedConnection);
     }
 
-    bool load(const QString &th) override
-    {
-        using Outcome = practice::QuestionHost::Outcome;
-        const Outcome outcome = m_host.load(th);
-        // A container of its own native window puts the program's window
-        // inside the question panel: clipped there and below the toolbar.
-        if (outcome == Outcome::Embedded && m_host.container())
-            m_host.container()->winId();
-        // A refused re-entry or a cancelled wait is no failure to report.
-        const bool quiet = outcome == Outcome::Embedded || outcome == Outcome::Busy || outcome == Outcome::Cancelled;
-        m_message = quiet ? QString() : m_host.lastMessage();
-        return outcome == Outcome::Embedded;
-    }
+    bool start(const QString &th) override { return m_host.start(th); }
     void closeCurrent() override { m_host.closeCurrent(); }
     bool busy() const override { return m_host.busy(); }
     QString lastMessage() const override { return m_message; }
 
 private:
-    practice::QuestionHost m_host;
+    void started(host::QuestionHost::Outcome outcome)
+    {
+        using Outcome = host::QuestionHost::Outcome;
+        // A container of its own native window puts the program's window
+        // inside the question panel: clipped there and below the toolbar.
+        if (outcome == Outcome::Embedded && m_host.container())
+            m_host.container()->winId();
+        // A cancelled start is no failure to report.
+        const bool quiet = outcome == Outcome::Embedded || outcome == Outcome::Cancelled;
+        m_message = quiet ? QString() : m_host.lastMessage();
+        emit finished(outcome == Outcome::Embedded);
+    }
+
+    host::QuestionHost m_host;
     QString m_message;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // How the exam window runs the question programs: start one and embed its
 // window in the question panel, close it again. The real one waits for the
-// program's handle; tests use a fake.
+// program's handle without blocking; tests use a fake.
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,18 +13,24 @@ namespace velmora::data { class Bank; }
 
 namespace velmora::exam {
 
-class QuestionLoader {
+class QuestionLoader : public QObject {
+    Q_OBJECT
 public:
-    virtual ~QuestionLoader() = default;
-    // Closes the question on screen, then starts question `th` and embeds
-    // its window. False when that failed; lastMessage() says why.
-    virtual bool load(const QString &th) = 0;
-    // Closes the question on screen, if any, and waits for it to go.
+    ~QuestionLoader() override = default;
+    // Closes the question on screen, then starts question `th` and embeds its
+    // window; finished() follows, possibly before this returns. False, with
+    // nothing done, while another start runs.
+    virtual bool start(const QString &th) = 0;
+    // Closes the question on screen, if any; during a start it cancels it.
     virtual void closeCurrent() = 0;
-    // True while a load waits for its program.
+    // True while a start or a close runs.
     virtual bool busy() const = 0;
-    // Empty after a refused re-entry or a success.
+    // Why the last start failed; empty after a success or a cancelled start.
     virtual QString lastMessage() const = 0;
+
+signals:
+    // A start has ended; `shown` when the question's window is in the panel.
+    void finished(bool shown);
 };
 
 // Builds the loader of an exam window: its bank connection and its question panel.

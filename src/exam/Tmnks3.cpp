@@ -10,6 +10,7 @@
 #include "exam/Tmnksts3.h"
 #include "exam/Tmnksts4.h"
 #include "exam/logic/ExamLogic.h"
+#include "exam/logic/PaperWalk.h"
 #include "ui/MessageBox.h"
 #include "ui_Tmnks3.h"
 
@@ -77,9 +78,12 @@ Tmnks3::~Tmnks3()
 {
     if (mnksksxx && mnksksxx->parentWidget() == this)
         mnksksxx->release();
-    // The question program goes before its panel does.
-    if (m_loader)
+    // The question program goes before its panel does; a start it cancels
+    // reports to nobody.
+    if (m_loader) {
+        disconnect(m_loader.get(), nullptr, this, nullptr);
         m_loader->closeCurrent();
+    }
     m_loader.reset();
     delete ui;
 }
@@ -119,11 +123,19 @@ bool Tmnks3::FormCreate()
     ui->Panel2->winId();
     ui->Panel1->winId();
     m_loader = exam::loaderFactory()(*m_bank, ui->Panel2);
+    connect(m_loader.get(), &exam::QuestionLoader::finished, this, &Tmnks3::questionShown);
     const data::PaperQuestion &first = paper.first();
     js = first.number();
-    loadQuestion(js);
+    loadQuestion(js, Switch::First);
 
     m_toolbar = new Tmnks4(this);
+    connect(m_toolbar, &Tmnks4::moveRequested, this, &Tmnks3::step);
+    connect(m_toolbar, &Tmnks4::redoRequested, this, &Tmnks3::redo);
+    connect(m_toolbar, &Tmnks4::flagRequested, this, &Tmnks3::flag);
+    connect(m_toolbar, &Tmnks4::gridRequested, this, &Tmnks3::toggleGrid);
+    connect(m_toolbar, &Tmnks4::handInRequested, this, &Tmnks3::beginHandIn);
+    connect(m_toolbar, &Tmnks4::inputMethodChosen, this, &Tmnks3::storeInputMethod);
+    connect(m_toolbar, &Tmnks4::timeUp, this, &Tmnks3::timeUp);
     m_toolbar->move(places.toolbar);
     m_toolbar->setQuestionText(exam::questionText(first.ti, first.bs));
     m_toolbar->show();
@@ -132,29 +144,40 @@ bool Tmnks3::FormCreate()
     return true;
 }
 
-bool Tmnks3::loadQuestion(int number)
+bool Tmnks3::loadQuestion(int number, Switch kind)
 {
     if (!m_loader)
         return false;
-    const bool shown = m_loader->load(QString::number(number));
-    if (m_finishAfterLoad) {
-        // The exam ended during the wait; finish from the outer loop, not from under this call.
-        m_finishAfterLoad = false;
-        QTimer::singleShot(0, this, &Tmnks3::completeFinish);
-        return false;
-    }
+    m_switch = kind;
+    dd = 0;
+    if (m_loader->start(QString::number(number)))
+        return true;
+    // Refused: another start runs, and its end releases the guard.
+    return false;
+}
+
+void Tmnks3::questionShown(bool shown)
+{
+    const Switch kind = std::exchange(m_switch, Switch::None);
+    dd = 1;
     if (m_stage == Stage::Finished)
-        return false;
+        return;
     if (m_stage == Stage::Result) {
         // Handed in or timed out during the wait: nothing more is answered.
         m_loader->closeCurrent();
-        return false;
+        return;
     }
     if (m_toolbar)
         m_toolbar->raise();
     if (!shown && !m_loader->lastMessage().isEmpty())
         MessageBox::warning(this, m_loader->lastMessage());
-    return shown;
+    if (kind == Switch::Step) {
+        Timer1->start();
+    } else if (kind == Switch::Grid && m_toolbar
+               && (m_stage == Stage::Answering || m_stage == Stage::Assembling)) {
+        m_toolbar->show();
+        m_toolbar->raise();
+    }
 }
 
 bool Tmnks3::overlayVisible() const
@@ -218,26 +241,95 @@ void Tmnks3::Timer1Timer()
 void Tmnks3::gridButtonClick(int position)
 {
     hideOverlay();
-    if (!m_toolbar || m_toolbar->dd != 1)
+    if (!m_toolbar || dd != 1)
         return;
-    m_toolbar->dd = 0;
+    bool loading = false;
     guarded(this, [&] {
         const QList<data::PaperQuestion> paper = data::currentPaper(*m_bank);
-        if (position < 1 || position > paper.size())
-            return;
-        const data::PaperQuestion &q = paper.at(position - 1);
-        data::markVisited(*m_bank, q.id);
-        m_toolbar->setCaption(position);
-        js = q.number();
-        loadQuestion(js);
-        m_toolbar->setQuestionText(exam::questionText(q.ti, q.bs, false));
+        if (exam::isOnPaper(position, int(paper.size())))
+            loading = goTo(paper, position, false, Switch::Grid);
     });
-    m_toolbar->dd = 1;
-    // A hand-in or the time-out may have come during the wait.
-    if (m_stage != Stage::Answering && m_stage != Stage::Assembling)
+    // Without a switch the toolbar comes back at once; with one, at its end.
+    if (!loading && (m_stage == Stage::Answering || m_stage == Stage::Assembling)) {
+        m_toolbar->show();
+        m_toolbar->raise();
+    }
+}
+
+bool Tmnks3::goTo(const QList<data::PaperQuestion> &paper, int position, bool withFlagLine, Switch kind)
+{
+    const data::PaperQuestion &q = paper.at(position - 1);
+    data::markVisited(*m_bank, q.id);
+    m_toolbar->setCaption(position);
+    m_toolbar->setQuestionText(exam::questionText(q.ti, q.bs, withFlagLine));
+    js = q.number();
+    return loadQuestion(js, kind);
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void Tmnks3::step(int delta)
+{
+    // A switch is running (its wait keeps the window alive): ignore, it ends by itself.
+    if (!m_toolbar || dd != 1)
         return;
-    m_toolbar->show();
-    m_toolbar->raise();
+    bool loading = false;
+    guarded(this, [&] {
+        const QList<data::PaperQuestion> paper = data::currentPaper(*m_bank);
+        QStringList numbers;
+        for (const data::PaperQuestion &q : paper)
+            numbers << q.th;
+        const exam::PaperMove move = exam::stepThrough(numbers, QString::number(js), delta);
+        if (move.kind == exam::PaperMove::Kind::AtEdge)
+            m_toolbar->setMoveEnabled(delta, false);
+        if (move.kind != exam::PaperMove::Kind::To)
+            return;
+        m_toolbar->setMoveEnabled(-delta, true);
+        m_toolbar->raise();
+        loading = goTo(paper, move.position, true, Switch::Step);
+    });
+    // A switch starts the timer at its end.
+    if (!loading)
+        Timer1->start();
+}
+
+void Tmnks3::redo()
+{
+    if (dd != 1)
+        return;
+    loadQuestion(js, Switch::Redo);
+}
+
+void Tmnks3::flag()
+{
+    bool flagged = false;
+    if (!guarded(this, [&] { flagged = data::flagQuestion(*m_bank, QString::number(js)); }))
+        return;
+    if (flagged && m_toolbar)
+        m_toolbar->appendFlagLine();
+}
+
+void Tmnks3::toggleGrid()
+{
+    if (!m_toolbar)
+        return;
+    m_toolbar->enableMoves();
+    if (overlayVisible()) {
+        hideOverlay();
+    } else {
+        showOverlay();
+        if (bs == 1) {
+            buildGrid();
+            bs = 0;
+        }
+        colourGrid();
+    }
+    m_toolbar->hide();
+}
+
+void Tmnks3::storeInputMethod(const QString &stored)
+{
+    guarded(this, [&] { data::storeInputMethod(*m_bank, stored); });
 }
 
 // ---------------------------------------------------------------- hand-in
@@ -373,18 +465,13 @@ void Tmnks3::finishExam()
     closeConfirmations();
     if (mnksksxx && mnksksxx->parentWidget() == this)
         mnksksxx->release();
-    if (m_loader && m_loader->busy()) {
-        // Cancels the wait; the load returns first, then the exam finishes.
-        m_finishAfterLoad = true;
-        m_loader->closeCurrent();
-        hide();
-        return;
-    }
     completeFinish();
 }
 
 void Tmnks3::completeFinish()
 {
+    // A start still waiting is cancelled; the program on screen is asked to
+    // close (and ended later if it does not, without keeping anyone waiting).
     if (m_loader)
         m_loader->closeCurrent();
     m_bank->close();

@@ -2,8 +2,10 @@
 // The exam window: the full-screen desk. Its creation assembles the paper
 // and starts question 1; it carries the question panel, the floating
 // toolbar and the selection overlay, and drives the hand-in chain to the
-// one result screen.
+// one result screen. It owns the position on the paper, the guard of a
+// question switch and every call to the bank; the toolbar only asks.
 #include "data/Bank.h"
+#include "data/ExamData.h"
 #include "exam/QuestionLoader.h"
 
 #include <QPointer>
@@ -29,15 +31,20 @@ public:
     bool FormCreate();
 
     int js = 0; // number (th) of the question on screen
+    int dd = 1; // 1 = ready; 0 while a question switch runs (mirrors the loader)
+    int bs = 1; // 1 until the selection grid has been built
     int paper() const { return m_paper; }
     velmora::data::Bank &ADOConnection1() { return *m_bank; }
     Tmnks4 *toolbar() const { return m_toolbar; }
     QWidget *questionPanel() const;
     QTimer *Timer1 = nullptr; // one second, re-enables "上一题"/"下一题"
 
-    // Closes the question on screen and starts question `number` in the
-    // question panel. False when it could not be shown (the candidate is told).
-    bool loadQuestion(int number);
+    // The toolbar's requests.
+    void step(int delta);   // 上一题 (-1), 下一题 (+1)
+    void redo();            // 重做本题
+    void flag();            // 标识本题
+    void toggleGrid();      // 选题
+    void storeInputMethod(const QString &stored);
 
     // Selection overlay
     bool overlayVisible() const;
@@ -71,7 +78,19 @@ protected:
 
 private:
     enum class Stage { Assembling, Answering, Confirming, Result, Finished };
+    // What started the question switch that is running.
+    enum class Switch { None, First, Step, Grid, Redo };
 
+    // Closes the question on screen and starts question `number` in the
+    // question panel; questionShown() follows. False when nothing started.
+    bool loadQuestion(int number, Switch kind);
+    // The end of a switch: the candidate is told of a failure, the toolbar
+    // comes back; after the hand-in or the time-out the program goes again.
+    void questionShown(bool shown);
+
+    // Shows the question at `position` of `paper`: marks it visited, puts its
+    // number and text on the toolbar and starts its program.
+    bool goTo(const QList<velmora::data::PaperQuestion> &paper, int position, bool withFlagLine, Switch kind);
     void openConfirmation(int step);
     void closeConfirmations();
     void openResult();
@@ -86,7 +105,7 @@ private:
     bool m_timeUp = false; // the countdown ran out: the paper is closed
     // After a time-out whose hand-in the bank refused: the next attempt.
     static constexpr int kHandInRetryMs = 2000;
-    bool m_finishAfterLoad = false; // the exam ended while a question program was awaited
+    Switch m_switch = Switch::None;
     std::unique_ptr<velmora::data::Bank> m_bank;
     std::unique_ptr<velmora::exam::QuestionLoader> m_loader;
     Tmnks4 *m_toolbar = nullptr;

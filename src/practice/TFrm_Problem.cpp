@@ -4,9 +4,8 @@
 #include "data/Bank.h"
 #include "data/QuestionProgramData.h"
 #include "data/StudyData.h"
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 #include "practice/logic/ProblemGrid.h"
-#include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowChrome.h"
@@ -20,7 +19,7 @@
 QPointer<TFrm_Problem> Frm_Problem;
 
 using velmora::data::DbError;
-using velmora::practice::QuestionHost;
+using velmora::host::QuestionHost;
 using velmora::ui::MessageBox;
 using Outcome = QuestionHost::Outcome;
 
@@ -45,6 +44,10 @@ TFrm_Problem::TFrm_Problem(QWidget *parent)
     m_host = std::make_unique<QuestionHost>(*m_bank, ui->Pnl_Problem_Lx, kQuestionWindowSize, kShowHidden);
     m_host->setProgramFolder(velmora::programFolder());
     m_host->setClearHandleAfterEmbed(true);
+    // Queued: the page change ends (and may show a message) once the host's
+    // own call has returned.
+    connect(m_host.get(), &QuestionHost::finished, this, [this](Outcome outcome) { pageLoaded(int(outcome)); },
+            Qt::QueuedConnection);
 
     for (const QLabel *label : {ui->Label5, ui->Label6, ui->Label7, ui->Label8, ui->Label9})
         m_positionWidths << label->width();
@@ -157,15 +160,10 @@ void TFrm_Problem::gotoPage(int n)
     // One page change at a time: clicks during a running change are refused.
     if (if_exit == 0 || m_closing || !m_host || n < 1 || n > m_ths.size())
         return;
-    QPointer<TFrm_Problem> self(this);
     m_firstPageDone = true;
     if_exit = 0;
     CurrentPage = n;
     ui->Pnl_Problem_Lx->hide();
-
-    QString message;   // shown at the end, before the guard is released
-    bool databaseError = false;
-    bool embedded = false;
 
     // The row is read again at every change, so its marks are current.
     QString readError;
@@ -178,51 +176,59 @@ void TFrm_Problem::gotoPage(int n)
         m_question.reset();
         readError = error.message();
     }
-
     if (!readError.isEmpty()) {
         // Nothing may keep running hidden behind a question that is not shown.
         m_host->closeCurrent();
-        if (!self || m_closing)
-            return;
-        message = readError;
-        databaseError = true;
-    } else {
-        ui->Btn_Sc_Problem->setText(m_question->isFavourite() ? QStringLiteral("已收藏") : QStringLiteral("收藏本题"));
-        const QString previousText = ui->RichEdit1->toPlainText();
-        const QString previousPage = ui->Label6->text();
-        showPosition(QStringLiteral("  ") + m_question->ti, n);
-
-        const Outcome outcome = m_host->load(m_question->th);
-        if (!self || m_closing)
-            return;   // the viewer is closing; nothing more to show
-        switch (outcome) {
-        case Outcome::Embedded:
-            ui->Pnl_Problem_Lx->show();
-            embedded = true;
-            break;
-        case Outcome::LaunchFailed:
-            // A program that cannot start leaves the text and position as they were.
-            ui->RichEdit1->setPlainText(previousText);
-            setPageNumber(previousPage);
-            message = kLaunchFailed;
-            break;
-        case Outcome::NoHandle:
-        case Outcome::BadHandle:
-        case Outcome::ForeignWindow:
-            message = kLaunchFailed + QLatin1Char('\n') + m_host->lastMessage();
-            break;
-        case Outcome::DatabaseError:
-            message = m_host->lastMessage();
-            databaseError = true;
-            break;
-        case Outcome::Busy:
-        case Outcome::Cancelled:
-            break;
-        }
+        endPage(n, false, readError, true);
+        return;
     }
 
+    ui->Btn_Sc_Problem->setText(m_question->isFavourite() ? QStringLiteral("已收藏") : QStringLiteral("收藏本题"));
+    m_previousText = ui->RichEdit1->toPlainText();
+    m_previousPage = ui->Label6->text();
+    showPosition(QStringLiteral("  ") + m_question->ti, n);
+    if (!m_host->start(m_question->th))
+        endPage(n, false, QString(), false);
+}
+
+void TFrm_Problem::pageLoaded(int result)
+{
+    if (m_closing)
+        return; // the viewer is closing; nothing more to show
+    const auto outcome = Outcome(result);
+    QString message;
+    bool databaseError = false;
+    switch (outcome) {
+    case Outcome::Embedded:
+        ui->Pnl_Problem_Lx->show();
+        break;
+    case Outcome::LaunchFailed:
+        // A program that cannot start leaves the text and position as they were.
+        ui->RichEdit1->setPlainText(m_previousText);
+        setPageNumber(m_previousPage);
+        message = kLaunchFailed;
+        break;
+    case Outcome::NoHandle:
+    case Outcome::BadHandle:
+    case Outcome::ForeignWindow:
+        message = kLaunchFailed + QLatin1Char('\n') + m_host->lastMessage();
+        break;
+    case Outcome::DatabaseError:
+        message = m_host->lastMessage();
+        databaseError = true;
+        break;
+    case Outcome::Busy:
+    case Outcome::Cancelled:
+        break;
+    }
+    endPage(CurrentPage, outcome == Outcome::Embedded, message, databaseError);
+}
+
+void TFrm_Problem::endPage(int page, bool embedded, const QString &message, bool databaseError)
+{
     markCurrentButton();
     if (!message.isEmpty()) {
+        QPointer<TFrm_Problem> self(this);
         if (databaseError)
             MessageBox::error(this, message);
         else
@@ -232,7 +238,7 @@ void TFrm_Problem::gotoPage(int n)
     }
     // Released whatever happened: the next click works.
     if_exit = 1;
-    emit pageChanged(n, embedded);
+    emit pageChanged(page, embedded);
 }
 
 void TFrm_Problem::markCurrentButton()
@@ -319,6 +325,5 @@ void TFrm_Problem::closeEvent(QCloseEvent *event)
     // close is ended later, without keeping the candidate waiting here.
     ui->Pnl_Problem_Lx->hide();
     m_host.reset();
-    if (Frm_Main)
-        velmora::ui::showAgain(Frm_Main);
+    emit left();
 }

@@ -14,7 +14,7 @@
 
 namespace Ui { class TFrm_Problem; }
 namespace velmora::data { class Bank; }
-namespace velmora::practice { class QuestionHost; }
+namespace velmora::host { class QuestionHost; }
 class QPushButton;
 
 class TFrm_Problem : public QWidget {   // 1022x708 frameless window
@@ -27,7 +27,7 @@ public:
     int Problem_type = 0;   // 1 chapter, 2 favourites, 3 error book
     int Problem_count = 0;  // N, the length of the list (set with the list)
     int CurrentPage = 1;    // position shown, 1-based
-    int if_exit = 1;        // guard: 1 free, 0 a page change is running
+    int if_exit = 1;        // guard: 1 free, 0 a page change is running (mirrors the host)
 
     // The list the candidate saw (question numbers th, in view order), the
     // 1-based start position, the title for Label4.
@@ -36,13 +36,14 @@ public:
     int startPosition() const { return m_start; }
 
     // Runs question programs into Pnl_Problem_Lx (tests set its bounds).
-    velmora::practice::QuestionHost *questionHost() const { return m_host.get(); }
+    velmora::host::QuestionHost *questionHost() const { return m_host.get(); }
     // The row of the question shown, as last read (none before the first page).
     const std::optional<velmora::data::PracticeQuestion> &currentQuestion() const { return m_question; }
 
 public slots:
     // Shows question n of the list: reads its row again, starts its program
-    // and embeds the window. Refused while another page change runs.
+    // and embeds the window; pageChanged() follows. Refused while another
+    // page change runs.
     void gotoPage(int n);
     void BtnOnclick();       // a grid button
     void Btn_priorClick();   // 上一题
@@ -56,6 +57,8 @@ signals:
     // A page change has ended, whatever its outcome; `embedded` when the
     // question's window is in place.
     void pageChanged(int page, bool embedded);
+    // The viewer closed: the screen it was opened from comes back.
+    void left();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,6 +66,10 @@ protected:
 
 private:
     void FormShow();
+    // The host has ended the page change's start.
+    void pageLoaded(int outcome);
+    // Marks the page, tells the candidate what went wrong, releases the guard.
+    void endPage(int page, bool embedded, const QString &message, bool databaseError);
     void generalPanel(int count);
     void showFirstPage();
     // Step 12: every grid button plain, the current one green.
@@ -74,7 +81,7 @@ private:
 
     Ui::TFrm_Problem *ui;
     std::unique_ptr<velmora::data::Bank> m_bank;   // ADOConnection1
-    std::unique_ptr<velmora::practice::QuestionHost> m_host;
+    std::unique_ptr<velmora::host::QuestionHost> m_host;
     QList<QPushButton *> m_grid;                    // Dy_panel1 .. Dy_panelN
     QStringList m_ths;
     int m_start = 1;
@@ -82,6 +89,8 @@ private:
     bool m_shown = false;
     bool m_firstPageDone = false;
     bool m_closing = false;
+    QString m_previousText;   // what the page change replaced, for a failed start
+    QString m_previousPage;
     QList<int> m_positionWidths; // Label5..Label9 as designed
 };
 

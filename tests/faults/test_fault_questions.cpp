@@ -16,7 +16,7 @@
 #include "exam/Tmnksts4.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 #include "practice/TFrm_Problem.h"
 #include "study/QuestionListView.h"
 #include "study/TFrm_Main.h"
@@ -29,7 +29,7 @@
 #include <QWindow>
 #include <QtTest>
 
-using velmora::practice::QuestionHost;
+using velmora::host::QuestionHost;
 using velmora::ui::MessageBox;
 namespace platform = velmora::platform;
 

@@ -1,9 +1,8 @@
 // The exam room, the login and the transfer screen, offscreen.
 #include "FakeQuestionLoader.h"
 #include "FixtureBank.h"
+#include "ShellFixture.h"
 
-#include "data/TDm_Sqlite.h"
-#include "exam/ExamForms.h"
 #include "exam/Tmnks2.h"
 #include "exam/Tmnks3.h"
 #include "exam/Tmnks4.h"
@@ -49,6 +48,7 @@ private:
     TmnksLogin *startLogin(int paper);
 
     std::unique_ptr<FixtureFolder> m_folder;
+    std::unique_ptr<ShellFixture> m_shell;
     std::shared_ptr<FakeQuestionLog> m_log;
     TFrm_Main *m_main = nullptr;
 };
@@ -59,30 +59,17 @@ void TestExamRoom::init()
     m_folder->activate();
     for (int i = 1; i <= 12; ++i)
         m_folder->addQuestion(QString::number(i), QStringLiteral("题%1").arg(i), "c", {{"gdks", i <= 6 ? "1" : "7"}});
-    Dm_Sqlite = new TDm_Sqlite(m_folder->path());
-    Dm_Sqlite->DataModuleCreate();
-    velmora::exam::createPermanentForms();
-    MessageBox::setRecording(true);
     m_log = std::make_shared<FakeQuestionLog>();
     FakeQuestionLoader::install(m_log);
     Tmnks2::setTiming(1, 1, 1);
-    m_main = new TFrm_Main;
-    m_main->FormCreate();
+    m_shell = std::make_unique<ShellFixture>(m_folder->path());
+    m_main = Frm_Main;
 }
 
 void TestExamRoom::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TmnksLogin *>(w) || qobject_cast<Tmnks2 *>(w) || qobject_cast<Tmnks3 *>(w))
-            delete w;
-    }
-    delete m_main;
     m_main = nullptr;
-    velmora::exam::destroyPermanentForms();
-    delete Dm_Sqlite;
-    Dm_Sqlite = nullptr;
-    Tmnks2::resetTiming();
-    MessageBox::setRecording(false);
+    m_shell.reset();
     m_folder.reset();
 }
 
@@ -297,7 +284,7 @@ void TestExamRoom::loginCheck()
 
 void TestExamRoom::exitLeavesEverything()
 {
-    m_folder->bank().exec("UPDATE sbsti SET xz = '1' WHERE th = '3'").finish();
+    m_folder->bank().run("UPDATE sbsti SET xz = '1' WHERE th = '3'");
     QPointer<TmnksLogin> login = startLogin(7);
     QTest::mouseClick(login->findChild<PictureButton *>("Image3"), Qt::LeftButton);
     QTRY_VERIFY(!login);
@@ -354,7 +341,7 @@ void TestExamRoom::wholeChainReturnsToTheStudyScreen()
     QCOMPARE(m_log->events, QStringList{"load 7"});
     QCOMPARE(mnks4->windowTitle(), QStringLiteral("第1题"));
 
-    m_folder->bank().exec("UPDATE sbsti SET ks = '1' WHERE th IN ('7', '9')").finish();
+    m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('7', '9')");
     exam->beginHandIn();
     for (int step = 0; step < 3; ++step) {
         QWidget *prompt = QApplication::activeModalWidget();

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -255,7 +254,7 @@ void TestExamWindow::selectionGrid()
     QVERIFY(exam->overlayVisible());
     QVERIFY(!mnks4->isVisible());
     QVERIFY(button(mnks4, "BitBtn1")->isEnabled());
-    QCOMPARE(mnks4->bs, 0);
+    QCOMPARE(exam->bs, 0);
     const QList<QPushButton *> grid = exam->selectionPanel()->findChildren<QPushButton *>(
         QRegularExpression("^a\\d+$"), Qt::FindDirectChildrenOnly);
     QCOMPARE(grid.size(), 5);
@@ -271,7 +270,7 @@ void TestExamWindow::selectionGrid()
 
     // Flag question 2 (visited) and question 4 (not visited) from outside the grid.
     button(mnks4, "BitBtn4")->click();
-    m_folder->bank().exec("UPDATE sbsti SET bs = '(已标识)' WHERE th = '22'").finish();
+    m_folder->bank().run("UPDATE sbsti SET bs = '(已标识)' WHERE th = '22'");
     button(mnks4, "BitBtn5")->click();
     const QList<QPushButton *> again = exam->selectionPanel()->findChildren<QPushButton *>(
         QRegularExpression("^a\\d+$"), Qt::FindDirectChildrenOnly);
@@ -303,7 +302,7 @@ void TestExamWindow::gridJumpToCurrentRestarts()
     QCOMPARE(exam->js, 24);
     QCOMPARE(m_log->events, (QStringList{"load 24", "close 24", "load 24"}));
     // A jump while a switch runs is ignored.
-    mnks4->dd = 0;
+    exam->dd = 0;
     button(mnks4, "BitBtn5")->click();
     exam->selectionPanel()->findChild<QPushButton *>("a3")->click();
     QCOMPARE(exam->js, 24);
@@ -464,14 +463,14 @@ void TestExamWindow::timeOutDuringHandIn()
 {
     QFETCH(int, confirmed);
     Tmnks3 *exam = openExam(7);
-    m_folder->bank().exec("UPDATE sbsti SET ks = '1' WHERE th IN ('21', '22')").finish();
+    m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('21', '22')");
     tick(30);
     handInSteps(confirmed);
     const bool resultOpen = confirmed == 3;
     QCOMPARE(bool(exam->resultScreen()), resultOpen);
     QPointer<Tmnksts4> firstResult = exam->resultScreen();
     // Someone answers after hand-in: a second scoring would see it.
-    m_folder->bank().exec("UPDATE sbsti SET ks = '1' WHERE th = '23'").finish();
+    m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th = '23'");
     tick(20);
     QCOMPARE(MessageBox::takeRecorded(),
              resultOpen ? QStringList() : QStringList{QStringLiteral("考试时间到,强制交卷!")});
@@ -494,16 +493,14 @@ void TestExamWindow::resultColoursAndTotals()
 {
     Tmnks3 *exam = openExam(1);
     // Positions 1..12 correct, 13..32 wrong but visited, 33..40 never visited.
-    QSqlQuery q = m_folder->bank().exec("SELECT id FROM sbsti WHERE xz = '1' ORDER BY id");
     QList<qint64> ids;
-    while (q.next())
-        ids << q.value(0).toLongLong();
-    q.finish();
+    for (const QVariantList &row : m_folder->bank().rows("SELECT id FROM sbsti WHERE xz = '1' ORDER BY id"))
+        ids << row.at(0).toLongLong();
     QCOMPARE(ids.size(), 40);
     for (int i = 0; i < 40; ++i) {
         const char *ks = i < 12 ? "1" : "";
         const char *fw = i < 32 ? "1" : "";
-        m_folder->bank().exec("UPDATE sbsti SET ks = ?, fw = ? WHERE id = ?", {ks, fw, ids.at(i)}).finish();
+        m_folder->bank().run("UPDATE sbsti SET ks = ?, fw = ? WHERE id = ?", {ks, fw, ids.at(i)});
     }
     handInSteps(3);
     Tmnksts4 *result = exam->resultScreen();
@@ -546,11 +543,13 @@ void TestExamWindow::examEndsWhileAProgramIsAwaited()
         tick(50);
         QVERIFY(exam->resultScreen());
         button(exam->resultScreen(), "RzBitBtn3")->click();
-        QCOMPARE(finished.count(), 0); // not from under the waiting load
+        // Nothing waits underneath: the start is cancelled and the exam ends at once.
+        QCOMPARE(finished.count(), 1);
     };
     button(mnks4, "BitBtn2")->click();
-    QVERIFY(m_log->events.contains("cancel"));
+    QTRY_VERIFY(m_log->events.contains("cancel"));
     QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(m_log->current.isEmpty()); // the awaited question never came on screen
     QVERIFY(!exam->isVisible());
     QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("考试时间到,强制交卷!")});
 }
@@ -567,7 +566,7 @@ void TestExamWindow::answersEndTheExam()
     QFETCH(QString, answer);
     QPointer<Tmnks3> exam = openExam(7);
     QSignalSpy finished(exam.data(), &Tmnks3::finished);
-    m_folder->bank().exec("UPDATE sbsti SET ks = '1' WHERE th IN ('24', '25')").finish();
+    m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('24', '25')");
     button(mnks4, "BitBtn4")->click();
     QCOMPARE(field("24", "bs"), QStringLiteral("(已标识)"));
     handInSteps(3);
@@ -584,10 +583,8 @@ void TestExamWindow::answersEndTheExam()
     QCOMPARE(m_folder->count("gdks = '7' AND bs <> ''"), 0);
     // The error book: exactly the paper's questions not answered correctly.
     QStringList wrong;
-    QSqlQuery q = m_folder->bank().exec("SELECT th FROM sbsti WHERE xz = '1' ORDER BY id");
-    while (q.next())
-        wrong << q.value(0).toString();
-    q.finish();
+    for (const QVariantList &row : m_folder->bank().rows("SELECT th FROM sbsti WHERE xz = '1' ORDER BY id"))
+        wrong << row.at(0).toString();
     QCOMPARE(wrong, (QStringList{"21", "22", "23"}));
     QCOMPARE(m_folder->bank().scalar("SELECT ksscore FROM mnkc WHERE mnkcsort = '7'").toString(), QStringLiteral("5"));
 }

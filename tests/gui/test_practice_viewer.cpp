@@ -257,7 +257,7 @@ void TestPracticeViewer::gridJumpAndNavigation()
 
 void TestPracticeViewer::favouriteMarking()
 {
-    m_folder->bank().exec("UPDATE sbsti SET sc = '1' WHERE th = '4'").finish();
+    m_folder->bank().run("UPDATE sbsti SET sc = '1' WHERE th = '4'");
     open(6, 2);
     auto *favourite = find<QPushButton>("Btn_Sc_Problem");
     QCOMPARE(favourite->text(), QStringLiteral("收藏本题"));
@@ -288,7 +288,7 @@ void TestPracticeViewer::missingRowAndDatabaseErrorReleaseTheGuard()
     MessageBox::takeRecorded();
 
     // A question removed from the bank after the list was shown.
-    m_folder->bank().exec("DELETE FROM sbsti WHERE th = '2'").finish();
+    m_folder->bank().run("DELETE FROM sbsti WHERE th = '2'");
     change([&] { find<QPushButton>("btn_next")->click(); });
     QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("题库中没有第2题。")});
     QCOMPARE(m_viewer->CurrentPage, 2);
@@ -299,13 +299,13 @@ void TestPracticeViewer::missingRowAndDatabaseErrorReleaseTheGuard()
     QVERIFY(MessageBox::takeRecorded().isEmpty());
 
     // A bank that fails: the error is shown, and the next click works.
-    m_folder->bank().exec("ALTER TABLE sbsti RENAME TO sbsti_away").finish();
+    m_folder->bank().run("ALTER TABLE sbsti RENAME TO sbsti_away");
     change([&] { find<QPushButton>("btn_next")->click(); });
     const QStringList shown = MessageBox::takeRecorded();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().contains("sbsti"), qPrintable(shown.first()));
     QCOMPARE(m_viewer->if_exit, 1);
-    m_folder->bank().exec("ALTER TABLE sbsti_away RENAME TO sbsti").finish();
+    m_folder->bank().run("ALTER TABLE sbsti_away RENAME TO sbsti");
     change([&] { find<QPushButton>("btn_next")->click(); });
     QCOMPARE(m_viewer->CurrentPage, 4);
     QCOMPARE(m_viewer->currentQuestion()->th, QStringLiteral("4"));

@@ -406,7 +406,7 @@ void TestShellScreens::moduleTileOpensTheStudyScreen()
         // The second round finds Main_Module already holding the value.
         QCOMPARE(Frm_Navigation->Main_Module, round == 0 ? 0 : module);
         QVERIFY(Frm_Navigation->isVisible());
-        m_folder->bank().exec(QStringLiteral("UPDATE sbsti SET jc = ?"), {QStringLiteral("4194311")}).finish();
+        m_folder->bank().run(QStringLiteral("UPDATE sbsti SET jc = ?"), {QStringLiteral("4194311")});
 
         QTest::mouseClick(control(Frm_Navigation, tile.constData()), Qt::LeftButton);
         QCOMPARE(Frm_Navigation->Main_Module, module);

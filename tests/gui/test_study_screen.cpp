@@ -345,7 +345,7 @@ void TestStudyScreen::reopeningResetsChapterButKeepsRadioItem()
     open(1);
     pickChapter(1);
     pickFilter("RzRadioGroup1", 1);
-    m_folder->bank().exec("UPDATE sbsti SET jc = '555', zt = '已完成' WHERE th = ' 3'").finish();
+    m_folder->bank().run("UPDATE sbsti SET jc = '555', zt = '已完成' WHERE th = ' 3'");
 
     Frm_Main->hide();
     open(1);
@@ -619,7 +619,7 @@ void TestStudyScreen::openingTheViewer()
     MessageBox::takeRecorded();
 
     // Leaving the viewer shows the study screen, which reopens the module.
-    m_folder->bank().exec("UPDATE sbsti SET jc = '99'").finish();
+    m_folder->bank().run("UPDATE sbsti SET jc = '99'");
     Frm_Problem->findChild<QPushButton *>("Btn_Exit")->click();
     QTRY_VERIFY(Frm_Problem.isNull());
     QVERIFY(Frm_Main->isVisible());
@@ -658,7 +658,7 @@ void TestStudyScreen::emptyListsAnswerWithMessage()
     QFETCH(QString, button);
     QFETCH(QString, message);
     if (emptying.startsWith("UPDATE"))
-        m_folder->bank().exec(emptying).finish();
+        m_folder->bank().run(emptying);
     open(module);
     if (emptying == "chapter 2")
         pickChapter(2);
@@ -712,7 +712,7 @@ void TestStudyScreen::doubleClickRule()
 
 void TestStudyScreen::bankWithoutChapters()
 {
-    m_folder->bank().exec("DELETE FROM sbslist").finish();
+    m_folder->bank().run("DELETE FROM sbslist");
     open(1);
     QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
     QVERIFY(shown("ListView1").isEmpty());
@@ -731,14 +731,14 @@ void TestStudyScreen::databaseErrorsAreShownAndLoseNothing()
     const QStringList before = shown("ListView1");
 
     // The position record cannot be written: the candidate stays on this screen.
-    m_folder->bank().exec("ALTER TABLE jl RENAME TO jl_gone").finish();
+    m_folder->bank().run("ALTER TABLE jl RENAME TO jl_gone");
     click("W7SpeedButton1");
     QCOMPARE(MessageBox::takeRecorded().size(), 1);
     QVERIFY(Frm_Problem.isNull());
     QVERIFY(Frm_Main->isVisible());
 
     // A failed search or filter keeps the rows the list showed.
-    m_folder->bank().exec("ALTER TABLE sbsti RENAME TO sbsti_gone").finish();
+    m_folder->bank().run("ALTER TABLE sbsti RENAME TO sbsti_gone");
     find<QLineEdit>("edtSelectContent")->setText(QStringLiteral("求和"));
     click("W7SpeedButton4");
     pickFilter("RzRadioGroup1", 1);

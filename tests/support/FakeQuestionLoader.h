@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <utility>
 #include <memory>
@@ -14,7 +15,8 @@ struct FakeQuestionLog {
     QString current;        // the question "on screen"
     bool failNext = false;  // the next load fails with a message
     std::function<void(const QString &th)> onLoad; // e.g. answer it in the bank
-    // Runs while the load "waits" for its program (busy() is true meanwhile).
+    // Runs while the start "waits" for its program (busy() is true meanwhile),
+    // from the event loop after start() has returned.
     std::function<void(const QString &th)> duringWait;
     int loads() const { return events.filter(QStringLiteral("load ")).size(); }
 };
@@ -23,39 +25,42 @@ class FakeQuestionLoader : public velmora::exam::QuestionLoader {
 public:
     explicit FakeQuestionLoader(std::shared_ptr<FakeQuestionLog> log)
         : m_log(std::move(log)) {}
-    ~FakeQuestionLoader() override { closeCurrent(); }
-
-    bool load(const QString &th) override
+    ~FakeQuestionLoader() override
     {
+        if (std::exchange(m_busy, false))
+            m_log->events << QStringLiteral("cancel");
+        closeCurrent();
+    }
+
+    // Finishes at once, unless a test waits: then the wait runs from the
+    // event loop, as a real program's would, and the start ends after it.
+    bool start(const QString &th) override
+    {
+        if (m_busy)
+            return false;
         closeCurrent();
         m_log->events << QStringLiteral("load ") + th;
-        if (m_log->duringWait) {
-            m_busy = true;
-            m_cancelled = false;
-            auto wait = std::exchange(m_log->duringWait, nullptr);
+        if (!m_log->duringWait) {
+            complete(th);
+            return true;
+        }
+        m_busy = true;
+        QTimer::singleShot(0, this, [this, th, wait = std::exchange(m_log->duringWait, nullptr)] {
             wait(th);
+            if (!m_busy)
+                return; // cancelled meanwhile, and already reported
             m_busy = false;
-            if (m_cancelled) {
-                m_message.clear();
-                return false;
-            }
-        }
-        if (m_log->failNext) {
-            m_log->failNext = false;
-            m_message = QStringLiteral("试题程序没有响应：") + th;
-            return false;
-        }
-        m_message.clear();
-        m_log->current = th;
-        if (m_log->onLoad)
-            m_log->onLoad(th);
+            complete(th);
+        });
         return true;
     }
     void closeCurrent() override
     {
         if (m_busy) {
             m_log->events << QStringLiteral("cancel");
-            m_cancelled = true;
+            m_busy = false;
+            m_message.clear();
+            emit finished(false);
             return;
         }
         if (m_log->current.isEmpty())
@@ -75,8 +80,22 @@ public:
     }
 
 private:
+    void complete(const QString &th)
+    {
+        if (m_log->failNext) {
+            m_log->failNext = false;
+            m_message = QStringLiteral("试题程序没有响应：") + th;
+            emit finished(false);
+            return;
+        }
+        m_message.clear();
+        m_log->current = th;
+        if (m_log->onLoad)
+            m_log->onLoad(th);
+        emit finished(true);
+    }
+
     std::shared_ptr<FakeQuestionLog> m_log;
     QString m_message;
     bool m_busy = false;
-    bool m_cancelled = false;
 };

@@ -1,18 +1,15 @@
 // The window-free parts of the question-program contract: the program's
-// path, reading the handle, the waiting loop, and the handshake statements.
+// path, reading the handle, and the handshake statements.
 #include "FixtureBank.h"
 #include "data/QuestionProgramData.h"
 #include "data/StudyData.h"
-#include "practice/logic/PollingWait.h"
 #include "practice/logic/QuestionProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace velmora;
-using practice::PollingWait;
 
 class TestQuestionContract : public QObject {
     Q_OBJECT
@@ -22,10 +19,6 @@ private slots:
     void parseHandle();
     void programPath_data();
     void programPath();
-    void waitEndsWhenCheckSucceeds();
-    void waitKeepsEventLoopRunningUntilBound();
-    void waitCancelledFromEventLoop();
-    void waitSurvivesOwnerDestroyed();
     void handshakeStatements();
 };
 
@@ -88,58 +81,13 @@ void TestQuestionContract::programPath()
     QCOMPARE(practice::isQuestionNumber(th), !expected.isEmpty());
 }
 
-void TestQuestionContract::waitEndsWhenCheckSucceeds()
-{
-    PollingWait wait;
-    int calls = 0;
-    QCOMPARE(wait.run([&] { return ++calls == 5; }, 10000, 1), PollingWait::Result::Done);
-    QCOMPARE(calls, 5);
-    QVERIFY(!wait.isRunning());
-    // Already true: no event loop at all.
-    QCOMPARE(wait.run([] { return true; }, 0, 10), PollingWait::Result::Done);
-}
-
-void TestQuestionContract::waitKeepsEventLoopRunningUntilBound()
-{
-    PollingWait wait;
-    int ticks = 0;
-    QTimer other;
-    connect(&other, &QTimer::timeout, this, [&] { ++ticks; });
-    other.start(20);
-    bool runningSeen = false;
-    QTimer::singleShot(50, this, [&] { runningSeen = wait.isRunning(); });
-    QCOMPARE(wait.run([] { return false; }, 300, 10), PollingWait::Result::TimedOut);
-    QVERIFY2(ticks > 0, "other timers must fire during the wait");
-    QVERIFY(runningSeen);
-}
-
-void TestQuestionContract::waitCancelledFromEventLoop()
-{
-    PollingWait wait;
-    QTimer::singleShot(30, this, [&] { wait.cancel(); });
-    QCOMPARE(wait.run([] { return false; }, 60000, 10), PollingWait::Result::Cancelled);
-    // A later run starts afresh.
-    QCOMPARE(wait.run([] { return true; }, 100, 10), PollingWait::Result::Done);
-}
-
-void TestQuestionContract::waitSurvivesOwnerDestroyed()
-{
-    auto *wait = new PollingWait;
-    QTimer::singleShot(30, this, [&] {
-        delete wait;
-        wait = nullptr;
-    });
-    QCOMPARE(wait->run([] { return false; }, 60000, 10), PollingWait::Result::Cancelled);
-    QVERIFY(wait == nullptr);
-}
-
 void TestQuestionContract::handshakeStatements()
 {
     FixtureFolder fixture;
     for (const char *th : {"1", "2", "3", "1' OR '1'='1"})
         fixture.addQuestion(QString::fromUtf8(th), QStringLiteral("text"), QStringLiteral("chapter"));
     data::Bank &bank = fixture.bank();
-    bank.exec(QStringLiteral("UPDATE sbsti SET jc = 'x' || th")).finish();
+    bank.run(QStringLiteral("UPDATE sbsti SET jc = 'x' || th"));
 
     QCOMPARE(data::readHandle(bank, QStringLiteral("2")), QStringLiteral("x2"));
     QCOMPARE(data::readHandle(bank, QStringLiteral("99")), QString());
@@ -157,10 +105,9 @@ void TestQuestionContract::handshakeStatements()
     program.open();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(data::readHandle(bank, QStringLiteral("3")), QStringLiteral("x3"));
-        program.exec(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {QStringLiteral("77"), QStringLiteral("1")})
-            .finish();
+        program.run(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {QStringLiteral("77"), QStringLiteral("1")});
         data::clearHandle(bank, QStringLiteral("3"));
-        bank.exec(QStringLiteral("UPDATE sbsti SET jc = 'x3' WHERE th = '3'")).finish();
+        bank.run(QStringLiteral("UPDATE sbsti SET jc = 'x3' WHERE th = '3'"));
     }
     QCOMPARE(data::readHandle(bank, QStringLiteral("1")), QStringLiteral("77"));
 

@@ -3,9 +3,9 @@
 // answered (some right, some wrong), hand-in through the three
 // confirmations, the result, the exam room and the error book afterwards.
 // With VELMORA_SHOTS=<folder> the screens are saved as pictures.
+#include "ShellFixture.h"
+
 #include "data/ExamData.h"
-#include "data/TDm_Sqlite.h"
-#include "exam/ExamForms.h"
 #include "exam/GridButtons.h"
 #include "exam/QuestionLoader.h"
 #include "exam/Tmnks2.h"
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
@@ -80,6 +79,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<data::Bank> m_bank;
+    std::unique_ptr<ShellFixture> m_shell;
     TFrm_Main *m_main = nullptr;
     QStringList m_paper; // th of paper 1 in exam order
 };
@@ -93,33 +93,23 @@ void TestExamEndToEnd::initTestCase()
     setProgramFolder(m_dir.path() + QLatin1Char('/'));
     m_bank = std::make_unique<data::Bank>(data::Bank::pathIn(m_dir.path()));
     m_bank->open();
-    QSqlQuery q = m_bank->exec("SELECT th FROM sbsti WHERE gdks = '1' ORDER BY id");
-    while (q.next())
-        m_paper << q.value(0).toString().trimmed();
-    q.finish();
+    for (const QVariantList &row : m_bank->rows("SELECT th FROM sbsti WHERE gdks = '1' ORDER BY id"))
+        m_paper << row.at(0).toString().trimmed();
     QCOMPARE(m_paper.size(), 40);
     // Questions 1..3 answered right, 4 and 5 wrong; the others never opened.
     for (int i = 0; i < m_paper.size(); ++i)
         installQuestion(m_paper.at(i), i < 3 ? rightAnswer(m_paper.at(i)) : i < 5 ? QStringLiteral("0") : QString());
 
-    Dm_Sqlite = new TDm_Sqlite(programFolder());
-    Dm_Sqlite->DataModuleCreate();
-    exam::createPermanentForms();
-    MessageBox::setRecording(true);
     Tmnks2::setTiming(200, 100, 100);
-    m_main = new TFrm_Main;
-    m_main->FormCreate();
+    m_shell = std::make_unique<ShellFixture>(programFolder());
+    m_main = Frm_Main;
 }
 
 void TestExamEndToEnd::cleanupTestCase()
 {
-    delete mnks3.data();
-    delete m_main;
-    exam::destroyPermanentForms();
-    delete Dm_Sqlite;
-    Dm_Sqlite = nullptr;
+    m_main = nullptr;
+    m_shell.reset();
     m_bank.reset();
-    setProgramFolder(QString());
 }
 
 void TestExamEndToEnd::installQuestion(const QString &th, const QString &answer)
@@ -154,8 +144,7 @@ void TestExamEndToEnd::shot(const QString &name)
 
 void TestExamEndToEnd::wholeExamOnTheDemoBank()
 {
-    m_main->showModule();
-    m_main->Img_MoNiKaosClick();
+    m_main->showModule(2);
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     m_main->findChild<QPushButton *>("W7SpeedButton5")->click();
     QPointer<TmnksLogin> login = mnksLogin;

@@ -3,9 +3,8 @@
 // VELMORA_SHOTS=<folder> each step is also saved as a screenshot.
 #include "FakeQuestionLoader.h"
 #include "FixtureBank.h"
+#include "ShellFixture.h"
 
-#include "data/TDm_Sqlite.h"
-#include "exam/ExamForms.h"
 #include "exam/Tmnks2.h"
 #include "exam/Tmnks3.h"
 #include "exam/Tmnks4.h"
@@ -38,6 +37,7 @@ private:
     void shot(const QString &name);
     std::unique_ptr<FixtureFolder> m_folder;
     std::shared_ptr<FakeQuestionLog> m_log;
+    std::unique_ptr<ShellFixture> m_shell;
     TFrm_Main *m_main = nullptr;
 };
 
@@ -54,24 +54,17 @@ void TestExamScreens::initTestCase()
     for (int n = 2; n <= 10; ++n)
         m_folder->addPaperRow(QString::number(n));
     m_folder->addPaperRow("99");
-    Dm_Sqlite = new TDm_Sqlite(m_folder->path());
-    Dm_Sqlite->DataModuleCreate();
-    velmora::exam::createPermanentForms();
-    MessageBox::setRecording(true);
     m_log = std::make_shared<FakeQuestionLog>();
     FakeQuestionLoader::install(m_log);
     Tmnks2::setTiming(300, 200, 200);
-    m_main = new TFrm_Main;
-    m_main->FormCreate();
+    m_shell = std::make_unique<ShellFixture>(m_folder->path());
+    m_main = Frm_Main;
 }
 
 void TestExamScreens::cleanupTestCase()
 {
-    delete m_main;
-    velmora::exam::destroyPermanentForms();
-    delete Dm_Sqlite;
-    Dm_Sqlite = nullptr;
-    MessageBox::setRecording(false);
+    m_main = nullptr;
+    m_shell.reset();
 }
 
 void TestExamScreens::shot(const QString &name)
@@ -86,8 +79,7 @@ void TestExamScreens::shot(const QString &name)
 
 void TestExamScreens::wholeExam()
 {
-    m_main->showModule();
-    m_main->Img_MoNiKaosClick();
+    m_main->showModule(2);
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     shot(QStringLiteral("1-exam-room"));
     auto *list = m_main->findChild<QListWidget *>("dxImageListBox1");
@@ -122,7 +114,7 @@ void TestExamScreens::wholeExam()
     shot(QStringLiteral("5-selection"));
     exam->selectionPanel()->findChild<QPushButton *>("BitBtn1")->click();
 
-    m_folder->bank().exec("UPDATE sbsti SET ks = '1' WHERE th IN ('1', '3', '5')").finish();
+    m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('1', '3', '5')");
     mnks4->findChild<QPushButton *>("BitBtn6")->click();
     QVERIFY(QApplication::activeModalWidget());
     shot(QStringLiteral("6-confirmation-1"));

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using velmora::ui::MessageBox;
@@ -210,14 +211,19 @@ void TestPersonChrome::pictureButtonsFollowThePointer()
 
 void TestPersonChrome::closeBoxes()
 {
-    // The home screen's close box asks first; 取消 keeps everything.
+    // The home screen's close box asks first; 取消 keeps everything. The
+    // answer is given from inside the dialog's own loop, once it is on the
+    // screen; nothing here waits, so the loop is never stacked under a wait.
     bool asked = false;
-    QTimer::singleShot(300, this, [&] {
-        QTRY_VERIFY(tcrj && tcrj->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(tcrj));
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (asked || !tcrj || !tcrj->windowHandle() || !tcrj->windowHandle()->isExposed())
+            return;
         asked = true;
+        answer.stop();
         xinput::click(control(tcrj, "Image3")); // 取消
     });
+    answer.start(100);
     xinput::click(control(Frm_Navigation, "imgClose"));
     QTRY_VERIFY(asked);
     QTRY_VERIFY(!tcrj || !tcrj->isVisible());

@@ -121,10 +121,8 @@ void TestPersonExam::initTestCase()
     setProgramFolder(m_folder);
     m_bank = std::make_unique<data::Bank>(data::Bank::pathIn(m_folder));
     m_bank->open();
-    QSqlQuery q = m_bank->exec("SELECT th FROM sbsti WHERE gdks = '1' ORDER BY id");
-    while (q.next())
-        m_paper << q.value(0).toString().trimmed();
-    q.finish();
+    for (const QVariantList &row : m_bank->rows("SELECT th FROM sbsti WHERE gdks = '1' ORDER BY id"))
+        m_paper << row.at(0).toString().trimmed();
     QCOMPARE(m_paper.size(), 40);
     MessageBox::setRecording(true);
     Tmnks2::setTiming(200, 100, 100);

@@ -11,7 +11,7 @@
 #include "data/Bank.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 #include "practice/TFrm_Problem.h"
 #include "study/QuestionListView.h"
 #include "study/TFrm_Main.h"
@@ -129,7 +129,7 @@ void TestPracticeEndToEnd::answerInTheEmbeddedSimulation()
     QVERIFY2(changed.at(0).at(1).toBool(), qPrintable(MessageBox::takeRecorded().join(" | ")));
 
     // The simulation sits in the host panel at 817 x 639.
-    velmora::practice::QuestionHost *host = Frm_Problem->questionHost();
+    velmora::host::QuestionHost *host = Frm_Problem->questionHost();
     QWidget *panel = Frm_Problem->findChild<QWidget *>("Pnl_Problem_Lx");
     QCOMPARE(host->currentQuestion(), th);
     QCOMPARE(host->container()->parentWidget(), panel);

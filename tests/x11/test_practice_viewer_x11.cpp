@@ -7,7 +7,7 @@
 #include "FixtureBank.h"
 
 #include "platform/Platform.h"
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 #include "practice/TFrm_Problem.h"
 #include "ui/MessageBox.h"
 
@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
-using velmora::practice::QuestionHost;
+using velmora::host::QuestionHost;
 using velmora::ui::MessageBox;
 namespace platform = velmora::platform;
 
@@ -219,12 +219,12 @@ void TestPracticeViewerX11::failuresLeaveTheViewerUsable()
 
     // A bank that fails in the middle of a change: shown, the question
     // program is not left running hidden, and the next change works.
-    m_folder->bank().exec("ALTER TABLE sbsti RENAME TO sbsti_away").finish();
+    m_folder->bank().run("ALTER TABLE sbsti RENAME TO sbsti_away");
     QVERIFY(!change([&] { button("btn_next")->click(); }));
     QCOMPARE(MessageBox::takeRecorded().size(), 1);
     QVERIFY(askedToClose("5"));
     QTRY_VERIFY(!platform::isProcessAlive(fifth));
-    m_folder->bank().exec("ALTER TABLE sbsti_away RENAME TO sbsti").finish();
+    m_folder->bank().run("ALTER TABLE sbsti_away RENAME TO sbsti");
     QVERIFY(change([&] { button("Dy_panel2")->click(); }));
     QCOMPARE(m_viewer->questionHost()->currentQuestion(), QStringLiteral("2"));
     QVERIFY(MessageBox::takeRecorded().isEmpty());
@@ -240,7 +240,7 @@ void TestPracticeViewerX11::pagesThroughTheListItWasGiven()
     QVERIFY(!m_viewer->findChild<QPushButton *>("Dy_panel4"));
 
     // Rows are read again at each change: what changed meanwhile shows.
-    m_folder->bank().exec(QStringLiteral("UPDATE sbsti SET ti = '改过的要求', sc = '1' WHERE th = '9'")).finish();
+    m_folder->bank().run(QStringLiteral("UPDATE sbsti SET ti = '改过的要求', sc = '1' WHERE th = '9'"));
     QVERIFY(change([&] { button("btn_next")->click(); }));
     QCOMPARE(m_viewer->questionHost()->currentQuestion(), QStringLiteral("9"));
     QCOMPARE(text(), QStringLiteral("  改过的要求"));
@@ -270,7 +270,7 @@ void TestPracticeViewerX11::leavingEndsTheProgram()
             pid = pidOf("2");
             button("Btn_Exit")->click();
         });
-        // Returns once the wait has ended; the viewer is on its way out.
+        // Returns at once; the candidate leaves while the program is awaited.
         button("btn_next")->click();
     } else {
         button("Btn_Exit")->click();

@@ -4,7 +4,7 @@
 #include "FixtureBank.h"
 #include "data/QuestionProgramData.h"
 #include "platform/Platform.h"
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using velmora::practice::QuestionHost;
+using velmora::host::QuestionHost;
 using Outcome = QuestionHost::Outcome;
 namespace platform = velmora::platform;
 
@@ -91,6 +91,22 @@ struct Shell {
     {
         return velmora::data::readHandle(fixture.bank(), th);
     }
+    // Starts question `th` and waits for the start's end; Busy when refused.
+    Outcome load(const QString &th)
+    {
+        QSignalSpy finished(host.get(), &QuestionHost::finished);
+        if (!host->start(th))
+            return Outcome::Busy;
+        if (finished.isEmpty() && !finished.wait(60000))
+            return Outcome::Busy;
+        return finished.first().first().value<Outcome>();
+    }
+    // Closes the program on screen and waits until it has gone.
+    bool close()
+    {
+        host->closeCurrent();
+        return QTest::qWaitFor([this] { return !host->busy(); }, 10000);
+    }
     // Starts question `th`'s program without the host, as some other program.
     quintptr startOutsider(const QString &th)
     {
@@ -143,7 +159,7 @@ void TestQuestionHost::embedsInPanelAndClosesGracefully()
     shell.host->setClearHandleAfterEmbed(true);
     QSignalSpy embedded(shell.host.get(), &QuestionHost::embedded);
 
-    QCOMPARE(shell.host->load(QStringLiteral("3")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("3")), Outcome::Embedded);
     QVERIFY(shell.host->lastMessage().isEmpty());
     QVERIFY(!shell.host->busy());
     QCOMPARE(embedded.count(), 1);
@@ -166,7 +182,7 @@ void TestQuestionHost::embedsInPanelAndClosesGracefully()
     QTRY_COMPARE(xWindowRect(handle, shell.window.winId()),
                  QRect(shell.panel->mapTo(&shell.window, QPoint(0, 0)), kPracticeSize));
 
-    shell.host->closeCurrent();
+    QVERIFY(shell.close());
     QVERIFY(!platform::isProcessAlive(pid));
     QVERIFY2(!shell.mark(QStringLiteral("3"), QStringLiteral("close-received")).isEmpty(),
              "the program must be asked to close, not just killed");
@@ -176,6 +192,7 @@ void TestQuestionHost::embedsInPanelAndClosesGracefully()
     QVERIFY(shell.panel->findChildren<QWidget *>(QStringLiteral("QuestionWindow")).isEmpty());
     // Nothing embedded: closing again is harmless.
     shell.host->closeCurrent();
+    QVERIFY(!shell.host->busy());
 }
 
 void TestQuestionHost::nextQuestionClosesThePreviousFirst()
@@ -183,9 +200,9 @@ void TestQuestionHost::nextQuestionClosesThePreviousFirst()
     Shell shell;
     shell.install(QStringLiteral("1"));
     shell.install(QStringLiteral("2"));
-    QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Embedded);
     const qint64 first = shell.pidOf(QStringLiteral("1"));
-    QCOMPARE(shell.host->load(QStringLiteral("2")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("2")), Outcome::Embedded);
     QVERIFY(!platform::isProcessAlive(first));
     QVERIFY(!shell.mark(QStringLiteral("1"), QStringLiteral("close-received")).isEmpty());
     // The second started only after the first had gone.
@@ -207,7 +224,7 @@ void TestQuestionHost::launchFailure()
 {
     QFETCH(QString, th);
     Shell shell;
-    QCOMPARE(shell.host->load(th), Outcome::LaunchFailed);
+    QCOMPARE(shell.load(th), Outcome::LaunchFailed);
     QCOMPARE(shell.host->lastMessage(), QStringLiteral("调用试题失败！！！"));
     QVERIFY(!shell.host->busy());
     QVERIFY(!shell.host->container());
@@ -241,7 +258,7 @@ void TestQuestionHost::failedHandshake()
     connect(&clock, &QTimer::timeout, this, [&] { ++ticks; });
     clock.start(50);
 
-    QCOMPARE(shell.host->load(QStringLiteral("6")), expected);
+    QCOMPARE(shell.load(QStringLiteral("6")), expected);
     QVERIFY(!shell.host->lastMessage().isEmpty());
     QVERIFY(!shell.host->busy());
     QVERIFY(!shell.host->container());
@@ -256,7 +273,7 @@ void TestQuestionHost::failedHandshake()
 
     // The next question works as usual.
     shell.install(QStringLiteral("7"));
-    QCOMPARE(shell.host->load(QStringLiteral("7")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("7")), Outcome::Embedded);
 }
 
 void TestQuestionHost::staleHandleIsNeverTaken()
@@ -266,17 +283,17 @@ void TestQuestionHost::staleHandleIsNeverTaken()
     // one of the shell's own).
     const QString stale = QString::number(shell.window.winId());
     auto leaveStale = [&] {
-        shell.fixture.bank().exec(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = '5'"), {stale}).finish();
+        shell.fixture.bank().run(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = '5'"), {stale});
     };
 
     leaveStale();
     shell.install(QStringLiteral("5"), {QStringLiteral("never-write")});
     shell.host->setWaitBound(1000);
-    QCOMPARE(shell.host->load(QStringLiteral("5")), Outcome::NoHandle);
+    QCOMPARE(shell.load(QStringLiteral("5")), Outcome::NoHandle);
 
     leaveStale();
     shell.install(QStringLiteral("5"));
-    QCOMPARE(shell.host->load(QStringLiteral("5")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("5")), Outcome::Embedded);
     QVERIFY(shell.host->aa() != stale.toULongLong());
     QCOMPARE(platform::windowProcessId(shell.host->aa()), shell.pidOf(QStringLiteral("5")));
 }
@@ -303,7 +320,7 @@ void TestQuestionHost::foreignWindowIsRefused()
     }
     shell.install(QStringLiteral("9"), {QStringLiteral("write-foreign-handle"), QString::number(foreign)});
 
-    QCOMPARE(shell.host->load(QStringLiteral("9")), Outcome::ForeignWindow);
+    QCOMPARE(shell.load(QStringLiteral("9")), Outcome::ForeignWindow);
     QVERIFY(!shell.host->container());
     QTRY_VERIFY(!platform::isProcessAlive(shell.pidOf(QStringLiteral("9"))));
     // The other window and its program are left alone.
@@ -320,9 +337,9 @@ void TestQuestionHost::programIgnoringCloseIsEnded()
     Shell shell;
     shell.install(QStringLiteral("2"), {QStringLiteral("ignore-close")});
     shell.host->setCloseGrace(500);
-    QCOMPARE(shell.host->load(QStringLiteral("2")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("2")), Outcome::Embedded);
     const qint64 pid = shell.pidOf(QStringLiteral("2"));
-    shell.host->closeCurrent();
+    QVERIFY(shell.close());
     QVERIFY(!shell.mark(QStringLiteral("2"), QStringLiteral("close-received")).isEmpty());
     QVERIFY(!platform::isProcessAlive(pid));
     QVERIFY(!shell.host->container());
@@ -339,9 +356,9 @@ void TestQuestionHost::secondLoadDuringWaitIsBusy()
     bool busyDuringWait = false;
     QTimer::singleShot(200, this, [&] {
         busyDuringWait = shell.host->busy();
-        nested = shell.host->load(QStringLiteral("2"));
+        nested = shell.host->start(QStringLiteral("2")) ? Outcome::Embedded : Outcome::Busy;
     });
-    QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::NoHandle);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::NoHandle);
     QVERIFY(busyDuringWait);
     QCOMPARE(nested, Outcome::Busy);
     QVERIFY(shell.mark(QStringLiteral("2"), QStringLiteral("started-at")).isEmpty());
@@ -352,7 +369,7 @@ void TestQuestionHost::closeDuringWaitCancels()
     Shell shell;
     shell.install(QStringLiteral("1"), {QStringLiteral("never-write")});
     QTimer::singleShot(300, this, [&] { shell.host->closeCurrent(); });
-    QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::Cancelled);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Cancelled);
     QVERIFY(!shell.host->busy());
     QTRY_VERIFY(!platform::isProcessAlive(shell.pidOf(QStringLiteral("1"))));
 }
@@ -364,10 +381,11 @@ void TestQuestionHost::closeWhilePreviousClosesStartsNothing()
     shell.install(QStringLiteral("1"), {QStringLiteral("ignore-close")});
     shell.install(QStringLiteral("2"));
     shell.host->setCloseGrace(800);
-    QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Embedded);
     QTimer::singleShot(200, this, [&] { shell.host->closeCurrent(); });
-    QCOMPARE(shell.host->load(QStringLiteral("2")), Outcome::Cancelled);
-    QVERIFY(!shell.host->busy());
+    QCOMPARE(shell.load(QStringLiteral("2")), Outcome::Cancelled);
+    // The first goes on closing (it is killed after the grace), and that is all.
+    QTRY_VERIFY(!shell.host->busy());
     QVERIFY(!shell.host->container());
     QVERIFY(shell.mark(QStringLiteral("2"), QStringLiteral("started-at")).isEmpty());
     QVERIFY(!platform::isProcessAlive(shell.pidOf(QStringLiteral("1"))));
@@ -377,10 +395,11 @@ void TestQuestionHost::destroyedDuringWait()
 {
     Shell shell;
     shell.install(QStringLiteral("1"), {QStringLiteral("never-write")});
+    QSignalSpy finished(shell.host.get(), &QuestionHost::finished);
+    QVERIFY(shell.host->start(QStringLiteral("1")));
     QTimer::singleShot(300, this, [&] { shell.host.reset(); });
-    auto *host = shell.host.get();
-    QCOMPARE(host->load(QStringLiteral("1")), Outcome::Cancelled);
-    QVERIFY(!shell.host);
+    QTRY_VERIFY(!shell.host);
+    QCOMPARE(finished.count(), 0); // a destroyed host reports to nobody
     QTRY_VERIFY_WITH_TIMEOUT(!platform::isProcessAlive(shell.pidOf(QStringLiteral("1"))), 10000);
 }
 
@@ -388,7 +407,7 @@ void TestQuestionHost::destroyedWhileEmbedded()
 {
     Shell shell;
     shell.install(QStringLiteral("1"));
-    QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Embedded);
     const qint64 pid = shell.pidOf(QStringLiteral("1"));
     const quintptr handle = shell.host->aa();
     shell.host.reset();
@@ -403,11 +422,11 @@ void TestQuestionHost::programExitingAfterWrite()
     Shell shell;
     shell.install(QStringLiteral("1"), {QStringLiteral("exit-after-write")});
     // Whichever the race gives: a clear outcome, never a crash or a hang.
-    const Outcome outcome = shell.host->load(QStringLiteral("1"));
+    const Outcome outcome = shell.load(QStringLiteral("1"));
     QVERIFY2(outcome == Outcome::Embedded || outcome == Outcome::BadHandle,
              qPrintable(QString::number(int(outcome))));
     shell.install(QStringLiteral("2"));
-    QCOMPARE(shell.host->load(QStringLiteral("2")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("2")), Outcome::Embedded);
 }
 
 void TestQuestionHost::clickGivesFocusAndShellTakesItBack()
@@ -418,7 +437,7 @@ void TestQuestionHost::clickGivesFocusAndShellTakesItBack()
     QVERIFY(QTest::qWaitForWindowExposed(&shell.window));
     // A program that never takes focus itself: only the shell can give it.
     shell.install(QStringLiteral("1"), {QStringLiteral("passive")});
-    QCOMPARE(shell.host->load(QStringLiteral("1")), Outcome::Embedded);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Embedded);
     const quintptr handle = shell.host->aa();
     shell.window.activateWindow();
     shell.entry->setFocus();

@@ -148,7 +148,7 @@ void TestSampleQuestion::initTestCase()
 
 void TestSampleQuestion::init()
 {
-    m_bank->exec(QStringLiteral("UPDATE sbsti SET jc = '', zt = '', ks = '', dqwz = '0'")).finish();
+    m_bank->run(QStringLiteral("UPDATE sbsti SET jc = '', zt = '', ks = '', dqwz = '0'"));
 }
 
 void TestSampleQuestion::cleanup()
@@ -181,8 +181,8 @@ QString TestSampleQuestion::field(const QString &name, int th)
 
 void TestSampleQuestion::setRow(int th, const QString &dqwz, const QString &ks)
 {
-    m_bank->exec(QStringLiteral("UPDATE sbsti SET dqwz = ?, ks = ?, zt = '', jc = '' WHERE th = ?"),
-                 {dqwz, ks, QString::number(th)}).finish();
+    m_bank->run(QStringLiteral("UPDATE sbsti SET dqwz = ?, ks = ?, zt = '', jc = '' WHERE th = ?"),
+                 {dqwz, ks, QString::number(th)});
 }
 
 QProcess *TestSampleQuestion::startProgram(const QString &dir, const QStringList &args)

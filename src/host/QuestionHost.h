@@ -2,12 +2,14 @@
 // Runs one question program at a time inside a panel of ours: start it, wait
 // for the window handle it writes into its row, embed that window, and close
 // the program again. Shared by the practice viewer and the exam window.
-#include "practice/logic/PollingWait.h"
-
+// Nothing here blocks: start() and closeCurrent() return at once, a timer
+// polls the program and the bank, and finished() reports how a start ended.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 class QWidget;
 
@@ -15,7 +17,7 @@ namespace velmora::data {
 class Bank;
 }
 
-namespace velmora::practice {
+namespace velmora::host {
 
 class QuestionHost : public QObject {
     Q_OBJECT
@@ -27,8 +29,8 @@ public:
         BadHandle,     // `jc` held no number, or no window of that number exists
         ForeignWindow, // the window belongs to another process (or to us)
         DatabaseError, // the row could not be read or written
-        Busy,          // a load or close is already running; nothing was done
-        Cancelled,     // closeCurrent() or destruction ended the wait
+        Busy,          // a start is already running; nothing was done
+        Cancelled,     // closeCurrent() ended the start
     };
     Q_ENUM(Outcome)
 
@@ -40,7 +42,7 @@ public:
     // the program's start (0 hidden in practice, 5 shown in the exam).
     QuestionHost(velmora::data::Bank &bank, QWidget *panel, QSize size, int showFlag, QObject *parent = nullptr);
     // Hides the window and asks its program to close; a program that has not
-    // ended after the grace period is killed later, without blocking here.
+    // ended after the grace period is killed later. Emits nothing.
     ~QuestionHost() override;
 
     // The folder that holds crvq/ (the program folder).
@@ -58,17 +60,18 @@ public:
     void setClearHandleAfterEmbed(bool clear) { m_clearAfterEmbed = clear; }
 
     // Closes the current program, then starts question `th`'s and embeds its
-    // window. Keeps the event loop running while it waits; a call while one
-    // runs returns Busy at once.
-    Outcome load(const QString &th);
-    // Asks the current program to close, waits (event loop running) up to the
-    // grace period, kills it if it is still there, then removes its window.
-    // During a load's wait it cancels that load instead.
+    // window; finished() follows (possibly before this returns, when the
+    // start fails at once). False, with nothing done, while another start runs.
+    bool start(const QString &th);
+    // Asks the current program to close and kills it if it is still there
+    // after the grace period; busy() until it has gone. During a start it
+    // cancels the start instead (finished(Cancelled)).
     void closeCurrent();
     // Gives keyboard focus to the embedded window. (A click into it does so too.)
     bool focusQuestion();
 
-    bool busy() const { return m_busy; }
+    // A start or a close is running. The one guard of a question switch.
+    bool busy() const { return m_phase != Phase::Idle; }
     bool hasQuestion() const { return m_container != nullptr; }
     // The embedded window, kept twice as the callers name it: to embed / to close.
     quintptr hwndnotepad() const { return m_hwndnotepad; }
@@ -80,15 +83,29 @@ public:
     QString lastMessage() const { return m_lastMessage; }
 
 signals:
+    // A start has ended, whatever its outcome.
+    void finished(velmora::host::QuestionHost::Outcome outcome);
     void embedded(const QString &th);
+    // A close has ended: no program of ours is left.
+    void closed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Outcome fail(Outcome outcome, const QString &message);
-    // Returns false when this object was destroyed during the wait.
-    bool closeAndWait();
+    enum class Phase { Idle, Closing, Waiting };
+
+    bool hasProgram() const { return m_container || m_programPid || m_aa; }
+    void beginClose();
+    void closeDone();
+    void launchPending();
+    void poll();
+    void pollClose();
+    void pollHandle();
+    void embed(const QString &jc);
+    void finish(Outcome outcome, const QString &message = {});
+    // A failure after the program started: nothing will ever embed it.
+    void abandon(Outcome outcome, const QString &message);
     void forget();
 
     velmora::data::Bank &m_bank;
@@ -100,10 +117,13 @@ private:
     int m_closeGraceMs = kDefaultCloseGraceMs;
     bool m_clearAfterEmbed = false;
 
-    bool m_busy = false;
-    bool m_loading = false; // m_wait is waiting for a handle (not for a close)
-    bool m_cancelRequested = false; // closeCurrent() arrived while a load was closing
-    PollingWait m_wait;
+    Phase m_phase = Phase::Idle;
+    bool m_startPending = false; // a start waits for the close to end
+    QString m_pendingTh;
+    QTimer m_poll;
+    QDeadlineTimer m_deadline;
+    bool m_killed = false;       // the closing program was killed
+
     QPointer<QWidget> m_container;
     quintptr m_hwndnotepad = 0;
     quintptr m_aa = 0;
@@ -113,4 +133,4 @@ private:
     QString m_lastMessage;
 };
 
-} // namespace velmora::practice
+} // namespace velmora::host

@@ -1,4 +1,4 @@
-#include "practice/QuestionHost.h"
+#include "host/QuestionHost.h"
 
 #include "data/Bank.h"
 #include "data/QuestionProgramData.h"
@@ -6,14 +6,13 @@
 #include "practice/logic/QuestionProgram.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-namespace velmora::practice {
+namespace velmora::host {
 
 namespace {
 
@@ -92,11 +91,13 @@ QuestionHost::QuestionHost(velmora::data::Bank &bank, QWidget *panel, QSize size
     : QObject(parent), m_bank(bank), m_panel(panel), m_size(size), m_showFlag(showFlag),
       m_waitBoundMs(g_defaultWaitBoundMs)
 {
+    m_poll.setInterval(kPollIntervalMs);
+    connect(&m_poll, &QTimer::timeout, this, &QuestionHost::poll);
 }
 
 QuestionHost::~QuestionHost()
 {
-    m_wait.cancel();
+    m_poll.stop();
     if (m_aa) {
         platform::setFocusOnClick(m_aa, false);
         if (m_container)
@@ -125,93 +126,145 @@ int QuestionHost::defaultWaitBound()
     return g_defaultWaitBoundMs;
 }
 
-QuestionHost::Outcome QuestionHost::fail(Outcome outcome, const QString &message)
+bool QuestionHost::start(const QString &th)
 {
-    m_lastMessage = message;
-    return outcome;
+    if (m_phase == Phase::Waiting || m_startPending) {
+        m_lastMessage = tr("上一道试题还在打开中，请稍候。");
+        return false;
+    }
+    m_lastMessage.clear();
+    m_startPending = true;
+    m_pendingTh = th;
+    if (m_phase == Phase::Idle) {
+        if (hasProgram())
+            beginClose();
+        else
+            launchPending();
+    }
+    // While a close runs, the start follows it.
+    return true;
 }
 
-QuestionHost::Outcome QuestionHost::load(const QString &th)
+void QuestionHost::closeCurrent()
 {
-    if (m_busy)
-        return fail(Outcome::Busy, tr("上一道试题还在打开或关闭中，请稍候。"));
-    QPointer<QuestionHost> self(this);
-    m_busy = true;
-    m_cancelRequested = false;
-    m_lastMessage.clear();
+    switch (m_phase) {
+    case Phase::Waiting:
+        m_poll.stop();
+        abandon(Outcome::Cancelled, tr("已取消打开试题。"));
+        break;
+    case Phase::Closing:
+        // The previous program goes on closing; nothing new starts after it.
+        if (m_startPending) {
+            m_startPending = false;
+            m_pendingTh.clear();
+            m_lastMessage = tr("已取消打开试题。");
+            emit finished(Outcome::Cancelled);
+        }
+        break;
+    case Phase::Idle:
+        if (hasProgram())
+            beginClose();
+        break;
+    }
+}
 
-    // Runs on every way out that still has an object to touch.
-    const auto finish = [this](Outcome outcome) {
-        m_busy = false;
-        m_loading = false;
-        return outcome;
-    };
+void QuestionHost::beginClose()
+{
+    m_phase = Phase::Closing;
+    m_killed = false;
+    if (m_aa) {
+        platform::setFocusOnClick(m_aa, false);
+        // The old question disappears at once, whatever its program does.
+        if (m_container)
+            m_container->hide();
+        platform::requestWindowClose(m_aa);
+    }
+    m_deadline.setRemainingTime(m_closeGraceMs);
+    m_poll.start();
+    pollClose();
+}
 
-    if (!closeAndWait())
-        return Outcome::Cancelled;
-    // Closed while the previous program was still going: start nothing new.
-    if (m_cancelRequested)
-        return finish(fail(Outcome::Cancelled, tr("已取消打开试题。")));
+void QuestionHost::poll()
+{
+    if (m_phase == Phase::Closing)
+        pollClose();
+    else if (m_phase == Phase::Waiting)
+        pollHandle();
+    else
+        m_poll.stop();
+}
 
-    const QString program = questionProgramPath(m_programFolder, th);
+void QuestionHost::pollClose()
+{
+    const bool gone = (m_programPid || m_windowPid) ? !anyAlive(m_programPid, m_windowPid)
+                                                    : !platform::windowExists(m_aa);
+    if (gone) {
+        closeDone();
+    } else if (m_deadline.hasExpired() && !m_killed) {
+        killBoth(m_programPid, m_windowPid);
+        m_killed = true;
+        // SIGKILL is delivered at once; the process may take a moment to go.
+        m_deadline.setRemainingTime(2000);
+    } else if (m_deadline.hasExpired()) {
+        closeDone();
+    }
+}
+
+void QuestionHost::closeDone()
+{
+    m_poll.stop();
+    forget();
+    m_phase = Phase::Idle;
+    if (m_startPending)
+        launchPending();
+    else
+        emit closed();
+}
+
+void QuestionHost::launchPending()
+{
+    const QString th = std::exchange(m_pendingTh, QString());
+    m_startPending = false;
+    const QString program = practice::questionProgramPath(m_programFolder, th);
     if (program.isEmpty())
-        return finish(fail(Outcome::LaunchFailed, tr("调用试题失败！！！")));
+        return finish(Outcome::LaunchFailed, tr("调用试题失败！！！"));
     const QString number = th.trimmed();
-
     try {
         // A handle left by an earlier run must never be taken for the new one.
         velmora::data::clearHandle(m_bank, number);
     } catch (const velmora::data::DbError &error) {
-        return finish(fail(Outcome::DatabaseError, tr("读写题库失败：%1").arg(error.message())));
+        return finish(Outcome::DatabaseError, tr("读写题库失败：%1").arg(error.message()));
     }
-
     const platform::Launch launch = platform::startProgram(program.toStdString(), m_showFlag);
     if (!launch.ok())
-        return finish(fail(Outcome::LaunchFailed, tr("调用试题失败！！！")));
+        return finish(Outcome::LaunchFailed, tr("调用试题失败！！！"));
     m_programPid = launch.pid;
     m_th = number;
+    m_phase = Phase::Waiting;
+    m_deadline.setRemainingTime(m_waitBoundMs);
+    m_poll.start();
+    pollHandle();
+}
 
+void QuestionHost::pollHandle()
+{
     QString jc;
     QString readError;
     bool programEnded = false;
-    const auto readRow = [&]() -> bool {
-        try {
-            jc = velmora::data::readHandle(m_bank, number);
-        } catch (const velmora::data::DbError &error) {
-            readError = error.message();
-            return true;
-        }
-        if (!jc.isEmpty())
-            return true;
-        if (!platform::isProcessAlive(launch.pid)) {
+    try {
+        jc = velmora::data::readHandle(m_bank, m_th);
+        if (jc.isEmpty() && !platform::isProcessAlive(m_programPid)) {
             // It may have written just before it went; one last read decides.
             programEnded = true;
-            try {
-                jc = velmora::data::readHandle(m_bank, number);
-            } catch (const velmora::data::DbError &error) {
-                readError = error.message();
-            }
-            return true;
+            jc = velmora::data::readHandle(m_bank, m_th);
         }
-        return false;
-    };
+    } catch (const velmora::data::DbError &error) {
+        readError = error.message();
+    }
+    if (jc.isEmpty() && readError.isEmpty() && !programEnded && !m_deadline.hasExpired())
+        return;
+    m_poll.stop();
 
-    m_loading = true;
-    const PollingWait::Result waited = m_wait.run(readRow, m_waitBoundMs, kPollIntervalMs);
-    if (!self)
-        return Outcome::Cancelled; // destroyed meanwhile; the destructor ended the program
-    m_loading = false;
-
-    // From here on a failure leaves no program behind: nothing will ever embed it.
-    const auto abandon = [this, &finish](Outcome outcome, const QString &message) {
-        killBoth(m_programPid, 0);
-        m_programPid = 0;
-        m_th.clear();
-        return finish(fail(outcome, message));
-    };
-
-    if (waited == PollingWait::Result::Cancelled)
-        return abandon(Outcome::Cancelled, tr("已取消打开试题。"));
     if (!readError.isEmpty())
         return abandon(Outcome::DatabaseError, tr("读写题库失败：%1").arg(readError));
     if (jc.isEmpty()) {
@@ -220,14 +273,18 @@ QuestionHost::Outcome QuestionHost::load(const QString &th)
         return abandon(Outcome::NoHandle,
                        tr("试题程序在%1秒内没有打开试题窗口，请重试。").arg((m_waitBoundMs + 999) / 1000));
     }
+    embed(jc);
+}
 
-    const std::optional<quint64> handle = parseWindowHandle(jc);
+void QuestionHost::embed(const QString &jc)
+{
+    const std::optional<quint64> handle = practice::parseWindowHandle(jc);
     if (!handle || !platform::windowExists(*handle))
         return abandon(Outcome::BadHandle, tr("试题程序给出的窗口无效：%1").arg(jc.left(40)));
 
     const qint64 windowPid = platform::windowProcessId(*handle);
     // Window ids are reused: a number can name an unrelated window by now.
-    if ((windowPid != 0 && !platform::isSameOrDescendant(windowPid, launch.pid)) || isOwnWindow(*handle))
+    if ((windowPid != 0 && !platform::isSameOrDescendant(windowPid, m_programPid)) || isOwnWindow(*handle))
         return abandon(Outcome::ForeignWindow, tr("试题程序给出的窗口不属于它，已拒绝：%1").arg(jc.left(40)));
 
     if (!m_panel)
@@ -249,65 +306,32 @@ QuestionHost::Outcome QuestionHost::load(const QString &th)
 
     if (m_clearAfterEmbed) {
         try {
-            velmora::data::clearHandle(m_bank, number);
+            velmora::data::clearHandle(m_bank, m_th);
         } catch (const velmora::data::DbError &) {
             // Harmless: the next launch empties it again before it waits.
         }
     }
-    finish(Outcome::Embedded);
-    emit embedded(number);
-    return Outcome::Embedded;
-}
-
-void QuestionHost::closeCurrent()
-{
-    if (m_loading) {
-        m_wait.cancel();
-        return;
-    }
-    if (m_busy) {
-        // A load is still closing the previous program; it stops there.
-        m_cancelRequested = true;
-        return;
-    }
-    m_busy = true;
-    if (closeAndWait())
-        m_busy = false;
-}
-
-bool QuestionHost::closeAndWait()
-{
-    if (!m_container && !m_programPid && !m_aa)
-        return true;
+    m_phase = Phase::Idle;
+    m_lastMessage.clear();
     QPointer<QuestionHost> self(this);
-    const qint64 pid = m_programPid;
-    const qint64 windowPid = m_windowPid;
-    const quintptr window = m_aa;
+    emit embedded(m_th);
+    if (self)
+        emit finished(Outcome::Embedded);
+}
 
-    if (window) {
-        platform::setFocusOnClick(window, false);
-        // The old question disappears at once, whatever its program does.
-        if (m_container)
-            m_container->hide();
-        platform::requestWindowClose(window);
-    }
+void QuestionHost::finish(Outcome outcome, const QString &message)
+{
+    m_phase = Phase::Idle;
+    m_lastMessage = message;
+    emit finished(outcome);
+}
 
-    const auto gone = [&] {
-        if (pid || windowPid)
-            return !anyAlive(pid, windowPid);
-        return !platform::windowExists(window);
-    };
-    if (m_wait.run(gone, m_closeGraceMs, kPollIntervalMs) != PollingWait::Result::Done) {
-        if (!self)
-            return false;
-        killBoth(pid, windowPid);
-        // SIGKILL is delivered at once; the process may take a moment to go.
-        m_wait.run(gone, 2000, kPollIntervalMs);
-        if (!self)
-            return false;
-    }
-    forget();
-    return true;
+void QuestionHost::abandon(Outcome outcome, const QString &message)
+{
+    killBoth(m_programPid, 0);
+    m_programPid = 0;
+    m_th.clear();
+    finish(outcome, message);
 }
 
 void QuestionHost::forget()
@@ -341,4 +365,4 @@ bool QuestionHost::focusQuestion()
     return m_aa && platform::giveKeyboardFocus(m_aa);
 }
 
-} // namespace velmora::practice
+} // namespace velmora::host
