@@ -3,9 +3,8 @@
 #include "app/logic/ProgramFolder.h"
 #include "host/QuestionHost.h"
 
-#include <QWidget>
-
 #include <QSize>
+#include <QWidget>
 
 namespace velmora::exam {
 
@@ -18,6 +17,8 @@ public:
         : m_host(bank, panel, QSize(900, 700), 5)
     {
         m_host.setProgramFolder(programFolder());
+        // Clipped to the question panel and kept below the toolbar.
+        m_host.setNativeContainer(true);
         // Queued: the exam reacts (and may show a message) once the host's
         // own call has returned.
         connect(&m_host, &host::QuestionHost::finished, this, &HostedQuestions::started, Qt::QueuedConnection);
@@ -32,10 +33,6 @@ private:
     void started(host::QuestionHost::Outcome outcome)
     {
         using Outcome = host::QuestionHost::Outcome;
-        // A container of its own native window puts the program's window
-        // inside the question panel: clipped there and below the toolbar.
-        if (outcome == Outcome::Embedded && m_host.container())
-            m_host.container()->winId();
         // A cancelled start is no failure to report.
         const bool quiet = outcome == Outcome::Embedded || outcome == Outcome::Cancelled;
         m_message = quiet ? QString() : m_host.lastMessage();

@@ -295,6 +295,10 @@ void QuestionHost::embed(const QString &jc)
     QWidget *container = QWidget::createWindowContainer(window, m_panel);
     container->setObjectName(QStringLiteral("QuestionWindow"));
     container->setGeometry(0, 0, m_size.width(), m_size.height());
+    // Native before it is shown: only then does the program's window go into
+    // the container's own window instead of the top-level one.
+    if (m_nativeContainer)
+        container->winId();
     container->show();
 
     m_container = container;

@@ -58,6 +58,11 @@ public:
     // Empty the row's `jc` again once the window is embedded (practice does,
     // the exam leaves it). Off by default.
     void setClearHandleAfterEmbed(bool clear) { m_clearAfterEmbed = clear; }
+    // Give the window's container a native window of its own before the
+    // program's window goes in: the window is then clipped to the panel and
+    // stays below native siblings of the panel (the exam's toolbar). Off by
+    // default.
+    void setNativeContainer(bool native) { m_nativeContainer = native; }
 
     // Closes the current program, then starts question `th`'s and embeds its
     // window; finished() follows (possibly before this returns, when the
@@ -116,6 +121,7 @@ private:
     int m_waitBoundMs;
     int m_closeGraceMs = kDefaultCloseGraceMs;
     bool m_clearAfterEmbed = false;
+    bool m_nativeContainer = false;
 
     Phase m_phase = Phase::Idle;
     bool m_startPending = false; // a start waits for the close to end

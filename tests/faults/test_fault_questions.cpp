@@ -94,6 +94,7 @@ private:
         QPushButton *next = nullptr;
         QPushButton *previous = nullptr;
         std::function<int()> current;  // the question on screen
+        std::function<bool()> idle;    // no question switch runs
         QString prefix;                // what the screen says before the contract's reason
     };
     // From question 1 through the whole paper, then back and forth once.
@@ -187,6 +188,9 @@ int TestFaultQuestions::embedded(QWidget *panel) const
 
 void TestFaultQuestions::walk(const Screen &screen)
 {
+    // A switch runs on after the click; the bound, a close's grace and some slack end it.
+    const int switchBoundMs = kWaitBoundMs + QuestionHost::kDefaultCloseGraceMs + 10000;
+    QTRY_VERIFY_WITH_TIMEOUT(screen.idle(), switchBoundMs);
     QCOMPARE(screen.current(), 1);
     QCOMPARE(embedded(screen.panel), 1);
     QCOMPARE(running(), QStringList{"1"});
@@ -207,6 +211,7 @@ void TestFaultQuestions::walk(const Screen &screen)
         QElapsedTimer took;
         took.start();
         screen.next->click();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.idle(), switchBoundMs);
         const qint64 elapsed = took.elapsed();
         const QStringList messages = MessageBox::takeRecorded();
         qInfo("question %s (%s): %lld ms, %d paints, %s", qPrintable(q.th), qPrintable(q.mode.join(' ').left(20)),
@@ -219,8 +224,6 @@ void TestFaultQuestions::walk(const Screen &screen)
         // (a killed one may take a moment to be reaped).
         QTRY_VERIFY2_WITH_TIMEOUT(running().size() <= 1, qPrintable(running().join(',')), 3000);
         QVERIFY(embedded(screen.panel) <= 1);
-        // A bounded wait: the bound, the grace of a close and some slack, never more.
-        QVERIFY2(elapsed < kWaitBoundMs + QuestionHost::kDefaultCloseGraceMs + 10000, qPrintable(QString::number(elapsed)));
         if (elapsed > 500)
             QVERIFY2(counter.paints > 0, "the window did not paint while it waited");
 
@@ -242,10 +245,12 @@ void TestFaultQuestions::walk(const Screen &screen)
 
     // Away from the one that refuses to close: ended after the grace period.
     screen.previous->click();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.idle(), switchBoundMs);
     QCOMPARE(screen.current(), 10);
     QVERIFY(!fakeQuestionMark(m_folder->path(), "11", "close-received").isEmpty());
     QCOMPARE(embedded(screen.panel), 1);
     screen.next->click();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.idle(), switchBoundMs);
     QCOMPARE(screen.current(), 11);
     QVERIFY(!fakeQuestionMark(m_folder->path(), "10", "close-received").isEmpty());
     QCOMPARE(running(), QStringList{"11"});
@@ -269,6 +274,7 @@ void TestFaultQuestions::examPaperOfMisbehavingPrograms()
     screen.next = mnks4->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
     screen.previous = mnks4->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
     screen.current = [exam] { return exam->js; };
+    screen.idle = [exam] { return exam->dd == 1; };
     walk(screen);
     if (QTest::currentTestFailed())
         return;
@@ -299,6 +305,7 @@ void TestFaultQuestions::practiceViewerOfMisbehavingPrograms()
     screen.next = viewer->findChild<QPushButton *>(QStringLiteral("btn_next"));
     screen.previous = viewer->findChild<QPushButton *>(QStringLiteral("Btn_prior"));
     screen.current = [viewer] { return viewer->currentQuestion() ? viewer->currentQuestion()->th.toInt() : 0; };
+    screen.idle = [viewer] { return viewer->if_exit == 1; };
     screen.prefix = QStringLiteral("调用试题失败！！！\n");
     walk(screen);
     if (QTest::currentTestFailed())

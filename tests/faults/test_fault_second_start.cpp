@@ -105,9 +105,11 @@ void TestFaultSecondStart::secondStartDuringAnExam()
     mnksLogin->Image2Click();
     QTRY_VERIFY_WITH_TIMEOUT(mnks3 && mnks3->isVisible() && mnks4, 30000);
     Tmnks3 *exam = mnks3;
-    // The sample question program is on screen.
-    auto *container = exam->questionPanel()->findChild<QWidget *>(QStringLiteral("QuestionWindow"));
-    QVERIFY2(container && container->isVisible(), qPrintable(MessageBox::takeRecorded().join('\n')));
+    // The sample question program comes on screen.
+    QWidget *container = nullptr;
+    QTRY_VERIFY2_WITH_TIMEOUT((container = exam->questionPanel()->findChild<QWidget *>(QStringLiteral("QuestionWindow")))
+                                  && container->isVisible(),
+                              qPrintable(MessageBox::takeRecorded().join('\n')), 30000);
     const QString bank = velmora::data::Bank::pathIn(m_folder);
     const QString handle = [&] {
         velmora::data::Bank b(bank);

@@ -157,7 +157,8 @@ void TestExamEndToEnd::wholeExamOnTheDemoBank()
     QVERIFY(QTest::qWaitForWindowExposed(exam));
     QCOMPARE(exam->js, m_paper.first().toInt());
     QCOMPARE(mnks4->windowTitle(), QStringLiteral("第1题"));
-    // Question 1's window sits in the question panel at 900 x 700.
+    // Question 1's window comes into the question panel at 900 x 700.
+    QTRY_COMPARE_WITH_TIMEOUT(exam->dd, 1, 15000);
     QWidget *container = nullptr;
     for (QWidget *child : exam->questionPanel()->findChildren<QWidget *>())
         container = child->size() == QSize(900, 700) ? child : container;
@@ -172,6 +173,7 @@ void TestExamEndToEnd::wholeExamOnTheDemoBank()
         mnks4->findChild<QPushButton *>("BitBtn2")->click();
         QCOMPARE(mnks4->windowTitle(), QStringLiteral("第%1题").arg(position));
         QCOMPARE(exam->js, m_paper.at(position - 1).toInt());
+        QTRY_COMPARE_WITH_TIMEOUT(exam->dd, 1, 15000);
         QVERIFY2(MessageBox::takeRecorded().isEmpty(), "a question program did not come up");
         if (position <= 3)
             QTRY_COMPARE_WITH_TIMEOUT(ks(m_paper.at(position - 1)), QStringLiteral("1"), 15000);

@@ -172,6 +172,7 @@ void TestPersonExam::enterPaperOne()
 void TestPersonExam::waitForQuestion(int position)
 {
     QTRY_COMPARE(caption(), QStringLiteral("第%1题").arg(position));
+    QTRY_COMPARE_WITH_TIMEOUT(mnks3->dd, 1, 20000); // the switch has ended
     QTRY_VERIFY_WITH_TIMEOUT(mnks3->questionPanel()->findChild<QWidget *>("QuestionWindow"), 20000);
     QTRY_VERIFY(mnks4->findChild<QPushButton *>("BitBtn2")->isEnabled());
     QVERIFY2(MessageBox::takeRecorded().isEmpty(), "a question program did not come up");

@@ -222,7 +222,7 @@ void TestPracticeViewerX11::failuresLeaveTheViewerUsable()
     m_folder->bank().run("ALTER TABLE sbsti RENAME TO sbsti_away");
     QVERIFY(!change([&] { button("btn_next")->click(); }));
     QCOMPARE(MessageBox::takeRecorded().size(), 1);
-    QVERIFY(askedToClose("5"));
+    QTRY_VERIFY(askedToClose("5"));
     QTRY_VERIFY(!platform::isProcessAlive(fifth));
     m_folder->bank().run("ALTER TABLE sbsti_away RENAME TO sbsti");
     QVERIFY(change([&] { button("Dy_panel2")->click(); }));
