@@ -42,7 +42,6 @@ void openExamLogin(int paper)
 // and the answer is wired here.
 void connectForms()
 {
-    QObject::connect(Frm_Navigation, &TFrm_Navigation::moduleChosen, Frm_Main, &TFrm_Main::showModule);
     QObject::connect(Frm_Main, &TFrm_Main::moduleShown, Frm_Navigation,
                      [](int module) { Frm_Navigation->Main_Module = module; });
     QObject::connect(Frm_Main, &TFrm_Main::homeRequested, Frm_Navigation, [] {
@@ -51,15 +50,31 @@ void connectForms()
     });
     QObject::connect(Frm_Main, &TFrm_Main::viewerRequested, Frm_Main, &openViewer);
     QObject::connect(Frm_Main->examRoom(), &TExamRoom::examRequested, Frm_Main, &openExamLogin);
-    Ttcrj::setMainWindow(Frm_Navigation);
 }
 } // namespace
 
 void createFormSet()
 {
+    createHomeScreen();
+    completeFormSet();
+}
+
+void createHomeScreen()
+{
     // Every window carries the program's icon (task bar, window switcher).
     QGuiApplication::setWindowIcon(QIcon(programFile(QStringLiteral("images/velmora_icon.png"))));
     Frm_Navigation = new TFrm_Navigation;
+    Ttcrj::setMainWindow(Frm_Navigation);
+    QObject::connect(Frm_Navigation, &TFrm_Navigation::moduleChosen, Frm_Navigation, [](int module) {
+        completeFormSet();
+        Frm_Main->showModule(module);
+    });
+}
+
+void completeFormSet()
+{
+    if (Frm_Main)
+        return;
     Frm_Main = new TFrm_Main;
     ui::guarded(nullptr, [] { Frm_Main->FormCreate(); });
     Dm_Sqlite = new TDm_Sqlite(programFolder());

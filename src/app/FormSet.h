@@ -4,8 +4,13 @@
 namespace velmora {
 
 // Creates every permanent form, hidden; reports a bank that cannot be opened
-// (once per connection) and goes on.
+// (once per connection) and goes on. The two halves below, at once.
 void createFormSet();
+// The home screen alone, so that it can be on screen before the rest is built.
+void createHomeScreen();
+// The other permanent forms, and the wiring between them all. Does nothing
+// the second time; a module chosen before it ran runs it first.
+void completeFormSet();
 // Shows the home screen centred on the desktop, as at start-up.
 void showHomeScreen();
 // Frees them again (tests create and destroy the set several times).

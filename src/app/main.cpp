@@ -4,6 +4,7 @@
 #include "app/Translations.h"
 #include "app/logic/CommandLine.h"
 #include "app/logic/ProgramFolder.h"
+#include "data/Bank.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
 
@@ -72,7 +73,16 @@ int main(int argc, char *argv[])
     velmora::installQtTranslations(app);
 
     velmora::running::listenForCalls(&app);
-    velmora::createFormSet();
+    // The home screen first; the rest is built in the turn after its first
+    // paint, before the candidate can have chosen anything on it. A bank that
+    // does not open is reported before the home screen, by the forms that
+    // open it, as the candidate knows it.
+    const bool bankOpens = velmora::data::Bank::opens(velmora::data::Bank::pathIn(velmora::programFolder()));
+    velmora::createHomeScreen();
+    if (bankOpens)
+        velmora::afterFirstPaint(Frm_Navigation, &velmora::completeFormSet);
+    else
+        velmora::completeFormSet();
     Frm_Navigation->armAutomaticCheck();
     velmora::reportFirstPaint(Frm_Navigation);
     velmora::showHomeScreen();

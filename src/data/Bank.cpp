@@ -89,6 +89,17 @@ bool Bank::isOpen() const
     return database().isOpen();
 }
 
+bool Bank::opens(const QString &path)
+{
+    try {
+        Bank probe(path);
+        probe.open();
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 void Bank::open()
 {
     QSqlDatabase db = database();

@@ -18,6 +18,9 @@ public:
     // Path of the bank inside a program folder (trailing separator optional).
     static QString pathIn(const QString &programFolder);
 
+    // True when the bank at `path` opens (a connection of its own, closed again).
+    static bool opens(const QString &path);
+
     explicit Bank(const QString &path);
     ~Bank();
     Bank(const Bank &) = delete;

@@ -514,6 +514,8 @@ void TestFaultBanks::lockedBank()
         QVERIFY(mnksLogin);
         mnksLogin->Image2Click();
         QTRY_VERIFY_WITH_TIMEOUT(mnks3 && mnks3->isVisible() && mnks4, 20000);
+        // Question 1 is on screen (its program has written its handle).
+        QTRY_COMPARE_WITH_TIMEOUT(mnks3->dd, 1, 20000);
         f.bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('1', '2', '3')");
         if (action == "hand in") {
             act = [] {

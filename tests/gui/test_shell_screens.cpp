@@ -3,6 +3,7 @@
 #include "FixtureBank.h"
 #include "Controls.h"
 #include "TestPictures.h"
+#include "app/FirstPaint.h"
 #include "app/FormSet.h"
 #include "app/Translations.h"
 #include "data/TDm_Sqlite.h"
@@ -90,6 +91,7 @@ private slots:
     void cleanup();
 
     void afterStartOnlyTheHomeScreenShows();
+    void theRestIsBuiltAfterTheHomeScreenPaints();
     void startWithoutBank();
     void exitConfirmationPlacement_data();
     void exitConfirmationPlacement();
@@ -178,6 +180,34 @@ void TestShellScreens::afterStartOnlyTheHomeScreenShows()
     QVERIFY(testpictures::shows(control(Frm_Navigation, "Img_Chapter"), colourOf(QStringLiteral("Img_Chapter_1.jpg"))));
     QVERIFY(testpictures::shows(control(Frm_Navigation, "imgClose"), colourOf(QStringLiteral("imgClose_1.png"))));
     QVERIFY(testpictures::shows(control(Frm_Navigation, "Image6"), colourOf(QStringLiteral("sy_tksj_01.png"))));
+}
+
+void TestShellScreens::theRestIsBuiltAfterTheHomeScreenPaints()
+{
+    velmora::createHomeScreen();
+    velmora::afterFirstPaint(Frm_Navigation, &velmora::completeFormSet);
+    velmora::showHomeScreen();
+    QVERIFY(!Frm_Main && !Dm_Sqlite);
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Navigation));
+    QTRY_VERIFY(Frm_Main && Dm_Sqlite && tcrj);
+    QVERIFY(!Frm_Main->isVisible());
+    QCOMPARE(MessageBox::takeRecorded(), QStringList());
+    // The study screen is the same one from now on.
+    TFrm_Main *study = Frm_Main;
+    velmora::completeFormSet();
+    QCOMPARE(Frm_Main, study);
+    velmora::destroyFormSet();
+
+    // A module chosen before the rest is there builds it first.
+    velmora::createHomeScreen();
+    velmora::showHomeScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Navigation));
+    QVERIFY(!Frm_Main);
+    QTest::mouseClick(control(Frm_Navigation, "Img_Chapter"), Qt::LeftButton);
+    QVERIFY(Frm_Main && Frm_Main->isVisible());
+    QCOMPARE(Frm_Navigation->Main_Module, 1);
+    QVERIFY(!Frm_Navigation->isVisible());
+    QCOMPARE(MessageBox::takeRecorded(), QStringList());
 }
 
 void TestShellScreens::startWithoutBank()

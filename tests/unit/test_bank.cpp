@@ -294,6 +294,7 @@ void TestBank::notABank()
     const QStringList before = filesIn(QFileInfo(path).path());
     const QByteArray content = contentOf(path);
 
+    QVERIFY(!Bank::opens(path));
     Bank bank(path);
     try {
         bank.open();
@@ -328,6 +329,7 @@ void TestBank::folderWithUriCharacters()
         bank.open();
         bank.run(QStringLiteral("INSERT INTO srf (srf) VALUES (?)"), {QStringLiteral("found")});
     }
+    QVERIFY(Bank::opens(path));
     Bank again(path);
     QCOMPARE(again.scalar(QStringLiteral("SELECT srf FROM srf")).toString(), QStringLiteral("found"));
     // Nothing was created beside it under a cut-off name.
