@@ -41,7 +41,11 @@ void pageChange(benchmark::State &state)
     viewer->setQuestionList(ths, 1, QStringLiteral("bench"));
     QSignalSpy changed(viewer, &TFrm_Problem::pageChanged);
     viewer->show();
-    changed.wait(30000);
+    if (!changed.wait(30000)) {
+        state.SkipWithError("the first question did not come up");
+        delete viewer;
+        return;
+    }
     auto *next = viewer->findChild<QPushButton *>(QStringLiteral("btn_next"));
 
     std::vector<double> times;
@@ -49,7 +53,9 @@ void pageChange(benchmark::State &state)
         changed.clear();
         QElapsedTimer timer;
         timer.start();
-        next->click();   // returns once the page change has ended
+        next->click();   // the change runs on; pageChanged ends it
+        if (changed.isEmpty())
+            (void)changed.wait(30000); // judged below
         const double ms = timer.nsecsElapsed() / 1e6;
         if (changed.isEmpty() || !changed.first().at(1).toBool()) {
             state.SkipWithError("the question did not embed");

@@ -29,7 +29,7 @@ public:
         BadHandle,     // `jc` held no number, or no window of that number exists
         ForeignWindow, // the window belongs to another process (or to us)
         DatabaseError, // the row could not be read or written
-        Busy,          // a start is already running; nothing was done
+        Busy,          // start() refused: another start runs (never sent by finished())
         Cancelled,     // closeCurrent() ended the start
     };
     Q_ENUM(Outcome)
