@@ -8,6 +8,7 @@
 #include "practice/TFrm_Problem.h"
 #include "study/TExamRoom.h"
 #include "study/TFrm_Main.h"
+#include "ui/FocusMark.h"
 #include "ui/MessageBox.h"
 #include "ui/Ttcrj.h"
 #include "ui/WindowChrome.h"
@@ -22,11 +23,12 @@ namespace {
 void openViewer(const QPoint &at, int problemType, const QStringList &ths, int start, const QString &title)
 {
     Frm_Problem = new TFrm_Problem;
-    Frm_Problem->move(at);
+    ui::placeOnScreen(Frm_Problem, at);
     Frm_Problem->Problem_type = problemType;
     Frm_Problem->setQuestionList(ths, start, title);
     QObject::connect(Frm_Problem, &TFrm_Problem::left, Frm_Main, [] { ui::showAgain(Frm_Main); });
-    Frm_Problem->show();
+    // Active, so that the keyboard is there and not with the hidden study screen.
+    ui::showAgain(Frm_Problem);
 }
 
 void openExamLogin(int paper)
@@ -63,6 +65,7 @@ void createHomeScreen()
 {
     // Every window carries the program's icon (task bar, window switcher).
     QGuiApplication::setWindowIcon(QIcon(programFile(QStringLiteral("images/velmora_icon.png"))));
+    ui::installFocusMark();
     Frm_Navigation = new TFrm_Navigation;
     Ttcrj::setMainWindow(Frm_Navigation);
     QObject::connect(Frm_Navigation, &TFrm_Navigation::moduleChosen, Frm_Navigation, [](int module) {
@@ -86,8 +89,7 @@ void completeFormSet()
 
 void showHomeScreen()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        Frm_Navigation->move(screen->availableGeometry().center() - Frm_Navigation->rect().center());
+    ui::centreOnScreen(Frm_Navigation);
     Frm_Navigation->show();
 }
 

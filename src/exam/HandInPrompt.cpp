@@ -3,6 +3,7 @@
 #include "exam/logic/ExamLogic.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -16,10 +17,21 @@ HandInPrompt::HandInPrompt(QWidget *parent)
 void HandInPrompt::wireButtons(QPushButton *handInButton, QPushButton *continueButton)
 {
     setFixedSize(size());
-    handInButton->setAutoDefault(false);
-    continueButton->setAutoDefault(false);
+    // Return presses the button that has the focus.
+    handInButton->setAutoDefault(true);
+    continueButton->setAutoDefault(true);
+    m_continue = continueButton;
     connect(handInButton, &QPushButton::clicked, this, &HandInPrompt::handIn);
     connect(continueButton, &QPushButton::clicked, this, &HandInPrompt::continueExam);
+}
+
+void HandInPrompt::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_continue) {
+        m_continue->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void HandInPrompt::showEvent(QShowEvent *event)

@@ -16,10 +16,14 @@ signals:
     void continueExam();
 
 public slots:
-    // Escape has no meaning here: only the two buttons leave a confirmation.
+    // Only the two buttons leave a confirmation (Escape presses 继续答题).
     void reject() override {}
 
 protected:
     void wireButtons(QPushButton *handInButton, QPushButton *continueButton);
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPushButton *m_continue = nullptr;
 };

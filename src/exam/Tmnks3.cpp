@@ -12,6 +12,7 @@
 #include "exam/logic/ExamLogic.h"
 #include "exam/logic/PaperWalk.h"
 #include "ui/MessageBox.h"
+#include "ui/logic/Placement.h"
 #include "ui_Tmnks3.h"
 
 #include <QCloseEvent>
@@ -136,7 +137,8 @@ bool Tmnks3::FormCreate()
     connect(m_toolbar, &Tmnks4::handInRequested, this, &Tmnks3::beginHandIn);
     connect(m_toolbar, &Tmnks4::inputMethodChosen, this, &Tmnks3::storeInputMethod);
     connect(m_toolbar, &Tmnks4::timeUp, this, &Tmnks3::timeUp);
-    m_toolbar->move(places.toolbar);
+    // On a small screen the toolbar's place runs off the right or bottom edge.
+    m_toolbar->move(velmora::ui::placeWithin(QRect(places.toolbar, m_toolbar->size()), rect()));
     m_toolbar->setQuestionText(exam::questionText(first.ti, first.bs));
     m_toolbar->show();
     m_toolbar->raise();
@@ -216,10 +218,12 @@ void Tmnks3::colourGrid()
             if (!button)
                 continue;
             const data::PaperQuestion &q = paper.at(n - 1);
-            QColor colour = exam::isMarked(q.fw) ? exam::kVisitedGreen : exam::kWhite;
             if (exam::isFlagged(q.bs))
-                colour = exam::kFlagRed;
-            exam::setButtonColour(button, colour);
+                exam::setButtonState(button, exam::kFlagRed, QStringLiteral("已标识"), true);
+            else if (exam::isMarked(q.fw))
+                exam::setButtonState(button, exam::kVisitedGreen, QStringLiteral("已做"));
+            else
+                exam::setButtonState(button, exam::kWhite, QStringLiteral("未做"));
         }
     });
 }
@@ -371,6 +375,8 @@ void Tmnks3::openConfirmation(int step)
             m_toolbar->show();
             m_toolbar->raise();
         }
+        // The keyboard comes back to the paper, not to nowhere.
+        activateWindow();
     });
     prompt->show();
     prompt->raise();

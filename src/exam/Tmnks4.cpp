@@ -4,6 +4,7 @@
 #include "exam/Tmnksczts.h"
 #include "exam/Tmnksksxx.h"
 #include "exam/logic/ExamLogic.h"
+#include "ui/PictureButton.h"
 #include "ui_Tmnks4.h"
 
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ Tmnks4::Tmnks4(QWidget *exam)
 {
     ui->setupUi(this);
     mnks4 = this;
+    showRemaining(ui->Label4->text().toInt());
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(293, 224);
@@ -82,8 +84,7 @@ Tmnks4::Tmnks4(QWidget *exam)
 
     ui->captionBar->installEventFilter(this);
     ui->lblCaption->installEventFilter(this);
-    ui->Label3->installEventFilter(this);
-    ui->Label3->setCursor(Qt::PointingHandCursor);
+    connect(ui->Label3, &PictureButton::clicked, this, &Tmnks4::Label3Click);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -195,6 +196,14 @@ void Tmnks4::PopupMenu1Click(QAction *entry)
 
 // ---------------------------------------------------------------- countdown
 
+void Tmnks4::showRemaining(int minutes)
+{
+    ui->Label4->setText(QString::number(minutes));
+    const QString name = QStringLiteral("剩余%1分钟").arg(minutes);
+    ui->Label1tovrik->setAccessibleName(name);
+    ui->Label4->setAccessibleName(name);
+}
+
 void Tmnks4::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
@@ -218,7 +227,7 @@ void Tmnks4::Timer1Timer()
         return;
     // One reading of the clock for the labels and the verdict.
     const int elapsed = m_countdown.elapsedMinutes();
-    ui->Label4->setText(QString::number(m_countdown.minutes() - elapsed));
+    showRemaining(m_countdown.minutes() - elapsed);
     ui->ProgressBar1->setValue(elapsed);
     if (elapsed >= m_countdown.minutes()) {
         hide();
@@ -270,14 +279,6 @@ void Tmnks4::minimizeClick()
 
 bool Tmnks4::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->Label3) {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            Label3Click();
-            return true;
-        }
-        return false;
-    }
     // Dragging the caption moves the box, kept inside the exam window.
     auto *mouse = static_cast<QMouseEvent *>(event);
     const auto hostPoint = [this](QMouseEvent *m) {

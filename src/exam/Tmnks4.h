@@ -72,6 +72,8 @@ protected:
 
 private:
     void scheduleTick();
+    // The minutes left, shown red between "剩余" and "分钟" and named as one.
+    void showRemaining(int minutes);
 
     Ui::Tmnks4 *ui;
     velmora::exam::Countdown m_countdown;

@@ -34,9 +34,9 @@ void Tmnksts4::setResult(const Score &score)
     for (int k = 0; k < score.outcomes.size(); ++k) {
         QPushButton *button = makeGridButton(ui->Panel3, k);
         switch (score.outcomes.at(k)) {
-        case Outcome::Correct: setButtonColour(button, kCorrectBlue); break;
-        case Outcome::WrongVisited: setButtonColour(button, kFlagRed); break;
-        case Outcome::WrongNotVisited: break;
+        case Outcome::Correct: setButtonState(button, kCorrectBlue, QStringLiteral("正确")); break;
+        case Outcome::WrongVisited: setButtonState(button, kFlagRed, QStringLiteral("错误"), true); break;
+        case Outcome::WrongNotVisited: break; // stays 未做
         }
         m_grid << button;
     }

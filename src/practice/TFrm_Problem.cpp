@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -58,6 +59,19 @@ TFrm_Problem::TFrm_Problem(QWidget *parent)
     connect(ui->Btn_Exit, &QPushButton::clicked, this, &TFrm_Problem::Btn_ExitClick);
     connect(ui->imgClose, &PictureButton::clicked, this, &TFrm_Problem::imgCloseClick);
     connect(ui->imgMin, &PictureButton::clicked, this, &TFrm_Problem::imgMinClick);
+
+    // Keys of the viewer. They reach it while the focus is on our side; keys
+    // typed into the embedded question go to its program.
+    const auto key = [this](QKeySequence sequence, void (TFrm_Problem::*action)()) {
+        auto *shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    key(QKeySequence(Qt::Key_PageUp), &TFrm_Problem::Btn_priorClick);
+    key(QKeySequence(Qt::Key_Left), &TFrm_Problem::Btn_priorClick);
+    key(QKeySequence(Qt::Key_PageDown), &TFrm_Problem::btn_nextClick);
+    key(QKeySequence(Qt::Key_Right), &TFrm_Problem::btn_nextClick);
+    key(QKeySequence(Qt::Key_Escape), &TFrm_Problem::Btn_ExitClick);
+    ui->RichEdit1->setAccessibleName(QStringLiteral("题目要求"));
 
     // A bank that cannot be opened is reported here; every page change tries again.
     velmora::ui::guarded(this, [this] { m_bank->open(); });
@@ -107,9 +121,10 @@ void TFrm_Problem::generalPanel(int count)
     for (int i = 1; i <= count; ++i) {
         auto *button = new QPushButton(QString::number(i), ui->ScrollBox1Grid);
         button->setObjectName(QStringLiteral("Dy_panel%1").arg(i));
+        button->setAccessibleName(QStringLiteral("第%1题").arg(i));
         button->setGeometry(QRect(velmora::practice::gridButtonPosition(i, count),
                                   QSize(velmora::practice::kGridButtonSize, velmora::practice::kGridButtonSize)));
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, &TFrm_Problem::BtnOnclick);
         button->show();

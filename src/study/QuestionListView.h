@@ -20,8 +20,11 @@ public:
 signals:
     // A double click on a row or on the empty part of the list.
     void listDoubleClicked();
+    // Enter or Return on a selected row: open it, as its screen's button does.
+    void openRequested();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 

@@ -123,6 +123,13 @@ TFrm_Main::TFrm_Main(QWidget *parent)
     });
     connect(m_filter1, &QButtonGroup::idClicked, this, &TFrm_Main::RzRadioGroup1Click);
     connect(ui->ListView1, &QuestionListView::listDoubleClicked, this, &TFrm_Main::ListView1DblClick);
+    // From the keyboard: Return on a selected question opens it, Return in
+    // the search box searches.
+    connect(ui->ListView1, &QuestionListView::openRequested, this, &TFrm_Main::W7SpeedButton1Click);
+    connect(ui->ListView2, &QuestionListView::openRequested, this, &TFrm_Main::W7SpeedButton2Click);
+    connect(ui->ListView3, &QuestionListView::openRequested, this, &TFrm_Main::W7SpeedButton15Click);
+    connect(ui->edtSelectContent, &QLineEdit::returnPressed, this, &TFrm_Main::W7SpeedButton4Click);
+    ui->edtSelectContent->setAccessibleName(QStringLiteral("查询内容"));
     connect(ui->W7SpeedButton1, &QPushButton::clicked, this, &TFrm_Main::W7SpeedButton1Click);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TFrm_Main::BitBtn1Click);
     connect(ui->W7SpeedButton4, &QPushButton::clicked, this, &TFrm_Main::W7SpeedButton4Click);
@@ -149,8 +156,8 @@ void TFrm_Main::FormCreate()
 void TFrm_Main::showModule(int module)
 {
     m_module = module;
-    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isVisible())
-        move(screen->availableGeometry().center() - rect().center());
+    if (!isVisible())
+        velmora::ui::centreOnScreen(this);
     velmora::ui::showAgain(this);
 }
 

@@ -3,10 +3,48 @@
 #include "app/logic/ProgramFolder.h"
 #include "ui/MessageBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImageReader>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+
+namespace {
+// What assistive tools read of a picture button: a push button with its name,
+// which can be pressed.
+class AccessiblePictureButton : public QAccessibleWidget {
+public:
+    explicit AccessiblePictureButton(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString value = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && value.isEmpty())
+            value = widget()->toolTip();
+        return value;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            static_cast<PictureButton *>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *pictureButtonFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PictureButton") && object && object->isWidgetType())
+        return new AccessiblePictureButton(static_cast<QWidget *>(object));
+    return nullptr;
+}
+} // namespace
 
 bool ImageDown(const QString &file, QLabel *image)
 {
@@ -35,6 +73,38 @@ PictureButton::PictureButton(QWidget *parent)
     : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    installAccessibility();
+}
+
+void PictureButton::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void PictureButton::click()
+{
+    emit clicked();
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
 }
 
 void PictureButton::setNormalPicture(const QString &file)

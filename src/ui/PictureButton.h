@@ -3,6 +3,11 @@
 // files from the program folder's images/ as the pointer enters, leaves or
 // presses it. A pressed picture stays until the pointer leaves, or until the
 // program hides its window (no leave comes then).
+// From the keyboard it is a button too: Tab reaches it (a click does not give
+// it focus, so a mouse user sees only the pictures), Space or Enter presses
+// it, and the focus mark (ui/FocusMark) shows where the focus is.
+// Assistive tools see a button named by its accessibleName (the text the
+// picture shows).
 #include <QLabel>
 
 class QWidget;
@@ -31,10 +36,18 @@ public:
     // The file the label shows now (empty before any picture).
     QString currentPicture() const { return m_current; }
 
+    // Installs the description assistive tools read for every picture button.
+    static void installAccessibility();
+
+public slots:
+    // As a click: for the keyboard and assistive tools.
+    void click();
+
 signals:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

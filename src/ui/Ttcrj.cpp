@@ -29,6 +29,9 @@ Ttcrj::Ttcrj(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(477, 303);
     setModal(true);
+    // Its question is part of the picture: said here for assistive tools.
+    setAccessibleName(QStringLiteral("退出提示"));
+    setAccessibleDescription(QStringLiteral("您确定要退出学习软件吗？您的学习记录已随时保存。"));
     velmora::ui::makeDragArea(ui->Label2);
     connect(ui->Image2, &PictureButton::clicked, this, &Ttcrj::Image2Click);
     connect(ui->Image3, &PictureButton::clicked, this, &Ttcrj::Image3Click);
@@ -62,9 +65,13 @@ void Ttcrj::placeOverMainWindow()
 
 void Ttcrj::setVisible(bool visible)
 {
+    const bool hiding = !visible && isVisible();
     if (visible && !isVisible())
         placeOverMainWindow();
     QDialog::setVisible(visible);
+    // Cancelled: the keyboard goes back to the window it came from.
+    if (hiding && parentWidget() && parentWidget()->isVisible())
+        parentWidget()->activateWindow();
 }
 
 void Ttcrj::Image2Click()
@@ -81,6 +88,17 @@ void Ttcrj::Image3Click()
 
 void Ttcrj::keyPressEvent(QKeyEvent *event)
 {
-    // No keyboard handling: Enter and Escape do nothing.
+    // Escape is 取消; Enter is 确定 unless a button with the focus takes it.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        Image3Click();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Image2Click();
+        break;
+    default:
+        break;
+    }
     event->accept();
 }

@@ -1,10 +1,12 @@
 #include "ui/WindowChrome.h"
 
 #include "platform/Platform.h"
+#include "ui/logic/Placement.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -64,6 +66,26 @@ private:
 void makeDragArea(QWidget *area)
 {
     area->installEventFilter(new DragFilter(area));
+}
+
+void placeOnScreen(QWidget *window, const QPoint &wanted)
+{
+    const QRect place(wanted, window->size());
+    const QScreen *screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = QGuiApplication::screenAt(wanted);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    window->move(screen ? placeWithin(place, screen->availableGeometry()) : wanted);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move(placeWithin(QRect(area.center() - window->rect().center(), window->size()), area));
 }
 
 void showAgain(QWidget *window)

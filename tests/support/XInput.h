@@ -54,3 +54,12 @@ namespace velmora::test {
 bool windowManagerRunning();
 
 } // namespace velmora::test
+
+// A helper's failure ends the test function too (for the person tests'
+// steps, which check as they go).
+#define STEP(call)                      \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)

@@ -59,14 +59,6 @@ Task taskOf(const QString &folder, const QString &th)
 }
 
 
-// A helper's failure ends the test function too.
-#define STEP(call)                       \
-    do {                                 \
-        call;                            \
-        if (QTest::currentTestFailed()) \
-            return;                      \
-    } while (false)
-
 // With VELMORA_SHOTS=<folder>, the screen as it is now.
 void shot(const QString &name)
 {
