@@ -18,6 +18,7 @@
 #include "exam/Tmnksts4.h"
 #include "exam/logic/ExamLogic.h"
 #include "ui/MessageBox.h"
+#include "ui/logic/Placement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -150,7 +151,9 @@ void TestExamWindow::assemblyOpensQuestionOne()
     QCOMPARE(mnks4->questionText(), QStringLiteral("要求:\n  题目24"));
     QCOMPARE(mnks4->parentWidget(), exam);
     QVERIFY(mnks4->isVisible());
-    QCOMPARE(mnks4->pos(), exam->questionPanel()->pos() + QPoint(660, 367));
+    // At its place beside the question, pulled into the exam window on a small screen.
+    const QRect toolbar(exam->questionPanel()->pos() + QPoint(660, 367), mnks4->size());
+    QCOMPARE(mnks4->pos(), velmora::ui::placeWithin(toolbar, exam->rect()));
     QCOMPARE(exam->questionPanel()->size(), QSize(800, 601));
 
     const QSize screen = QGuiApplication::primaryScreen()->size();

@@ -10,6 +10,7 @@
 #include "home/TFrm_Navigation.h"
 #include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
+#include "ui/logic/Placement.h"
 #include "ui/PictureButton.h"
 #include "ui/Ttcrj.h"
 
@@ -171,9 +172,10 @@ void TestShellScreens::afterStartOnlyTheHomeScreenShows()
     QCOMPARE(Frm_Navigation->Main_Module, 0);
 
     QCOMPARE(Frm_Navigation->size(), QSize(900, 600));
+    // Centred on the desktop, moved only as far as keeps it on a small one.
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY(qAbs(Frm_Navigation->geometry().center().x() - desktop.center().x()) <= 1);
-    QVERIFY(qAbs(Frm_Navigation->geometry().center().y() - desktop.center().y()) <= 1);
+    const QRect centred(desktop.center() - Frm_Navigation->rect().center(), Frm_Navigation->size());
+    QCOMPARE(Frm_Navigation->pos(), velmora::ui::placeWithin(centred, desktop));
     QCOMPARE(Frm_Navigation->windowTitle(), QStringLiteral("Corvana"));
 
     // Every picture button rests on its normal picture before any hover.
@@ -298,16 +300,22 @@ void TestShellScreens::cancelKeepsEverything()
     Frm_Navigation->Main_Module = 3;
     const QRect home = Frm_Navigation->geometry();
 
+    // Escape is 取消, as the button is.
+    bool closedOnEscape = false;
+    whenModal([&](QDialog *dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        closedOnEscape = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(control(Frm_Navigation, "imgClose"), Qt::LeftButton);
+    QVERIFY(closedOnEscape);
+    QCOMPARE(Frm_Navigation->Main_Module, 3);
+
     QPointer<QDialog> first;
-    bool stayedOnKeys = false;
     bool closedOnCancel = false;
     whenModal([&](QDialog *dialog) {
         first = dialog;
-        // No keyboard handling: Enter and Escape leave it open.
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        QTest::keyClick(dialog, Qt::Key_Return);
-        QTest::keyClick(dialog, Qt::Key_Enter);
-        stayedOnKeys = dialog->isVisible();
         send(control(dialog, "Image3"), QStringLiteral("enter"));
         QTest::mouseClick(control(dialog, "Image3"), Qt::LeftButton);
         closedOnCancel = !dialog->isVisible();
@@ -315,7 +323,6 @@ void TestShellScreens::cancelKeepsEverything()
             dialog->reject();
     });
     QTest::mouseClick(control(Frm_Navigation, "imgClose"), Qt::LeftButton);
-    QVERIFY(stayedOnKeys);
     QVERIFY(closedOnCancel);
 
     QVERIFY(Frm_Navigation->isVisible());

@@ -9,6 +9,7 @@
 #include "study/QuestionListView.h"
 #include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
+#include "ui/logic/Placement.h"
 #include "ui/PictureButton.h"
 
 #include <QButtonGroup>
@@ -143,7 +144,7 @@ private slots:
     void removingFromErrorBookResetsFilter();
     void search_data();
     void search();
-    void enterInSearchBoxDoesNothing();
+    void enterInSearchBoxSearches();
     void openingTheViewer_data();
     void openingTheViewer();
     void emptyListsAnswerWithMessage_data();
@@ -527,16 +528,28 @@ void TestStudyScreen::search()
     QCOMPARE(find<QLineEdit>("edtSelectContent")->text(), input);
 }
 
-void TestStudyScreen::enterInSearchBoxDoesNothing()
+void TestStudyScreen::enterInSearchBoxSearches()
 {
+    // Return and Enter in the box do what 查询 does, message for an empty box included.
     open(1);
     auto *box = find<QLineEdit>("edtSelectContent");
     box->setText(QStringLiteral("求和"));
-    box->setFocus();
+    click("W7SpeedButton4");
+    const QStringList found = numbersShown("ListView1");
+    QVERIFY(found.size() < 5);
+    auto *chapters = find<QListWidget>("ListBox1");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        // Back to the whole chapter first (a click on it reloads it).
+        QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+        QCOMPARE(numbersShown("ListView1").size(), 5);
+        box->setText(QStringLiteral("求和"));
+        box->setFocus();
+        QTest::keyClick(box, key);
+        QCOMPARE(numbersShown("ListView1"), found);
+    }
+    box->setText(QStringLiteral("  "));
     QTest::keyClick(box, Qt::Key_Return);
-    QTest::keyClick(box, Qt::Key_Enter);
-    QCOMPARE(numbersShown("ListView1"), (QStringList{"3", "1", "2", "5", "4"}));
-    QVERIFY(MessageBox::takeRecorded().isEmpty());
+    QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("请输入查询内容！")});
 }
 
 void TestStudyScreen::openingTheViewer_data()
@@ -607,7 +620,9 @@ void TestStudyScreen::openingTheViewer()
     QVERIFY(!Frm_Problem.isNull());
     QVERIFY(Frm_Problem->isVisible());
     QVERIFY(!Frm_Main->isVisible());
-    QCOMPARE(Frm_Problem->pos(), QPoint(37, 51));
+    // Where the study screen's place puts it, kept on a small screen.
+    QCOMPARE(Frm_Problem->pos(), velmora::ui::placeWithin(QRect(QPoint(37, 51), Frm_Problem->size()),
+                                                          QGuiApplication::primaryScreen()->availableGeometry()));
     QCOMPARE(Frm_Problem->Problem_type, type);
     QCOMPARE(Frm_Problem->Problem_count, numbers.size());
     QCOMPARE(Frm_Problem->questionList(), numbers);
