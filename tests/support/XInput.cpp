@@ -1,8 +1,11 @@
 #include "XInput.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QList>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -171,6 +174,15 @@ void type(const QString &text)
         key(c.unicode());
     }
     settle();
+}
+
+void shot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 bool isViewable(quintptr window)

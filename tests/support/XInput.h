@@ -46,6 +46,9 @@ void restore(quintptr window);
 // Lets the event loop run `ms` milliseconds (events from the server arrive).
 void settle(int ms = 60);
 
+// With VELMORA_SHOTS=<folder>, saves the screen as it is now as <name>.png there.
+void shot(const QString &name);
+
 } // namespace velmora::test::xinput
 
 namespace velmora::test {

@@ -59,16 +59,6 @@ Task taskOf(const QString &folder, const QString &th)
 }
 
 
-// With VELMORA_SHOTS=<folder>, the screen as it is now.
-void shot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 QString caption()
 {
     return mnks4 ? mnks4->windowTitle() : QString();
@@ -233,7 +223,7 @@ void TestPersonExam::wholeExamByMouseAndKeyboard()
             STEP(waitForQuestion(position));
         }
         STEP(answerByKeyboard(position, position == 5 ? QStringLiteral("0") : QString()));
-        shot(QStringLiteral("exam-answer-%1").arg(position));
+        xinput::shot(QStringLiteral("exam-answer-%1").arg(position));
         if (position < 5)
             QTRY_COMPARE_WITH_TIMEOUT(column(position, "ks"), QStringLiteral("1"), 15000);
     }

@@ -86,6 +86,8 @@ void TestPersonKeyboard::tabTo(QWidget *window, const char *name, bool backwards
     QTRY_COMPARE(velmora::ui::focusMarkTarget(), target);
     QWidget *mark = target->parentWidget()->findChild<QWidget *>(QStringLiteral("FocusMark"));
     QVERIFY(mark && mark->isVisible() && mark->geometry() == target->geometry());
+    xinput::settle(100);
+    xinput::shot(QStringLiteral("keyboard-%1-%2").arg(window->objectName(), QString::fromLatin1(name)));
 }
 
 void TestPersonKeyboard::everythingFromTheKeyboard()
