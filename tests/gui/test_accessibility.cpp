@@ -12,6 +12,8 @@
 #include "exam/Tmnks3.h"
 #include "exam/Tmnks4.h"
 #include "exam/TmnksLogin.h"
+#include "exam/Tmnksczts.h"
+#include "exam/Tmnksksxx.h"
 #include "exam/Tmnksts4.h"
 #include "home/TFrm_Navigation.h"
 #include "practice/TFrm_Problem.h"
@@ -193,7 +195,8 @@ void TestAccessibility::everyControlIsNamedAndSeen_data()
     QTest::addColumn<QString>("screen");
     for (const char *screen : {"home", "chapters", "exam room", "favourites", "error book", "viewer",
                                "exit confirmation", "login", "exam window", "selection grid", "hand-in 1",
-                               "hand-in 2", "hand-in 3", "result screen"})
+                               "hand-in 2", "hand-in 3", "result screen", "candidate info",
+                               "operation hints"})
         QTest::newRow(screen) << QString::fromLatin1(screen);
 }
 
@@ -238,6 +241,12 @@ void TestAccessibility::everyControlIsNamedAndSeen()
         window = exam;
         if (screen == "selection grid") {
             exam->toggleGrid();
+        } else if (screen == "candidate info") {
+            mnks4->BitBtn7Click();
+            window = mnksksxx;
+        } else if (screen == "operation hints") {
+            mnks4->BitBtn8Click();
+            window = mnksczts;
         } else if (screen.startsWith("hand-in") || screen == "result screen") {
             const int steps = screen == "result screen" ? 3 : screen.right(1).toInt();
             exam->beginHandIn();
