@@ -3,5 +3,5 @@
 # on the demo bank.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup.sh
+./scripts/setup.sh run
 exec ./build/velmora/velmora "$@"
