@@ -223,10 +223,10 @@ void TestAccessibility::everyControlIsNamedAndSeen()
         Frm_Navigation->show();
         QStringList found{QStringLiteral("never opened")};
         QTimer::singleShot(0, [&found] {
-            if (auto *dialog = qobject_cast<Ttcrj *>(QApplication::activeModalWidget())) {
+            if (auto *dialog = qobject_cast<Ttcrj *>(QApplication::activeModalWidget()))
                 found = problems(dialog);
-                dialog->Image3Click();
-            }
+            if (tcrj)
+                tcrj->Image3Click(); // never left waiting
         });
         Frm_Navigation->imgCloseClick();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
