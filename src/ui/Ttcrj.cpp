@@ -1,6 +1,7 @@
 #include "ui/Ttcrj.h"
 
 #include "ui/WindowChrome.h"
+#include "ui/logic/Placement.h"
 #include "ui_Ttcrj.h"
 
 #include <QApplication>
@@ -53,13 +54,9 @@ void Ttcrj::placeOverMainWindow()
     const QScreen *screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        // Kept on the desktop on every side, so both buttons stay reachable;
-        // the left and top edges win on a desktop smaller than the dialog.
-        const QRect desktop = screen->virtualGeometry();
-        topLeft.setX(std::max(std::min(topLeft.x(), desktop.right() + 1 - width()), desktop.left()));
-        topLeft.setY(std::max(std::min(topLeft.y(), desktop.bottom() + 1 - height()), desktop.top()));
-    }
+    // Kept on the desktop on every side, so both buttons stay reachable.
+    if (screen)
+        topLeft = velmora::ui::placeWithin(QRect(topLeft, size()), screen->virtualGeometry());
     move(topLeft);
 }
 
