@@ -163,6 +163,16 @@ void TestPersonKeyboard::everythingFromTheKeyboard()
     xinput::key(XK_space);
     QTRY_COMPARE(mnks4->windowTitle(), QStringLiteral("第2题"));
     QTRY_COMPARE_WITH_TIMEOUT(exam->dd, 1, 20000);
+    // 选题, then question 3 of the grid, by Tab and Space.
+    STEP(tabTo(exam, "BitBtn5"));
+    xinput::key(XK_space);
+    QTRY_VERIFY(exam->selectionPanel()->isVisible());
+    STEP(tabTo(exam, "a3"));
+    xinput::key(XK_space);
+    QTRY_COMPARE(mnks4->windowTitle(), QStringLiteral("第3题"));
+    QTRY_COMPARE_WITH_TIMEOUT(exam->dd, 1, 20000);
+    QTRY_VERIFY(mnks4->isVisible());
+
     STEP(tabTo(exam, "BitBtn6"));
     xinput::key(XK_space);
 
