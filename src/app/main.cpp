@@ -4,9 +4,11 @@
 #include "app/Translations.h"
 #include "app/logic/CommandLine.h"
 #include "app/logic/ProgramFolder.h"
+#include "app/logic/UserFolder.h"
 #include "data/Bank.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,6 +16,16 @@
 #include <cstdio>
 
 namespace {
+// An installed, read-only program folder hands over to the user's own.
+// Needs the application object (for the executable's folder).
+QString useUserFolder()
+{
+    const velmora::FolderChoice choice =
+        velmora::chooseProgramFolder(QCoreApplication::applicationDirPath(), velmora::defaultUserFolder());
+    velmora::setProgramFolder(choice.folder);
+    return choice.error;
+}
+
 // One copy per user: a later start finds the token held and ends silently.
 // The token is kept until the process ends.
 bool IsOneInstance()
@@ -30,6 +42,13 @@ int runCommand(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     const Command command = velmora::cli::parse(app.arguments());
+    if (command.kind == Command::Backup || command.kind == Command::Restore) {
+        const QString error = useUserFolder();
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
     velmora::cli::Outcome outcome;
     switch (command.kind) {
     case Command::Help:
@@ -71,6 +90,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
     velmora::installQtTranslations(app);
+    const QString folderError = useUserFolder();
+    if (!folderError.isEmpty())
+        velmora::ui::MessageBox::warning(nullptr, folderError);
 
     velmora::running::listenForCalls(&app);
     // The home screen first; the rest is built in the turn after its first
