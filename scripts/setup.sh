@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 run_packages=(cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libxcb1-dev
   qt6-translations-l10n fonts-noto-cjk)
 test_packages=(libxcb-xtest0-dev libxcb-keysyms1-dev openbox libbenchmark-dev sqlite3 xvfb xauth
+  lintian desktop-file-utils appstream dpkg-dev
   x11-utils xdotool imagemagick g++-mingw-w64-x86-64)
 
 if [ "${1:-}" = run ]; then

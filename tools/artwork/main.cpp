@@ -1,5 +1,6 @@
 // velmora-artwork <outdir>: draws every picture file the screens load.
 // velmora-artwork --icon <file.ico>: draws the program's icon (Windows build).
+// velmora-artwork --hicolor <dir>: the icon in the desktop theme's sizes (package).
 //
 // The build runs it into build/velmora/images. The ending of a name is its
 // format (.jpg is JPEG, .png is PNG). Buttons that sit on a drawn background
@@ -64,6 +65,18 @@ int main(int argc, char *argv[])
         if (!writer.write(art::programIcon(64))) {
             err << args.at(2) << ": " << writer.errorString() << "\n";
             return 1;
+        }
+        return 0;
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("--hicolor")) {
+        // The desktop's icon theme: <dir>/<N>x<N>/apps/velmora.png
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString folder = QStringLiteral("%1/%2x%2/apps").arg(args.at(2)).arg(size);
+            QImageWriter writer(folder + QStringLiteral("/velmora.png"), "png");
+            if (!QDir().mkpath(folder) || !writer.write(art::programIcon(size))) {
+                err << folder << ": " << writer.errorString() << "\n";
+                return 1;
+            }
         }
         return 0;
     }
