@@ -3,6 +3,8 @@
 #include "app/logic/ProgramFolder.h"
 #include "data/TDm_Sqlite.h"
 #include "exam/ExamForms.h"
+#include "exam/InterruptedExam.h"
+#include "exam/Tmnks3.h"
 #include "exam/TmnksLogin.h"
 #include "home/TFrm_Navigation.h"
 #include "practice/TFrm_Problem.h"
@@ -91,6 +93,17 @@ void showHomeScreen()
 {
     ui::centreOnScreen(Frm_Navigation);
     Frm_Navigation->show();
+}
+
+void takeUpInterruptedExam()
+{
+    exam::takeUpInterruptedExam([](Tmnks3 *exam) {
+        QObject::connect(exam, &Tmnks3::finished, exam, [exam] {
+            exam->deleteLater();
+            if (Frm_Main)
+                Frm_Main->examRoom()->MoNi_show();
+        });
+    });
 }
 
 void destroyFormSet()

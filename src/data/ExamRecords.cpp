@@ -72,6 +72,36 @@ const char *const kSchema[] = {
 const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 } // namespace
 
+ExamRecord recordOf(const exam::ExamState &state, const exam::Score &score, const QList<PaperLine> &lines,
+                    const QDateTime &finishedAt, qint64 elapsedMs, bool timedOut)
+{
+    ExamRecord r;
+    r.key = state.key();
+    r.paper = state.paper;
+    r.finishedAt = finishedAt;
+    r.score = score.points();
+    r.secondsUsed = int(elapsedMs / 1000);
+    r.timedOut = timedOut;
+    for (int i = 0; i < lines.size() && i < score.outcomes.size(); ++i)
+        r.answers << RecordedAnswer{lines.at(i).th, lines.at(i).chapter, score.outcomes.at(i) == exam::Outcome::Correct};
+    return r;
+}
+
+QString notRecordedMessage(const QString &why)
+{
+    return QStringLiteral("本次考试的成绩已保存，但没有记入成绩记录：\n") + why;
+}
+
+QString ExamRecords::keep(const ExamRecord &record)
+{
+    try {
+        add(record);
+        return {};
+    } catch (const DbError &e) {
+        return notRecordedMessage(e.message());
+    }
+}
+
 QString ExamRecords::pathIn(const QString &programFolder)
 {
     return pathBeside(Bank::pathIn(programFolder));

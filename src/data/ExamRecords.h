@@ -5,6 +5,8 @@
 // WAL mode, with a schema version for later migrations. Its failures are
 // never the exam's: callers report them and go on.
 #include "data/DbError.h"
+#include "data/ExamData.h"
+#include "exam/logic/ExamState.h"
 
 #include <QDateTime>
 #include <QList>
@@ -28,6 +30,13 @@ struct ExamRecord {
     QList<RecordedAnswer> answers; // in paper order
 };
 
+// The record of a scored sitting: its paper's questions in order with their outcomes.
+ExamRecord recordOf(const exam::ExamState &state, const exam::Score &score, const QList<PaperLine> &lines,
+                    const QDateTime &finishedAt, qint64 elapsedMs, bool timedOut);
+
+// What the candidate reads when the records could not take an exam.
+QString notRecordedMessage(const QString &why);
+
 class ExamRecords {
 public:
     static constexpr int kSchemaVersion = 1;
@@ -49,6 +58,8 @@ public:
     // False when its key was recorded already. Throws DbError (plain words
     // first, the driver's text after).
     bool add(const ExamRecord &record);
+    // add(), its failure as the message for the candidate (empty on success).
+    QString keep(const ExamRecord &record);
     // Every record, oldest first; none when the file does not exist yet
     // (it is not created by reading). Throws DbError.
     QList<ExamRecord> all();
