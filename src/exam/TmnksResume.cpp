@@ -26,13 +26,13 @@ TmnksResume::TmnksResume(const QString &question, QWidget *parent)
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#TmnksResume { background-color: rgb(238,243,250); }"));
+    setStyleSheet(QStringLiteral("#TmnksResume { background-color: rgb(238,243,250); border: 1px solid rgb(66,133,214); }"));
 
     m_question = new QLabel(question, this);
     m_question->setObjectName(QStringLiteral("lblQuestion"));
     m_question->setWordWrap(true);
     m_question->setStyleSheet(QStringLiteral("font: 15px; color: rgb(20,60,120);"));
-    m_question->setMinimumWidth(380);
+    m_question->setMinimumWidth(500);
 
     m_resume = new QPushButton(QStringLiteral("继续考试"), this);
     m_resume->setObjectName(QStringLiteral("btnResume"));

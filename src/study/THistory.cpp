@@ -64,6 +64,8 @@ THistory::THistory(QWidget *parent)
     scroll->setObjectName(QStringLiteral("chapterArea"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAccessibleName(QStringLiteral("各章正确率"));
+    scroll->setFocusPolicy(Qt::NoFocus); // its buttons take the focus
     m_chapters = new QWidget;
     m_chapters->setObjectName(QStringLiteral("chapters"));
     m_chapters->setAttribute(Qt::WA_StyledBackground);
