@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace velmora::ui {
 
 namespace {

@@ -190,7 +190,7 @@ private:
     qint64 m_span = 0;   // from "begin" to the hand-in landing, without idling
     qint64 m_handIn = 0; // from "begin" to the hand-in's start
     // Totals for the record.
-    int m_kills = 0, m_offered = 0, m_scoredBeforeKill = 0, m_landedOnly = 0, m_resumed = 0, m_handedIn = 0;
+    int m_kills = 0, m_offered = 0, m_timedOutAtStart = 0, m_scoredBeforeKill = 0, m_landedOnly = 0, m_resumed = 0, m_handedIn = 0;
 };
 
 void TestFaultResume::initTestCase()
@@ -276,6 +276,12 @@ void TestFaultResume::killedAndStartedAgain()
                  qPrintable(killed.describe()));
         const qint64 e0 = valueOf(killed.lines, "e0").toLongLong();
         const After down = look(folder);
+        QString stateAfterKill;
+        {
+            QFile f(velmora::data::ExamStateFile::pathIn(folder));
+            if (f.open(QIODevice::ReadOnly))
+                stateAfterKill = QString::fromUtf8(f.readAll()).simplified();
+        }
         const bool scoredBeforeKill = down.date != kEarlierDate;
         m_scoredBeforeKill += scoredBeforeKill;
         // Killed after the bank took the hand-in, before its state went.
@@ -291,9 +297,18 @@ void TestFaultResume::killedAndStartedAgain()
         const QString offered = valueOf(again.lines, "offered");
         const bool wasOffered = offered != QLatin1String("no");
         m_offered += wasOffered;
-        const QString where = QStringLiteral("kill %1 at %2 ms: %3").arg(k).arg(killAt).arg(killed.lines.join(QLatin1Char('|')));
+        const QString where = QStringLiteral("kill %1 at %2 ms: %3; stored %4; state left: %5")
+                                  .arg(k)
+                                  .arg(killAt)
+                                  .arg(killed.lines.join(QLatin1Char('|')), down.date, stateAfterKill);
         // Offered exactly when it was running and not yet scored.
-        QVERIFY2(wasOffered != scoredBeforeKill, qPrintable(where));
+        // A kill during the time-out's hand-in: the time is over, so the next
+        // start scores it at once, with the time-out message, and asks nothing.
+        const bool timedOutAtStart =
+            !wasOffered && again.lines.contains(QStringLiteral("msg\tinfo\t考试时间到,强制交卷!"));
+        m_timedOutAtStart += timedOutAtStart;
+        // Taken up exactly when it was running and not yet scored.
+        QVERIFY2((wasOffered || timedOutAtStart) != scoredBeforeKill, qPrintable(where));
         if (wasOffered) {
             QVERIFY2(offered.startsWith(QStringLiteral("上次的模拟考试（试卷1）没有交卷，剩余")), qPrintable(offered));
             QCOMPARE(down.score, QStringLiteral("50"));
@@ -335,7 +350,7 @@ void TestFaultResume::killedAndStartedAgain()
         QCOMPARE(after.errorBook, kQuestions - after.correct);
         QVERIFY2(!after.stateLeft, qPrintable(where));
         QCOMPARE(after.records, 1);
-        QCOMPARE(valueOf(again.lines, "scored") == QLatin1String("1"), wasOffered);
+        QCOMPARE(valueOf(again.lines, "scored") == QLatin1String("1"), wasOffered || timedOutAtStart);
         // A third start finds nothing.
         const ChildResult third = velmora::test::runChild("restart", {folder, "resume"}, 30000);
         QCOMPARE(valueOf(third.lines, "offered"), QStringLiteral("no"));
@@ -343,6 +358,7 @@ void TestFaultResume::killedAndStartedAgain()
         QCOMPARE(look(folder).records, 1);
         qInfo("kill at %lld ms: %s", killAt,
               landedOnly         ? "scored before the kill, recorded and cleaned up by the next start"
+              : timedOutAtStart  ? "killed in the time-out's hand-in, scored by the next start"
               : scoredBeforeKill ? "scored before the kill"
               : resume           ? "offered, resumed, scored"
                                  : "offered, handed in");
@@ -351,9 +367,9 @@ void TestFaultResume::killedAndStartedAgain()
 
 void TestFaultResume::cleanupTestCase()
 {
-    qInfo("totals: %d kills, %d offered (%d resumed, %d handed in), %d scored before the kill (%d of them with the "
-          "state still there)",
-          m_kills, m_offered, m_resumed, m_handedIn, m_scoredBeforeKill, m_landedOnly);
+    qInfo("totals: %d kills, %d offered (%d resumed, %d handed in), %d scored at the next start as timed out, %d "
+          "scored before the kill (%d of them with the state still there)",
+          m_kills, m_offered, m_resumed, m_handedIn, m_timedOutAtStart, m_scoredBeforeKill, m_landedOnly);
 }
 
 int main(int argc, char **argv)
