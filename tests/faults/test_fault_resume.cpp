@@ -4,6 +4,7 @@
 // child is the next start. It must offer the exam exactly when it was
 // running and not yet scored, give back the question and at most the time
 // that was left, and score it once: never lost, never twice.
+#include "BankChecks.h"
 #include "ChildProcess.h"
 #include "FakeQuestionLoader.h"
 #include "FixtureBank.h"
@@ -190,6 +191,7 @@ private:
     qint64 m_span = 0;   // from "begin" to the hand-in landing, without idling
     qint64 m_handIn = 0; // from "begin" to the hand-in's start
     // Totals for the record.
+    int m_checks = 0;
     int m_kills = 0, m_offered = 0, m_timedOutAtStart = 0, m_scoredBeforeKill = 0, m_landedOnly = 0, m_resumed = 0, m_handedIn = 0;
 };
 
@@ -283,6 +285,10 @@ void TestFaultResume::killedAndStartedAgain()
                 stateAfterKill = QString::fromUtf8(f.readAll()).simplified();
         }
         const bool scoredBeforeKill = down.date != kEarlierDate;
+        // Both files sound after the kill: the bank, and the records (readable, or not made yet).
+        QCOMPARE(velmora::test::integrityCheck(velmora::data::Bank::pathIn(folder)), QStringLiteral("ok"));
+        QVERIFY2(down.records >= 0, qPrintable(killed.describe()));
+        ++m_checks;
         m_scoredBeforeKill += scoredBeforeKill;
         // Killed after the bank took the hand-in, before its state went.
         const bool landedOnly = scoredBeforeKill && down.stateLeft;
@@ -370,6 +376,7 @@ void TestFaultResume::cleanupTestCase()
     qInfo("totals: %d kills, %d offered (%d resumed, %d handed in), %d scored at the next start as timed out, %d "
           "scored before the kill (%d of them with the state still there)",
           m_kills, m_offered, m_resumed, m_handedIn, m_timedOutAtStart, m_scoredBeforeKill, m_landedOnly);
+    qInfo("integrity_check of the bank after a kill: %d run, all ok; records readable after every kill", m_checks);
 }
 
 int main(int argc, char **argv)
