@@ -62,15 +62,17 @@ void takeUpInterruptedExam(const std::function<void(Tmnks3 *)> &examOpened)
     QList<data::PaperLine> lines;
     const qint64 minuteMs = Tmnks4::minuteMs();
     const qint64 examMs = kExamMinutes * minuteMs;
-    const bool read = ui::guarded(nullptr, [&] {
+    try {
         data::Bank bank(data::Bank::pathIn(programFolder()));
         bank.open();
         stored = data::storedPaperDate(bank, state->paper);
         if (pendingExam(*state, stored, examMs) == Pending::AlreadyScored)
             score = data::scoreOfRows(bank, state->questions, &lines);
-    });
-    if (!read)
-        return; // kept for a start with a usable bank
+    } catch (const data::DbError &) {
+        // The forms have reported the bank already; the exam waits for a
+        // start with a usable bank.
+        return;
+    }
     switch (pendingExam(*state, stored, examMs)) {
     case Pending::AlreadyScored: {
         // The hand-in landed just before the crash: only its record is left.

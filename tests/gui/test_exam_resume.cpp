@@ -43,6 +43,7 @@ private slots:
     void nothingToResumeAfterAHandIn();
     void changedPaperOrUnreadableState_data();
     void changedPaperOrUnreadableState();
+    void bankThatDoesNotOpenKeepsTheExam();
     void everyScoredExamIsRecordedOnce();
     void recordsThatCannotTakeIt_data();
     void recordsThatCannotTakeIt();
@@ -289,6 +290,21 @@ void TestExamResume::changedPaperOrUnreadableState()
     QCOMPARE(MessageBox::takeRecorded(), QStringList{message});
     QVERIFY(!stateFile().exists());
     QCOMPARE(storedScore(), scoreBefore);
+}
+
+void TestExamResume::bankThatDoesNotOpenKeepsTheExam()
+{
+    interruptExam();
+    const QString bank = m_folder->bankPath();
+    QVERIFY(QFile::rename(bank, bank + QStringLiteral(".away")));
+    exam::takeUpInterruptedExam([this](Tmnks3 *e) { m_opened << e; });
+    // Already reported by the forms at start-up: not again, and nothing lost.
+    QVERIFY(!mnksResume);
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+    QVERIFY(stateFile().exists());
+    QVERIFY(QFile::rename(bank + QStringLiteral(".away"), bank));
+    QVERIFY(takeUp(true));
+    QCOMPARE(mnks3->js, 203);
 }
 
 void TestExamResume::everyScoredExamIsRecordedOnce()
