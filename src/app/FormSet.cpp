@@ -3,10 +3,13 @@
 #include "app/logic/ProgramFolder.h"
 #include "data/TDm_Sqlite.h"
 #include "exam/ExamForms.h"
+#include "exam/InterruptedExam.h"
+#include "exam/Tmnks3.h"
 #include "exam/TmnksLogin.h"
 #include "home/TFrm_Navigation.h"
 #include "practice/TFrm_Problem.h"
 #include "study/TExamRoom.h"
+#include "study/THistory.h"
 #include "study/TFrm_Main.h"
 #include "ui/FocusMark.h"
 #include "ui/MessageBox.h"
@@ -40,6 +43,23 @@ void openExamLogin(int paper)
     QObject::connect(exam::openLogin(paper), &TmnksLogin::examFinished, room, &TExamRoom::MoNi_show);
 }
 
+void openHistory()
+{
+    if (Frm_History) {
+        Frm_History->reload();
+        ui::showAgain(Frm_History);
+        return;
+    }
+    Frm_History = new THistory;
+    Frm_History->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(Frm_History, &THistory::chapterPracticeRequested, Frm_Main, [](const QString &chapter) {
+        Frm_History->close();
+        Frm_Main->showChapter(chapter);
+    });
+    ui::centreOnScreen(Frm_History);
+    ui::showAgain(Frm_History);
+}
+
 // The forms never call each other: each says what the candidate asked for,
 // and the answer is wired here.
 void connectForms()
@@ -52,6 +72,7 @@ void connectForms()
     });
     QObject::connect(Frm_Main, &TFrm_Main::viewerRequested, Frm_Main, &openViewer);
     QObject::connect(Frm_Main->examRoom(), &TExamRoom::examRequested, Frm_Main, &openExamLogin);
+    QObject::connect(Frm_Main->examRoom(), &TExamRoom::historyRequested, Frm_Main, &openHistory);
 }
 } // namespace
 
@@ -93,8 +114,20 @@ void showHomeScreen()
     Frm_Navigation->show();
 }
 
+void takeUpInterruptedExam()
+{
+    exam::takeUpInterruptedExam([](Tmnks3 *exam) {
+        QObject::connect(exam, &Tmnks3::finished, exam, [exam] {
+            exam->deleteLater();
+            if (Frm_Main)
+                Frm_Main->examRoom()->MoNi_show();
+        });
+    });
+}
+
 void destroyFormSet()
 {
+    delete Frm_History.data();
     delete tcrj;
     exam::destroyPermanentForms();
     delete Dm_Sqlite;

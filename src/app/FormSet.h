@@ -13,6 +13,9 @@ void createHomeScreen();
 void completeFormSet();
 // Shows the home screen centred on the desktop, as at start-up.
 void showHomeScreen();
+// After a crash during a mock exam: finishes, scores or offers it (once, at
+// start-up, over the home screen). Needs the whole set.
+void takeUpInterruptedExam();
 // Frees them again (tests create and destroy the set several times).
 void destroyFormSet();
 

@@ -6,6 +6,7 @@
 #include "app/logic/ProgramFolder.h"
 #include "app/logic/UserFolder.h"
 #include "data/Bank.h"
+#include "exam/InterruptedExam.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
 #include "ui/MessageBox.h"
@@ -100,14 +101,18 @@ int main(int argc, char *argv[])
     // does not open is reported before the home screen, by the forms that
     // open it, as the candidate knows it.
     const bool bankOpens = velmora::data::Bank::opens(velmora::data::Bank::pathIn(velmora::programFolder()));
+    // An exam a crash interrupted is taken up before the home screen is used.
+    const bool interrupted = velmora::exam::hasInterruptedExam();
     velmora::createHomeScreen();
-    if (bankOpens)
+    if (bankOpens && !interrupted)
         velmora::afterFirstPaint(Frm_Navigation, &velmora::completeFormSet);
     else
         velmora::completeFormSet();
     Frm_Navigation->armAutomaticCheck();
     velmora::reportFirstPaint(Frm_Navigation);
     velmora::showHomeScreen();
+    if (interrupted)
+        velmora::takeUpInterruptedExam();
     const int code = app.exec();
     velmora::destroyFormSet();
     return code;

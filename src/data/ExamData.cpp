@@ -119,13 +119,16 @@ bool flagQuestion(Bank &bank, const QString &th)
     return true;
 }
 
-exam::Score scorePaper(Bank &bank, int paper, const QDateTime &now)
+exam::Score scorePaper(Bank &bank, int paper, const QDateTime &now, QList<PaperLine> *lines)
 {
     exam::Score score;
     bank.transaction([&] {
         QList<exam::QuestionState> states;
-        for (const QVariantList &row : bank.rows(QStringLiteral("SELECT id, ks, fw FROM sbsti WHERE xz = '1' ORDER BY id")))
+        QList<PaperLine> paperLines;
+        for (const QVariantList &row : bank.rows(QStringLiteral("SELECT id, ks, fw, th, list FROM sbsti WHERE xz = '1' ORDER BY id"))) {
             states << exam::QuestionState{row.at(0).toLongLong(), row.at(1).toString(), row.at(2).toString()};
+            paperLines << PaperLine{row.at(0).toLongLong(), row.at(3).toString().trimmed(), row.at(4).toString().trimmed()};
+        }
         // The paper was read whole first: emptying xz cannot shift positions.
         score = exam::scoreOf(states);
         for (int i = 0; i < states.size(); ++i) {
@@ -143,8 +146,57 @@ exam::Score scorePaper(Bank &bank, int paper, const QDateTime &now)
             bank.run(QStringLiteral("UPDATE mnkc SET ksdate = ?, ksscore = ? WHERE id = ?"),
                      {when, points, row});
         }
+        if (lines)
+            *lines = paperLines;
     });
     return score;
+}
+
+exam::Score scoreOfRows(Bank &bank, const QList<qint64> &ids, QList<PaperLine> *lines)
+{
+    QList<exam::QuestionState> states;
+    QList<PaperLine> paperLines;
+    for (qint64 id : ids) {
+        const QList<QVariantList> rows =
+            bank.rows(QStringLiteral("SELECT id, ks, fw, th, list FROM sbsti WHERE id = ?"), {id});
+        if (rows.isEmpty())
+            continue;
+        const QVariantList &row = rows.first();
+        states << exam::QuestionState{id, row.at(1).toString(), row.at(2).toString()};
+        paperLines << PaperLine{id, row.at(3).toString().trimmed(), row.at(4).toString().trimmed()};
+    }
+    if (lines)
+        *lines = paperLines;
+    return exam::scoreOf(states);
+}
+
+QString storedPaperDate(Bank &bank, int paper)
+{
+    return bank.scalar(QStringLiteral("SELECT ksdate FROM mnkc WHERE id = (SELECT min(id) FROM mnkc WHERE mnkcsort = ?)"),
+                       {paperText(paper)})
+        .toString()
+        .trimmed();
+}
+
+QDateTime handInTime(const QDateTime &now, const QString &storedDate)
+{
+    return dateText(now) == storedDate.trimmed() ? now.addSecs(1) : now;
+}
+
+bool paperIs(Bank &bank, const QList<qint64> &ids)
+{
+    QList<qint64> paper;
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT id FROM sbsti WHERE xz = '1' ORDER BY id")))
+        paper << row.at(0).toLongLong();
+    return paper == ids;
+}
+
+void reopenPaper(Bank &bank, const QList<qint64> &ids)
+{
+    bank.transaction([&] {
+        for (qint64 id : ids)
+            bank.run(QStringLiteral("UPDATE sbsti SET dqwz = '2', jc = '' WHERE id = ?"), {id});
+    });
 }
 
 void clearPaperFlags(Bank &bank, int paper)

@@ -56,10 +56,34 @@ void markVisited(Bank &bank, qint64 id);
 // True when this call set the flag.
 bool flagQuestion(Bank &bank, const QString &th);
 
+// A question of a scored paper, for the exam's record.
+struct PaperLine {
+    qint64 id = 0;
+    QString th;
+    QString chapter; // sbsti.list, trimmed
+};
+
 // Hand-in: walks the paper in id order, empties xz on the correctly answered
 // questions and stores date and score for `paper` in mnkc, all in one
-// transaction. A paper without an mnkc row gets a complete one.
-exam::Score scorePaper(Bank &bank, int paper, const QDateTime &now);
+// transaction. A paper without an mnkc row gets a complete one. `lines`
+// receives the paper's questions in order.
+exam::Score scorePaper(Bank &bank, int paper, const QDateTime &now, QList<PaperLine> *lines = nullptr);
+
+// The score of the rows `ids` as they stand, changing nothing (an exam whose
+// hand-in landed before a crash, for its record).
+exam::Score scoreOfRows(Bank &bank, const QList<qint64> &ids, QList<PaperLine> *lines = nullptr);
+
+// The stored date of `paper`'s result row as text; empty when none.
+QString storedPaperDate(Bank &bank, int paper);
+// The time a hand-in at `now` stores: never the date already stored, so
+// that whether the hand-in landed can be read off the bank afterwards.
+QDateTime handInTime(const QDateTime &now, const QString &storedDate);
+
+// True when the paper in the bank (xz = '1', id order) is exactly `ids`.
+bool paperIs(Bank &bank, const QList<qint64> &ids);
+// An interrupted exam goes on: its rows are in exam mode again and their
+// stale handles gone, in one transaction.
+void reopenPaper(Bank &bank, const QList<qint64> &ids);
 
 // Empties the flags of fixed paper `paper` (nothing for other numbers).
 void clearPaperFlags(Bank &bank, int paper);

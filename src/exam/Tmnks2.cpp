@@ -112,6 +112,7 @@ void Tmnks2::openExam()
     // unblocks it when the exam window itself turns modal. The toolbar would
     // then ignore every real click.
     m_exam = mnks3 = new Tmnks3(m_paper, this);
+    m_exam->setCandidate(m_seat, m_id);
     if (!m_exam->FormCreate()) {
         delete m_exam;
         m_done = true;

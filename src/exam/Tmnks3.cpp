@@ -2,6 +2,8 @@
 
 #include "app/logic/ProgramFolder.h"
 #include "data/ExamData.h"
+#include "data/ExamRecords.h"
+#include "data/ExamStateFile.h"
 #include "exam/GridButtons.h"
 #include "exam/Tmnks4.h"
 #include "exam/Tmnksksxx.h"
@@ -66,6 +68,9 @@ Tmnks3::Tmnks3(int paper, QWidget *parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &Tmnks3::Timer1Timer);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &Tmnks3::BitBtn1Click);
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setInterval(exam::kSaveEveryMs);
+    connect(m_saveTimer, &QTimer::timeout, this, &Tmnks3::saveState);
 
     const QRect screen = screenRect();
     setGeometry(screen);
@@ -118,6 +123,14 @@ bool Tmnks3::FormCreate()
     if (!ok)
         return false;
 
+    m_state.paper = m_paper;
+    m_state.startedAt = QDateTime::currentDateTime();
+    for (const data::PaperQuestion &q : paper)
+        m_state.questions << q.id;
+    m_state.shown = paper.first().number();
+    m_state.position = 1;
+    startKeeping();
+
     // The panel's own native window must exist before a program's window is
     // put into it: only then is that window clipped by the panel and kept
     // below the toolbar and the overlay.
@@ -129,6 +142,16 @@ bool Tmnks3::FormCreate()
     js = first.number();
     loadQuestion(js, Switch::First);
 
+    makeToolbar(places.toolbar);
+    m_toolbar->setQuestionText(exam::questionText(first.ti, first.bs));
+    m_toolbar->show();
+    m_toolbar->raise();
+    m_stage = Stage::Answering;
+    return true;
+}
+
+void Tmnks3::makeToolbar(const QPoint &place)
+{
     m_toolbar = new Tmnks4(this);
     connect(m_toolbar, &Tmnks4::moveRequested, this, &Tmnks3::step);
     connect(m_toolbar, &Tmnks4::redoRequested, this, &Tmnks3::redo);
@@ -138,12 +161,100 @@ bool Tmnks3::FormCreate()
     connect(m_toolbar, &Tmnks4::inputMethodChosen, this, &Tmnks3::storeInputMethod);
     connect(m_toolbar, &Tmnks4::timeUp, this, &Tmnks3::timeUp);
     // On a small screen the toolbar's place runs off the right or bottom edge.
-    m_toolbar->move(velmora::ui::placeWithin(QRect(places.toolbar, m_toolbar->size()), rect()));
-    m_toolbar->setQuestionText(exam::questionText(first.ti, first.bs));
+    m_toolbar->move(velmora::ui::placeWithin(QRect(place, m_toolbar->size()), rect()));
+}
+
+void Tmnks3::setCandidate(const QString &seat, const QString &id)
+{
+    m_state.seat = seat;
+    m_state.candidateId = id;
+}
+
+qint64 Tmnks3::elapsedMs() const
+{
+    return m_toolbar ? m_toolbar->countdown().elapsedMs() : m_state.elapsedMs;
+}
+
+void Tmnks3::startKeeping()
+{
+    m_keeping = true;
+    saveState();
+    m_saveTimer->start();
+}
+
+void Tmnks3::saveState()
+{
+    if (!m_keeping || m_scored)
+        return;
+    m_state.elapsedMs = elapsedMs();
+    const QString problem = data::ExamStateFile(data::ExamStateFile::pathIn(programFolder())).save(m_state);
+    // The exam goes on either way; the candidate hears of it once.
+    if (!problem.isEmpty() && !std::exchange(m_saveWarned, true))
+        MessageBox::warning(this, QStringLiteral("考试进度无法保存，如果程序意外退出，本场考试将不能继续：\n") + problem);
+}
+
+bool Tmnks3::resume(const exam::ExamState &state)
+{
+    m_state = state;
+    m_paper = state.paper;
+    const QRect screen = screenRect();
+    const exam::ExamGeometry places(screen.width(), screen.height());
+    QList<data::PaperQuestion> paper;
+    bool intact = false;
+    const bool ok = guarded(nullptr, [&] {
+        m_bank->open();
+        intact = data::paperIs(*m_bank, state.questions);
+        if (!intact)
+            return;
+        data::writeExamPosition(*m_bank, places.positionJl(), places.positionJl1());
+        data::reopenPaper(*m_bank, state.questions);
+        paper = data::currentPaper(*m_bank);
+    });
+    if (!ok)
+        return false;
+    if (!intact) {
+        // Another bank, or another exam since: there is nothing to go on with.
+        data::ExamStateFile(data::ExamStateFile::pathIn(programFolder())).remove();
+        MessageBox::warning(nullptr, QStringLiteral("上次的模拟考试不能继续：题库中的试卷已经改变。"));
+        return false;
+    }
+    const int position = qBound(1, state.position, int(paper.size()));
+    const data::PaperQuestion &q = paper.at(position - 1);
+    js = q.number();
+
+    ui->Panel2->winId();
+    ui->Panel1->winId();
+    m_loader = exam::loaderFactory()(*m_bank, ui->Panel2);
+    connect(m_loader.get(), &exam::QuestionLoader::finished, this, &Tmnks3::questionShown);
+    loadQuestion(js, Switch::First);
+
+    makeToolbar(places.toolbar);
+    const qint64 examMs = m_toolbar->countdown().minutes() * m_toolbar->countdown().minuteMs();
+    m_toolbar->resumeCountdown(exam::resumedElapsedMs(state, examMs));
+    m_toolbar->setCaption(position);
+    m_toolbar->setQuestionText(exam::questionText(q.ti, q.bs));
     m_toolbar->show();
     m_toolbar->raise();
+    m_state.phase = exam::ExamState::Phase::Answering;
+    m_state.shown = js;
+    m_state.position = position;
     m_stage = Stage::Answering;
+    startKeeping();
     return true;
+}
+
+bool Tmnks3::handInInterrupted(const exam::ExamState &state, bool timedOut)
+{
+    m_state = state;
+    m_paper = state.paper;
+    m_interrupted = true;
+    m_keeping = true;
+    m_stage = Stage::Result;
+    m_timeUp = timedOut;
+    if (timedOut)
+        MessageBox::information(nullptr, QStringLiteral("考试时间到,强制交卷!"));
+    openResult();
+    return m_scored;
 }
 
 bool Tmnks3::loadQuestion(int number, Switch kind)
@@ -267,6 +378,9 @@ bool Tmnks3::goTo(const QList<data::PaperQuestion> &paper, int position, bool wi
     m_toolbar->setCaption(position);
     m_toolbar->setQuestionText(exam::questionText(q.ti, q.bs, withFlagLine));
     js = q.number();
+    m_state.shown = js;
+    m_state.position = position;
+    saveState();
     return loadQuestion(js, kind);
 }
 
@@ -418,9 +532,28 @@ void Tmnks3::openResult()
         return;
     m_stage = Stage::Result;
     exam::Score score;
-    const bool stored = guarded(this, [&] {
-        score = data::scorePaper(*m_bank, m_paper, QDateTime::currentDateTime());
+    QList<data::PaperLine> lines;
+    QDateTime scoredAt;
+    const bool stored = guarded(m_interrupted ? nullptr : this, [&] {
+        m_bank->ensureOpen();
+        // First the state says what this hand-in will store, then the bank
+        // stores it: after a crash in between, the bank alone tells whether
+        // the paper was scored, and it is never scored twice.
+        const QString previous = data::storedPaperDate(*m_bank, m_paper);
+        const QDateTime when = data::handInTime(QDateTime::currentDateTime(), previous);
+        m_state.phase = exam::ExamState::Phase::Scoring;
+        m_state.scoredAt = data::dateText(when);
+        m_state.previousDate = previous;
+        m_state.timedOut = m_timeUp;
+        saveState();
+        score = data::scorePaper(*m_bank, m_paper, when, &lines);
+        scoredAt = when;
     });
+    if (!stored && m_interrupted) {
+        // Left to the next start, which asks again.
+        completeFinish();
+        return;
+    }
     if (!stored && m_timeUp) {
         // The time is over, so there is no going back to the paper. The
         // program on screen goes (nothing answered from now on may count)
@@ -432,6 +565,8 @@ void Tmnks3::openResult()
     }
     if (!stored) {
         // Nothing was taken in: back to the paper, the hand-in can be repeated.
+        m_state.phase = exam::ExamState::Phase::Answering;
+        saveState();
         closeConfirmations();
         m_stage = Stage::Answering;
         if (m_toolbar)
@@ -439,15 +574,24 @@ void Tmnks3::openResult()
         return;
     }
     m_scored = true;
+    m_saveTimer->stop();
     // The paper is in: its time no longer runs.
     if (m_toolbar)
         m_toolbar->stopCountdown();
+    // Recorded before the state goes: a crash in between is recorded by the
+    // next start, and the record takes each sitting once.
+    const QString notRecorded = data::ExamRecords(data::ExamRecords::pathIn(programFolder()))
+                                    .keep(data::recordOf(m_state, score, lines, scoredAt, elapsedMs(), m_timeUp));
+    if (m_keeping)
+        data::ExamStateFile(data::ExamStateFile::pathIn(programFolder())).remove();
     m_result = mnksts4 = new Tmnksts4(this);
     m_result->setResult(score);
     connect(m_result, &Tmnksts4::answered, this, &Tmnks3::resultAnswered);
     m_result->show();
     m_result->raise();
     m_result->activateWindow();
+    if (!notRecorded.isEmpty())
+        MessageBox::warning(m_result, notRecorded);
 }
 
 void Tmnks3::resultAnswered(bool practise)
@@ -476,6 +620,7 @@ void Tmnks3::finishExam()
 
 void Tmnks3::completeFinish()
 {
+    m_saveTimer->stop();
     // A start still waiting is cancelled; the program on screen is asked to
     // close (and ended later if it does not, without keeping anyone waiting).
     if (m_loader)

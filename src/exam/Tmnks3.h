@@ -7,6 +7,7 @@
 #include "data/Bank.h"
 #include "data/ExamData.h"
 #include "exam/QuestionLoader.h"
+#include "exam/logic/ExamState.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,6 +30,18 @@ public:
     // question 1 started and embedded, the toolbar made. False when the exam
     // cannot start; the candidate has been told why.
     bool FormCreate();
+    // Who sits the exam (kept with its state for a resume).
+    void setCandidate(const QString &seat, const QString &id);
+
+    // An exam interrupted by a crash goes on: the question that was shown,
+    // the time that was left, no login or transfer. False, the candidate
+    // told, when it cannot (the state is dropped when it never can).
+    bool resume(const velmora::exam::ExamState &state);
+    // An interrupted exam scored as it stands (交卷, or its time ran out
+    // while Velmora was down) and its result screen shown. False, the
+    // candidate told, when the bank refused it: it stays to be resumed.
+    bool handInInterrupted(const velmora::exam::ExamState &state, bool timedOut);
+    const velmora::exam::ExamState &state() const { return m_state; }
 
     int js = 0; // number (th) of the question on screen
     int dd = 1; // 1 = ready; 0 while a question switch runs (mirrors the loader)
@@ -97,6 +110,12 @@ private:
     void resultAnswered(bool practise);
     void finishExam();
     void completeFinish();
+    void makeToolbar(const QPoint &place);
+    // The state on disk, for a crash: at every question change, on the save
+    // timer and when the hand-in begins; never after the paper is scored.
+    void saveState();
+    void startKeeping();
+    qint64 elapsedMs() const;
 
     Ui::Tmnks3 *ui;
     int m_paper;
@@ -111,6 +130,11 @@ private:
     Tmnks4 *m_toolbar = nullptr;
     QList<QPointer<HandInPrompt>> m_prompts;
     QPointer<Tmnksts4> m_result;
+    velmora::exam::ExamState m_state;
+    QTimer *m_saveTimer = nullptr;
+    bool m_keeping = false;     // the state on disk is this exam's
+    bool m_saveWarned = false;
+    bool m_interrupted = false; // scored straight from the start-up question
 };
 
 extern QPointer<Tmnks3> mnks3;

@@ -44,6 +44,11 @@ void Tmnks4::setMinuteMs(qint64 ms)
     timing().minuteMs = ms;
 }
 
+qint64 Tmnks4::minuteMs()
+{
+    return timing().minuteMs;
+}
+
 void Tmnks4::setClock(Countdown::Clock clock)
 {
     timing().clock = std::move(clock);
@@ -236,6 +241,13 @@ void Tmnks4::Timer1Timer()
         return;
     }
     scheduleTick();
+}
+
+void Tmnks4::resumeCountdown(qint64 elapsedMs)
+{
+    m_countdown.setAlreadyElapsed(elapsedMs);
+    showRemaining(m_countdown.remainingMinutes());
+    ui->ProgressBar1->setValue(m_countdown.elapsedMinutes());
 }
 
 void Tmnks4::stopCountdown()

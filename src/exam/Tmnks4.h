@@ -30,6 +30,8 @@ public:
 
     const velmora::exam::Countdown &countdown() const { return m_countdown; }
     void stopCountdown();
+    // An exam going on after a crash: `elapsedMs` of its time already used.
+    void resumeCountdown(qint64 elapsedMs);
     bool isMinimized() const { return m_minimized; }
 
     QMenu *PopupMenu1 = nullptr;
@@ -37,6 +39,7 @@ public:
 
     // The minute of the countdown and its clock (tests use short or fake ones).
     static void setMinuteMs(qint64 ms);
+    static qint64 minuteMs();
     static void setClock(velmora::exam::Countdown::Clock clock);
     static void resetTiming();
 

@@ -38,6 +38,8 @@ TExamRoom::TExamRoom(QWidget *parent)
     connect(ui->W7SpeedButton18, &QPushButton::clicked, this, [this] { MoNiKaoShi(exam::kRandomPaper); });
     connect(ui->W7SpeedButton19, &QPushButton::clicked, this, &TExamRoom::W7SpeedButton19Click);
     connect(ui->W7SpeedButton17, &QPushButton::clicked, this, &TExamRoom::W7SpeedButton19Click);
+    ui->btnHistory->raise();
+    connect(ui->btnHistory, &QPushButton::clicked, this, &TExamRoom::historyRequested);
 }
 
 TExamRoom::~TExamRoom()

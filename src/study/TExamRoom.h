@@ -25,6 +25,8 @@ public:
 signals:
     // The login of paper MoNi_Type is asked for (the form set opens it).
     void examRequested(int MoNi_Type);
+    // 成绩记录 (the form set opens the history window).
+    void historyRequested();
 
 public slots:
     void dxImageListBox1Click();

@@ -161,6 +161,19 @@ void TFrm_Main::showModule(int module)
     velmora::ui::showAgain(this);
 }
 
+void TFrm_Main::showChapter(const QString &chapter)
+{
+    // Shown anew it opens the module itself; already on screen it is switched.
+    const bool onScreen = isVisible();
+    showModule(1);
+    if (onScreen)
+        Img_main_ChapterClick();
+    const QList<QListWidgetItem *> found = ui->ListBox1->findItems(chapter, Qt::MatchExactly);
+    if (!found.isEmpty() && ui->ListBox1->currentItem() != found.first())
+        ui->ListBox1->setCurrentItem(found.first()); // its change lists the chapter
+    ui->ListBox1->setFocus();
+}
+
 void TFrm_Main::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

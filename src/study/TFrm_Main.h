@@ -27,6 +27,8 @@ public:
     // Shows the screen with `module` in front (1 chapters, 2 exam room,
     // 3 favourites, 4 error book); every showing runs FormShow.
     void showModule(int module);
+    // Chapter practice with `chapter` selected (the first chapter when it is not listed).
+    void showChapter(const QString &chapter);
     TExamRoom *examRoom() const { return m_examRoom; }
 
     int mnks_Flag = 0;      // the paper chosen for the next mock exam

@@ -441,9 +441,13 @@ void TestFaultBanks::everyButtonCopes()
         QCOMPARE(velmora::test::integrityCheck(bank), QStringLiteral("ok"));
     }
     // No bank is made where there was none (SQLite's own -wal/-shm may come and go).
+    // An exam that was scored is recorded beside the bank; the state of the
+    // running exam is gone once it is over.
     const auto bankFiles = [&] {
         QStringList files = QDir(data).entryList(QDir::Files);
-        files.removeIf([](const QString &name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+        files.removeIf([&](const QString &name) {
+            return name.endsWith("-wal") || name.endsWith("-shm") || (exam && name == "velmora-records.db");
+        });
         return files;
     };
     QCOMPARE(bankFiles(), filesBefore);

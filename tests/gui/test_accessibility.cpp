@@ -6,18 +6,22 @@
 #include "FixtureBank.h"
 #include "ShellFixture.h"
 
+#include "app/FormSet.h"
+#include "data/ExamRecords.h"
 #include "exam/GridButtons.h"
 #include "exam/HandInPrompt.h"
 #include "exam/Tmnks2.h"
 #include "exam/Tmnks3.h"
 #include "exam/Tmnks4.h"
 #include "exam/TmnksLogin.h"
+#include "exam/TmnksResume.h"
 #include "exam/Tmnksczts.h"
 #include "exam/Tmnksksxx.h"
 #include "exam/Tmnksts4.h"
 #include "home/TFrm_Navigation.h"
 #include "practice/TFrm_Problem.h"
 #include "study/QuestionListView.h"
+#include "study/THistory.h"
 #include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
@@ -196,7 +200,7 @@ void TestAccessibility::everyControlIsNamedAndSeen_data()
     for (const char *screen : {"home", "chapters", "exam room", "favourites", "error book", "viewer",
                                "exit confirmation", "login", "exam window", "selection grid", "hand-in 1",
                                "hand-in 2", "hand-in 3", "result screen", "candidate info",
-                               "operation hints"})
+                               "operation hints", "history", "resume question"})
         QTest::newRow(screen) << QString::fromLatin1(screen);
 }
 
@@ -231,6 +235,20 @@ void TestAccessibility::everyControlIsNamedAndSeen()
         Frm_Navigation->imgCloseClick();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
         return;
+    } else if (screen == "history") {
+        velmora::data::ExamRecord record{QStringLiteral("a"), 1, QDateTime::currentDateTime(), 50, 600, false,
+                                {{QStringLiteral("1"), QStringLiteral("第一章"), true}, {QStringLiteral("2"), QStringLiteral("第二章"), false}}};
+        velmora::data::ExamRecords(velmora::data::ExamRecords::pathIn(m_folder->path())).add(record);
+        Frm_Main->showModule(2);
+        Frm_Main->findChild<QPushButton *>(QStringLiteral("btnHistory"))->click();
+        window = Frm_History;
+        QVERIFY(Frm_History && Frm_History->practiceButton(QStringLiteral("第二章")));
+    } else if (screen == "resume question") {
+        auto *exam = new Tmnks3(1);
+        QVERIFY(exam->FormCreate());
+        delete exam; // as a crash leaves it
+        velmora::takeUpInterruptedExam();
+        window = mnksResume;
     } else if (screen == "login") {
         Frm_Main->showModule(2);
         Frm_Main->findChild<QPushButton *>(QStringLiteral("W7SpeedButton5"))->click();

@@ -8,6 +8,7 @@
 #include "exam/Tmnks3.h"
 #include "exam/Tmnks4.h"
 #include "exam/TmnksLogin.h"
+#include "exam/TmnksResume.h"
 #include "host/QuestionHost.h"
 #include "practice/TFrm_Problem.h"
 #include "ui/MessageBox.h"
@@ -25,6 +26,7 @@ ShellFixture::ShellFixture(const QString &programFolder)
 ShellFixture::~ShellFixture()
 {
     delete Frm_Problem.data();
+    delete mnksResume.data();
     // The exam chain's windows, outermost first (each owns the next).
     QList<QPointer<QWidget>> chain;
     for (QWidget *window : QApplication::topLevelWidgets()) {

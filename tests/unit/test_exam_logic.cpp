@@ -228,6 +228,22 @@ void TestExamLogic::countdownFollowsTheClock()
     now += 60 * 1000;
     QCOMPARE(stopped.elapsedMinutes(), 2);
     QVERIFY(!stopped.running());
+
+    // An exam that goes on after a crash: the time used before counts, the
+    // minute turns where it would have, and more than the exam is never used.
+    Countdown resumed(50, 1000, [&] { return now; });
+    resumed.setAlreadyElapsed(20 * 1000 + 400);
+    QCOMPARE(resumed.remainingMinutes(), 30);
+    resumed.start();
+    resumed.setAlreadyElapsed(0); // too late: it runs
+    QCOMPARE(resumed.msToNextMinute(), 600);
+    now += 600;
+    QCOMPARE(resumed.remainingMinutes(), 29);
+    QCOMPARE(resumed.elapsedMs(), 21000);
+    Countdown over(50, 1000, [&] { return now; });
+    over.setAlreadyElapsed(99 * 1000);
+    QCOMPARE(over.elapsedMs(), 50000);
+    QVERIFY(over.expired());
 }
 
 void TestExamLogic::gridAndScreenGeometry()

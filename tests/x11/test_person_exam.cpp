@@ -11,6 +11,7 @@
 #include "app/logic/ProgramFolder.h"
 #include "data/Bank.h"
 #include "exam/GridButtons.h"
+#include "exam/InterruptedExam.h"
 #include "exam/Tmnks2.h"
 #include "exam/Tmnks3.h"
 #include "exam/Tmnks4.h"
@@ -19,6 +20,7 @@
 #include "exam/TmnksLogin.h"
 #include "exam/Tmnksts4.h"
 #include "home/TFrm_Navigation.h"
+#include "study/THistory.h"
 #include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -251,6 +254,16 @@ void TestPersonExam::wholeExamByMouseAndKeyboard()
     QTRY_VERIFY(Frm_Main->isVisible());
     QCOMPARE(control<QLabel>(Frm_Main, "Lbl_Problem_Score_1")->text(), QStringLiteral("最后考试成绩：10"));
     QCOMPARE(m_bank->count("SELECT count(*) FROM sbsti WHERE xz = '1'"), 36);
+    // Nothing left to resume; the exam is in the records and 成绩记录 shows it.
+    QVERIFY(!exam::hasInterruptedExam());
+    xinput::click(control<QPushButton>(Frm_Main, "btnHistory"));
+    QTRY_VERIFY(Frm_History && Frm_History->isVisible());
+    QVERIFY(Frm_History->table()->rowCount() >= 1);
+    QCOMPARE(Frm_History->table()->item(0, 1)->text(), QStringLiteral("试卷1"));
+    QCOMPARE(Frm_History->table()->item(0, 2)->text(), QStringLiteral("10"));
+    QVERIFY(!Frm_History->listedChapters().isEmpty());
+    xinput::click(control<QPushButton>(Frm_History, "btnClose"));
+    QTRY_VERIFY(!Frm_History);
 }
 
 // Each control of the toolbar, at the start and after a question change,

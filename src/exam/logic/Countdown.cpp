@@ -18,6 +18,12 @@ Countdown::Countdown(int minutes, qint64 minuteMs, Clock clock)
 {
 }
 
+void Countdown::setAlreadyElapsed(qint64 ms)
+{
+    if (!m_started)
+        m_before = std::clamp<qint64>(ms, 0, m_minutes * m_minuteMs);
+}
+
 void Countdown::start()
 {
     if (m_started)
@@ -38,9 +44,9 @@ void Countdown::stop()
 qint64 Countdown::elapsedMs() const
 {
     if (!m_started)
-        return 0;
+        return m_before;
     const qint64 now = m_running ? m_clock() : m_stoppedAt;
-    return std::max<qint64>(0, now - m_start);
+    return m_before + std::max<qint64>(0, now - m_start);
 }
 
 int Countdown::elapsedMinutes() const

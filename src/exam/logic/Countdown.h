@@ -14,6 +14,8 @@ public:
 
     Countdown(int minutes, qint64 minuteMs, Clock clock = monotonicClock());
 
+    // An exam that goes on after a crash starts with this much time used.
+    void setAlreadyElapsed(qint64 ms);
     // Starting a running countdown does not restart its minute.
     void start();
     // Stopped for good: no further minutes pass.
@@ -27,17 +29,18 @@ public:
     bool expired() const { return elapsedMinutes() >= m_minutes; }
     // Milliseconds until the next whole minute is reached (0 when expired).
     qint64 msToNextMinute() const;
+    // Time used, including what was used before a crash (frozen once stopped).
+    qint64 elapsedMs() const;
 
     int minutes() const { return m_minutes; }
     qint64 minuteMs() const { return m_minuteMs; }
 
 private:
-    qint64 elapsedMs() const;
-
     int m_minutes;
     qint64 m_minuteMs;
     Clock m_clock;
     qint64 m_start = 0;
+    qint64 m_before = 0;
     qint64 m_stoppedAt = 0;
     bool m_started = false;
     bool m_running = false;
