@@ -31,35 +31,45 @@ const char *const kGoods[] = {
 const char *const kMonths[] = {"一月", "二月", "三月"};
 const char *const kSubjects[] = {"语文", "数学", "英语"};
 
-enum class Kind { Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product };
+enum class Kind {
+    Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product,
+    // Operations, checked on the workbook they leave.
+    RenameSheet, InsertSheet, TabColour, DeleteRow, HideColumn, MoveSheet,
+    Replace, ClearRange, Series,
+    FontFill, NumberFormat, MergeTitle, ColumnWidth, Currency,
+    ChartCreate, ChartTitle,
+    SortOne, SortTwo, Filter,
+    PageOrientation, PageScaleHeader, PrintArea,
+};
+
+bool isOperation(Kind kind)
+{
+    return kind >= Kind::RenameSheet;
+}
 
 // Which kinds of task each syllabus chapter asks; mixed practice asks all.
 std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product};
-    case 1: return {Kind::Entry, Kind::Join, Kind::Sum};
-    case 2: return {Kind::Entry, Kind::Join, Kind::Product};
-    case 3: return {Kind::Round, Kind::Percent};
-    case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count};
-    case 5: return {Kind::Sum, Kind::Average, Kind::Percent};
-    case 6: return {Kind::Count, Kind::If, Kind::Max, Kind::Min, Kind::Average};
-    case 7: return {Kind::Sum, Kind::Round, Kind::If};
+    case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet};
+    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series};
+    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency};
+    case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent, Kind::Join};
+    case 5: return {Kind::ChartCreate, Kind::ChartTitle};
+    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter};
+    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
-                Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product};
+                Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
+                Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
+                Kind::Replace, Kind::ClearRange, Kind::Series,
+                Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
+                Kind::ChartCreate, Kind::ChartTitle, Kind::SortOne, Kind::SortTwo, Kind::Filter,
+                Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea};
     }
 }
 
-// A few words before the task that place it in its chapter.
-QString leadOf(int chapter)
-{
-    switch (chapter) {
-    case 5: return QStringLiteral("为制作图表准备数据：");
-    case 7: return QStringLiteral("打印报表之前，");
-    default: return QString();
-    }
-}
 
 // splitmix64: tiny, fast to seed, and the same sequence on every platform.
 class Random {
@@ -99,11 +109,26 @@ public:
         case Kind::If: wording = condition(); break;
         case Kind::Join: wording = join(); break;
         case Kind::Product: wording = product(); break;
+        default: wording = operation(kind); break;
         }
         Question q;
-        q.ti = leadOf(m_chapter) + wording;
+        q.ti = wording;
         m_task.text = q.ti;
-        if (withExpected) {
+        if (isOperation(kind)) {
+            m_task.answer = QStringLiteral("@solution");
+            if (withExpected) {
+                QString error;
+                auto book = formula::startingBook(m_task, &error);
+                if (book) {
+                    formula::Workbook solved = *book;
+                    for (const QString &step : m_task.solution)
+                        solved.run(step, &error);
+                    m_task.expect = formula::diffFacts(book->facts(), solved.facts());
+                }
+            } else {
+                m_task.expect.insert(QStringLiteral("sheets"), QStringLiteral("3")); // marks it an operation task
+            }
+        } else if (withExpected) {
             formula::Sheet sheet;
             formula::fillSheet(m_task, sheet);
             sheet.setInput(m_task.target, m_task.answer);
@@ -340,6 +365,212 @@ private:
         m_task.answer = QStringLiteral("=%1*%2").arg(at(row, 1), at(row, 2));
         return QStringLiteral("在“%1”的%2单元格中用公式计算%3的金额（金额=单价×数量）。")
             .arg(m_table, at(row, 3), m_names[row - 1]);
+    }
+
+    void step(const QString &text) { m_task.solution << text; }
+    QString lastRow() const { return QString::number(m_rows + 1); }
+    QString table(int lastColumn = 3) const { return QStringLiteral("A1:%1").arg(at(m_rows, lastColumn)); }
+    QString input(int row, int column) const
+    {
+        for (const auto &[ref, text] : m_task.cells) {
+            if (ref == CellRef{row, column})
+                return text;
+        }
+        return QString();
+    }
+
+    QString operation(Kind kind)
+    {
+        static const char *const colours[][2] = {{"红色", "#ff0000"}, {"黄色", "#ffff00"}, {"蓝色", "#0000ff"}, {"鲜绿", "#00ff00"}};
+        switch (kind) {
+        case Kind::RenameSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.rename");
+            const char *const names[] = {"销售统计", "一季度销售", "销售数据", "业绩表"};
+            const QString name = pickOf(names, 4);
+            step(QStringLiteral("renamesheet Sheet1 %1").arg(name));
+            return QStringLiteral("将存放“%1”的工作表“Sheet1”重命名为“%2”。").arg(m_table, name);
+        }
+        case Kind::InsertSheet: {
+            staffSheet();
+            m_task.kind = QStringLiteral("sheet.insert");
+            const char *const names[] = {"通讯录备份", "部门汇总", "新员工", "值班表"};
+            const QString name = pickOf(names, 4);
+            const int before = 2 + pick(2);
+            step(QStringLiteral("activate Sheet%1").arg(before));
+            step(QStringLiteral("insertsheet Sheet4"));
+            step(QStringLiteral("renamesheet Sheet4 %1").arg(name));
+            return QStringLiteral("在工作表“Sheet%1”之前插入一张新工作表，并将其命名为“%2”。").arg(before).arg(name);
+        }
+        case Kind::TabColour: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.tabcolor");
+            const int c = pick(4);
+            const int sheet = 1 + pick(3);
+            step(QStringLiteral("tabcolor Sheet%1 %2").arg(sheet).arg(QLatin1String(colours[c][1])));
+            return QStringLiteral("将工作表“Sheet%1”的标签颜色设置为“%2”。").arg(sheet).arg(QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::DeleteRow: {
+            staffSheet();
+            m_task.kind = QStringLiteral("rows.delete");
+            const int row = 1 + pick(m_rows);
+            step(QStringLiteral("deleterows %1:%1").arg(row + 1));
+            return QStringLiteral("员工%1已离职：删除“%2”中%1所在的整行（第%3行）。").arg(m_names[row - 1], m_table).arg(row + 1);
+        }
+        case Kind::HideColumn: {
+            staffSheet();
+            m_task.kind = QStringLiteral("columns.hide");
+            const int column = 1 + pick(2);
+            step(QStringLiteral("hidecols %1:%1").arg(formula::columnName(column)));
+            return QStringLiteral("隐藏“%1”中的“%2”列（%3列）。").arg(m_table, input(0, column), formula::columnName(column));
+        }
+        case Kind::MoveSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.move");
+            step(QStringLiteral("movesheet Sheet1 3"));
+            return QStringLiteral("将存放“%1”的工作表“Sheet1”移动到所有工作表之后（移至最后）。").arg(m_table);
+        }
+        case Kind::Replace: {
+            staffSheet();
+            m_task.kind = QStringLiteral("edit.replace");
+            const QString from = input(1 + pick(m_rows), 1);
+            const char *const names[] = {"营销部", "综合部", "研发部", "客服部"};
+            const QString to = pickOf(names, 4);
+            step(QStringLiteral("replace %1 %2").arg(from, to));
+            return QStringLiteral("使用“查找和替换”，将“%1”中所有的“%2”替换为“%3”。").arg(m_table, from, to);
+        }
+        case Kind::ClearRange: {
+            salesSheet();
+            m_task.kind = QStringLiteral("edit.clearcontents");
+            const int column = 1 + pick(3);
+            const QString range = QStringLiteral("%1:%2").arg(at(1, column), at(m_rows, column));
+            m_task.start << QStringLiteral("format %1 numfmt=#,##0 fill=#ccffcc").arg(range);
+            step(QStringLiteral("clear %1").arg(range));
+            return QStringLiteral("清除“%1”中%2份销售额（%3）的内容，保留这些单元格的格式。")
+                .arg(m_table, QString::fromUtf8(kMonths[column - 1]), range);
+        }
+        case Kind::Series: {
+            staffSheet();
+            m_task.kind = QStringLiteral("edit.series");
+            set(0, 3, QStringLiteral("工号"));
+            const int start = 1001 + 100 * pick(5);
+            const QString range = QStringLiteral("D2:D%1").arg(m_rows + 1);
+            step(QStringLiteral("series %1 %2 1").arg(range).arg(start));
+            return QStringLiteral("在“%1”的%2中填充工号序列：从%3开始，步长为1（可用“编辑→填充→序列”）。").arg(m_table, range).arg(start);
+        }
+        case Kind::FontFill: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.font-fill");
+            const int c = pick(4);
+            step(QStringLiteral("format A1:D1 bold=1"));
+            step(QStringLiteral("format A1:D1 fill=%1").arg(QLatin1String(colours[c][1])));
+            return QStringLiteral("将“%1”的标题行（A1:D1）设置为加粗，并填充“%2”底纹。").arg(m_table, QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::NumberFormat: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("format.number");
+            const int digits = 1 + pick(2);
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            step(QStringLiteral("format %1 numfmt=0.%2").arg(range, QString(digits, u'0')));
+            return QStringLiteral("使用“单元格格式”对话框，将“%1”的单价（%2）设置为数值格式，保留%3位小数（不用千位分隔符）。")
+                .arg(m_table, range).arg(digits);
+        }
+        case Kind::MergeTitle: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.merge");
+            m_task.start << QStringLiteral("insertrows 1:1") << QStringLiteral("enter A1 %1").arg(m_table);
+            step(QStringLiteral("merge A1:D1"));
+            return QStringLiteral("将标题“%1”所在的A1:D1单元格合并及居中。").arg(m_table);
+        }
+        case Kind::ColumnWidth: {
+            staffSheet();
+            m_task.kind = QStringLiteral("format.colwidth");
+            const int width = 12 + 2 * pick(5);
+            const int column = pick(3);
+            step(QStringLiteral("colwidth %1:%1 %2").arg(formula::columnName(column)).arg(width));
+            return QStringLiteral("将“%1”%2列的列宽设置为%3。").arg(m_table, formula::columnName(column)).arg(width);
+        }
+        case Kind::Currency: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("format.currency");
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            step(QStringLiteral("format %1 numfmt=¥#,##0.00").arg(range));
+            return QStringLiteral("将“%1”的单价（%2）设置为货币样式（¥，保留2位小数）。").arg(m_table, range);
+        }
+        case Kind::ChartCreate: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.create");
+            const char *const types[][2] = {{"柱形图", "column"}, {"条形图", "bar"}, {"折线图", "line"}};
+            const int t = pick(3);
+            const bool rows = pick(2) == 0;
+            step(QStringLiteral("chart %1 type=%2 series=%3 legend=1 sheet=0 title=")
+                     .arg(table(), QLatin1String(types[t][1]), rows ? QStringLiteral("rows") : QStringLiteral("cols")));
+            return QStringLiteral("根据“%1”%2的数据，用图表向导创建%3，系列产生在%4，作为其中的对象插入（其余保持默认）。")
+                .arg(m_table, table(), QString::fromUtf8(types[t][0]), rows ? QStringLiteral("行") : QStringLiteral("列"));
+        }
+        case Kind::ChartTitle: {
+            marksSheet();
+            m_task.kind = QStringLiteral("chart.title");
+            const int subject = 1 + pick(3);
+            const QString title = QStringLiteral("%1成绩").arg(QString::fromUtf8(kSubjects[subject - 1]));
+            step(QStringLiteral("chart %1 type=column series=cols legend=0 sheet=0 \"title=%2\"").arg(table(), title));
+            return QStringLiteral("根据“%1”%2的数据创建柱形图（系列产生在列），图表标题为“%3”，不显示图例，作为其中的对象插入。")
+                .arg(m_table, table(), title);
+        }
+        case Kind::SortOne: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.sort");
+            const int subject = 1 + pick(3);
+            const bool desc = pick(2) == 0;
+            step(QStringLiteral("sort %1 header=1 %2:%3").arg(table(), formula::columnName(subject), desc ? QStringLiteral("desc") : QStringLiteral("asc")));
+            return QStringLiteral("将“%1”的数据按%2成绩%3排序（数据区域有标题行）。")
+                .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), desc ? QStringLiteral("从高到低（降序）") : QStringLiteral("从低到高（升序）"));
+        }
+        case Kind::SortTwo: {
+            salesSheet();
+            m_task.kind = QStringLiteral("data.sort2");
+            const int first = 1 + pick(3);
+            const int second = 1 + (first + pick(2)) % 3;
+            step(QStringLiteral("sort %1 header=1 %2:desc %3:asc").arg(table(), formula::columnName(first), formula::columnName(second)));
+            return QStringLiteral("使用“数据→排序”，将“%1”以%2份销售额为主要关键字降序、%3份销售额为次要关键字升序排序（有标题行）。")
+                .arg(m_table, QString::fromUtf8(kMonths[first - 1]), QString::fromUtf8(kMonths[second - 1]));
+        }
+        case Kind::Filter: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.autofilter");
+            const int subject = 1 + pick(3);
+            const bool pass = pick(2) == 0;
+            step(QStringLiteral("autofilter %1").arg(table()));
+            step(QStringLiteral("filter %1 %2").arg(formula::columnName(subject), pass ? QStringLiteral(">=60") : QStringLiteral("<60")));
+            return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
+                .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
+        }
+        case Kind::PageOrientation: {
+            salesSheet();
+            m_task.kind = QStringLiteral("page.orientation");
+            const char *const papers[] = {"A3", "B5", "Letter"};
+            const QString paper = pickOf(papers, 3);
+            step(QStringLiteral("page orientation=landscape paper=%1").arg(paper));
+            return QStringLiteral("在“页面设置”中将“%1”所在工作表的方向设置为横向，纸张大小设置为%2。").arg(m_table, paper);
+        }
+        case Kind::PageScaleHeader: {
+            salesSheet();
+            m_task.kind = QStringLiteral("page.scale-header");
+            const int scale = 70 + 5 * pick(6);
+            step(QStringLiteral("page scale=%1 \"header=%2\"").arg(scale).arg(m_table));
+            return QStringLiteral("在“页面设置”中将缩放比例设置为%1%，并将页眉设置为“%2”。").arg(scale).arg(m_table);
+        }
+        case Kind::PrintArea: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.printarea");
+            const int last = 2 + pick(m_rows - 1);
+            const QString area = QStringLiteral("A1:D%1").arg(last + 1);
+            step(QStringLiteral("page printarea=%1 titlerows=$1:$1").arg(area));
+            return QStringLiteral("将“%1”的%2设置为打印区域，并将第1行设置为顶端标题行。").arg(m_table, area);
+        }
+        default:
+            return QString();
+        }
     }
 
     Random m_rng;

@@ -351,14 +351,16 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             return fail(error, QStringLiteral("工作表名称“%1”已被使用").arg(name));
         return true;
     };
-    // Every cell-keyed map of the sheet moves with rows or columns.
+    // Every cell-keyed map of the sheet moves with rows or columns: `by`
+    // inserted before `from`, or -`by` deleted from `from` on.
+    auto gone = [](int at, int from, int by) { return by < 0 && at >= from && at < from - by; };
     auto shift = [&](bool rows, int from, int by) {
         auto moved = [&](CellRef r) -> std::optional<CellRef> {
             int &at = rows ? r.row : r.column;
             if (at < from)
                 return r;
-            if (by < 0 && at < from - by)
-                return std::nullopt; // deleted
+            if (gone(at, from, by))
+                return std::nullopt;
             at += by;
             if (!ws.cells.contains(r))
                 return std::nullopt;
@@ -385,10 +387,10 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             for (const auto &item : container) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(item)>, int>) {
                     if (item < from) out.insert(item);
-                    else if (!(by < 0 && item < from - by)) out.insert(item + by);
+                    else if (!gone(item, from, by)) out.insert(item + by);
                 } else {
                     if (item.first < from) out[item.first] = item.second;
-                    else if (!(by < 0 && item.first < from - by)) out[item.first + by] = item.second;
+                    else if (!gone(item.first, from, by)) out[item.first + by] = item.second;
                 }
             }
             container = out;
@@ -495,8 +497,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         const auto span = parseSpan(w[1], !rows);
         if (!span) return badRange(1);
         const int count = span->second - span->first + 1;
-        shift(rows, verb.startsWith(QLatin1String("insert")) ? span->first : span->first + count,
-              verb.startsWith(QLatin1String("insert")) ? count : -count);
+        shift(rows, span->first, verb.startsWith(QLatin1String("insert")) ? count : -count);
         return true;
     }
     if (verb == QLatin1String("copy") || verb == QLatin1String("move")) {
