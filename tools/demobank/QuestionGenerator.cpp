@@ -95,6 +95,17 @@ public:
     {
         const std::vector<Kind> kinds = kindsOf(m_chapter);
         const Kind kind = kinds[pick(int(kinds.size()))];
+        // Data that already answers the task (a table already sorted) is drawn again.
+        for (int attempt = 0;; ++attempt) {
+            Question q = buildOnce(kind, withExpected);
+            if (!isOperation(kind) || !q.task.expect.isEmpty() || attempt == 20)
+                return q;
+            m_task = Task{};
+        }
+    }
+
+    Question buildOnce(Kind kind, bool withExpected)
+    {
         m_rows = 5 + pick(4); // data rows 2..m_rows+1
         QString wording;
         switch (kind) {
@@ -116,17 +127,14 @@ public:
         m_task.text = q.ti;
         if (isOperation(kind)) {
             m_task.answer = QStringLiteral("@solution");
-            if (withExpected) {
-                QString error;
-                auto book = formula::startingBook(m_task, &error);
-                if (book) {
-                    formula::Workbook solved = *book;
-                    for (const QString &step : m_task.solution)
-                        solved.run(step, &error);
-                    m_task.expect = formula::diffFacts(book->facts(), solved.facts());
-                }
-            } else {
-                m_task.expect.insert(QStringLiteral("sheets"), QStringLiteral("3")); // marks it an operation task
+            // The expected state: what the model solution changes.
+            QString error;
+            auto book = formula::startingBook(m_task, &error);
+            if (book) {
+                formula::Workbook solved = *book;
+                for (const QString &step : m_task.solution)
+                    solved.run(step, &error);
+                m_task.expect = formula::diffFacts(book->facts(), solved.facts());
             }
         } else if (withExpected) {
             formula::Sheet sheet;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora::formula {
 
@@ -142,8 +143,12 @@ QString displayValue(const Value &value, const QString &format)
     const bool thousands = f.startsWith(QLatin1String("#,##"));
     const qsizetype dot = f.indexOf(u'.');
     const int decimals = dot < 0 ? 0 : int(f.size() - dot - 1);
-    double v = value.toDouble() * (percent ? 100 : 1);
-    QString text = QString::number(std::abs(v), 'f', decimals);
+    const double v = value.toDouble() * (percent ? 100 : 1);
+    // Halves round away from zero as written in decimal (2.675 -> 2.68),
+    // not as the nearest binary number lies.
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(std::abs(v) * scale * (1 + 4 * std::numeric_limits<double>::epsilon())) / scale;
+    QString text = QString::number(rounded, 'f', decimals);
     if (thousands) {
         const qsizetype point = text.indexOf(u'.');
         for (qsizetype i = (point < 0 ? text.size() : point) - 3; i > 0; i -= 3)
