@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace velmora::formula;
 
 namespace dialogs {
@@ -97,7 +99,7 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
     auto *decimals = new QSpinBox(number);
     decimals->setObjectName(QStringLiteral("decimals"));
     decimals->setRange(0, 3);
-    auto *thousands = new QCheckBox(QStringLiteral("使用千位分隔符(,)"), number);
+    auto *thousands = new QCheckBox(QStringLiteral("使用千位分隔符(&U)"), number);
     thousands->setObjectName(QStringLiteral("thousands"));
     nl->addWidget(new QLabel(QStringLiteral("分类(C):")), 0, 0);
     nl->addWidget(category, 1, 0, 3, 1);
@@ -173,6 +175,9 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
     tabs->addTab(pattern, QStringLiteral("图案"));
 
     tabs->setCurrentIndex(tab);
+    // The keyboard starts on the first choice of the page shown.
+    QWidget *first[] = {category, horizontal, style, borders->checkedButton(), fill};
+    first[std::clamp(tab, 0, 4)]->setFocus();
     auto *layout = new QVBoxLayout(d);
     layout->addWidget(tabs);
     layout->addWidget(okCancel(d));
@@ -246,7 +251,7 @@ QString moveOrCopySheet(QWidget *parent, const Workbook &book)
     list->addItem(QStringLiteral("（移至最后）"));
     list->setCurrentRow(0);
     layout->addWidget(list);
-    auto *copy = new QCheckBox(QStringLiteral("建立副本(C)"), d);
+    auto *copy = new QCheckBox(QStringLiteral("建立副本(&C)"), d);
     copy->setObjectName(QStringLiteral("copy"));
     layout->addWidget(copy);
     layout->addWidget(okCancel(d));
@@ -327,9 +332,9 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
         return {};
     QDialog *d = makeDialog(parent, QStringLiteral("排序"), "sortDialog");
     auto *layout = new QVBoxLayout(d);
-    auto *header = new QRadioButton(QStringLiteral("有标题行(R)"), d);
+    auto *header = new QRadioButton(QStringLiteral("有标题行(&R)"), d);
     header->setObjectName(QStringLiteral("hasHeader"));
-    auto *noHeader = new QRadioButton(QStringLiteral("无标题行(W)"), d);
+    auto *noHeader = new QRadioButton(QStringLiteral("无标题行(&W)"), d);
     noHeader->setObjectName(QStringLiteral("noHeader"));
     header->setChecked(true);
     std::vector<std::pair<QComboBox *, QRadioButton *>> keys;
@@ -344,15 +349,16 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
             box->setCurrentIndex(std::max(0, was));
         }
     };
-    const char *titles[] = {"主要关键字(S)", "次要关键字(T)", "第三关键字(B)"};
+    const char *titles[] = {"主要关键字", "次要关键字", "第三关键字"};
     for (int k = 0; k < 3; ++k) {
         auto *group = new QGroupBox(QString::fromUtf8(titles[k]), d);
         auto *gl = new QHBoxLayout(group);
         auto *box = new QComboBox(group);
         box->setObjectName(QStringLiteral("key%1").arg(k + 1));
-        auto *asc = new QRadioButton(QStringLiteral("升序"), group);
+        const char *const letters[][2] = {{"A", "D"}, {"C", "N"}, {"I", "G"}};
+        auto *asc = new QRadioButton(QStringLiteral("升序(&%1)").arg(QLatin1String(letters[k][0])), group);
         asc->setObjectName(QStringLiteral("asc%1").arg(k + 1));
-        auto *desc = new QRadioButton(QStringLiteral("降序"), group);
+        auto *desc = new QRadioButton(QStringLiteral("降序(&%1)").arg(QLatin1String(letters[k][1])), group);
         desc->setObjectName(QStringLiteral("desc%1").arg(k + 1));
         asc->setChecked(true);
         gl->addWidget(box, 1);
@@ -362,6 +368,7 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
         keys.emplace_back(box, desc);
     }
     fillKeys();
+    keys.front().first->setFocus();
     auto *hl = new QHBoxLayout;
     hl->addWidget(new QLabel(QStringLiteral("我的数据区域"), d));
     hl->addWidget(header);
@@ -424,9 +431,9 @@ QString pageSetup(QWidget *parent, const PageSetup &page, int tab)
     auto *pl = new QVBoxLayout(pg);
     auto *og = new QGroupBox(QStringLiteral("方向"), pg);
     auto *ol = new QHBoxLayout(og);
-    auto *portrait = new QRadioButton(QStringLiteral("纵向(T)"), og);
+    auto *portrait = new QRadioButton(QStringLiteral("纵向(&T)"), og);
     portrait->setObjectName(QStringLiteral("portrait"));
-    auto *landscape = new QRadioButton(QStringLiteral("横向(L)"), og);
+    auto *landscape = new QRadioButton(QStringLiteral("横向(&L)"), og);
     landscape->setObjectName(QStringLiteral("landscape"));
     (page.orientation == QLatin1String("landscape") ? landscape : portrait)->setChecked(true);
     ol->addWidget(portrait);
@@ -487,6 +494,7 @@ QString pageSetup(QWidget *parent, const PageSetup &page, int tab)
     tabs->addTab(sh, QStringLiteral("工作表"));
 
     tabs->setCurrentIndex(tab);
+    (landscape->isChecked() ? landscape : portrait)->setFocus();
     auto *layout = new QVBoxLayout(d);
     layout->addWidget(tabs);
     layout->addWidget(okCancel(d));
@@ -529,6 +537,7 @@ QString chartWizard(QWidget *parent, const QString &range)
         item->setData(Qt::UserRole, QString::fromLatin1(value));
     }
     type->setCurrentRow(0);
+    type->setFocus();
     l1->addWidget(type);
     pages->addWidget(p1);
 
@@ -536,9 +545,9 @@ QString chartWizard(QWidget *parent, const QString &range)
     auto *l2 = new QFormLayout(p2);
     auto *data = new QLineEdit(range, p2);
     data->setObjectName(QStringLiteral("dataRange"));
-    auto *rows = new QRadioButton(QStringLiteral("行(R)"), p2);
+    auto *rows = new QRadioButton(QStringLiteral("行(&R)"), p2);
     rows->setObjectName(QStringLiteral("seriesRows"));
-    auto *cols = new QRadioButton(QStringLiteral("列(L)"), p2);
+    auto *cols = new QRadioButton(QStringLiteral("列(&L)"), p2);
     cols->setObjectName(QStringLiteral("seriesCols"));
     cols->setChecked(true);
     l2->addRow(QStringLiteral("数据区域(D):"), data);
@@ -552,7 +561,7 @@ QString chartWizard(QWidget *parent, const QString &range)
     auto *l3 = new QFormLayout(p3);
     auto *title = new QLineEdit(p3);
     title->setObjectName(QStringLiteral("chartTitle"));
-    auto *legend = new QCheckBox(QStringLiteral("显示图例(S)"), p3);
+    auto *legend = new QCheckBox(QStringLiteral("显示图例(&S)"), p3);
     legend->setObjectName(QStringLiteral("legend"));
     legend->setChecked(true);
     l3->addRow(QStringLiteral("图表标题(T):"), title);
@@ -561,9 +570,9 @@ QString chartWizard(QWidget *parent, const QString &range)
 
     auto *p4 = new QWidget;
     auto *l4 = new QVBoxLayout(p4);
-    auto *asSheet = new QRadioButton(QStringLiteral("作为新工作表插入(S)"), p4);
+    auto *asSheet = new QRadioButton(QStringLiteral("作为新工作表插入(&S)"), p4);
     asSheet->setObjectName(QStringLiteral("asSheet"));
-    auto *asObject = new QRadioButton(QStringLiteral("作为其中的对象插入(O)"), p4);
+    auto *asObject = new QRadioButton(QStringLiteral("作为其中的对象插入(&O)"), p4);
     asObject->setObjectName(QStringLiteral("asObject"));
     asObject->setChecked(true);
     l4->addWidget(asSheet);
@@ -575,11 +584,11 @@ QString chartWizard(QWidget *parent, const QString &range)
     auto *box = new QDialogButtonBox(d);
     auto *cancel = box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
-    auto *back = box->addButton(QStringLiteral("< 上一步(B)"), QDialogButtonBox::ActionRole);
+    auto *back = box->addButton(QStringLiteral("< 上一步(&B)"), QDialogButtonBox::ActionRole);
     back->setObjectName(QStringLiteral("back"));
-    auto *next = box->addButton(QStringLiteral("下一步(N) >"), QDialogButtonBox::ActionRole);
+    auto *next = box->addButton(QStringLiteral("下一步(&N) >"), QDialogButtonBox::ActionRole);
     next->setObjectName(QStringLiteral("next"));
-    auto *finish = box->addButton(QStringLiteral("完成(F)"), QDialogButtonBox::AcceptRole);
+    auto *finish = box->addButton(QStringLiteral("完成(&F)"), QDialogButtonBox::AcceptRole);
     finish->setObjectName(QStringLiteral("finish"));
     auto turn = [=](int by) {
         const int at = std::clamp(pages->currentIndex() + by, 0, 3);
@@ -626,7 +635,7 @@ QString findReplace(QWidget *parent)
     tabs->addTab(page, QStringLiteral("替换(P)"));
     tabs->setCurrentIndex(1);
     auto *box = new QDialogButtonBox(d);
-    auto *all = box->addButton(QStringLiteral("全部替换(A)"), QDialogButtonBox::AcceptRole);
+    auto *all = box->addButton(QStringLiteral("全部替换(&A)"), QDialogButtonBox::AcceptRole);
     all->setObjectName(QStringLiteral("replaceAll"));
     box->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
     QObject::connect(box, &QDialogButtonBox::accepted, d, &QDialog::accept);
@@ -667,18 +676,18 @@ QString pasteSpecial(QWidget *parent)
     auto *layout = new QVBoxLayout(d);
     auto *group = new QGroupBox(QStringLiteral("粘贴"), d);
     auto *gl = new QVBoxLayout(group);
-    auto *all = new QRadioButton(QStringLiteral("全部(A)"), group);
+    auto *all = new QRadioButton(QStringLiteral("全部(&A)"), group);
     all->setObjectName(QStringLiteral("all"));
-    auto *values = new QRadioButton(QStringLiteral("数值(V)"), group);
+    auto *values = new QRadioButton(QStringLiteral("数值(&V)"), group);
     values->setObjectName(QStringLiteral("values"));
-    auto *formats = new QRadioButton(QStringLiteral("格式(T)"), group);
+    auto *formats = new QRadioButton(QStringLiteral("格式(&T)"), group);
     formats->setObjectName(QStringLiteral("formats"));
     all->setChecked(true);
     gl->addWidget(all);
     gl->addWidget(values);
     gl->addWidget(formats);
     layout->addWidget(group);
-    auto *transpose = new QCheckBox(QStringLiteral("转置(E)"), d);
+    auto *transpose = new QCheckBox(QStringLiteral("转置(&E)"), d);
     transpose->setObjectName(QStringLiteral("transpose"));
     layout->addWidget(transpose);
     layout->addWidget(okCancel(d));

@@ -95,7 +95,9 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     m_task->setWordWrap(true);
     m_task->setTextFormat(Qt::PlainText);
     m_task->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    m_task->setMaximumHeight(52);
+    // Two lines, always: the controls below keep their places whatever the wording.
+    m_task->setFixedHeight(44);
+    m_task->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_task);
 
     m_done = new QLabel(QStringLiteral("回答正确，本题已完成"), m_frame);
@@ -679,8 +681,10 @@ void QuestionWindow::redo()
 void QuestionWindow::refresh()
 {
     m_refreshing = true;
+    // A reset drops the view's indexes: the selection is kept as cell numbers.
     const QModelIndex current = m_view->currentIndex();
-    const QItemSelection selection = m_view->selectionModel()->selection();
+    const CellRef currentCell{current.row(), current.column()};
+    const auto selected = parseRange(selectedRange());
     m_model->refreshAll();
     const auto &ws = m_editor.book().current();
     m_view->clearSpans();
@@ -715,8 +719,11 @@ void QuestionWindow::refresh()
             m_tabs->setCurrentIndex(tab);
     }
     if (current.isValid()) {
-        m_view->setCurrentIndex(m_model->index(current.row(), current.column()));
-        m_view->selectionModel()->select(selection, QItemSelectionModel::Select);
+        m_view->setCurrentIndex(m_model->index(currentCell.row, currentCell.column));
+        if (selected && selected->first != selected->last)
+            m_view->selectionModel()->select(QItemSelection(m_model->index(selected->first.row, selected->first.column),
+                                                            m_model->index(selected->last.row, selected->last.column)),
+                                             QItemSelectionModel::Select);
     }
     QStringList notes;
     if (ws.freeze != CellRef{0, 0})
