@@ -1,5 +1,6 @@
 #include "QuestionWindow.h"
 
+#include "ChartView.h"
 #include "Dialogs.h"
 #include "SheetModel.h"
 #include "SheetView.h"
@@ -147,6 +148,8 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     layout->addWidget(m_formulaRow);
 
     m_view->setModel(m_model);
+    m_chart = new ChartView(m_view->viewport());
+    m_chart->hide();
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); });
@@ -690,15 +693,24 @@ void QuestionWindow::refresh()
     m_view->clearSpans();
     for (const Range &m : ws.merges)
         m_view->setSpan(m.first.row, m.first.column, m.rows(), m.columns());
+    // Only what differs is touched: every header change lays the view out again.
     for (int r = 0; r < ws.cells.rowCount(); ++r) {
-        m_view->setRowHidden(r, ws.hiddenRows.count(r) || ws.filteredOut(r));
+        const bool hidden = ws.hiddenRows.count(r) || ws.filteredOut(r);
+        if (m_view->isRowHidden(r) != hidden)
+            m_view->setRowHidden(r, hidden);
         const auto h = ws.rowHeights.find(r);
-        m_view->verticalHeader()->resizeSection(r, h == ws.rowHeights.end() ? kRowPixels : rowPixels(h->second));
+        const int size = h == ws.rowHeights.end() ? kRowPixels : rowPixels(h->second);
+        if (!hidden && m_view->verticalHeader()->sectionSize(r) != size)
+            m_view->verticalHeader()->resizeSection(r, size);
     }
     for (int c = 0; c < ws.cells.columnCount(); ++c) {
-        m_view->setColumnHidden(c, ws.hiddenColumns.count(c) > 0);
+        const bool hidden = ws.hiddenColumns.count(c) > 0;
+        if (m_view->isColumnHidden(c) != hidden)
+            m_view->setColumnHidden(c, hidden);
         const auto w = ws.columnWidths.find(c);
-        m_view->horizontalHeader()->resizeSection(c, w == ws.columnWidths.end() ? kColumnPixels : columnPixels(w->second));
+        const int size = w == ws.columnWidths.end() ? kColumnPixels : columnPixels(w->second);
+        if (!hidden && m_view->horizontalHeader()->sectionSize(c) != size)
+            m_view->horizontalHeader()->resizeSection(c, size);
     }
     // The tabs: visible sheets only, each knowing its sheet's name.
     while (m_tabs->count() > 0)
@@ -733,6 +745,17 @@ void QuestionWindow::refresh()
     if (!ws.charts.empty())
         notes << QStringLiteral("图表%1个（%2）").arg(ws.charts.size()).arg(ws.charts.back().range);
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
+    if (ws.charts.empty()) {
+        m_chart->hide();
+    } else {
+        // The newest chart, beside the data (a chart sheet fills the view).
+        const auto &chart = ws.charts.back();
+        const QRect room = m_view->viewport()->rect();
+        m_chart->setGeometry(chart.asSheet ? room.adjusted(4, 4, -4, -4)
+                                           : QRect(std::max(0, room.width() - 370), 4, 360, std::min(230, room.height() - 8)));
+        m_chart->show(velmora::formula::chartData(ws.cells, chart), chart);
+        m_chart->raise();
+    }
     QFont font = m_view->font();
     font.setPixelSize(std::max(6, 12 * ws.zoom / 100));
     m_view->setFont(font);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class ChartView;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -86,6 +87,7 @@ private:
     QToolBar *m_standard;
     QToolBar *m_formatting;
     QTabBar *m_tabs;
+    ChartView *m_chart;
     QSize m_visible{800, 598};
     int m_barRow = -1;
     int m_barColumn = -1;

@@ -158,6 +158,38 @@ QString displayValue(const Value &value, const QString &format)
     return (negative ? QStringLiteral("-") : QString()) + prefix + text + (percent ? QStringLiteral("%") : QString());
 }
 
+ChartData chartData(const Sheet &cells, const Chart &chart)
+{
+    ChartData data;
+    const auto range = parseRange(chart.range);
+    if (!range)
+        return data;
+    const bool byRows = chart.series == QLatin1String("rows");
+    auto at = [&](int series, int category) {
+        return byRows ? CellRef{range->first.row + series, range->first.column + category}
+                      : CellRef{range->first.row + category, range->first.column + series};
+    };
+    const int seriesCount = byRows ? range->rows() : range->columns();
+    const int categoryCount = byRows ? range->columns() : range->rows();
+    // A text corner, or text down the first line, names rather than counts.
+    const bool namesFirst = !cells.value(at(std::min(1, seriesCount - 1), 0)).isNumber();
+    const bool categoriesFirst = !cells.value(at(0, std::min(1, categoryCount - 1))).isNumber();
+    const int s0 = categoriesFirst ? 1 : 0;
+    const int c0 = namesFirst ? 1 : 0;
+    for (int c = c0; c < categoryCount; ++c)
+        data.categories << (categoriesFirst ? cells.value(at(0, c)).display() : QString::number(c - c0 + 1));
+    for (int s = s0; s < seriesCount; ++s) {
+        data.names << (namesFirst ? cells.value(at(s, 0)).display() : QStringLiteral("系列%1").arg(s - s0 + 1));
+        std::vector<double> line;
+        for (int c = c0; c < categoryCount; ++c) {
+            const Value v = cells.value(at(s, c));
+            line.push_back(v.isNumber() ? v.toDouble() : 0);
+        }
+        data.values.push_back(line);
+    }
+    return data;
+}
+
 QString CellFormat::toText() const
 {
     QStringList out;

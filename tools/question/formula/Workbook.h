@@ -64,6 +64,15 @@ struct Chart {
     bool operator==(const Chart &) const = default;
 };
 
+// What a chart draws: categories along the axis and one row of values per series.
+struct ChartData {
+    QStringList categories;
+    QStringList names;
+    std::vector<std::vector<double>> values; // [series][category]
+};
+// The first row and column of the range name the categories and series when they hold text.
+ChartData chartData(const Sheet &cells, const Chart &chart);
+
 struct PageSetup {
     QString orientation = QStringLiteral("portrait");
     int scale = 100;
