@@ -60,6 +60,7 @@ private slots:
     void refusedStepsChangeNothing_data();
     void refusedStepsChangeNothing();
     void undoAndRedo();
+    void conditionShows();
     void numberFormats_data();
     void numberFormats();
     void taskFileErrors_data();
@@ -106,6 +107,10 @@ void TestWorkbook::steps_data()
     QTest::newRow("page setup") << QStringList{"page orientation=landscape \"header=期末 成绩\""} << "page 1 header" << "期末 成绩";
     QTest::newRow("title rows written with $") << QStringList{"page titlerows=1:2"} << "page 1 titlerows" << "$1:$2";
     QTest::newRow("freeze") << QStringList{"freeze B2"} << "view 1 freeze" << "B2";
+    QTest::newRow("condition replaced on its range") << QStringList{"condformat B2:C5 < 60 color=#ff0000", "condformat B2:C5 >= 90 bold=1"}
+                                                     << "condition 1!B2:C5" << ">=90|bold=1";
+    QTest::newRow("chart type changed") << QStringList{"chart A1:C5", "charttype 1 pie"} << "chart 1 1"
+                                        << "type=pie;range=A1:C5;series=cols;title=;legend=1;sheet=0";
     QTest::newRow("entry keeps its spaces") << QStringList{"enter D4 a  \"b\""} << "cell 1!D4" << "a  \"b\"";
 }
 
@@ -142,6 +147,7 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("filter before auto filter") << "filter B >=60" << "还没有自动筛选";
     QTest::newRow("scale out of bounds") << "page scale=5" << "缩放比例";
     QTest::newRow("paste past the sheet") << "copy A1:C5 Z58" << "超出";
+    QTest::newRow("unknown comparison") << "condformat B2:C5 => 60 color=#ff0000" << "比较方式";
 }
 
 void TestWorkbook::refusedStepsChangeNothing()
@@ -179,6 +185,18 @@ void TestWorkbook::undoAndRedo()
     QVERIFY(editor.undo());
     QVERIFY(editor.run(QStringLiteral("zoom 75")));
     QVERIFY(!editor.canRedo());
+}
+
+// A condition shows on the cells that meet it, over their own format.
+void TestWorkbook::conditionShows()
+{
+    Workbook book = marks();
+    QVERIFY(book.run(QStringLiteral("format C2:C5 italic=1"), nullptr));
+    QVERIFY(book.run(QStringLiteral("condformat C2:C5 < 60 color=#ff0000"), nullptr));
+    const Worksheet &ws = book.sheet(0);
+    QCOMPARE(ws.shownFormat(*parseCellRef(QStringLiteral("C2"))).toText(), QStringLiteral("color=#ff0000;italic=1")); // 59
+    QCOMPARE(ws.shownFormat(*parseCellRef(QStringLiteral("C5"))).toText(), QStringLiteral("italic=1"));               // 60
+    QCOMPARE(ws.format(*parseCellRef(QStringLiteral("C2"))).toText(), QStringLiteral("italic=1"));
 }
 
 void TestWorkbook::numberFormats_data()
@@ -308,6 +326,14 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("orientation: portrait") << "page.orientation" << "landscape" << "portrait";
     QTest::newRow("scale: other scale") << "page.scale-header" << "scale=\\d+" << "scale=100";
     QTest::newRow("print area: two title rows") << "page.printarea" << "\\$1:\\$1" << "$1:$2";
+    QTest::newRow("hide sheet: another sheet") << "sheet.hide" << "hidesheet Sheet\\d" << "hidesheet Sheet1";
+    QTest::newRow("copy sheet: moved, not copied") << "sheet.copy" << "copysheet Sheet1 \"Sheet1 \\(2\\)\" 4" << "movesheet Sheet1 3";
+    QTest::newRow("paste values: formulas pasted") << "edit.pastevalues" << " values$" << "";
+    QTest::newRow("transpose: pasted as a row") << "edit.transpose" << " transpose$" << "";
+    QTest::newRow("conditional: other bound") << "format.conditional" << "(<|>=) (60|90)" << "\\1 70";
+    QTest::newRow("conditional: fill, not font colour") << "format.conditional" << "color=" << "fill=";
+    QTest::newRow("chart type: still columns") << "chart.changetype" << "charttype 1 \\w+" << "charttype 1 column";
+    QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
 }
 
 void TestWorkbook::nearMisses()

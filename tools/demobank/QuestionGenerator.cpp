@@ -34,12 +34,12 @@ const char *const kSubjects[] = {"语文", "数学", "英语"};
 enum class Kind {
     Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product,
     // Operations, checked on the workbook they leave.
-    RenameSheet, InsertSheet, TabColour, DeleteRow, HideColumn, MoveSheet,
-    Replace, ClearRange, Series,
-    FontFill, NumberFormat, MergeTitle, ColumnWidth, Currency,
-    ChartCreate, ChartTitle,
+    RenameSheet, InsertSheet, TabColour, DeleteRow, HideColumn, MoveSheet, HideSheet, CopySheet,
+    Replace, ClearRange, Series, PasteValues, Transpose,
+    FontFill, NumberFormat, MergeTitle, ColumnWidth, Currency, Conditional,
+    ChartCreate, ChartTitle, ChartChangeType,
     SortOne, SortTwo, Filter,
-    PageOrientation, PageScaleHeader, PrintArea,
+    PageOrientation, PageScaleHeader, PrintArea, PageBreak,
 };
 
 bool isOperation(Kind kind)
@@ -52,21 +52,22 @@ std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product};
-    case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet};
-    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series};
-    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency};
+    case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
+                    Kind::HideSheet, Kind::CopySheet};
+    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose};
+    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent, Kind::Join};
-    case 5: return {Kind::ChartCreate, Kind::ChartTitle};
+    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter};
-    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea};
+    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
                 Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
                 Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
-                Kind::Replace, Kind::ClearRange, Kind::Series,
-                Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
-                Kind::ChartCreate, Kind::ChartTitle, Kind::SortOne, Kind::SortTwo, Kind::Filter,
-                Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea};
+                Kind::HideSheet, Kind::CopySheet, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues,
+                Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
+                Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
+                Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak};
     }
 }
 
@@ -575,6 +576,67 @@ private:
             const QString area = QStringLiteral("A1:D%1").arg(last + 1);
             step(QStringLiteral("page printarea=%1 titlerows=$1:$1").arg(area));
             return QStringLiteral("将“%1”的%2设置为打印区域，并将第1行设置为顶端标题行。").arg(m_table, area);
+        }
+        case Kind::HideSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.hide");
+            const int sheet = 2 + pick(2);
+            step(QStringLiteral("activate Sheet%1").arg(sheet));
+            step(QStringLiteral("hidesheet Sheet%1").arg(sheet));
+            return QStringLiteral("隐藏工作表“Sheet%1”（格式→工作表→隐藏）。").arg(sheet);
+        }
+        case Kind::CopySheet: {
+            staffSheet();
+            m_task.kind = QStringLiteral("sheet.copy");
+            step(QStringLiteral("copysheet Sheet1 \"Sheet1 (2)\" 4"));
+            return QStringLiteral("用“移动或复制工作表”为存放“%1”的工作表“Sheet1”建立副本，放在所有工作表之后（移至最后）。").arg(m_table);
+        }
+        case Kind::PasteValues: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.pastevalues");
+            set(0, 3, QStringLiteral("金额"));
+            for (int r = 1; r <= m_rows; ++r)
+                set(r, 3, QStringLiteral("=%1*%2").arg(at(r, 1), at(r, 2)));
+            set(0, 5, QStringLiteral("金额（数值）"));
+            const QString from = QStringLiteral("D2:D%1").arg(m_rows + 1);
+            step(QStringLiteral("copy %1 F2 values").arg(from));
+            return QStringLiteral("复制“%1”的金额（%2），用“选择性粘贴”只把数值粘贴到F2开始的单元格中。").arg(m_table, from);
+        }
+        case Kind::Transpose: {
+            salesSheet();
+            m_task.kind = QStringLiteral("edit.transpose");
+            const int row = m_rows + 3;
+            step(QStringLiteral("copy A1:D1 %1 transpose").arg(at(row - 1, 0)));
+            return QStringLiteral("复制“%1”的标题行（A1:D1），用“选择性粘贴”转置粘贴到%2开始的单元格中（变为一列）。")
+                .arg(m_table, at(row - 1, 0));
+        }
+        case Kind::Conditional: {
+            marksSheet();
+            m_task.kind = QStringLiteral("format.conditional");
+            const QString range = QStringLiteral("B2:D%1").arg(m_rows + 1);
+            const bool low = pick(2) == 0;
+            const int c = pick(2);
+            step(QStringLiteral("condformat %1 %2 %3 color=%4")
+                     .arg(range, low ? QStringLiteral("<") : QStringLiteral(">="), low ? QStringLiteral("60") : QStringLiteral("90"),
+                          QLatin1String(colours[c][1])));
+            return QStringLiteral("用“条件格式”将“%1”成绩区域（%2）中%3的成绩设置为%4字体。")
+                .arg(m_table, range, low ? QStringLiteral("小于60") : QStringLiteral("大于或等于90"), QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::ChartChangeType: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.changetype");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const char *const types[][2] = {{"折线图", "line"}, {"条形图", "bar"}, {"饼图", "pie"}};
+            const int t = pick(3);
+            step(QStringLiteral("charttype 1 %1").arg(QLatin1String(types[t][1])));
+            return QStringLiteral("将工作表中已有的柱形图的图表类型改为%1（在图表上右击，选择“图表类型”）。").arg(QString::fromUtf8(types[t][0]));
+        }
+        case Kind::PageBreak: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.break");
+            const int row = 3 + pick(m_rows - 2);
+            step(QStringLiteral("pagebreak %1").arg(row + 1));
+            return QStringLiteral("在“%1”第%2行的上方插入分页符（选中第%2行的单元格，插入→分页符）。").arg(m_table).arg(row + 1);
         }
         default:
             return QString();

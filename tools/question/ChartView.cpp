@@ -14,7 +14,6 @@ const QColor kSeries[] = {QColor("#9999ff"), QColor("#993366"), QColor("#ffffcc"
 ChartView::ChartView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chart"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void ChartView::show(const velmora::formula::ChartData &data, const velmora::formula::Chart &chart)

@@ -150,6 +150,27 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     m_view->setModel(m_model);
     m_chart = new ChartView(m_view->viewport());
     m_chart->hide();
+    // The chart's own context menu, as on a chart object.
+    m_chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_chart, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const auto &charts = m_editor.book().current().charts;
+        if (charts.empty())
+            return;
+        const int index = int(charts.size());
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("chartMenu"));
+        menu.addAction(QStringLiteral("图表类型(&Y)..."), this, [this, index, type = charts.back().type] {
+            const QString chosen = dialogs::chartType(this, type);
+            if (!chosen.isEmpty())
+                runStep(QStringLiteral("charttype %1 %2").arg(index).arg(chosen));
+        })->setObjectName(QStringLiteral("chartTypeAction"));
+        menu.addAction(QStringLiteral("源数据(&S)..."), this, [this, index, range = charts.back().range] {
+            const QString chosen = dialogs::askText(this, QStringLiteral("源数据"), QStringLiteral("数据区域(D):"), range);
+            if (!chosen.isEmpty())
+                runStep(QStringLiteral("chartrange %1 %2").arg(index).arg(chosen.trimmed()));
+        })->setObjectName(QStringLiteral("chartDataAction"));
+        menu.exec(m_chart->mapToGlobal(at));
+    });
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); });
@@ -382,6 +403,11 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!step.isEmpty())
             runStep(step);
     }, QKeySequence(QStringLiteral("Ctrl+1"))));
+    format->addAction(action(QStringLiteral("条件格式(&D)..."), "actionConditionalFormat", [this] {
+        const QString step = dialogs::conditionalFormat(this, selectedRange());
+        if (!step.isEmpty())
+            runStep(step);
+    }));
     QMenu *row = format->addMenu(QStringLiteral("行(&R)"));
     row->addAction(action(QStringLiteral("行高(&E)..."), "actionRowHeight", [this] {
         const int h = dialogs::askNumber(this, QStringLiteral("行高"), QStringLiteral("行高(R):"), 14, 1, 409);

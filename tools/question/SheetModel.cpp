@@ -50,7 +50,7 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
     case Qt::FontRole: {
-        const auto f = ws.format(ref);
+        const auto f = ws.shownFormat(ref);
         if (f.isDefault())
             return {};
         QFont font(QStringLiteral("宋体"));
@@ -61,11 +61,11 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const
         return font;
     }
     case Qt::BackgroundRole: {
-        const QString fill = ws.format(ref).fill;
+        const QString fill = ws.shownFormat(ref).fill;
         return fill.isEmpty() ? QVariant() : QVariant(QBrush(QColor(fill)));
     }
     case Qt::ForegroundRole: {
-        const QString color = ws.format(ref).color;
+        const QString color = ws.shownFormat(ref).color;
         return color.isEmpty() ? QVariant() : QVariant(QBrush(QColor(color)));
     }
     case Qt::ToolTipRole: {

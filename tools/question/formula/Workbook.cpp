@@ -263,6 +263,24 @@ CellFormat Worksheet::format(CellRef ref) const
     return it == formats.end() ? CellFormat{} : it->second;
 }
 
+CellFormat Worksheet::shownFormat(CellRef ref) const
+{
+    CellFormat f = format(ref);
+    for (const Condition &c : conditions) {
+        const Value v = cells.value(ref);
+        if (!c.range.contains(ref) || v.isEmpty() || !passes(v, c.op + c.value))
+            continue;
+        const CellFormat &over = c.format;
+        f.bold = f.bold || over.bold;
+        f.italic = f.italic || over.italic;
+        if (!over.color.isEmpty())
+            f.color = over.color;
+        if (!over.fill.isEmpty())
+            f.fill = over.fill;
+    }
+    return f;
+}
+
 bool Worksheet::filteredOut(int row) const
 {
     const auto range = parseRange(filterRange);
@@ -481,6 +499,31 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
                     ws.formats[CellRef{row, col}] = f;
             }
         }
+        return true;
+    }
+    if (verb == QLatin1String("condformat")) {
+        // condformat RANGE OP VALUE key=value … (one condition per range; a new one replaces it)
+        const auto r = range(1);
+        if (!r) return badRange(1);
+        if (!needs(4)) return false;
+        static const QStringList ops{QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"),
+                                     QStringLiteral("<="), QStringLiteral("="), QStringLiteral("<>")};
+        if (!ops.contains(w[2]))
+            return fail(error, QStringLiteral("未知的比较方式“%1”").arg(w[2]));
+        Condition c{*r, w[2], w[3], CellFormat{}};
+        for (int i = 4; i < w.size(); ++i) {
+            const qsizetype eq = w[i].indexOf(u'=');
+            if (eq < 0 || !c.format.set(w[i].left(eq), w[i].mid(eq + 1), error))
+                return eq < 0 ? fail(error, QStringLiteral("格式项目“%1”缺少“=”").arg(w[i])) : false;
+        }
+        std::erase_if(ws.conditions, [&](const Condition &old) { return old.range == *r; });
+        ws.conditions.push_back(c);
+        return true;
+    }
+    if (verb == QLatin1String("clearconditions")) {
+        const auto r = range(1);
+        if (!r) return badRange(1);
+        std::erase_if(ws.conditions, [&](const Condition &old) { return old.range == *r; });
         return true;
     }
     if (verb == QLatin1String("merge") || verb == QLatin1String("unmerge")) {
@@ -935,6 +978,9 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("col %1 %2 hidden").arg(n, columnName(col)), QStringLiteral("1"));
         for (const Range &m : ws.merges)
             f.insert(QStringLiteral("merge %1!%2").arg(n, rangeName(m)), QStringLiteral("1"));
+        for (const Condition &c : ws.conditions)
+            f.insert(QStringLiteral("condition %1!%2").arg(n, rangeName(c.range)),
+                     QStringLiteral("%1%2|%3").arg(c.op, c.value, c.format.toText()));
         if (!ws.filterRange.isEmpty())
             f.insert(QStringLiteral("filter %1 range").arg(n), ws.filterRange);
         for (const auto &[col, criterion] : ws.filters)

@@ -54,6 +54,15 @@ struct CellFormat {
     bool set(const QString &key, const QString &value, QString *error);
 };
 
+// 条件格式: cells of `range` whose value meets `op value` show `format` on top of their own.
+struct Condition {
+    Range range;
+    QString op;    // ">", ">=", "<", "<=", "=", "<>"
+    QString value;
+    CellFormat format;
+    bool operator==(const Condition &) const = default;
+};
+
 struct Chart {
     QString type = QStringLiteral("column"); // column, bar, line, pie, area, scatter
     QString range;
@@ -98,6 +107,7 @@ struct Worksheet {
     std::set<int> hiddenRows;
     std::set<int> hiddenColumns;
     std::vector<Range> merges;
+    std::vector<Condition> conditions;
     QString filterRange;                 // auto filter on, over this range
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
@@ -107,6 +117,8 @@ struct Worksheet {
     int zoom = 100;
 
     CellFormat format(CellRef ref) const;
+    // The format the cell shows: its own with any condition it meets laid over.
+    CellFormat shownFormat(CellRef ref) const;
     // Rows the auto filter hides.
     bool filteredOut(int row) const;
 };
