@@ -36,6 +36,10 @@ namespace {
 // Places in the question's window (its layout keeps them whatever the task says).
 const QPoint kNameBox(45, 125);
 const QPoint kBoldButton(17, 104);
+QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
+const QPoint kOnTheChart(600, 260);
+// The colours of the colour choices, in their order.
+const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
 
 unsigned keyOf(QChar letter)
 {
@@ -66,6 +70,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_folder;
+    QMap<int, int> m_doneIn; // chapter -> questions done there
 };
 
 void TestPracticeOperations::initTestCase()
@@ -171,9 +176,12 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::addColumn<int>("chapter");
     QTest::addColumn<QString>("kind");
     QTest::newRow("工作簿与工作表操作: 编辑→删除→整行") << 1 << "rows.delete";
+    QTest::newRow("工作簿与工作表操作: the tab's context menu") << 1 << "sheet.tabcolor";
     QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
+    QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
+    QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("打印与页面设置: 页面设置 dialog") << 7 << "page.orientation";
 }
@@ -235,6 +243,32 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         const QStringList papers{QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("B5"), QStringLiteral("Letter")};
         keys(XK_Down, int(papers.indexOf(words[2].section(u'=', 1))));
         xinput::key(XK_Return);
+    } else if (kind == QLatin1String("sheet.tabcolor")) {
+        // Right on the sheet's tab, 工作表标签颜色, the colour picked with Tab and Space.
+        xinput::clickAt(inQuestion(sheetTab(words[1].right(1).toInt())), Qt::RightButton);
+        xinput::settle(300);
+        xinput::key(XK_t);
+        xinput::settle(300);
+        keys(XK_Tab, int(kColours.indexOf(words[2])));
+        xinput::key(XK_space);
+    } else if (kind == QLatin1String("format.conditional")) {
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("OD"))); // 格式 → 条件格式
+        const QStringList ops{">", "<", "=", ">=", "<=", "<>"};
+        keys(XK_Down, int(ops.indexOf(words[2])));
+        xinput::key(XK_Tab);
+        xinput::type(words[3]);
+        xinput::key(XK_Tab); // 字体颜色
+        keys(XK_Down, int(kColours.indexOf(words[4].section(u'=', 1))));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("chart.changetype")) {
+        xinput::clickAt(inQuestion(kOnTheChart), Qt::RightButton);
+        xinput::settle(300);
+        xinput::key(XK_y); // 图表类型
+        xinput::settle(300);
+        const QStringList types{"column", "bar", "line", "pie"};
+        keys(XK_Down, int(types.indexOf(words[2])));
+        xinput::key(XK_Return);
     } else {
         QFAIL(qPrintable(QStringLiteral("no way to answer %1").arg(kind)));
     }
@@ -263,7 +297,8 @@ void TestPracticeOperations::operationPerChapter()
     auto *chapters = Frm_Main->findChild<QListWidget *>("ListBox1");
     xinput::click(chapters->viewport(), Qt::LeftButton, chapters->visualItemRect(chapters->item(chapter)).center());
     QTRY_COMPARE(chapters->currentRow(), chapter);
-    QTRY_COMPARE(Frm_Main->findChild<QLabel *>("Lbl_Alreaddy")->text(), QStringLiteral("已完成：1题"));
+    const QString done = QStringLiteral("已完成：%1题").arg(++m_doneIn[chapter]);
+    QTRY_COMPARE(Frm_Main->findChild<QLabel *>("Lbl_Alreaddy")->text(), done);
     QVERIFY(MessageBox::takeRecorded().isEmpty());
 }
 

@@ -150,6 +150,7 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     m_view->setModel(m_model);
     m_chart = new ChartView(m_view->viewport());
     m_chart->hide();
+    m_view->viewport()->installEventFilter(this);
     // The chart's own context menu, as on a chart object.
     m_chart->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_chart, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -661,6 +662,17 @@ void QuestionWindow::applyLayout()
     m_frame->setGeometry(0, 0, std::min(width(), m_visible.width()), std::min(height(), m_visible.height()));
 }
 
+void QuestionWindow::placeChart()
+{
+    // The newest chart, beside the data (a chart sheet fills the view).
+    const auto &charts = m_editor.book().current().charts;
+    if (charts.empty())
+        return;
+    const QRect room = m_view->viewport()->rect();
+    m_chart->setGeometry(charts.back().asSheet ? room.adjusted(4, 4, -4, -4)
+                                               : QRect(std::max(0, room.width() - 370), 4, 360, std::max(60, std::min(230, room.height() - 8))));
+}
+
 void QuestionWindow::setCurrentCell(CellRef ref)
 {
     const QModelIndex index = m_model->index(ref.row, ref.column);
@@ -774,12 +786,9 @@ void QuestionWindow::refresh()
     if (ws.charts.empty()) {
         m_chart->hide();
     } else {
-        // The newest chart, beside the data (a chart sheet fills the view).
         const auto &chart = ws.charts.back();
-        const QRect room = m_view->viewport()->rect();
-        m_chart->setGeometry(chart.asSheet ? room.adjusted(4, 4, -4, -4)
-                                           : QRect(std::max(0, room.width() - 370), 4, 360, std::min(230, room.height() - 8)));
         m_chart->show(velmora::formula::chartData(ws.cells, chart), chart);
+        placeChart();
         m_chart->raise();
     }
     QFont font = m_view->font();
@@ -857,6 +866,8 @@ void QuestionWindow::closeEvent(QCloseEvent *event)
 
 bool QuestionWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        placeChart();
     // Escape in the formula bar drops what was typed there.
     if (watched == m_formulaBar && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

@@ -62,6 +62,7 @@ private:
     void goToNamedCell();
     void status(const QString &text);
     void applyLayout();
+    void placeChart();
     void showTabMenu(const QPoint &at);
     void toggleFormat(const char *key);
     void stepDecimals(int by);
