@@ -99,6 +99,14 @@ void TestWorkbook::steps_data()
     QTest::newRow("paste values") << QStringList{"enter D1 =B2+C2", "copy D1 E1 values"} << "cell 1!E1" << "139";
     QTest::newRow("paste transposed") << QStringList{"copy A1:C1 E1 transpose"} << "cell 1!E3" << "数学";
     QTest::newRow("cut moves") << QStringList{"move A2 E5"} << "cell 1!E5" << "张伟";
+    QTest::newRow("copied formula follows") << QStringList{"enter D2 =B2+C2*$B$2", "copy D2 D3:D5"} << "cell 1!D5" << "=B5+C5*$B$2";
+    QTest::newRow("fill down: mixed anchors") << QStringList{"enter D2 =B$2+$C2", "copy D2 E3"} << "cell 1!E3" << "=C$2+$C3";
+    QTest::newRow("copy leaves text and names alone") << QStringList{"enter D2 =IF(B2>60,\"B2\",LOG10(C2))", "copy D2 D3"}
+                                                      << "cell 1!D3" << "=IF(B3>60,\"B2\",LOG10(C3))";
+    QTest::newRow("copied off the sheet") << QStringList{"enter D2 =A1", "copy D2 C1"} << "cell 1!C1" << "=#REF!";
+    QTest::newRow("insert rows moves references") << QStringList{"enter D1 =SUM(B2:B5)", "insertrows 3:3"} << "cell 1!D1" << "=SUM(B2:B6)";
+    QTest::newRow("delete a named row") << QStringList{"enter D1 =C3*2", "deleterows 3:3"} << "cell 1!D1" << "=#REF!*2";
+    QTest::newRow("delete columns moves references") << QStringList{"enter E1 =C2", "deletecols A:A"} << "cell 1!D1" << "=B2";
     QTest::newRow("series") << QStringList{"series D2:D5 10 5"} << "cell 1!D5" << "25";
     QTest::newRow("replace everywhere") << QStringList{"replace 92 93"} << "A:B" << "语文,80,93,75,93";
     QTest::newRow("auto filter criterion") << QStringList{"autofilter A1:C5", "filter C >=60"} << "filter 1 C" << ">=60";
@@ -333,6 +341,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("conditional: other bound") << "format.conditional" << "(<|>=) (60|90)" << "\\1 70";
     QTest::newRow("conditional: fill, not font colour") << "format.conditional" << "color=" << "fill=";
     QTest::newRow("chart type: still columns") << "chart.changetype" << "charttype 1 \\w+" << "charttype 1 column";
+    QTest::newRow("absolute: relative reference filled down") << "formula.absolute" << "\\$G\\$1" << "G1";
+    QTest::newRow("absolute: not filled down") << "formula.absolute" << "^copy .*" << "clear D3";
     QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
 }
 
@@ -377,7 +387,29 @@ void TestWorkbook::valueTypedWhereFormulaAsked()
     for (int number = 201; number <= 250; ++number) {
         const demo::Question q = demo::generateQuestion(number, 4);
         const Task &task = q.task;
-        QVERIFY(!task.isOperation());
+        if (task.isOperation()) {
+            // The model solution with every formula it leaves replaced by its value.
+            QString error;
+            const auto start = startingBook(task, &error);
+            QVERIFY(start);
+            Editor editor;
+            editor.reset(*start);
+            for (const QString &step : task.solution)
+                QVERIFY(editor.run(step, &error));
+            int formulas = 0;
+            for (auto it = task.expect.begin(); it != task.expect.end(); ++it) {
+                if (!it.key().startsWith(QLatin1String("cell 1!")) || !it.value().startsWith(u'='))
+                    continue;
+                const CellRef at = *parseCellRef(it.key().mid(7));
+                const Value v = editor.book().sheet(0).cells.value(at);
+                QVERIFY(editor.run(QStringLiteral("enter %1 %2").arg(cellName(at), v.display())));
+                ++formulas;
+            }
+            QVERIFY2(formulas > 0, qPrintable(task.kind));
+            QVERIFY2(!isAnswered(task, editor.book(), start->facts()), qPrintable(task.kind));
+            ++checked;
+            continue;
+        }
         QString error;
         const auto start = startingBook(task, &error);
         QVERIFY(start);

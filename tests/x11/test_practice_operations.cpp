@@ -180,6 +180,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
+    QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
@@ -243,6 +244,12 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         const QStringList papers{QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("B5"), QStringLiteral("Letter")};
         keys(XK_Down, int(papers.indexOf(words[2].section(u'=', 1))));
         xinput::key(XK_Return);
+    } else if (kind == QLatin1String("formula.absolute")) {
+        STEP(nameBox(QStringLiteral("D2")));
+        xinput::type(task.solution.constFirst().section(u' ', 2));
+        xinput::key(XK_Return);
+        STEP(nameBox(QStringLiteral("D2:") + words[2].section(u':', 1)));
+        xinput::key(XK_d, Qt::ControlModifier); // 向下填充
     } else if (kind == QLatin1String("sheet.tabcolor")) {
         // Right on the sheet's tab, 工作表标签颜色, the colour picked with Tab and Space.
         xinput::clickAt(inQuestion(sheetTab(words[1].right(1).toInt())), Qt::RightButton);

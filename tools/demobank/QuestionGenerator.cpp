@@ -40,6 +40,7 @@ enum class Kind {
     ChartCreate, ChartTitle, ChartChangeType,
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
+    AbsoluteFill,
 };
 
 bool isOperation(Kind kind)
@@ -56,7 +57,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::HideSheet, Kind::CopySheet};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
-    case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent, Kind::Join};
+    case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
+                    Kind::Join, Kind::AbsoluteFill};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak};
@@ -67,7 +69,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::HideSheet, Kind::CopySheet, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues,
                 Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
-                Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak};
+                Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
+                Kind::AbsoluteFill};
     }
 }
 
@@ -630,6 +633,18 @@ private:
             const int t = pick(3);
             step(QStringLiteral("charttype 1 %1").arg(QLatin1String(types[t][1])));
             return QStringLiteral("将工作表中已有的柱形图的图表类型改为%1（在图表上右击，选择“图表类型”）。").arg(QString::fromUtf8(types[t][0]));
+        }
+        case Kind::AbsoluteFill: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("formula.absolute");
+            set(0, 3, QStringLiteral("金额"));
+            set(0, 5, QStringLiteral("折扣率"));
+            set(0, 6, QString::number(0.5 + 0.05 * pick(9), 'g', 3));
+            const QString last = QStringLiteral("D%1").arg(m_rows + 1);
+            step(QStringLiteral("enter D2 =B2*C2*$G$1"));
+            step(QStringLiteral("copy D2 D3:%1").arg(last));
+            return QStringLiteral("在“%1”的D2中输入公式计算金额（单价×数量×G1单元格的折扣率，G1用绝对引用），"
+                                  "再向下填充到%2。").arg(m_table, last);
         }
         case Kind::PageBreak: {
             marksSheet();

@@ -105,6 +105,53 @@ QString rowKey(int row)
 
 } // namespace
 
+QString rewriteReferences(const QString &formula,
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move)
+{
+    static const QRegularExpression ref(QStringLiteral("(\\$?)([A-Za-z]{1,3})(\\$?)([0-9]+)"));
+    QString out;
+    qsizetype i = 0;
+    bool quoted = false;
+    while (i < formula.size()) {
+        const QChar c = formula[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        const bool startsWord = !quoted && (c.isLetter() || c == u'$')
+                                && (i == 0 || !(formula[i - 1].isLetterOrNumber() || formula[i - 1] == u'_' || formula[i - 1] == u'.'));
+        if (startsWord) {
+            const auto m = ref.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            const qsizetype end = m.hasMatch() ? m.capturedEnd() : -1;
+            const bool followed = end >= 0 && end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'(' || formula[end] == u'_');
+            if (m.hasMatch() && !followed) {
+                const auto at = parseCellRef(QString(m.captured(2) + m.captured(4)));
+                if (at) {
+                    const auto to = move(*at, !m.captured(3).isEmpty(), !m.captured(1).isEmpty());
+                    if (!to || to->row < 0 || to->column < 0)
+                        out += QStringLiteral("#REF!");
+                    else
+                        out += m.captured(1) + columnName(to->column) + m.captured(3) + QString::number(to->row + 1);
+                    i = end;
+                    continue;
+                }
+            }
+            // A name or function: copied whole, so its tail is not read as a reference.
+            qsizetype j = i;
+            while (j < formula.size() && (formula[j].isLetterOrNumber() || formula[j] == u'_' || formula[j] == u'.' || formula[j] == u'$'))
+                ++j;
+            out += formula.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 std::optional<Range> parseRange(QStringView text)
 {
     QString t = text.toString().trimmed();
@@ -423,8 +470,14 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         };
         Sheet cells(ws.cells.rowCount(), ws.cells.columnCount());
         for (CellRef r : ws.cells.usedCells()) {
-            if (const auto to = moved(r))
-                cells.setInput(*to, ws.cells.input(r));
+            const auto to = moved(r);
+            if (!to)
+                continue;
+            QString input = ws.cells.input(r);
+            // Formulas follow the cells they name; a deleted one becomes #REF!.
+            if (ws.cells.isFormula(r))
+                input = rewriteReferences(input, [&](CellRef at, bool, bool) { return moved(at); });
+            cells.setInput(*to, input);
         }
         ws.cells = cells;
         auto moveMap = [&](auto &map) {
@@ -591,16 +644,31 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             return fail(error, QStringLiteral("未知的粘贴方式“%1”").arg(how));
         struct Item { CellRef at; QString input; CellFormat format; };
         std::vector<Item> items;
+        // A target that holds the source a whole number of times gets it in every place (fill down).
+        const bool transpose = how == QLatin1String("transpose");
+        const int tileRows = transpose ? from->columns() : from->rows();
+        const int tileColumns = transpose ? from->rows() : from->columns();
+        const int downs = verb == QLatin1String("copy") && to->rows() % tileRows == 0 ? to->rows() / tileRows : 1;
+        const int acrosses = verb == QLatin1String("copy") && to->columns() % tileColumns == 0 ? to->columns() / tileColumns : 1;
+        for (int tile = 0; tile < downs * acrosses; ++tile)
         for (int row = from->first.row; row <= from->last.row; ++row) {
             for (int col = from->first.column; col <= from->last.column; ++col) {
                 const CellRef src{row, col};
                 const int dr = row - from->first.row;
                 const int dc = col - from->first.column;
-                const CellRef dst = how == QLatin1String("transpose") ? CellRef{to->first.row + dc, to->first.column + dr}
-                                                                      : CellRef{to->first.row + dr, to->first.column + dc};
+                const CellRef origin{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
+                const CellRef dst = transpose ? CellRef{origin.row + dc, origin.column + dr} : CellRef{origin.row + dr, origin.column + dc};
                 if (!ws.cells.contains(dst))
                     return fail(error, QStringLiteral("粘贴区域超出工作表"));
                 QString input = ws.cells.input(src);
+                if (ws.cells.isFormula(src) && how != QLatin1String("values") && verb == QLatin1String("copy")) {
+                    // A copied formula refers to the cells at the same distance, unless anchored with '$'.
+                    const int byRows = dst.row - src.row;
+                    const int byColumns = dst.column - src.column;
+                    input = rewriteReferences(input, [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
+                        return CellRef{absRow ? at.row : at.row + byRows, absColumn ? at.column : at.column + byColumns};
+                    });
+                }
                 if (how == QLatin1String("values") && ws.cells.isFormula(src)) {
                     const Value v = ws.cells.value(src);
                     input = v.isNumber() ? QString::number(v.toDouble(), 'g', 15) : v.display();

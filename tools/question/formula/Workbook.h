@@ -8,6 +8,7 @@
 #include "Sheet.h"
 
 #include <QMap>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -28,6 +29,12 @@ struct Range {
     int columns() const { return last.column - first.column + 1; }
     auto operator<=>(const Range &) const = default;
 };
+
+// A formula's text with every cell reference passed through `move` (which
+// gets and gives 0-based row and column and whether each is absolute; nullopt
+// makes the reference #REF!). Text in quotes and function names are left alone.
+QString rewriteReferences(const QString &formula,
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move);
 
 // "B2", "B2:D9" (corners in any order, '$' allowed); nullopt otherwise.
 std::optional<Range> parseRange(QStringView text);
