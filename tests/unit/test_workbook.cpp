@@ -115,6 +115,13 @@ void TestWorkbook::steps_data()
     QTest::newRow("page setup") << QStringList{"page orientation=landscape \"header=期末 成绩\""} << "page 1 header" << "期末 成绩";
     QTest::newRow("title rows written with $") << QStringList{"page titlerows=1:2"} << "page 1 titlerows" << "$1:$2";
     QTest::newRow("freeze") << QStringList{"freeze B2"} << "view 1 freeze" << "B2";
+    QTest::newRow("subtotal rows") << QStringList{"enter A6 footer", "sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=sum cols=C"}
+                                   << "A:C" << "数学,88,=SUM(C2:C2),59,=SUM(C4:C4)";
+    QTest::newRow("subtotal names its groups") << QStringList{"sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=sum cols=C"}
+                                               << "cell 1!B5" << "80 汇总";
+    QTest::newRow("grand total over the groups") << QStringList{"sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=average cols=C"}
+                                                 << "cell 1!C9" << "=AVERAGE(C2:C2,C4:C4,C6:C7)";
+    QTest::newRow("rows below move down") << QStringList{"enter A6 footer", "subtotal A1:C5 group=B func=sum cols=C"} << "cell 1!A11" << "footer";
     QTest::newRow("condition replaced on its range") << QStringList{"condformat B2:C5 < 60 color=#ff0000", "condformat B2:C5 >= 90 bold=1"}
                                                      << "condition 1!B2:C5" << ">=90|bold=1";
     QTest::newRow("chart type changed") << QStringList{"chart A1:C5", "charttype 1 pie"} << "chart 1 1"
@@ -343,6 +350,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("chart type: still columns") << "chart.changetype" << "charttype 1 \\w+" << "charttype 1 column";
     QTest::newRow("absolute: relative reference filled down") << "formula.absolute" << "\\$G\\$1" << "G1";
     QTest::newRow("absolute: not filled down") << "formula.absolute" << "^copy .*" << "clear D3";
+    QTest::newRow("subtotal: not sorted first") << "data.subtotal" << "^sort .*" << "zoom 100";
+    QTest::newRow("subtotal: count instead") << "data.subtotal" << "func=\\w+" << "func=count";
     QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
 }
 

@@ -40,7 +40,7 @@ enum class Kind {
     ChartCreate, ChartTitle, ChartChangeType,
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
-    AbsoluteFill,
+    AbsoluteFill, Subtotal,
 };
 
 bool isOperation(Kind kind)
@@ -60,7 +60,7 @@ std::vector<Kind> kindsOf(int chapter)
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
-    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter};
+    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
@@ -70,7 +70,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
-                Kind::AbsoluteFill};
+                Kind::AbsoluteFill, Kind::Subtotal};
     }
 }
 
@@ -645,6 +645,24 @@ private:
             step(QStringLiteral("copy D2 D3:%1").arg(last));
             return QStringLiteral("在“%1”的D2中输入公式计算金额（单价×数量×G1单元格的折扣率，G1用绝对引用），"
                                   "再向下填充到%2。").arg(m_table, last);
+        }
+        case Kind::Subtotal: {
+            m_task.kind = QStringLiteral("data.subtotal");
+            m_table = QStringLiteral("部门销售表");
+            set(0, 0, QStringLiteral("部门"));
+            set(0, 1, QStringLiteral("姓名"));
+            set(0, 2, QStringLiteral("销售额"));
+            m_names = names(kPeople, int(std::size(kPeople)));
+            for (int r = 1; r <= m_rows; ++r) {
+                set(r, 0, pickOf(kDepartments, 3));
+                set(r, 1, m_names[r - 1]);
+                set(r, 2, QString::number(1000 + 10 * pick(900)));
+            }
+            const bool average = pick(2) == 0;
+            step(QStringLiteral("sort %1 header=1 A:asc").arg(table(2)));
+            step(QStringLiteral("subtotal %1 group=A func=%2 cols=C").arg(table(2), average ? QStringLiteral("average") : QStringLiteral("sum")));
+            return QStringLiteral("先将“%1”按部门升序排序，再用“数据→分类汇总”按部门对销售额%2（汇总结果显示在数据下方）。")
+                .arg(m_table, average ? QStringLiteral("求平均值") : QStringLiteral("求和"));
         }
         case Kind::PageBreak: {
             marksSheet();

@@ -25,6 +25,7 @@ QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet);
 QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
 QString chartWizard(QWidget *parent, const QString &range);
 QString findReplace(QWidget *parent);
+QString subtotal(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 QString conditionalFormat(QWidget *parent, const QString &range);
 // A chart's type from the list of the wizard's first step; empty when cancelled.
 QString chartType(QWidget *parent, const QString &current);

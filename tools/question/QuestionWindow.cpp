@@ -455,6 +455,11 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!step.isEmpty())
             runStep(step);
     }));
+    data->addAction(action(QStringLiteral("分类汇总(&B)..."), "actionSubtotal", [this] {
+        const QString step = dialogs::subtotal(this, m_editor.book().current(), currentRegion());
+        if (!step.isEmpty())
+            runStep(step);
+    }));
     QMenu *filter = data->addMenu(QStringLiteral("筛选(&F)"));
     filter->addAction(action(QStringLiteral("自动筛选(&F)"), "actionAutoFilter", [this] {
         if (m_editor.book().current().filterRange.isEmpty())

@@ -789,6 +789,83 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         }
         return true;
     }
+    if (verb == QLatin1String("subtotal")) {
+        // subtotal RANGE group=A func=sum|average|count|max|min cols=C[,D]: a total under each run
+        // of equal values in the group column, and 总计 under all (the range has its header row).
+        const auto r = range(1);
+        if (!r || r->rows() < 2) return badRange(1);
+        int group = -1;
+        QString func;
+        std::vector<int> columns;
+        for (int i = 2; i < w.size(); ++i) {
+            const qsizetype eq = w[i].indexOf(u'=');
+            const QString k = w[i].left(eq);
+            const QString v = w[i].mid(eq + 1);
+            if (k == QLatin1String("group")) {
+                const auto c = columnIndex(v);
+                if (c) group = *c;
+            } else if (k == QLatin1String("func")) {
+                static const QMap<QString, QString> funcs{{"sum", "SUM"}, {"average", "AVERAGE"}, {"count", "COUNT"}, {"max", "MAX"}, {"min", "MIN"}};
+                func = funcs.value(v);
+            } else if (k == QLatin1String("cols")) {
+                for (const QString &name : v.split(u',')) {
+                    const auto c = columnIndex(name);
+                    if (!c) return fail(error, QStringLiteral("汇总项“%1”有误").arg(name));
+                    columns.push_back(*c);
+                }
+            } else {
+                return fail(error, QStringLiteral("分类汇总设置“%1”有误").arg(w[i]));
+            }
+        }
+        auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
+        if (group < 0 || !inside(group) || func.isEmpty() || columns.empty()
+            || std::any_of(columns.begin(), columns.end(), [&](int c) { return !inside(c) || c == group; }))
+            return fail(error, QStringLiteral("分类汇总需要分类字段、汇总方式和汇总项"));
+        // The runs of equal keys.
+        std::vector<std::pair<int, int>> runs;
+        for (int row = r->first.row + 1; row <= r->last.row; ++row) {
+            const QString key = ws.cells.value(CellRef{row, group}).display();
+            if (runs.empty() || ws.cells.value(CellRef{runs.back().first, group}).display() != key)
+                runs.emplace_back(row, row);
+            else
+                runs.back().second = row;
+        }
+        const int added = int(runs.size()) + 1;
+        if (r->last.row + added >= ws.cells.rowCount())
+            return fail(error, QStringLiteral("工作表的行数不够放汇总行"));
+        // Room below the table first, then the table written again with its totals.
+        shift(true, r->last.row + 1, added);
+        std::vector<std::vector<QString>> rows;
+        std::map<int, QStringList> all; // column -> its groups' ranges
+        for (const auto &[top, bottom] : runs) {
+            for (int row = top; row <= bottom; ++row) {
+                std::vector<QString> line;
+                for (int c = r->first.column; c <= r->last.column; ++c)
+                    line.push_back(ws.cells.input(CellRef{row, c}));
+                rows.push_back(line);
+            }
+            const int firstOut = r->first.row + 1 + int(rows.size()) - (bottom - top + 1);
+            const int lastOut = r->first.row + int(rows.size());
+            std::vector<QString> total(size_t(r->columns()));
+            total[size_t(group - r->first.column)] = ws.cells.value(CellRef{top, group}).display() + QStringLiteral(" 汇总");
+            for (int c : columns) {
+                const QString span = QStringLiteral("%1:%2").arg(cellName(CellRef{firstOut, c}), cellName(CellRef{lastOut, c}));
+                total[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, span);
+                all[c] << span;
+            }
+            rows.push_back(total);
+        }
+        std::vector<QString> grand(size_t(r->columns()));
+        grand[size_t(group - r->first.column)] = QStringLiteral("总计");
+        for (int c : columns)
+            grand[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, all[c].join(u','));
+        rows.push_back(grand);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (int c = r->first.column; c <= r->last.column; ++c)
+                ws.cells.setInput(CellRef{r->first.row + 1 + int(i), c}, rows[i][size_t(c - r->first.column)]);
+        }
+        return true;
+    }
     if (verb == QLatin1String("autofilter")) {
         if (!needs(1)) return false;
         if (w[1] == QLatin1String("off")) {
