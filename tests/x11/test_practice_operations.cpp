@@ -184,6 +184,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
+    QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
     QTest::newRow("打印与页面设置: 页面设置 dialog") << 7 << "page.orientation";
 }
 
@@ -250,6 +251,16 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_Return);
         STEP(nameBox(QStringLiteral("D2:") + words[2].section(u':', 1)));
         xinput::key(XK_d, Qt::ControlModifier); // 向下填充
+    } else if (kind == QLatin1String("data.subtotal")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("DS"))); // 数据 → 排序: 部门, 升序
+        xinput::key(XK_Return);
+        STEP(nameBox(QStringLiteral("A1"))); // back in the workbook window once the dialog is gone
+        STEP(menu(QStringLiteral("DB"))); // 数据 → 分类汇总: 部门, the function, 销售额
+        xinput::key(XK_Tab);
+        if (words.contains(QStringLiteral("func=average")))
+            keys(XK_Down, 2);
+        xinput::key(XK_Return);
     } else if (kind == QLatin1String("sheet.tabcolor")) {
         // Right on the sheet's tab, 工作表标签颜色, the colour picked with Tab and Space.
         xinput::clickAt(inQuestion(sheetTab(words[1].right(1).toInt())), Qt::RightButton);
