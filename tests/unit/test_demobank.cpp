@@ -238,7 +238,7 @@ void TestDemobank::questionFolders()
     for (auto it = kinds.begin(); it != kinds.end(); ++it)
         QVERIFY2(it.value().size() >= 2, qPrintable(it.key()));
     const std::pair<const char *, const char *> prefixes[] = {
-        {"工作簿与工作表操作", "sheet.|rows.|columns."}, {"格式设置", "format."}, {"图表", "chart."},
+        {"Excel 2003基础知识", "view.|entry|SUM|PRODUCT"}, {"工作簿与工作表操作", "sheet.|rows.|columns."}, {"格式设置", "format."}, {"图表", "chart."},
         {"数据管理与分析", "data."}, {"打印与页面设置", "page."}};
     for (const auto &[chapter, allowed] : prefixes) {
         for (const QString &kind : kinds.value(QString::fromUtf8(chapter))) {
@@ -251,6 +251,8 @@ void TestDemobank::questionFolders()
     QCOMPARE(count, 400);
     functions.sort();
     QCOMPARE(functions, QStringList({"AVERAGE", "COUNT", "IF", "MAX", "MIN", "ROUND", "SUM"}));
+    // 基础知识's freeze and zoom are in the 400.
+    QVERIFY(kinds.value(QStringLiteral("Excel 2003基础知识")).contains(QStringLiteral("view.freeze")));
 }
 
 // --launcher (crv.exe for Windows): that file in every question folder, no script.

@@ -352,6 +352,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("absolute: not filled down") << "formula.absolute" << "^copy .*" << "clear D3";
     QTest::newRow("subtotal: not sorted first") << "data.subtotal" << "^sort .*" << "zoom 100";
     QTest::newRow("subtotal: count instead") << "data.subtotal" << "func=\\w+" << "func=count";
+    QTest::newRow("freeze: another cell") << "view.freeze" << "freeze \\w+" << "freeze C3";
+    QTest::newRow("zoom: another scale") << "view.zoom" << "zoom \\d+" << "zoom 100";
     QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
 }
 

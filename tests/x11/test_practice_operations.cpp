@@ -175,6 +175,8 @@ void TestPracticeOperations::operationPerChapter_data()
 {
     QTest::addColumn<int>("chapter");
     QTest::addColumn<QString>("kind");
+    QTest::newRow("Excel 2003基础知识: 窗口→冻结窗格") << 0 << "view.freeze";
+    QTest::newRow("Excel 2003基础知识: 视图→显示比例") << 0 << "view.zoom";
     QTest::newRow("工作簿与工作表操作: 编辑→删除→整行") << 1 << "rows.delete";
     QTest::newRow("工作簿与工作表操作: the tab's context menu") << 1 << "sheet.tabcolor";
     QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
@@ -251,6 +253,15 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_Return);
         STEP(nameBox(QStringLiteral("D2:") + words[2].section(u':', 1)));
         xinput::key(XK_d, Qt::ControlModifier); // 向下填充
+    } else if (kind == QLatin1String("view.freeze")) {
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("WF"))); // 窗口 → 冻结窗格
+    } else if (kind == QLatin1String("view.zoom")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("VZ"))); // 视图 → 显示比例
+        xinput::key(XK_a, Qt::ControlModifier);
+        xinput::type(words[1]);
+        xinput::key(XK_Return);
     } else if (kind == QLatin1String("data.subtotal")) {
         STEP(nameBox(QStringLiteral("A1")));
         STEP(menu(QStringLiteral("DS"))); // 数据 → 排序: 部门, 升序

@@ -40,7 +40,7 @@ enum class Kind {
     ChartCreate, ChartTitle, ChartChangeType,
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
-    AbsoluteFill, Subtotal,
+    AbsoluteFill, Subtotal, Freeze, Zoom,
 };
 
 bool isOperation(Kind kind)
@@ -52,7 +52,7 @@ bool isOperation(Kind kind)
 std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
-    case 0: return {Kind::Entry, Kind::Sum, Kind::Product};
+    case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose};
@@ -70,7 +70,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
-                Kind::AbsoluteFill, Kind::Subtotal};
+                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom};
     }
 }
 
@@ -663,6 +663,23 @@ private:
             step(QStringLiteral("subtotal %1 group=A func=%2 cols=C").arg(table(2), average ? QStringLiteral("average") : QStringLiteral("sum")));
             return QStringLiteral("先将“%1”按部门升序排序，再用“数据→分类汇总”按部门对销售额%2（汇总结果显示在数据下方）。")
                 .arg(m_table, average ? QStringLiteral("求平均值") : QStringLiteral("求和"));
+        }
+        case Kind::Freeze: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.freeze");
+            const char *const where[][2] = {{"A2", "第1行"}, {"B2", "第1行和A列"}, {"B1", "A列"}};
+            const int w = pick(3);
+            step(QStringLiteral("freeze %1").arg(QLatin1String(where[w][0])));
+            return QStringLiteral("冻结“%1”的窗格，使滚动时%2始终可见（选定%3单元格后，窗口→冻结窗格）。")
+                .arg(m_table, QString::fromUtf8(where[w][1]), QLatin1String(where[w][0]));
+        }
+        case Kind::Zoom: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.zoom");
+            const int zooms[] = {50, 75, 150, 200};
+            const int zoom = zooms[pick(4)];
+            step(QStringLiteral("zoom %1").arg(zoom));
+            return QStringLiteral("将“%1”所在工作表的显示比例设置为%2%（视图→显示比例）。").arg(m_table).arg(zoom);
         }
         case Kind::PageBreak: {
             marksSheet();

@@ -484,10 +484,13 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
 
     QMenu *window = bar->addMenu(QStringLiteral("窗口(&W)"));
     window->setObjectName(QStringLiteral("menuWindow"));
+    // One entry that reads 取消冻结窗格 while the panes are frozen.
     window->addAction(action(QStringLiteral("冻结窗格(&F)"), "actionFreeze", [this] {
-        runStep(QStringLiteral("freeze ") + cellName(CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}));
+        if (m_editor.book().current().freeze != CellRef{0, 0})
+            runStep(QStringLiteral("unfreeze"));
+        else
+            runStep(QStringLiteral("freeze ") + cellName(CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}));
     }));
-    window->addAction(action(QStringLiteral("取消冻结窗格(&F)"), "actionUnfreeze", [this] { runStep(QStringLiteral("unfreeze")); }));
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("menuHelp"));
@@ -788,6 +791,8 @@ void QuestionWindow::refresh()
     if (!ws.charts.empty())
         notes << QStringLiteral("图表%1个（%2）").arg(ws.charts.size()).arg(ws.charts.back().range);
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
+    if (auto *freeze = findChild<QAction *>(QStringLiteral("actionFreeze")))
+        freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
     if (ws.charts.empty()) {
         m_chart->hide();
     } else {
