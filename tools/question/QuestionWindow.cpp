@@ -219,12 +219,13 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     // Dragging a header's edge sets the row height or column width.
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!m_refreshing && size > 0)
-            runStep(QStringLiteral("colwidth %1 %2").arg(columnName(section)).arg(columnChars(size)));
+            runStep(QStringLiteral("colwidth %1 %2").arg(columnName(section)).arg(columnChars(size * 100 / m_editor.book().current().zoom)));
     });
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_view->verticalHeader()->setMinimumSectionSize(4); // rows shrink with the zoom
     connect(m_view->verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!m_refreshing && size > 0)
-            runStep(QStringLiteral("rowheight %1 %2").arg(section + 1).arg(rowPoints(size)));
+            runStep(QStringLiteral("rowheight %1 %2").arg(section + 1).arg(rowPoints(size * 100 / m_editor.book().current().zoom)));
     });
 
     refresh();
@@ -745,7 +746,7 @@ void QuestionWindow::refresh()
         if (m_view->isRowHidden(r) != hidden)
             m_view->setRowHidden(r, hidden);
         const auto h = ws.rowHeights.find(r);
-        const int size = h == ws.rowHeights.end() ? kRowPixels : rowPixels(h->second);
+        const int size = (h == ws.rowHeights.end() ? kRowPixels : rowPixels(h->second)) * ws.zoom / 100;
         if (!hidden && m_view->verticalHeader()->sectionSize(r) != size)
             m_view->verticalHeader()->resizeSection(r, size);
     }
@@ -754,7 +755,7 @@ void QuestionWindow::refresh()
         if (m_view->isColumnHidden(c) != hidden)
             m_view->setColumnHidden(c, hidden);
         const auto w = ws.columnWidths.find(c);
-        const int size = w == ws.columnWidths.end() ? kColumnPixels : columnPixels(w->second);
+        const int size = (w == ws.columnWidths.end() ? kColumnPixels : columnPixels(w->second)) * ws.zoom / 100;
         if (!hidden && m_view->horizontalHeader()->sectionSize(c) != size)
             m_view->horizontalHeader()->resizeSection(c, size);
     }
@@ -801,9 +802,11 @@ void QuestionWindow::refresh()
         placeChart();
         m_chart->raise();
     }
-    QFont font = m_view->font();
-    font.setPixelSize(std::max(6, 12 * ws.zoom / 100));
-    m_view->setFont(font);
+    // 显示比例: the sheet's type and rows scale with it (the window's style sheet sets the size).
+    if (m_shownZoom != ws.zoom) {
+        m_shownZoom = ws.zoom;
+        m_view->setStyleSheet(ws.zoom == 100 ? QString() : QStringLiteral("QTableView { font-size: %1px; }").arg(std::max(6, 12 * ws.zoom / 100)));
+    }
     m_refreshing = false;
     currentChanged(m_view->currentIndex());
 }

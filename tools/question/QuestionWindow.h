@@ -97,4 +97,5 @@ private:
     bool m_cut = false;
     QString m_painter; // format painter's source
     bool m_refreshing = false;
+    int m_shownZoom = 100;
 };
