@@ -113,6 +113,8 @@ void TestWorkbook::steps_data()
     QTest::newRow("chart") << QStringList{"chart A1:C5 type=bar series=rows \"title=成绩 对比\""} << "chart 1 1"
                            << "type=bar;range=A1:C5;series=rows;title=成绩 对比;legend=1;sheet=0";
     QTest::newRow("page setup") << QStringList{"page orientation=landscape \"header=期末 成绩\""} << "page 1 header" << "期末 成绩";
+    QTest::newRow("margins written as numbers") << QStringList{"page margins=3.0,3,1.50,1.5"} << "page 1 margins" << "3,3,1.5,1.5";
+    QTest::newRow("default margins are no setting") << QStringList{"page margins=3,3,1,1", "page margins=2.5,2.5,1.9,1.9"} << "page 1 margins" << "";
     QTest::newRow("title rows written with $") << QStringList{"page titlerows=1:2"} << "page 1 titlerows" << "$1:$2";
     QTest::newRow("freeze") << QStringList{"freeze B2"} << "view 1 freeze" << "B2";
     QTest::newRow("subtotal rows") << QStringList{"enter A6 footer", "sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=sum cols=C"}
@@ -354,6 +356,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("subtotal: count instead") << "data.subtotal" << "func=\\w+" << "func=count";
     QTest::newRow("freeze: another cell") << "view.freeze" << "freeze \\w+" << "freeze C3";
     QTest::newRow("zoom: another scale") << "view.zoom" << "zoom \\d+" << "zoom 100";
+    QTest::newRow("comment: another cell") << "edit.comment" << "comment A(\\d+)" << "comment B\\1";
+    QTest::newRow("margins: left and right swapped for top") << "page.margins" << "margins=(\\d),(\\d)," << "margins=9,9,";
     QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
 }
 

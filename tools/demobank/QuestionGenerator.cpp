@@ -40,7 +40,7 @@ enum class Kind {
     ChartCreate, ChartTitle, ChartChangeType,
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
-    AbsoluteFill, Subtotal, Freeze, Zoom,
+    AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
 };
 
 bool isOperation(Kind kind)
@@ -55,13 +55,13 @@ std::vector<Kind> kindsOf(int chapter)
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet};
-    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose};
+    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal};
-    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak};
+    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
                 Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
@@ -70,7 +70,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
-                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom};
+                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins};
     }
 }
 
@@ -680,6 +680,23 @@ private:
             const int zoom = zooms[pick(4)];
             step(QStringLiteral("zoom %1").arg(zoom));
             return QStringLiteral("将“%1”所在工作表的显示比例设置为%2%（视图→显示比例）。").arg(m_table).arg(zoom);
+        }
+        case Kind::Comment: {
+            salesSheet();
+            m_task.kind = QStringLiteral("edit.comment");
+            const int row = 1 + pick(m_rows);
+            const char *const notes[] = {"销售冠军", "新员工", "需核对", "已调岗"};
+            const QString note = pickOf(notes, 4);
+            step(QStringLiteral("comment %1 %2").arg(at(row, 0), note));
+            return QStringLiteral("为“%1”的%2单元格（%3）插入批注，内容为“%4”。").arg(m_table, at(row, 0), m_names[row - 1], note);
+        }
+        case Kind::Margins: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.margins");
+            const QString top = QString::number(2 + pick(3));
+            const QString side = QString::number(1 + pick(2)) + QStringLiteral(".5");
+            step(QStringLiteral("page margins=%1,%1,%2,%2").arg(top, side));
+            return QStringLiteral("在“页面设置”的“页边距”中将上、下边距设置为%1厘米，左、右边距设置为%2厘米。").arg(top, side);
         }
         case Kind::PageBreak: {
             marksSheet();

@@ -188,6 +188,11 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
         if (index >= 0 && !m_refreshing)
             runStep(QStringLiteral("activate %1").arg(quoteWord(m_tabs->tabData(index).toString())));
     });
+    // A double click on a tab renames the sheet, as in Excel.
+    connect(m_tabs, &QTabBar::tabBarDoubleClicked, this, [this](int index) {
+        if (index >= 0)
+            findChild<QAction *>(QStringLiteral("actionRenameSheet"))->trigger();
+    });
     layout->addWidget(m_tabs);
 
     m_status = new QLabel(QStringLiteral("就绪"), m_frame);

@@ -946,7 +946,15 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             } else if (k == QLatin1String("paper") && kPapers.contains(v)) {
                 p.paper = v;
             } else if (k == QLatin1String("margins")) {
-                p.margins = v;
+                // top,bottom,left,right in cm, written as numbers; the default is no setting.
+                QStringList cm;
+                for (const QString &part : v.split(u',', Qt::SkipEmptyParts)) {
+                    const auto n = parseNumber(part.trimmed());
+                    if (!n || *n < 0 || *n > 50) return fail(error, QStringLiteral("页边距“%1”有误").arg(v));
+                    cm << QString::number(*n);
+                }
+                if (!cm.isEmpty() && cm.size() != 4) return fail(error, QStringLiteral("页边距要有上、下、左、右四个数"));
+                p.margins = cm == QStringList{"2.5", "2.5", "1.9", "1.9"} ? QString() : cm.join(u',');
             } else if (k == QLatin1String("header")) {
                 p.header = v;
             } else if (k == QLatin1String("footer")) {
