@@ -584,10 +584,7 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
             return;
         const QString from = m_painter;
         m_painter.clear();
-        const auto r = parseRange(from);
-        const CellRef to{index.row(), index.column()};
-        runStep(QStringLiteral("copy %1 %2 formats").arg(from, cellName(to)));
-        Q_UNUSED(r);
+        runStep(QStringLiteral("copy %1 %2 formats").arg(from, cellName(CellRef{index.row(), index.column()})));
     });
 }
 

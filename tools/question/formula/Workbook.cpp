@@ -650,30 +650,31 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         const int tileColumns = transpose ? from->rows() : from->columns();
         const int downs = verb == QLatin1String("copy") && to->rows() % tileRows == 0 ? to->rows() / tileRows : 1;
         const int acrosses = verb == QLatin1String("copy") && to->columns() % tileColumns == 0 ? to->columns() / tileColumns : 1;
-        for (int tile = 0; tile < downs * acrosses; ++tile)
-        for (int row = from->first.row; row <= from->last.row; ++row) {
-            for (int col = from->first.column; col <= from->last.column; ++col) {
-                const CellRef src{row, col};
-                const int dr = row - from->first.row;
-                const int dc = col - from->first.column;
-                const CellRef origin{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
-                const CellRef dst = transpose ? CellRef{origin.row + dc, origin.column + dr} : CellRef{origin.row + dr, origin.column + dc};
-                if (!ws.cells.contains(dst))
-                    return fail(error, QStringLiteral("粘贴区域超出工作表"));
-                QString input = ws.cells.input(src);
-                if (ws.cells.isFormula(src) && how != QLatin1String("values") && verb == QLatin1String("copy")) {
-                    // A copied formula refers to the cells at the same distance, unless anchored with '$'.
-                    const int byRows = dst.row - src.row;
-                    const int byColumns = dst.column - src.column;
-                    input = rewriteReferences(input, [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
-                        return CellRef{absRow ? at.row : at.row + byRows, absColumn ? at.column : at.column + byColumns};
-                    });
+        for (int tile = 0; tile < downs * acrosses; ++tile) {
+            for (int row = from->first.row; row <= from->last.row; ++row) {
+                for (int col = from->first.column; col <= from->last.column; ++col) {
+                    const CellRef src{row, col};
+                    const int dr = row - from->first.row;
+                    const int dc = col - from->first.column;
+                    const CellRef origin{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
+                    const CellRef dst = transpose ? CellRef{origin.row + dc, origin.column + dr} : CellRef{origin.row + dr, origin.column + dc};
+                    if (!ws.cells.contains(dst))
+                        return fail(error, QStringLiteral("粘贴区域超出工作表"));
+                    QString input = ws.cells.input(src);
+                    if (ws.cells.isFormula(src) && how != QLatin1String("values") && verb == QLatin1String("copy")) {
+                        // A copied formula refers to the cells at the same distance, unless anchored with '$'.
+                        const int byRows = dst.row - src.row;
+                        const int byColumns = dst.column - src.column;
+                        input = rewriteReferences(input, [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
+                            return CellRef{absRow ? at.row : at.row + byRows, absColumn ? at.column : at.column + byColumns};
+                        });
+                    }
+                    if (how == QLatin1String("values") && ws.cells.isFormula(src)) {
+                        const Value v = ws.cells.value(src);
+                        input = v.isNumber() ? QString::number(v.toDouble(), 'g', 15) : v.display();
+                    }
+                    items.push_back({dst, input, ws.format(src)});
                 }
-                if (how == QLatin1String("values") && ws.cells.isFormula(src)) {
-                    const Value v = ws.cells.value(src);
-                    input = v.isNumber() ? QString::number(v.toDouble(), 'g', 15) : v.display();
-                }
-                items.push_back({dst, input, ws.format(src)});
             }
         }
         if (verb == QLatin1String("move")) {
