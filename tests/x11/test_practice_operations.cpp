@@ -36,6 +36,7 @@ namespace {
 // Places in the question's window (its layout keeps them whatever the task says).
 const QPoint kNameBox(45, 125);
 const QPoint kBoldButton(17, 104);
+const QPoint kInsertFunction(107, 125);
 QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
 const QPoint kOnTheChart(600, 260);
 // The colours of the colour choices, in their order.
@@ -104,7 +105,7 @@ QString TestPracticeOperations::findQuestion(int chapter, const QString &kind, v
     for (int th = chapter * 50 + 1; th <= chapter * 50 + 50; ++th) {
         QString error;
         const auto t = velmora::formula::loadTaskFile(m_folder + QStringLiteral("crvq/excel%1/task.ini").arg(th), &error);
-        if (t && t->kind == kind) {
+        if (t && (t->kind == kind || (!t->isOperation() && t->function == kind))) {
             *task = *t;
             return QString::number(th);
         }
@@ -183,6 +184,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
     QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
+    QTest::newRow("公式与函数: SUM through fx (插入函数)") << 4 << "SUM";
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
@@ -193,7 +195,7 @@ void TestPracticeOperations::operationPerChapter_data()
 // What the candidate does for each kind, read off the task's model solution.
 void TestPracticeOperations::answer(const QString &kind, const velmora::formula::Task &task)
 {
-    const QString step = task.solution.constLast();
+    const QString step = task.solution.isEmpty() ? QString() : task.solution.constLast();
     const QStringList words = step.split(u' ');
     if (kind == QLatin1String("rows.delete")) {
         STEP(nameBox(QStringLiteral("A") + words[1].section(u':', 0, 0)));
@@ -253,6 +255,13 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_Return);
         STEP(nameBox(QStringLiteral("D2:") + words[2].section(u':', 1)));
         xinput::key(XK_d, Qt::ControlModifier); // 向下填充
+    } else if (kind == QLatin1String("SUM")) {
+        STEP(nameBox(velmora::formula::cellName(task.target)));
+        xinput::clickAt(inQuestion(kInsertFunction));
+        xinput::settle(300);
+        xinput::key(XK_Tab); // SUM is first; to its arguments
+        xinput::type(task.answer.section(u'(', 1).chopped(1));
+        xinput::key(XK_Return);
     } else if (kind == QLatin1String("view.freeze")) {
         STEP(nameBox(words[1]));
         STEP(menu(QStringLiteral("WF"))); // 窗口 → 冻结窗格

@@ -53,7 +53,7 @@ QToolButton:hover { background: #ffeec2; border: 1px solid #4b4b6f; }
 QToolButton:checked { background: #ffd68a; border: 1px solid #4b4b6f; }
 QLineEdit#nameBox, QLineEdit#formulaBar { background: white; border: 1px solid #7f9db9;
               font-family: "宋体"; font-size: 12px; padding: 0 3px; }
-QLabel#fx { font-family: "Times New Roman"; font-style: italic; font-size: 14px; padding: 0 6px; }
+QToolButton#fx { font-family: "Times New Roman"; font-style: italic; font-size: 14px; padding: 0 4px; }
 QTableView { background: white; gridline-color: #c0c0c0; font-family: "宋体"; font-size: 12px;
              selection-background-color: #c6d3ef; selection-color: black; border: 1px solid #808080; }
 QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfbf8, stop:1 #e4e2d6);
@@ -137,8 +137,13 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     m_nameBox->setObjectName(QStringLiteral("nameBox"));
     m_nameBox->setAccessibleName(QStringLiteral("名称框"));
     m_nameBox->setFixedWidth(90);
-    auto *fx = new QLabel(QStringLiteral("fx"), m_formulaRow);
+    // fx beside the formula bar is 插入函数, as in Excel.
+    auto *fx = new QToolButton(m_formulaRow);
+    fx->setText(QStringLiteral("fx"));
     fx->setObjectName(QStringLiteral("fx"));
+    fx->setAccessibleName(QStringLiteral("插入函数"));
+    fx->setAutoRaise(true);
+    connect(fx, &QToolButton::clicked, this, [this] { findChild<QAction *>(QStringLiteral("actionInsertFunction"))->trigger(); });
     m_formulaBar = new QLineEdit(m_formulaRow);
     m_formulaBar->setObjectName(QStringLiteral("formulaBar"));
     m_formulaBar->setAccessibleName(QStringLiteral("编辑栏"));
@@ -389,6 +394,12 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!step.isEmpty())
             runStep(step);
     }));
+    insert->addAction(action(QStringLiteral("函数(&F)..."), "actionInsertFunction", [this] {
+        const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
+        const QString entry = dialogs::insertFunction(this);
+        if (!entry.isEmpty())
+            runStep(QStringLiteral("enter %1 %2").arg(cellName(at), entry));
+    }, QKeySequence(QStringLiteral("Shift+F3"))));
     insert->addSeparator();
     insert->addAction(action(QStringLiteral("分页符(&B)"), "actionPageBreak", [this] {
         runStep(QStringLiteral("pagebreak %1").arg(m_view->currentIndex().row() + 1));
