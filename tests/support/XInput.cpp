@@ -156,6 +156,8 @@ void key(unsigned keysym, Qt::KeyboardModifiers modifiers)
         held << server().keyOf(XK_Control_L).first;
     if ((modifiers & Qt::ShiftModifier) || needsShift)
         held << server().keyOf(XK_Shift_L).first;
+    if (modifiers & Qt::AltModifier)
+        held << server().keyOf(XK_Alt_L).first;
     for (xcb_keycode_t modifier : held)
         server().fake(XCB_KEY_PRESS, modifier);
     server().fake(XCB_KEY_PRESS, code);

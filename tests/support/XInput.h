@@ -30,8 +30,8 @@ void click(const QWidget *widget, Qt::MouseButton button = Qt::LeftButton, QPoin
 // Press at `from`, move in steps to `to`, release there.
 void drag(QPoint from, QPoint to, Qt::MouseButton button);
 
-// One key by its X keysym (XK_Tab, XK_Return, ...), with Shift or Control
-// held when asked.
+// One key by its X keysym (XK_Tab, XK_Return, ...), with Shift, Control or
+// Alt held when asked.
 void key(unsigned keysym, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Printable ASCII text, key by key.
 void type(const QString &text);

@@ -69,6 +69,7 @@ private slots:
     void badArguments();
 
 private:
+    void checkOperation(const QString &th, const velmora::formula::Task &task);
     QTemporaryDir m_dir;
 };
 
@@ -157,13 +158,39 @@ void TestDemobank::sameContentEveryRun()
     }
 }
 
+// An operation task: not answered at the start, answered by its model
+// solution, back at the start after undoing it all, and spoilt by damage
+// elsewhere.
+void TestDemobank::checkOperation(const QString &th, const velmora::formula::Task &task)
+{
+    QString error;
+    const auto start = velmora::formula::startingBook(task, &error);
+    QVERIFY2(start, qPrintable(th + QLatin1Char(' ') + error));
+    const auto facts = start->facts();
+    QVERIFY2(!velmora::formula::isAnswered(task, *start, facts), qPrintable(th));
+    QVERIFY2(!task.solution.isEmpty() && task.answer == QLatin1String("@solution"), qPrintable(th));
+    velmora::formula::Editor editor;
+    editor.reset(*start);
+    for (const QString &step : task.solution)
+        QVERIFY2(editor.run(step, &error), qPrintable(th + QLatin1Char(' ') + step + QLatin1Char(' ') + error));
+    QString why;
+    QVERIFY2(velmora::formula::isAnswered(task, editor.book(), facts, &why), qPrintable(th + QLatin1Char(' ') + why));
+    velmora::formula::Editor damaged = editor;
+    QVERIFY(damaged.run(QStringLiteral("enter Z60 x")));
+    QVERIFY2(!velmora::formula::isAnswered(task, damaged.book(), facts), qPrintable(th));
+    while (editor.undo()) {
+    }
+    QCOMPARE(editor.book().facts(), facts);
+}
+
 void TestDemobank::questionFolders()
 {
     Bank bank(Bank::pathIn(m_dir.path()));
     bank.open();
     QStringList functions;
+    QMap<QString, QSet<QString>> kinds; // chapter -> kinds of task
     int count = 0;
-    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT th, ti FROM sbsti ORDER BY id"))) {
+    for (const QVariantList &row : bank.rows(QStringLiteral("SELECT th, ti, list FROM sbsti ORDER BY id"))) {
         const QString th = row.at(0).toString();
         const QString ti = row.at(1).toString();
         const QDir folder(m_dir.filePath(QStringLiteral("crvq/excel%1").arg(th)));
@@ -181,6 +208,15 @@ void TestDemobank::questionFolders()
         const auto task = velmora::formula::loadTaskFile(folder.filePath(QStringLiteral("task.ini")), &error);
         QVERIFY2(task, qPrintable(error));
         QCOMPARE(task->text, ti);
+        const QString chapter = row.at(2).toString();
+        if (task->isOperation()) {
+            kinds[chapter].insert(task->kind);
+            checkOperation(th, *task);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        kinds[chapter].insert(task->function.isEmpty() ? QStringLiteral("entry") : task->function);
         velmora::formula::Sheet sheet;
         QVERIFY2(sheet.contains(task->target), qPrintable(th));
         for (const auto &cell : task->cells)
@@ -196,9 +232,27 @@ void TestDemobank::questionFolders()
         if (!task->function.isEmpty() && !functions.contains(task->function))
             functions << task->function;
     }
+    // Every chapter asks for several kinds of task, and the operation
+    // chapters for operations of their own.
+    QCOMPARE(kinds.size(), 8);
+    for (auto it = kinds.begin(); it != kinds.end(); ++it)
+        QVERIFY2(it.value().size() >= 2, qPrintable(it.key()));
+    const std::pair<const char *, const char *> prefixes[] = {
+        {"Excel 2003基础知识", "view.|entry|SUM|PRODUCT"}, {"工作簿与工作表操作", "sheet.|rows.|columns."}, {"格式设置", "format."}, {"图表", "chart."},
+        {"数据管理与分析", "data."}, {"打印与页面设置", "page."}};
+    for (const auto &[chapter, allowed] : prefixes) {
+        for (const QString &kind : kinds.value(QString::fromUtf8(chapter))) {
+            bool ok = false;
+            for (const QString &prefix : QString::fromLatin1(allowed).split(u'|'))
+                ok = ok || kind.startsWith(prefix);
+            QVERIFY2(ok, qPrintable(QString::fromUtf8(chapter) + QLatin1Char(' ') + kind));
+        }
+    }
     QCOMPARE(count, 400);
     functions.sort();
     QCOMPARE(functions, QStringList({"AVERAGE", "COUNT", "IF", "MAX", "MIN", "ROUND", "SUM"}));
+    // 基础知识's freeze and zoom are in the 400.
+    QVERIFY(kinds.value(QStringLiteral("Excel 2003基础知识")).contains(QStringLiteral("view.freeze")));
 }
 
 // --launcher (crv.exe for Windows): that file in every question folder, no script.

@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "DemoFolder.h"
 #include "FakeQuestion.h"
+#include "Task.h"
 #include "XInput.h"
 
 #include "app/FormSet.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -48,16 +48,23 @@ struct Task {
     int row = 0;    // 0-based
     int column = 0; // 0-based
     QString answer;
+    QString step;   // an operation task's (last) model step: "freeze B2", "zoom 75"
 };
 
 Task taskOf(const QString &folder, const QString &th)
 {
-    QSettings ini(folder + QStringLiteral("crvq/excel%1/task.ini").arg(th), QSettings::IniFormat);
-    const QString target = ini.value(QStringLiteral("task/target")).toString();
+    QString error;
+    const auto file = formula::loadTaskFile(folder + QStringLiteral("crvq/excel%1/task.ini").arg(th), &error);
     Task task;
-    task.column = target.at(0).unicode() - 'A';
-    task.row = target.mid(1).toInt() - 1;
-    task.answer = ini.value(QStringLiteral("task/answer")).toString();
+    if (!file)
+        qFatal("%s", qPrintable(error));
+    if (file->isOperation()) {
+        task.step = file->solution.constLast();
+        return task;
+    }
+    task.column = file->target.column;
+    task.row = file->target.row;
+    task.answer = file->answer;
     return task;
 }
 
@@ -172,6 +179,29 @@ void TestPersonExam::answerByKeyboard(int position, const QString &entry)
     // Into the sheet (it takes the keyboard), then to the target cell from A1.
     xinput::click(question, Qt::LeftButton, QPoint(question->width() / 2, question->height() * 2 / 3));
     xinput::key(XK_Home, Qt::ControlModifier);
+    if (!task.step.isEmpty() && entry.isEmpty()) {
+        // 基础知识's operations: 窗口→冻结窗格 at a cell, 视图→显示比例.
+        const QStringList words = task.step.split(u' ');
+        if (words[0] == QLatin1String("freeze")) {
+            const auto at = formula::parseCellRef(words[1]);
+            for (int i = 0; i < at->column; ++i)
+                xinput::key(XK_Right);
+            for (int i = 0; i < at->row; ++i)
+                xinput::key(XK_Down);
+            xinput::key(XK_w, Qt::AltModifier);
+            xinput::settle(150);
+            xinput::key(XK_f);
+        } else {
+            xinput::key(XK_v, Qt::AltModifier);
+            xinput::settle(150);
+            xinput::key(XK_z);
+            xinput::settle(300);
+            xinput::key(XK_a, Qt::ControlModifier);
+            xinput::type(words[1]);
+            xinput::key(XK_Return);
+        }
+        return;
+    }
     for (int i = 0; i < task.column; ++i)
         xinput::key(XK_Right);
     for (int i = 0; i < task.row; ++i)

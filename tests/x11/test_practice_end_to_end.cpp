@@ -113,7 +113,7 @@ void TestPracticeEndToEnd::answerInTheEmbeddedSimulation()
         const QString th = rows->index(r, 0).data().toString();
         QString error;
         task = velmora::formula::loadTaskFile(m_folder + "crvq/excel" + th + "/task.ini", &error);
-        if (task && isPlainAscii(task->answer))
+        if (task && !task->isOperation() && isPlainAscii(task->answer))
             row = r;
     }
     QVERIFY2(row > 0, "no question with a typeable answer in the first chapter");

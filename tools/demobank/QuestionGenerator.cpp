@@ -31,35 +31,49 @@ const char *const kGoods[] = {
 const char *const kMonths[] = {"一月", "二月", "三月"};
 const char *const kSubjects[] = {"语文", "数学", "英语"};
 
-enum class Kind { Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product };
+enum class Kind {
+    Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product,
+    // Operations, checked on the workbook they leave.
+    RenameSheet, InsertSheet, TabColour, DeleteRow, HideColumn, MoveSheet, HideSheet, CopySheet,
+    Replace, ClearRange, Series, PasteValues, Transpose,
+    FontFill, NumberFormat, MergeTitle, ColumnWidth, Currency, Conditional,
+    ChartCreate, ChartTitle, ChartChangeType,
+    SortOne, SortTwo, Filter,
+    PageOrientation, PageScaleHeader, PrintArea, PageBreak,
+    AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
+};
+
+bool isOperation(Kind kind)
+{
+    return kind >= Kind::RenameSheet;
+}
 
 // Which kinds of task each syllabus chapter asks; mixed practice asks all.
 std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
-    case 0: return {Kind::Entry, Kind::Sum, Kind::Product};
-    case 1: return {Kind::Entry, Kind::Join, Kind::Sum};
-    case 2: return {Kind::Entry, Kind::Join, Kind::Product};
-    case 3: return {Kind::Round, Kind::Percent};
-    case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count};
-    case 5: return {Kind::Sum, Kind::Average, Kind::Percent};
-    case 6: return {Kind::Count, Kind::If, Kind::Max, Kind::Min, Kind::Average};
-    case 7: return {Kind::Sum, Kind::Round, Kind::If};
+    case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom};
+    case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
+                    Kind::HideSheet, Kind::CopySheet};
+    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment};
+    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
+    case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
+                    Kind::Join, Kind::AbsoluteFill};
+    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
+    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal};
+    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
-                Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product};
+                Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
+                Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
+                Kind::HideSheet, Kind::CopySheet, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues,
+                Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
+                Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
+                Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
+                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins};
     }
 }
 
-// A few words before the task that place it in its chapter.
-QString leadOf(int chapter)
-{
-    switch (chapter) {
-    case 5: return QStringLiteral("为制作图表准备数据：");
-    case 7: return QStringLiteral("打印报表之前，");
-    default: return QString();
-    }
-}
 
 // splitmix64: tiny, fast to seed, and the same sequence on every platform.
 class Random {
@@ -85,6 +99,17 @@ public:
     {
         const std::vector<Kind> kinds = kindsOf(m_chapter);
         const Kind kind = kinds[pick(int(kinds.size()))];
+        // Data that already answers the task (a table already sorted) is drawn again.
+        for (int attempt = 0;; ++attempt) {
+            Question q = buildOnce(kind, withExpected);
+            if (!isOperation(kind) || !q.task.expect.isEmpty() || attempt == 20)
+                return q;
+            m_task = Task{};
+        }
+    }
+
+    Question buildOnce(Kind kind, bool withExpected)
+    {
         m_rows = 5 + pick(4); // data rows 2..m_rows+1
         QString wording;
         switch (kind) {
@@ -99,11 +124,23 @@ public:
         case Kind::If: wording = condition(); break;
         case Kind::Join: wording = join(); break;
         case Kind::Product: wording = product(); break;
+        default: wording = operation(kind); break;
         }
         Question q;
-        q.ti = leadOf(m_chapter) + wording;
+        q.ti = wording;
         m_task.text = q.ti;
-        if (withExpected) {
+        if (isOperation(kind)) {
+            m_task.answer = QStringLiteral("@solution");
+            // The expected state: what the model solution changes.
+            QString error;
+            auto book = formula::startingBook(m_task, &error);
+            if (book) {
+                formula::Workbook solved = *book;
+                for (const QString &step : m_task.solution)
+                    solved.run(step, &error);
+                m_task.expect = formula::diffFacts(book->facts(), solved.facts());
+            }
+        } else if (withExpected) {
             formula::Sheet sheet;
             formula::fillSheet(m_task, sheet);
             sheet.setInput(m_task.target, m_task.answer);
@@ -340,6 +377,337 @@ private:
         m_task.answer = QStringLiteral("=%1*%2").arg(at(row, 1), at(row, 2));
         return QStringLiteral("在“%1”的%2单元格中用公式计算%3的金额（金额=单价×数量）。")
             .arg(m_table, at(row, 3), m_names[row - 1]);
+    }
+
+    void step(const QString &text) { m_task.solution << text; }
+    QString lastRow() const { return QString::number(m_rows + 1); }
+    QString table(int lastColumn = 3) const { return QStringLiteral("A1:%1").arg(at(m_rows, lastColumn)); }
+    QString input(int row, int column) const
+    {
+        for (const auto &[ref, text] : m_task.cells) {
+            if (ref == CellRef{row, column})
+                return text;
+        }
+        return QString();
+    }
+
+    QString operation(Kind kind)
+    {
+        static const char *const colours[][2] = {{"红色", "#ff0000"}, {"黄色", "#ffff00"}, {"蓝色", "#0000ff"}, {"鲜绿", "#00ff00"}};
+        switch (kind) {
+        case Kind::RenameSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.rename");
+            const char *const names[] = {"销售统计", "一季度销售", "销售数据", "业绩表"};
+            const QString name = pickOf(names, 4);
+            step(QStringLiteral("renamesheet Sheet1 %1").arg(name));
+            return QStringLiteral("将存放“%1”的工作表“Sheet1”重命名为“%2”。").arg(m_table, name);
+        }
+        case Kind::InsertSheet: {
+            staffSheet();
+            m_task.kind = QStringLiteral("sheet.insert");
+            const char *const names[] = {"通讯录备份", "部门汇总", "新员工", "值班表"};
+            const QString name = pickOf(names, 4);
+            const int before = 2 + pick(2);
+            step(QStringLiteral("activate Sheet%1").arg(before));
+            step(QStringLiteral("insertsheet Sheet4"));
+            step(QStringLiteral("renamesheet Sheet4 %1").arg(name));
+            return QStringLiteral("在工作表“Sheet%1”之前插入一张新工作表，并将其命名为“%2”。").arg(before).arg(name);
+        }
+        case Kind::TabColour: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.tabcolor");
+            const int c = pick(4);
+            const int sheet = 1 + pick(3);
+            step(QStringLiteral("tabcolor Sheet%1 %2").arg(sheet).arg(QLatin1String(colours[c][1])));
+            return QStringLiteral("将工作表“Sheet%1”的标签颜色设置为“%2”。").arg(sheet).arg(QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::DeleteRow: {
+            staffSheet();
+            m_task.kind = QStringLiteral("rows.delete");
+            const int row = 1 + pick(m_rows);
+            step(QStringLiteral("deleterows %1:%1").arg(row + 1));
+            return QStringLiteral("员工%1已离职：删除“%2”中%1所在的整行（第%3行）。").arg(m_names[row - 1], m_table).arg(row + 1);
+        }
+        case Kind::HideColumn: {
+            staffSheet();
+            m_task.kind = QStringLiteral("columns.hide");
+            const int column = 1 + pick(2);
+            step(QStringLiteral("hidecols %1:%1").arg(formula::columnName(column)));
+            return QStringLiteral("隐藏“%1”中的“%2”列（%3列）。").arg(m_table, input(0, column), formula::columnName(column));
+        }
+        case Kind::MoveSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.move");
+            step(QStringLiteral("movesheet Sheet1 3"));
+            return QStringLiteral("将存放“%1”的工作表“Sheet1”移动到所有工作表之后（移至最后）。").arg(m_table);
+        }
+        case Kind::Replace: {
+            staffSheet();
+            m_task.kind = QStringLiteral("edit.replace");
+            const QString from = input(1 + pick(m_rows), 1);
+            const char *const names[] = {"营销部", "综合部", "研发部", "客服部"};
+            const QString to = pickOf(names, 4);
+            step(QStringLiteral("replace %1 %2").arg(from, to));
+            return QStringLiteral("使用“查找和替换”，将“%1”中所有的“%2”替换为“%3”。").arg(m_table, from, to);
+        }
+        case Kind::ClearRange: {
+            salesSheet();
+            m_task.kind = QStringLiteral("edit.clearcontents");
+            const int column = 1 + pick(3);
+            const QString range = QStringLiteral("%1:%2").arg(at(1, column), at(m_rows, column));
+            m_task.start << QStringLiteral("format %1 numfmt=#,##0 fill=#ccffcc").arg(range);
+            step(QStringLiteral("clear %1").arg(range));
+            return QStringLiteral("清除“%1”中%2份销售额（%3）的内容，保留这些单元格的格式。")
+                .arg(m_table, QString::fromUtf8(kMonths[column - 1]), range);
+        }
+        case Kind::Series: {
+            staffSheet();
+            m_task.kind = QStringLiteral("edit.series");
+            set(0, 3, QStringLiteral("工号"));
+            const int start = 1001 + 100 * pick(5);
+            const QString range = QStringLiteral("D2:D%1").arg(m_rows + 1);
+            step(QStringLiteral("series %1 %2 1").arg(range).arg(start));
+            return QStringLiteral("在“%1”的%2中填充工号序列：从%3开始，步长为1（可用“编辑→填充→序列”）。").arg(m_table, range).arg(start);
+        }
+        case Kind::FontFill: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.font-fill");
+            const int c = pick(4);
+            step(QStringLiteral("format A1:D1 bold=1"));
+            step(QStringLiteral("format A1:D1 fill=%1").arg(QLatin1String(colours[c][1])));
+            return QStringLiteral("将“%1”的标题行（A1:D1）设置为加粗，并填充“%2”底纹。").arg(m_table, QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::NumberFormat: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("format.number");
+            const int digits = 1 + pick(2);
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            step(QStringLiteral("format %1 numfmt=0.%2").arg(range, QString(digits, u'0')));
+            return QStringLiteral("使用“单元格格式”对话框，将“%1”的单价（%2）设置为数值格式，保留%3位小数（不用千位分隔符）。")
+                .arg(m_table, range).arg(digits);
+        }
+        case Kind::MergeTitle: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.merge");
+            m_task.start << QStringLiteral("insertrows 1:1") << QStringLiteral("enter A1 %1").arg(m_table);
+            step(QStringLiteral("merge A1:D1"));
+            return QStringLiteral("将标题“%1”所在的A1:D1单元格合并及居中。").arg(m_table);
+        }
+        case Kind::ColumnWidth: {
+            staffSheet();
+            m_task.kind = QStringLiteral("format.colwidth");
+            const int width = 12 + 2 * pick(5);
+            const int column = pick(3);
+            step(QStringLiteral("colwidth %1:%1 %2").arg(formula::columnName(column)).arg(width));
+            return QStringLiteral("将“%1”%2列的列宽设置为%3。").arg(m_table, formula::columnName(column)).arg(width);
+        }
+        case Kind::Currency: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("format.currency");
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            step(QStringLiteral("format %1 numfmt=¥#,##0.00").arg(range));
+            return QStringLiteral("将“%1”的单价（%2）设置为货币样式（¥，保留2位小数）。").arg(m_table, range);
+        }
+        case Kind::ChartCreate: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.create");
+            const char *const types[][2] = {{"柱形图", "column"}, {"条形图", "bar"}, {"折线图", "line"}};
+            const int t = pick(3);
+            const bool rows = pick(2) == 0;
+            step(QStringLiteral("chart %1 type=%2 series=%3 legend=1 sheet=0 title=")
+                     .arg(table(), QLatin1String(types[t][1]), rows ? QStringLiteral("rows") : QStringLiteral("cols")));
+            return QStringLiteral("根据“%1”%2的数据，用图表向导创建%3，系列产生在%4，作为其中的对象插入（其余保持默认）。")
+                .arg(m_table, table(), QString::fromUtf8(types[t][0]), rows ? QStringLiteral("行") : QStringLiteral("列"));
+        }
+        case Kind::ChartTitle: {
+            marksSheet();
+            m_task.kind = QStringLiteral("chart.title");
+            const int subject = 1 + pick(3);
+            const QString title = QStringLiteral("%1成绩").arg(QString::fromUtf8(kSubjects[subject - 1]));
+            step(QStringLiteral("chart %1 type=column series=cols legend=0 sheet=0 \"title=%2\"").arg(table(), title));
+            return QStringLiteral("根据“%1”%2的数据创建柱形图（系列产生在列），图表标题为“%3”，不显示图例，作为其中的对象插入。")
+                .arg(m_table, table(), title);
+        }
+        case Kind::SortOne: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.sort");
+            const int subject = 1 + pick(3);
+            const bool desc = pick(2) == 0;
+            step(QStringLiteral("sort %1 header=1 %2:%3").arg(table(), formula::columnName(subject), desc ? QStringLiteral("desc") : QStringLiteral("asc")));
+            return QStringLiteral("将“%1”的数据按%2成绩%3排序（数据区域有标题行）。")
+                .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), desc ? QStringLiteral("从高到低（降序）") : QStringLiteral("从低到高（升序）"));
+        }
+        case Kind::SortTwo: {
+            salesSheet();
+            m_task.kind = QStringLiteral("data.sort2");
+            const int first = 1 + pick(3);
+            const int second = 1 + (first + pick(2)) % 3;
+            step(QStringLiteral("sort %1 header=1 %2:desc %3:asc").arg(table(), formula::columnName(first), formula::columnName(second)));
+            return QStringLiteral("使用“数据→排序”，将“%1”以%2份销售额为主要关键字降序、%3份销售额为次要关键字升序排序（有标题行）。")
+                .arg(m_table, QString::fromUtf8(kMonths[first - 1]), QString::fromUtf8(kMonths[second - 1]));
+        }
+        case Kind::Filter: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.autofilter");
+            const int subject = 1 + pick(3);
+            const bool pass = pick(2) == 0;
+            step(QStringLiteral("autofilter %1").arg(table()));
+            step(QStringLiteral("filter %1 %2").arg(formula::columnName(subject), pass ? QStringLiteral(">=60") : QStringLiteral("<60")));
+            return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
+                .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
+        }
+        case Kind::PageOrientation: {
+            salesSheet();
+            m_task.kind = QStringLiteral("page.orientation");
+            const char *const papers[] = {"A3", "B5", "Letter"};
+            const QString paper = pickOf(papers, 3);
+            step(QStringLiteral("page orientation=landscape paper=%1").arg(paper));
+            return QStringLiteral("在“页面设置”中将“%1”所在工作表的方向设置为横向，纸张大小设置为%2。").arg(m_table, paper);
+        }
+        case Kind::PageScaleHeader: {
+            salesSheet();
+            m_task.kind = QStringLiteral("page.scale-header");
+            const int scale = 70 + 5 * pick(6);
+            step(QStringLiteral("page scale=%1 \"header=%2\"").arg(scale).arg(m_table));
+            return QStringLiteral("在“页面设置”中将缩放比例设置为%1%，并将页眉设置为“%2”。").arg(scale).arg(m_table);
+        }
+        case Kind::PrintArea: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.printarea");
+            const int last = 2 + pick(m_rows - 1);
+            const QString area = QStringLiteral("A1:D%1").arg(last + 1);
+            step(QStringLiteral("page printarea=%1 titlerows=$1:$1").arg(area));
+            return QStringLiteral("将“%1”的%2设置为打印区域，并将第1行设置为顶端标题行。").arg(m_table, area);
+        }
+        case Kind::HideSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.hide");
+            const int sheet = 2 + pick(2);
+            step(QStringLiteral("activate Sheet%1").arg(sheet));
+            step(QStringLiteral("hidesheet Sheet%1").arg(sheet));
+            return QStringLiteral("隐藏工作表“Sheet%1”（格式→工作表→隐藏）。").arg(sheet);
+        }
+        case Kind::CopySheet: {
+            staffSheet();
+            m_task.kind = QStringLiteral("sheet.copy");
+            step(QStringLiteral("copysheet Sheet1 \"Sheet1 (2)\" 4"));
+            return QStringLiteral("用“移动或复制工作表”为存放“%1”的工作表“Sheet1”建立副本，放在所有工作表之后（移至最后）。").arg(m_table);
+        }
+        case Kind::PasteValues: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.pastevalues");
+            set(0, 3, QStringLiteral("金额"));
+            for (int r = 1; r <= m_rows; ++r)
+                set(r, 3, QStringLiteral("=%1*%2").arg(at(r, 1), at(r, 2)));
+            set(0, 5, QStringLiteral("金额（数值）"));
+            const QString from = QStringLiteral("D2:D%1").arg(m_rows + 1);
+            step(QStringLiteral("copy %1 F2 values").arg(from));
+            return QStringLiteral("复制“%1”的金额（%2），用“选择性粘贴”只把数值粘贴到F2开始的单元格中。").arg(m_table, from);
+        }
+        case Kind::Transpose: {
+            salesSheet();
+            m_task.kind = QStringLiteral("edit.transpose");
+            const int row = m_rows + 3;
+            step(QStringLiteral("copy A1:D1 %1 transpose").arg(at(row - 1, 0)));
+            return QStringLiteral("复制“%1”的标题行（A1:D1），用“选择性粘贴”转置粘贴到%2开始的单元格中（变为一列）。")
+                .arg(m_table, at(row - 1, 0));
+        }
+        case Kind::Conditional: {
+            marksSheet();
+            m_task.kind = QStringLiteral("format.conditional");
+            const QString range = QStringLiteral("B2:D%1").arg(m_rows + 1);
+            const bool low = pick(2) == 0;
+            const int c = pick(2);
+            step(QStringLiteral("condformat %1 %2 %3 color=%4")
+                     .arg(range, low ? QStringLiteral("<") : QStringLiteral(">="), low ? QStringLiteral("60") : QStringLiteral("90"),
+                          QLatin1String(colours[c][1])));
+            return QStringLiteral("用“条件格式”将“%1”成绩区域（%2）中%3的成绩设置为%4字体。")
+                .arg(m_table, range, low ? QStringLiteral("小于60") : QStringLiteral("大于或等于90"), QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::ChartChangeType: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.changetype");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const char *const types[][2] = {{"折线图", "line"}, {"条形图", "bar"}, {"饼图", "pie"}};
+            const int t = pick(3);
+            step(QStringLiteral("charttype 1 %1").arg(QLatin1String(types[t][1])));
+            return QStringLiteral("将工作表中已有的柱形图的图表类型改为%1（在图表上右击，选择“图表类型”）。").arg(QString::fromUtf8(types[t][0]));
+        }
+        case Kind::AbsoluteFill: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("formula.absolute");
+            set(0, 3, QStringLiteral("金额"));
+            set(0, 5, QStringLiteral("折扣率"));
+            set(0, 6, QString::number(0.5 + 0.05 * pick(9), 'g', 3));
+            const QString last = QStringLiteral("D%1").arg(m_rows + 1);
+            step(QStringLiteral("enter D2 =B2*C2*$G$1"));
+            step(QStringLiteral("copy D2 D3:%1").arg(last));
+            return QStringLiteral("在“%1”的D2中输入公式计算金额（单价×数量×G1单元格的折扣率，G1用绝对引用），"
+                                  "再向下填充到%2。").arg(m_table, last);
+        }
+        case Kind::Subtotal: {
+            m_task.kind = QStringLiteral("data.subtotal");
+            m_table = QStringLiteral("部门销售表");
+            set(0, 0, QStringLiteral("部门"));
+            set(0, 1, QStringLiteral("姓名"));
+            set(0, 2, QStringLiteral("销售额"));
+            m_names = names(kPeople, int(std::size(kPeople)));
+            for (int r = 1; r <= m_rows; ++r) {
+                set(r, 0, pickOf(kDepartments, 3));
+                set(r, 1, m_names[r - 1]);
+                set(r, 2, QString::number(1000 + 10 * pick(900)));
+            }
+            const bool average = pick(2) == 0;
+            step(QStringLiteral("sort %1 header=1 A:asc").arg(table(2)));
+            step(QStringLiteral("subtotal %1 group=A func=%2 cols=C").arg(table(2), average ? QStringLiteral("average") : QStringLiteral("sum")));
+            return QStringLiteral("先将“%1”按部门升序排序，再用“数据→分类汇总”按部门对销售额%2（汇总结果显示在数据下方）。")
+                .arg(m_table, average ? QStringLiteral("求平均值") : QStringLiteral("求和"));
+        }
+        case Kind::Freeze: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.freeze");
+            const char *const where[][2] = {{"A2", "第1行"}, {"B2", "第1行和A列"}, {"B1", "A列"}};
+            const int w = pick(3);
+            step(QStringLiteral("freeze %1").arg(QLatin1String(where[w][0])));
+            return QStringLiteral("冻结“%1”的窗格，使滚动时%2始终可见（选定%3单元格后，窗口→冻结窗格）。")
+                .arg(m_table, QString::fromUtf8(where[w][1]), QLatin1String(where[w][0]));
+        }
+        case Kind::Zoom: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.zoom");
+            const int zooms[] = {50, 75, 150, 200};
+            const int zoom = zooms[pick(4)];
+            step(QStringLiteral("zoom %1").arg(zoom));
+            return QStringLiteral("将“%1”所在工作表的显示比例设置为%2%（视图→显示比例）。").arg(m_table).arg(zoom);
+        }
+        case Kind::Comment: {
+            salesSheet();
+            m_task.kind = QStringLiteral("edit.comment");
+            const int row = 1 + pick(m_rows);
+            const char *const notes[] = {"销售冠军", "新员工", "需核对", "已调岗"};
+            const QString note = pickOf(notes, 4);
+            step(QStringLiteral("comment %1 %2").arg(at(row, 0), note));
+            return QStringLiteral("为“%1”的%2单元格（%3）插入批注，内容为“%4”。").arg(m_table, at(row, 0), m_names[row - 1], note);
+        }
+        case Kind::Margins: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.margins");
+            const QString top = QString::number(2 + pick(3));
+            const QString side = QString::number(1 + pick(2)) + QStringLiteral(".5");
+            step(QStringLiteral("page margins=%1,%1,%2,%2").arg(top, side));
+            return QStringLiteral("在“页面设置”的“页边距”中将上、下边距设置为%1厘米，左、右边距设置为%2厘米。").arg(top, side);
+        }
+        case Kind::PageBreak: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.break");
+            const int row = 3 + pick(m_rows - 2);
+            step(QStringLiteral("pagebreak %1").arg(row + 1));
+            return QStringLiteral("在“%1”第%2行的上方插入分页符（选中第%2行的单元格，插入→分页符）。").arg(m_table).arg(row + 1);
+        }
+        default:
+            return QString();
+        }
     }
 
     Random m_rng;

@@ -5,10 +5,11 @@
 //                    [--question-program <path>] [--launcher <file>]
 //
 // The content is the same on every run: no clock, fixed seeds. The task file
-// format is described in tools/question/formula/Task.h; in short:
+// format is described in docs/question-tasks.md; in short:
 //   [task]   text=…  target=B8  expect=7410  tolerance=1e-06  function=SUM
-//            formula=1  answer==SUM(B2:B7)
+//            formula=1  answer==SUM(B2:B7)          (a cell task)
 //   [cells]  A1=姓名  B2=1250  B8==SUM(B2:B7)   (entries as typed)
+//   [start] step=…  [expect] fact=value  [solution] step=…   (an operation task)
 #include "QuestionGenerator.h"
 
 #include "Task.h"

@@ -1,20 +1,28 @@
 #pragma once
-// The question's window: the task on top, then a small workbook window with
-// menu, name box and formula bar, the grid, sheet tabs and a status line.
-#include "Sheet.h"
+// The question's window: the task on top, then a small Excel 2003 workbook
+// window (menus, the standard and formatting toolbars, name box and formula
+// bar, the sheet, sheet tabs, status bar), laid out inside the part of the
+// window the host shows. Every change is a step of the workbook's editor.
+#include "Workbook.h"
 
 #include <QWidget>
 
+class ChartView;
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QModelIndex;
+class QTabBar;
+class QToolBar;
 class SheetModel;
 class SheetView;
 
 class QuestionWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit QuestionWindow(velmora::formula::Sheet &sheet, QWidget *parent = nullptr);
+    explicit QuestionWindow(velmora::formula::Editor &editor, QWidget *parent = nullptr);
 
     SheetModel *model() const { return m_model; }
     void setTaskText(const QString &text);
@@ -23,31 +31,71 @@ public:
     QString problem() const;
     // The practice mode's sign that the answer is right.
     void setDone(bool done);
+    // How much of the window the host shows (practice 800x598, exam 800x601).
+    void setVisibleArea(QSize size);
     void setCurrentCell(velmora::formula::CellRef ref);
     // Makes an entry in a cell as the candidate would.
     void enter(velmora::formula::CellRef ref, const QString &input);
+    // Runs a step as a menu or button would; false (told in the status bar) when it cannot be done.
+    bool runStep(const QString &step);
+    // The selected range ("B2:D9"), or the current cell.
+    QString selectedRange() const;
+    // Shows the workbook again after it changed (also after a reset).
+    void refresh();
 
 signals:
     void closing();
+    // The workbook changed (a step, undo or redo).
+    void changed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *menu);
+    void buildToolbars(QToolBar *standard, QToolBar *formatting);
+    QAction *action(const QString &text, const char *name, std::function<void()> run, const QKeySequence &keys = {});
     void currentChanged(const QModelIndex &current);
     void commitFormulaBar();
     void goToNamedCell();
+    void status(const QString &text);
+    void applyLayout();
+    void placeChart();
+    void showTabMenu(const QPoint &at);
+    void toggleFormat(const char *key);
+    void stepDecimals(int by);
+    // The whole rows or columns under the selection ("3:5", "B:C").
+    QString selectedRows() const;
+    QString selectedColumns() const;
+    QString currentRegion() const;
+    QString sheetName() const;
+    void undo();
+    void redo();
 
-    velmora::formula::Sheet &m_sheet;
+    velmora::formula::Editor &m_editor;
     SheetModel *m_model;
     SheetView *m_view;
+    QWidget *m_frame;
     QLabel *m_task;
     QLabel *m_problem;
     QLabel *m_done;
     QLabel *m_status;
     QLineEdit *m_nameBox;
     QLineEdit *m_formulaBar;
+    QWidget *m_formulaRow;
+    QToolBar *m_standard;
+    QToolBar *m_formatting;
+    QTabBar *m_tabs;
+    ChartView *m_chart;
+    QSize m_visible{800, 598};
     int m_barRow = -1;
     int m_barColumn = -1;
+    // The copied or cut range and how, for 粘贴 and 选择性粘贴.
+    QString m_clipboard;
+    bool m_cut = false;
+    QString m_painter; // format painter's source
+    bool m_refreshing = false;
+    int m_shownZoom = 100;
 };

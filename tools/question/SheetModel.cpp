@@ -2,46 +2,78 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
 using velmora::formula::CellRef;
 using velmora::formula::Value;
 
-SheetModel::SheetModel(velmora::formula::Sheet &sheet, QObject *parent)
-    : QAbstractTableModel(parent), m_sheet(sheet)
+SheetModel::SheetModel(velmora::formula::Editor &editor, QObject *parent)
+    : QAbstractTableModel(parent), m_editor(editor)
 {
 }
 
 int SheetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_sheet.rowCount();
+    return parent.isValid() ? 0 : m_editor.book().current().cells.rowCount();
 }
 
 int SheetModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_sheet.columnCount();
+    return parent.isValid() ? 0 : m_editor.book().current().cells.columnCount();
 }
 
 QVariant SheetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
+    const auto &ws = m_editor.book().current();
     const CellRef ref{index.row(), index.column()};
     switch (role) {
     case Qt::DisplayRole:
-        return m_sheet.value(ref).display();
+        return velmora::formula::displayValue(ws.cells.value(ref), ws.format(ref).numberFormat);
     case Qt::EditRole:
-        return m_sheet.input(ref);
+        return ws.cells.input(ref);
     case Qt::TextAlignmentRole: {
+        const QString align = ws.format(ref).align;
+        if (align == QLatin1String("left"))
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (align == QLatin1String("center"))
+            return int(Qt::AlignHCenter | Qt::AlignVCenter);
+        if (align == QLatin1String("right"))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
         // Numbers to the right, logical and error values centred, text to the left.
-        const Value v = m_sheet.value(ref);
+        const Value v = ws.cells.value(ref);
         if (v.isNumber())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (v.isBoolean() || v.isError())
             return int(Qt::AlignHCenter | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    case Qt::ToolTipRole:
-        return m_sheet.formulaError(ref).isEmpty() ? QVariant() : QVariant(m_sheet.formulaError(ref));
+    case Qt::FontRole: {
+        const auto f = ws.shownFormat(ref);
+        if (f.isDefault())
+            return {};
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(f.size ? f.size : 12);
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        font.setUnderline(f.underline);
+        return font;
+    }
+    case Qt::BackgroundRole: {
+        const QString fill = ws.shownFormat(ref).fill;
+        return fill.isEmpty() ? QVariant() : QVariant(QBrush(QColor(fill)));
+    }
+    case Qt::ForegroundRole: {
+        const QString color = ws.shownFormat(ref).color;
+        return color.isEmpty() ? QVariant() : QVariant(QBrush(QColor(color)));
+    }
+    case Qt::ToolTipRole: {
+        const auto comment = ws.comments.find(ref);
+        if (comment != ws.comments.end())
+            return comment->second;
+        return ws.cells.formulaError(ref).isEmpty() ? QVariant() : QVariant(ws.cells.formulaError(ref));
+    }
     default:
         return {};
     }
@@ -51,18 +83,23 @@ bool SheetModel::setData(const QModelIndex &index, const QVariant &value, int ro
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    const CellRef ref{index.row(), index.column()};
-    if (!m_sheet.setInput(ref, value.toString()))
-        return false;
-    refreshAll();
-    emit cellEdited(ref.row, ref.column);
+    emit entryMade(index.row(), index.column(), value.toString());
     return true;
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole)
-        return orientation == Qt::Horizontal ? velmora::formula::columnName(section) : QString::number(section + 1);
+    if (role == Qt::DisplayRole) {
+        if (orientation == Qt::Horizontal) {
+            // The auto filter's drop-down mark on the filtered columns' letters.
+            const auto range = velmora::formula::parseRange(m_editor.book().current().filterRange);
+            const QString name = velmora::formula::columnName(section);
+            if (range && section >= range->first.column && section <= range->last.column)
+                return name + QStringLiteral(" ▼");
+            return name;
+        }
+        return QString::number(section + 1);
+    }
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return {};
@@ -77,5 +114,6 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex &index) const
 
 void SheetModel::refreshAll()
 {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    beginResetModel();
+    endResetModel();
 }

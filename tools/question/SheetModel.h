@@ -1,13 +1,14 @@
 #pragma once
-// The sheet as a table: shown values, typed entries for editing.
-#include "Sheet.h"
+// The active worksheet as a table: shown values in their formats, typed
+// entries for editing. An entry becomes an "enter" step of the window.
+#include "Workbook.h"
 
 #include <QAbstractTableModel>
 
 class SheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit SheetModel(velmora::formula::Sheet &sheet, QObject *parent = nullptr);
+    explicit SheetModel(velmora::formula::Editor &editor, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -16,13 +17,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Every value may change after one edit; tells the views so.
+    // Every value may change after one step; tells the views so.
     void refreshAll();
 
 signals:
-    // An entry was made in a cell (by typing, the formula bar or a test answer).
-    void cellEdited(int row, int column);
+    // The candidate made an entry in a cell (typing, Delete).
+    void entryMade(int row, int column, const QString &input);
 
 private:
-    velmora::formula::Sheet &m_sheet;
+    velmora::formula::Editor &m_editor;
 };

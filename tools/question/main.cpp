@@ -40,7 +40,7 @@ void printLine(const QString &line)
 class Session : public QObject {
 public:
     Session(const QString &questionDir, const QStringList &answers, bool printHandle)
-        : m_answers(answers), m_printHandle(printHandle), m_window(m_sheet)
+        : m_answers(answers), m_printHandle(printHandle), m_window(m_editor)
     {
         load(questionDir);
     }
@@ -56,7 +56,7 @@ public:
             printLine(QStringLiteral("handle %1").arg(m_handle));
         presentWhenEmbedded();
         watchShell();
-        QObject::connect(m_window.model(), &SheetModel::cellEdited, this, [this] { check(); });
+        QObject::connect(&m_window, &QuestionWindow::changed, this, [this] { check(); });
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
             if (m_row)
                 m_row->clearHandle(m_handle);
@@ -85,12 +85,20 @@ private:
         QString error;
         m_task = velmora::formula::loadTaskFile(dir.filePath(QStringLiteral("task.ini")), &error);
         if (m_task) {
-            velmora::formula::fillSheet(*m_task, m_sheet);
-            m_window.model()->refreshAll();
-            m_window.setTaskText(m_task->text);
-        } else {
-            problem(error);
+            auto book = velmora::formula::startingBook(*m_task, &error);
+            if (book) {
+                m_editor.reset(*book);
+                m_start = book->facts();
+                m_window.refresh();
+            } else {
+                m_task.reset();
+                problem(QStringLiteral("题目文件有误：%1").arg(error));
+            }
         }
+        if (m_task)
+            m_window.setTaskText(m_task->text);
+        else if (error.size())
+            problem(error);
 
         if (th.isEmpty()) {
             problem(QStringLiteral("无法从文件夹名“%1”得到题号").arg(folder));
@@ -109,6 +117,8 @@ private:
         }
         m_row = std::move(row);
         m_exam = data->dqwz.trimmed() == QLatin1String("2");
+        // What the host shows of the window: the viewer 800x598, the exam 800x601.
+        m_window.setVisibleArea(m_exam ? QSize(800, 601) : QSize(800, 598));
         if (!data->ti.trimmed().isEmpty())
             m_window.setTaskText(data->ti);
     }
@@ -167,7 +177,7 @@ private:
 
     void check()
     {
-        const bool right = m_task && velmora::formula::isAnswered(*m_task, m_sheet);
+        const bool right = answered();
         if (!m_exam)
             m_window.setDone(right);
         if (right == m_lastRight || !m_row) {
@@ -186,21 +196,31 @@ private:
             problem(QStringLiteral("无法保存答题结果：%1").arg(error));
     }
 
-    // Test seam: each --answer is typed into the target cell in turn.
+    bool answered() const
+    {
+        return m_task && velmora::formula::isAnswered(*m_task, m_editor.book(), m_start);
+    }
+
+    // Test seam: each --answer is typed into the target cell in turn (the
+    // current cell of an operation task); "@solution" replays the model solution.
     void typeAnswers()
     {
         for (int i = 0; i < m_answers.size(); ++i) {
-            const bool haveTarget = m_task.has_value();
-            if (haveTarget)
-                m_window.enter(m_task->target, m_answers[i]);
-            const bool right = haveTarget && velmora::formula::isAnswered(*m_task, m_sheet);
+            if (m_task && m_answers[i] == QLatin1String("@solution")) {
+                for (const QString &step : m_task->solution)
+                    m_window.runStep(step);
+            } else if (m_task) {
+                m_window.enter(m_task->isOperation() ? velmora::formula::CellRef{0, 0} : m_task->target, m_answers[i]);
+            }
+            const bool right = answered();
             printLine(QStringLiteral("answer %1: %2").arg(i + 1).arg(right ? QStringLiteral("right") : QStringLiteral("wrong")));
         }
     }
 
     QStringList m_answers;
     bool m_printHandle;
-    velmora::formula::Sheet m_sheet;
+    velmora::formula::Editor m_editor;
+    QMap<QString, QString> m_start;
     QuestionWindow m_window;
     std::optional<Task> m_task;
     std::unique_ptr<QuestionRow> m_row;

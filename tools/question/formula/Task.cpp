@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <cmath>
@@ -31,6 +32,23 @@ QString valueToText(const Value &value)
     return QString();
 }
 
+// The fact keys a workbook writes (Workbook::facts).
+bool isFactKey(const QString &key)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(sheets"
+        "|sheet \\d+ (name|tab|hidden)"
+        "|(cell|format|comment) \\d+![A-Z]+\\d+"
+        "|row \\d+ \\d+ (height|hidden)"
+        "|col \\d+ [A-Z]+ (width|hidden)"
+        "|(merge|condition) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
+        "|filter \\d+ (range|[A-Z]+)"
+        "|chart \\d+ \\d+"
+        "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
+        "|view \\d+ (freeze|zoom))$"));
+    return pattern.match(key).hasMatch();
+}
+
 QString lineError(int line, const QString &what)
 {
     return QStringLiteral("第%1行：%2").arg(line).arg(what);
@@ -49,7 +67,7 @@ std::optional<Task> parseTask(const QString &text, QString *error)
     Task task;
     bool haveTarget = false;
     bool haveExpect = false;
-    enum class Section { None, Task, Cells } section = Section::None;
+    enum class Section { None, Task, Cells, Start, Expect, Solution } section = Section::None;
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -66,6 +84,12 @@ std::optional<Task> parseTask(const QString &text, QString *error)
                 section = Section::Task;
             else if (trimmed.compare(QLatin1String("[cells]"), Qt::CaseInsensitive) == 0)
                 section = Section::Cells;
+            else if (trimmed.compare(QLatin1String("[start]"), Qt::CaseInsensitive) == 0)
+                section = Section::Start;
+            else if (trimmed.compare(QLatin1String("[expect]"), Qt::CaseInsensitive) == 0)
+                section = Section::Expect;
+            else if (trimmed.compare(QLatin1String("[solution]"), Qt::CaseInsensitive) == 0)
+                section = Section::Solution;
             else
                 return fail(lineError(number, QStringLiteral("未知的小节 %1").arg(trimmed)));
             continue;
@@ -81,6 +105,20 @@ std::optional<Task> parseTask(const QString &text, QString *error)
             if (!ref)
                 return fail(lineError(number, QStringLiteral("单元格名称“%1”有误").arg(key)));
             task.cells.emplace_back(*ref, value);
+            continue;
+        }
+        if (section == Section::Start || section == Section::Solution) {
+            if (key.compare(QLatin1String("step"), Qt::CaseInsensitive) != 0)
+                return fail(lineError(number, QStringLiteral("这一节只能有 step=…，不能有“%1”").arg(key)));
+            if (splitStep(value).isEmpty())
+                return fail(lineError(number, QStringLiteral("空的操作")));
+            (section == Section::Start ? task.start : task.solution) << value.trimmed();
+            continue;
+        }
+        if (section == Section::Expect) {
+            if (!isFactKey(key))
+                return fail(lineError(number, QStringLiteral("未知的期望项目“%1”").arg(key)));
+            task.expect.insert(key, value);
             continue;
         }
         if (section != Section::Task)
@@ -110,10 +148,19 @@ std::optional<Task> parseTask(const QString &text, QString *error)
             task.formulaRequired = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         } else if (k == QLatin1String("answer")) {
             task.answer = value;
+        } else if (k == QLatin1String("kind")) {
+            task.kind = value.trimmed();
         } else {
             return fail(lineError(number, QStringLiteral("未知的项目“%1”").arg(key)));
         }
     }
+    if (task.isOperation()) {
+        if (haveTarget || haveExpect)
+            return fail(QStringLiteral("操作题不能同时有目标单元格（target/expect）"));
+        return task;
+    }
+    if (!task.start.isEmpty() || !task.solution.isEmpty())
+        return fail(QStringLiteral("有[start]或[solution]却没有[expect]：不知道怎样才算答对"));
     if (!haveTarget)
         return fail(QStringLiteral("缺少目标单元格（target）"));
     if (!haveExpect)
@@ -151,6 +198,27 @@ QString taskToText(const Task &task)
     QString out;
     out += QStringLiteral("[task]\n");
     out += QStringLiteral("text=%1\n").arg(clean(task.text));
+    if (task.isOperation()) {
+        if (!task.kind.isEmpty())
+            out += QStringLiteral("kind=%1\n").arg(clean(task.kind));
+        if (!task.answer.isEmpty())
+            out += QStringLiteral("answer=%1\n").arg(clean(task.answer));
+        out += QStringLiteral("[cells]\n");
+        for (const auto &[ref, input] : task.cells)
+            out += QStringLiteral("%1=%2\n").arg(cellName(ref), clean(input));
+        if (!task.start.isEmpty()) {
+            out += QStringLiteral("[start]\n");
+            for (const QString &step : task.start)
+                out += QStringLiteral("step=%1\n").arg(clean(step));
+        }
+        out += QStringLiteral("[expect]\n");
+        for (auto it = task.expect.begin(); it != task.expect.end(); ++it)
+            out += QStringLiteral("%1=%2\n").arg(it.key(), clean(it.value()));
+        out += QStringLiteral("[solution]\n");
+        for (const QString &step : task.solution)
+            out += QStringLiteral("step=%1\n").arg(clean(step));
+        return out;
+    }
     out += QStringLiteral("target=%1\n").arg(cellName(task.target));
     out += QStringLiteral("expect=%1\n").arg(clean(valueToText(task.expected)));
     out += QStringLiteral("tolerance=%1\n").arg(QString::number(task.tolerance, 'g', QLocale::FloatingPointShortest));
@@ -187,6 +255,28 @@ bool isAnswered(const Task &task, const Sheet &sheet)
         return got.isNumber() && std::abs(got.toDouble() - want.toDouble()) <= task.tolerance;
     }
     return got == want;
+}
+
+std::optional<Workbook> startingBook(const Task &task, QString *error)
+{
+    Workbook book;
+    fillSheet(task, book.sheet(0).cells);
+    for (int i = 0; i < task.start.size(); ++i) {
+        QString why;
+        if (!book.run(task.start[i], &why)) {
+            if (error)
+                *error = QStringLiteral("起始操作“%1”无法执行：%2").arg(task.start[i], why);
+            return std::nullopt;
+        }
+    }
+    return book;
+}
+
+bool isAnswered(const Task &task, const Workbook &book, const QMap<QString, QString> &start, QString *why)
+{
+    if (!task.isOperation())
+        return book.sheetCount() > 0 && isAnswered(task, book.sheet(0).cells);
+    return matchesExpected(book, start, task.expect, why);
 }
 
 } // namespace velmora::formula

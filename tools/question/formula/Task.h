@@ -17,9 +17,16 @@
 //
 // Every line is "key=value" (split at the first '='); the value is taken as
 // it stands, so a cell entry may itself start with '='.
+//
+// An operation task (formatting, sheets, sorting, charts, page setup …) has
+// no target; it adds [start] (steps that finish the starting workbook),
+// [expect] (the facts that differ from the start once answered) and
+// [solution] (the model solution's steps). docs/question-tasks.md has it all.
 #include "Sheet.h"
 #include "Value.h"
+#include "Workbook.h"
 
+#include <QMap>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -36,6 +43,13 @@ struct Task {
     bool formulaRequired = false;
     QString answer;
     std::vector<std::pair<CellRef, QString>> cells;
+    // Operation tasks.
+    QString kind;                     // e.g. format.bold, for people reading the bank
+    QStringList start;                // steps after [cells]
+    QMap<QString, QString> expect;    // fact -> value ("" = gone)
+    QStringList solution;             // model solution steps
+
+    bool isOperation() const { return !expect.isEmpty(); }
 };
 
 // Reads a task file's text; on failure returns nullopt and says why (with the line).
@@ -47,7 +61,12 @@ QString taskToText(const Task &task);
 
 // Puts the task's starting entries into a sheet (cells outside it are left out).
 void fillSheet(const Task &task, Sheet &sheet);
-// Whether the sheet's target cell answers the task.
+// Whether the sheet's target cell answers the task (cell tasks only).
 bool isAnswered(const Task &task, const Sheet &sheet);
+
+// The workbook the candidate starts from; nullopt (with why) when a start step fails.
+std::optional<Workbook> startingBook(const Task &task, QString *error);
+// Whether the workbook answers the task; `start` is startingBook's facts.
+bool isAnswered(const Task &task, const Workbook &book, const QMap<QString, QString> &start, QString *why = nullptr);
 
 } // namespace velmora::formula

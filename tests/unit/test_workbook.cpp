@@ -1,0 +1,451 @@
+// The sample question program's workbook: its steps (with undo), its facts,
+// operation task files, and every task kind of the demo bank answered by its
+// model solution but not by a near miss.
+#include "QuestionGenerator.h"
+#include "Task.h"
+#include "Workbook.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace velmora::formula;
+namespace demo = velmora::demobank;
+
+namespace {
+
+// A small marks table on Sheet1: 姓名 | 语文 | 数学 with four rows.
+Workbook marks()
+{
+    Workbook book;
+    const char *rows[][3] = {{"姓名", "语文", "数学"}, {"张伟", "80", "59"}, {"王芳", "92", "71"},
+                             {"李娜", "75", "88"},     {"刘洋", "92", "60"}};
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 3; ++c)
+            book.run(QStringLiteral("enter %1 %2").arg(cellName(CellRef{r, c}), QString::fromUtf8(rows[r][c])), nullptr);
+    }
+    return book;
+}
+
+QString column(const Workbook &book, int sheet, const QString &letter, int rows)
+{
+    QStringList out;
+    for (int r = 1; r <= rows; ++r)
+        out << book.sheet(sheet).cells.input(*parseCellRef(letter + QString::number(r)));
+    return out.join(u',');
+}
+
+// The first question of each operation kind in a 2,000-question bank (its
+// mixed chapters ask every kind).
+QMap<QString, Task> oneTaskPerKind()
+{
+    QMap<QString, Task> kinds;
+    const int size = 2000;
+    const int chapters = demo::chapterCount(size);
+    for (int i = 0; i < size; ++i) {
+        const demo::Question q = demo::generateQuestion(i + 1, demo::chapterOf(i, size, chapters));
+        if (q.task.isOperation() && !kinds.contains(q.task.kind))
+            kinds.insert(q.task.kind, q.task);
+    }
+    return kinds;
+}
+
+} // namespace
+
+class TestWorkbook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void steps_data();
+    void steps();
+    void refusedStepsChangeNothing_data();
+    void refusedStepsChangeNothing();
+    void undoAndRedo();
+    void conditionShows();
+    void numberFormats_data();
+    void numberFormats();
+    void taskFileErrors_data();
+    void taskFileErrors();
+    void operationTaskRoundTrip();
+    void wholeBankAnswersByModelSolution();
+    void nearMisses_data();
+    void nearMisses();
+    void valueTypedWhereFormulaAsked();
+
+private:
+    QMap<QString, Task> m_kinds;
+};
+
+void TestWorkbook::steps_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("fact");     // a fact key, or "A:<col>" for Sheet1's column A..E inputs
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("sort by a key, header kept") << QStringList{"sort A1:C5 header=1 B:desc"} << "A:A" << "姓名,王芳,刘洋,张伟,李娜";
+    QTest::newRow("sort by two keys") << QStringList{"sort A1:C5 header=1 B:desc C:asc"} << "A:A" << "姓名,刘洋,王芳,张伟,李娜";
+    QTest::newRow("sort without header moves row 1") << QStringList{"sort A1:C5 header=0 C:asc"} << "A:C" << "59,60,71,88,数学";
+    QTest::newRow("delete a row shifts the rest up") << QStringList{"deleterows 3:3"} << "A:A" << "姓名,张伟,李娜,刘洋,";
+    QTest::newRow("insert rows shifts down") << QStringList{"insertrows 2:3"} << "A:A" << "姓名,,,张伟,王芳";
+    QTest::newRow("delete a column") << QStringList{"deletecols B:B"} << "A:B" << "数学,59,71,88,60";
+    QTest::newRow("hidden row moves with an insert") << QStringList{"hiderows 3:3", "insertrows 1:1"} << "row 1 4 hidden" << "1";
+    QTest::newRow("insert sheet before the active one") << QStringList{"activate Sheet2", "insertsheet 新表"} << "sheet 2 name" << "新表";
+    QTest::newRow("move sheet to the end") << QStringList{"movesheet Sheet1 3"} << "sheet 3 name" << "Sheet1";
+    QTest::newRow("moved sheet keeps its cells") << QStringList{"movesheet Sheet1 3"} << "cell 3!B2" << "80";
+    QTest::newRow("copy sheet") << QStringList{"copysheet Sheet1 副本 2"} << "cell 2!A2" << "张伟";
+    QTest::newRow("tab colour") << QStringList{"tabcolor Sheet2 #FF0000"} << "sheet 2 tab" << "#ff0000";
+    QTest::newRow("merge centres") << QStringList{"merge A1:C1"} << "format 1!A1" << "align=center";
+    QTest::newRow("format keeps other settings") << QStringList{"format B2 bold=1", "format B2 fill=#ffff00"} << "format 1!B2" << "bold=1;fill=#ffff00";
+    QTest::newRow("clear keeps formats") << QStringList{"format B2 bold=1", "clear B2:B3"} << "format 1!B2" << "bold=1";
+    QTest::newRow("paste values") << QStringList{"enter D1 =B2+C2", "copy D1 E1 values"} << "cell 1!E1" << "139";
+    QTest::newRow("paste transposed") << QStringList{"copy A1:C1 E1 transpose"} << "cell 1!E3" << "数学";
+    QTest::newRow("cut moves") << QStringList{"move A2 E5"} << "cell 1!E5" << "张伟";
+    QTest::newRow("copied formula follows") << QStringList{"enter D2 =B2+C2*$B$2", "copy D2 D3:D5"} << "cell 1!D5" << "=B5+C5*$B$2";
+    QTest::newRow("fill down: mixed anchors") << QStringList{"enter D2 =B$2+$C2", "copy D2 E3"} << "cell 1!E3" << "=C$2+$C3";
+    QTest::newRow("copy leaves text and names alone") << QStringList{"enter D2 =IF(B2>60,\"B2\",LOG10(C2))", "copy D2 D3"}
+                                                      << "cell 1!D3" << "=IF(B3>60,\"B2\",LOG10(C3))";
+    QTest::newRow("copied off the sheet") << QStringList{"enter D2 =A1", "copy D2 C1"} << "cell 1!C1" << "=#REF!";
+    QTest::newRow("insert rows moves references") << QStringList{"enter D1 =SUM(B2:B5)", "insertrows 3:3"} << "cell 1!D1" << "=SUM(B2:B6)";
+    QTest::newRow("delete a named row") << QStringList{"enter D1 =C3*2", "deleterows 3:3"} << "cell 1!D1" << "=#REF!*2";
+    QTest::newRow("delete columns moves references") << QStringList{"enter E1 =C2", "deletecols A:A"} << "cell 1!D1" << "=B2";
+    QTest::newRow("series") << QStringList{"series D2:D5 10 5"} << "cell 1!D5" << "25";
+    QTest::newRow("replace everywhere") << QStringList{"replace 92 93"} << "A:B" << "语文,80,93,75,93";
+    QTest::newRow("auto filter criterion") << QStringList{"autofilter A1:C5", "filter C >=60"} << "filter 1 C" << ">=60";
+    QTest::newRow("chart") << QStringList{"chart A1:C5 type=bar series=rows \"title=成绩 对比\""} << "chart 1 1"
+                           << "type=bar;range=A1:C5;series=rows;title=成绩 对比;legend=1;sheet=0";
+    QTest::newRow("page setup") << QStringList{"page orientation=landscape \"header=期末 成绩\""} << "page 1 header" << "期末 成绩";
+    QTest::newRow("margins written as numbers") << QStringList{"page margins=3.0,3,1.50,1.5"} << "page 1 margins" << "3,3,1.5,1.5";
+    QTest::newRow("default margins are no setting") << QStringList{"page margins=3,3,1,1", "page margins=2.5,2.5,1.9,1.9"} << "page 1 margins" << "";
+    QTest::newRow("title rows written with $") << QStringList{"page titlerows=1:2"} << "page 1 titlerows" << "$1:$2";
+    QTest::newRow("freeze") << QStringList{"freeze B2"} << "view 1 freeze" << "B2";
+    QTest::newRow("subtotal rows") << QStringList{"enter A6 footer", "sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=sum cols=C"}
+                                   << "A:C" << "数学,88,=SUM(C2:C2),59,=SUM(C4:C4)";
+    QTest::newRow("subtotal names its groups") << QStringList{"sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=sum cols=C"}
+                                               << "cell 1!B5" << "80 汇总";
+    QTest::newRow("grand total over the groups") << QStringList{"sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=average cols=C"}
+                                                 << "cell 1!C9" << "=AVERAGE(C2:C2,C4:C4,C6:C7)";
+    QTest::newRow("rows below move down") << QStringList{"enter A6 footer", "subtotal A1:C5 group=B func=sum cols=C"} << "cell 1!A11" << "footer";
+    QTest::newRow("condition replaced on its range") << QStringList{"condformat B2:C5 < 60 color=#ff0000", "condformat B2:C5 >= 90 bold=1"}
+                                                     << "condition 1!B2:C5" << ">=90|bold=1";
+    QTest::newRow("chart type changed") << QStringList{"chart A1:C5", "charttype 1 pie"} << "chart 1 1"
+                                        << "type=pie;range=A1:C5;series=cols;title=;legend=1;sheet=0";
+    QTest::newRow("entry keeps its spaces") << QStringList{"enter D4 a  \"b\""} << "cell 1!D4" << "a  \"b\"";
+}
+
+void TestWorkbook::steps()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, fact);
+    QFETCH(QString, expected);
+    Workbook book = marks();
+    for (const QString &step : steps) {
+        QString error;
+        QVERIFY2(book.run(step, &error), qPrintable(step + QLatin1Char(' ') + error));
+    }
+    if (fact.startsWith(QLatin1String("A:")))
+        QCOMPARE(column(book, 0, fact.mid(2), 5), expected);
+    else
+        QCOMPARE(book.facts().value(fact), expected);
+}
+
+void TestWorkbook::refusedStepsChangeNothing_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("why"); // part of the message
+
+    QTest::newRow("unknown verb") << "frobnicate A1" << "未知的操作";
+    QTest::newRow("range off the sheet") << "format A1:ZZ900 bold=1" << "区域";
+    QTest::newRow("unknown format key") << "format A1 glow=1" << "未知的格式项目";
+    QTest::newRow("bad colour") << "format A1 fill=yellow" << "#rrggbb";
+    QTest::newRow("second setting bad, first not kept") << "format A1 bold=1 size=999" << "字号";
+    QTest::newRow("duplicate sheet name") << "renamesheet Sheet1 sheet2" << "已被使用";
+    QTest::newRow("bad sheet name") << "renamesheet Sheet1 a/b" << "无效";
+    QTest::newRow("no such sheet") << "deletesheet 销售" << "没有名为";
+    QTest::newRow("sort key outside the range") << "sort A1:B5 header=1 C:asc" << "排序关键字";
+    QTest::newRow("filter before auto filter") << "filter B >=60" << "还没有自动筛选";
+    QTest::newRow("scale out of bounds") << "page scale=5" << "缩放比例";
+    QTest::newRow("paste past the sheet") << "copy A1:C5 Z58" << "超出";
+    QTest::newRow("unknown comparison") << "condformat B2:C5 => 60 color=#ff0000" << "比较方式";
+}
+
+void TestWorkbook::refusedStepsChangeNothing()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, why);
+    Editor editor;
+    editor.reset(marks());
+    const auto before = editor.book().facts();
+    QString error;
+    QVERIFY(!editor.run(step, &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+    QCOMPARE(editor.book().facts(), before);
+    QVERIFY(!editor.canUndo());
+}
+
+void TestWorkbook::undoAndRedo()
+{
+    Editor editor;
+    editor.reset(marks());
+    const auto start = editor.book().facts();
+    QVERIFY(editor.run(QStringLiteral("format A1:C1 bold=1")));
+    QVERIFY(editor.run(QStringLiteral("renamesheet Sheet1 成绩")));
+    QVERIFY(editor.run(QStringLiteral("sort A1:C5 header=1 C:desc")));
+    const auto end = editor.book().facts();
+    QVERIFY(editor.undo());
+    QCOMPARE(column(editor.book(), 0, QStringLiteral("A"), 5), QStringLiteral("姓名,张伟,王芳,李娜,刘洋"));
+    QVERIFY(editor.undo() && editor.undo());
+    QVERIFY(!editor.undo());
+    QCOMPARE(editor.book().facts(), start);
+    QVERIFY(editor.redo() && editor.redo() && editor.redo());
+    QVERIFY(!editor.redo());
+    QCOMPARE(editor.book().facts(), end);
+    // A new step after an undo drops what could be redone.
+    QVERIFY(editor.undo());
+    QVERIFY(editor.run(QStringLiteral("zoom 75")));
+    QVERIFY(!editor.canRedo());
+}
+
+// A condition shows on the cells that meet it, over their own format.
+void TestWorkbook::conditionShows()
+{
+    Workbook book = marks();
+    QVERIFY(book.run(QStringLiteral("format C2:C5 italic=1"), nullptr));
+    QVERIFY(book.run(QStringLiteral("condformat C2:C5 < 60 color=#ff0000"), nullptr));
+    const Worksheet &ws = book.sheet(0);
+    QCOMPARE(ws.shownFormat(*parseCellRef(QStringLiteral("C2"))).toText(), QStringLiteral("color=#ff0000;italic=1")); // 59
+    QCOMPARE(ws.shownFormat(*parseCellRef(QStringLiteral("C5"))).toText(), QStringLiteral("italic=1"));               // 60
+    QCOMPARE(ws.format(*parseCellRef(QStringLiteral("C2"))).toText(), QStringLiteral("italic=1"));
+}
+
+void TestWorkbook::numberFormats_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("general") << 1234.5 << "" << "1234.5";
+    QTest::newRow("two decimals") << 2.675 << "0.00" << "2.68";
+    QTest::newRow("thousands") << 1234567.891 << "#,##0.00" << "1,234,567.89";
+    QTest::newRow("currency") << 1234.5 << "¥#,##0.00" << "¥1,234.50";
+    QTest::newRow("negative currency") << -1234.5 << "¥#,##0" << "-¥1,235";
+    QTest::newRow("percent") << 0.1234 << "0.0%" << "12.3%";
+    QTest::newRow("no minus on a rounded zero") << -0.001 << "0.00" << "0.00";
+}
+
+void TestWorkbook::numberFormats()
+{
+    QFETCH(double, value);
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    QCOMPARE(displayValue(Value::number(value), format), shown);
+}
+
+void TestWorkbook::taskFileErrors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("why");
+    const QString head = QStringLiteral("[task]\ntext=t\n[cells]\nA1=1\n");
+    QTest::newRow("unknown fact") << head + "[expect]\ncell 1!A1=2\ncolour 1!A1=red\n" << "第7行：未知的期望项目“colour 1!A1”";
+    QTest::newRow("fact without sheet") << head + "[expect]\ncell A1=2\n" << "第6行：未知的期望项目";
+    QTest::newRow("solution line that is not a step") << head + "[expect]\ncell 1!A1=2\n[solution]\nenter A1 2\n" << "第8行：缺少“=”";
+    QTest::newRow("solution key other than step") << head + "[expect]\ncell 1!A1=2\n[solution]\ndo=enter A1 2\n" << "第8行：这一节只能有 step=";
+    QTest::newRow("solution without expect") << head + "[solution]\nstep=enter A1 2\n" << "没有[expect]";
+    QTest::newRow("both target and expect") << "[task]\ntext=t\ntarget=A1\nexpect=1\n[expect]\ncell 1!A1=2\n" << "不能同时有";
+    QTest::newRow("unknown section") << head + "[answer]\n" << "未知的小节";
+}
+
+void TestWorkbook::taskFileErrors()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    QString error;
+    QVERIFY(!parseTask(text, &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+}
+
+void TestWorkbook::operationTaskRoundTrip()
+{
+    // A start step that cannot run makes the task unusable, with the reason.
+    QString error;
+    auto bad = parseTask(QStringLiteral("[task]\ntext=t\n[start]\nstep=deletesheet 无此表\n[expect]\nsheets=2\n"), &error);
+    QVERIFY2(bad, qPrintable(error));
+    QVERIFY(!startingBook(*bad, &error));
+    QVERIFY2(error.contains(QStringLiteral("无此表")), qPrintable(error));
+
+    m_kinds = oneTaskPerKind();
+    for (const Task &task : m_kinds) {
+        const auto again = parseTask(taskToText(task), &error);
+        QVERIFY2(again, qPrintable(task.kind + QLatin1Char(' ') + error));
+        QCOMPARE(again->expect, task.expect);
+        QCOMPARE(again->solution, task.solution);
+        QCOMPARE(again->start, task.start);
+        QCOMPARE(again->kind, task.kind);
+    }
+}
+
+// Every question of a 2,000-question bank, through its file text: it parses,
+// its start is not an answer, its model solution is.
+void TestWorkbook::wholeBankAnswersByModelSolution()
+{
+    const int size = 2000;
+    const int chapters = demo::chapterCount(size);
+    for (int i = 0; i < size; ++i) {
+        const QString th = QString::number(i + 1);
+        const demo::Question q = demo::generateQuestion(i + 1, demo::chapterOf(i, size, chapters));
+        QString error;
+        const auto task = parseTask(taskToText(q.task), &error);
+        QVERIFY2(task, qPrintable(th + QLatin1Char(' ') + error));
+        const auto start = startingBook(*task, &error);
+        QVERIFY2(start, qPrintable(th + QLatin1Char(' ') + error));
+        const auto facts = start->facts();
+        QVERIFY2(!isAnswered(*task, *start, facts), qPrintable(th));
+        Editor editor;
+        editor.reset(*start);
+        if (task->isOperation()) {
+            for (const QString &step : task->solution)
+                QVERIFY2(editor.run(step, &error), qPrintable(th + QLatin1Char(' ') + error));
+        } else {
+            QVERIFY(editor.run(QStringLiteral("enter %1 %2").arg(cellName(task->target), task->answer), &error));
+        }
+        QString why;
+        QVERIFY2(isAnswered(*task, editor.book(), facts, &why), qPrintable(th + QLatin1Char(' ') + why));
+    }
+}
+
+void TestWorkbook::nearMisses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("pattern");     // in the model solution's steps
+    QTest::addColumn<QString>("replacement");
+
+    QTest::newRow("rename: the wrong sheet") << "sheet.rename" << "renamesheet Sheet1" << "renamesheet Sheet2";
+    QTest::newRow("insert: the wrong place") << "sheet.insert" << "activate Sheet\\d" << "activate Sheet1";
+    QTest::newRow("tab colour: another colour") << "sheet.tabcolor" << "#[0-9a-f]{6}" << "#c0c0c0";
+    QTest::newRow("delete row: hidden instead") << "rows.delete" << "deleterows" << "hiderows";
+    QTest::newRow("hide column: deleted instead") << "columns.hide" << "hidecols" << "deletecols";
+    QTest::newRow("move sheet: not to the end") << "sheet.move" << "Sheet1 3" << "Sheet1 2";
+    QTest::newRow("replace: other text") << "edit.replace" << "$" << "部";
+    QTest::newRow("clear: formats cleared too") << "edit.clearcontents" << "^clear " << "clearall ";
+    QTest::newRow("series: wrong step") << "edit.series" << " 1$" << " 2";
+    QTest::newRow("font and fill: wrong range") << "format.font-fill" << "A1:D1" << "A1:C1";
+    QTest::newRow("font and fill: italic, not bold") << "format.font-fill" << "bold=1" << "italic=1";
+    QTest::newRow("number: with thousands separator") << "format.number" << "numfmt=0" << "numfmt=#,##0";
+    QTest::newRow("number: one row short") << "format.number" << "B2:B(\\d)" << "B3:B\\1";
+    QTest::newRow("merge: wrong range") << "format.merge" << "A1:D1" << "A1:C1";
+    QTest::newRow("column width: other width") << "format.colwidth" << " \\d+$" << " 9";
+    QTest::newRow("currency: thousands style instead") << "format.currency" << "¥" << "";
+    QTest::newRow("chart: pie instead") << "chart.create" << "type=\\w+" << "type=pie";
+    QTest::newRow("chart: series the other way") << "chart.create" << "series=(rows|cols)" << "series=both";
+    QTest::newRow("chart: range without names") << "chart.create" << "chart A1:" << "chart B1:";
+    QTest::newRow("chart: legend kept") << "chart.title" << "legend=0" << "legend=1";
+    QTest::newRow("sort: other direction") << "data.sort" << "header=1 (\\w):(asc|desc)" << "header=1 \\1:flip";
+    QTest::newRow("sort: by the names") << "data.sort" << "header=1 \\w:" << "header=1 A:";
+    QTest::newRow("sort two keys: first key ascending") << "data.sort2" << " (\\w):desc " << " \\1:asc ";
+    QTest::newRow("filter: strict comparison") << "data.autofilter" << "(>=|<)60" << "=60";
+    QTest::newRow("orientation: portrait") << "page.orientation" << "landscape" << "portrait";
+    QTest::newRow("scale: other scale") << "page.scale-header" << "scale=\\d+" << "scale=100";
+    QTest::newRow("print area: two title rows") << "page.printarea" << "\\$1:\\$1" << "$1:$2";
+    QTest::newRow("hide sheet: another sheet") << "sheet.hide" << "hidesheet Sheet\\d" << "hidesheet Sheet1";
+    QTest::newRow("copy sheet: moved, not copied") << "sheet.copy" << "copysheet Sheet1 \"Sheet1 \\(2\\)\" 4" << "movesheet Sheet1 3";
+    QTest::newRow("paste values: formulas pasted") << "edit.pastevalues" << " values$" << "";
+    QTest::newRow("transpose: pasted as a row") << "edit.transpose" << " transpose$" << "";
+    QTest::newRow("conditional: other bound") << "format.conditional" << "(<|>=) (60|90)" << "\\1 70";
+    QTest::newRow("conditional: fill, not font colour") << "format.conditional" << "color=" << "fill=";
+    QTest::newRow("chart type: still columns") << "chart.changetype" << "charttype 1 \\w+" << "charttype 1 column";
+    QTest::newRow("absolute: relative reference filled down") << "formula.absolute" << "\\$G\\$1" << "G1";
+    QTest::newRow("absolute: not filled down") << "formula.absolute" << "^copy .*" << "clear D3";
+    QTest::newRow("subtotal: not sorted first") << "data.subtotal" << "^sort .*" << "zoom 100";
+    QTest::newRow("subtotal: count instead") << "data.subtotal" << "func=\\w+" << "func=count";
+    QTest::newRow("freeze: another cell") << "view.freeze" << "freeze \\w+" << "freeze C3";
+    QTest::newRow("zoom: another scale") << "view.zoom" << "zoom \\d+" << "zoom 100";
+    QTest::newRow("comment: another cell") << "edit.comment" << "comment A(\\d+)" << "comment B\\1";
+    QTest::newRow("margins: left and right swapped for top") << "page.margins" << "margins=(\\d),(\\d)," << "margins=9,9,";
+    QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
+}
+
+void TestWorkbook::nearMisses()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QString, replacement);
+    if (m_kinds.isEmpty())
+        m_kinds = oneTaskPerKind();
+    QVERIFY2(m_kinds.contains(kind), qPrintable(kind));
+    const Task &task = m_kinds[kind];
+    QString error;
+    const auto start = startingBook(task, &error);
+    QVERIFY2(start, qPrintable(error));
+    const auto facts = start->facts();
+    const QRegularExpression re(pattern);
+    bool changed = false;
+    Editor editor;
+    editor.reset(*start);
+    for (QString step : task.solution) {
+        const QString before = step;
+        if (replacement == QLatin1String("\\1:flip")) {
+            const auto m = re.match(step);
+            if (m.hasMatch())
+                step.replace(m.capturedStart(), m.capturedLength(),
+                             QStringLiteral("header=1 %1:%2").arg(m.captured(1), m.captured(2) == QLatin1String("asc") ? QStringLiteral("desc") : QStringLiteral("asc")));
+        } else {
+            step.replace(re, replacement);
+        }
+        changed = changed || step != before;
+        editor.run(step, &error); // a step the near miss spoils may be refused; the state still counts
+    }
+    QVERIFY2(changed, qPrintable(QStringLiteral("the near miss does not touch %1").arg(task.solution.join(QStringLiteral(" | ")))));
+    QVERIFY2(!isAnswered(task, editor.book(), facts), qPrintable(task.solution.join(QStringLiteral(" | "))));
+}
+
+// Where a formula is asked, its value typed as a constant does not answer.
+void TestWorkbook::valueTypedWhereFormulaAsked()
+{
+    int checked = 0;
+    for (int number = 201; number <= 250; ++number) {
+        const demo::Question q = demo::generateQuestion(number, 4);
+        const Task &task = q.task;
+        if (task.isOperation()) {
+            // The model solution with every formula it leaves replaced by its value.
+            QString error;
+            const auto start = startingBook(task, &error);
+            QVERIFY(start);
+            Editor editor;
+            editor.reset(*start);
+            for (const QString &step : task.solution)
+                QVERIFY(editor.run(step, &error));
+            int formulas = 0;
+            for (auto it = task.expect.begin(); it != task.expect.end(); ++it) {
+                if (!it.key().startsWith(QLatin1String("cell 1!")) || !it.value().startsWith(u'='))
+                    continue;
+                const CellRef at = *parseCellRef(it.key().mid(7));
+                const Value v = editor.book().sheet(0).cells.value(at);
+                QVERIFY(editor.run(QStringLiteral("enter %1 %2").arg(cellName(at), v.display())));
+                ++formulas;
+            }
+            QVERIFY2(formulas > 0, qPrintable(task.kind));
+            QVERIFY2(!isAnswered(task, editor.book(), start->facts()), qPrintable(task.kind));
+            ++checked;
+            continue;
+        }
+        QString error;
+        const auto start = startingBook(task, &error);
+        QVERIFY(start);
+        Editor right;
+        right.reset(*start);
+        QVERIFY(right.run(QStringLiteral("enter %1 %2").arg(cellName(task.target), task.answer)));
+        const Value value = right.book().sheet(0).cells.value(task.target);
+        Editor typed;
+        typed.reset(*start);
+        QVERIFY(typed.run(QStringLiteral("enter %1 %2").arg(cellName(task.target), value.display())));
+        QVERIFY2(!isAnswered(task, typed.book(), start->facts()), qPrintable(task.answer));
+        // And the right formula in the cell next to it does not either.
+        Editor elsewhere;
+        elsewhere.reset(*start);
+        const CellRef beside{task.target.row, task.target.column + 1};
+        elsewhere.run(QStringLiteral("enter %1 %2").arg(cellName(beside), task.answer));
+        QVERIFY2(!isAnswered(task, elsewhere.book(), start->facts()), qPrintable(task.answer));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+}
+
+QTEST_GUILESS_MAIN(TestWorkbook)
+#include "test_workbook.moc"

@@ -1,0 +1,344 @@
+// One operation question per chapter of the demo bank answered in the
+// practice viewer as a candidate does it, through the X server: the chapter
+// and the question picked on the study screen, then the embedded workbook
+// worked with its name box, menus (Alt and the underlined letters), toolbar
+// buttons and dialogs, and the question counted done on the study screen.
+#include "DemoFolder.h"
+#include "Task.h"
+#include "XInput.h"
+
+#include "app/FormSet.h"
+#include "app/logic/ProgramFolder.h"
+#include "data/Bank.h"
+#include "home/TFrm_Navigation.h"
+#include "host/QuestionHost.h"
+#include "platform/Platform.h"
+#include "practice/TFrm_Problem.h"
+#include "study/QuestionListView.h"
+#include "study/TFrm_Main.h"
+#include "ui/MessageBox.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+using velmora::ui::MessageBox;
+namespace platform = velmora::platform;
+namespace xinput = velmora::test::xinput;
+
+namespace {
+
+// Places in the question's window (its layout keeps them whatever the task says).
+const QPoint kNameBox(45, 125);
+const QPoint kBoldButton(17, 104);
+const QPoint kInsertFunction(107, 125);
+QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
+const QPoint kOnTheChart(600, 260);
+// The colours of the colour choices, in their order.
+const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
+
+unsigned keyOf(QChar letter)
+{
+    return letter.toLower().unicode();
+}
+
+} // namespace
+
+class TestPracticeOperations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void operationPerChapter_data();
+    void operationPerChapter();
+
+private:
+    // The first question of `chapter` whose task is of `kind`, or "".
+    QString findQuestion(int chapter, const QString &kind, velmora::formula::Task *task);
+    void openQuestion(int chapter, const QString &th);
+    QPoint inQuestion(QPoint at) const;
+    void nameBox(const QString &reference);
+    // Alt+<menu letter>, then the items' underlined letters.
+    void menu(const QString &letters);
+    void keys(unsigned keysym, int times);
+    void answer(const QString &kind, const velmora::formula::Task &task);
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QMap<int, int> m_doneIn; // chapter -> questions done there
+};
+
+void TestPracticeOperations::initTestCase()
+{
+    QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
+    m_folder = m_dir.path() + QLatin1Char('/');
+    const QString error = velmora::test::buildDemoFolder(m_folder, 400);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QFile::link(QStringLiteral(VELMORA_STAGE_DIR "/images"), m_folder + "images");
+    velmora::setProgramFolder(m_folder);
+    MessageBox::setRecording(true);
+    velmora::createFormSet();
+    Frm_Navigation->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Navigation));
+    xinput::click(Frm_Navigation->findChild<QWidget *>("Img_Chapter"));
+    QTRY_VERIFY(Frm_Main->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
+    Frm_Main->move(0, 0);
+}
+
+void TestPracticeOperations::cleanupTestCase()
+{
+    delete Frm_Problem.data();
+    velmora::destroyFormSet();
+    MessageBox::setRecording(false);
+    velmora::setProgramFolder(QString());
+}
+
+QString TestPracticeOperations::findQuestion(int chapter, const QString &kind, velmora::formula::Task *task)
+{
+    for (int th = chapter * 50 + 1; th <= chapter * 50 + 50; ++th) {
+        QString error;
+        const auto t = velmora::formula::loadTaskFile(m_folder + QStringLiteral("crvq/excel%1/task.ini").arg(th), &error);
+        if (t && (t->kind == kind || (!t->isOperation() && t->function == kind))) {
+            *task = *t;
+            return QString::number(th);
+        }
+    }
+    return QString();
+}
+
+QPoint TestPracticeOperations::inQuestion(QPoint at) const
+{
+    return Frm_Problem->questionHost()->container()->mapToGlobal(at);
+}
+
+void TestPracticeOperations::openQuestion(int chapter, const QString &th)
+{
+    auto *chapters = Frm_Main->findChild<QListWidget *>("ListBox1");
+    xinput::click(chapters->viewport(), Qt::LeftButton, chapters->visualItemRect(chapters->item(chapter)).center());
+    QTRY_COMPARE(chapters->currentRow(), chapter);
+    auto *list = Frm_Main->findChild<QuestionListView *>("ListView1");
+    const QAbstractItemModel *rows = list->model();
+    QModelIndex index;
+    QTRY_VERIFY([&] {
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            if (rows->index(r, 0).data().toString() == th)
+                index = rows->index(r, 0);
+        }
+        return index.isValid();
+    }());
+    list->scrollTo(index);
+    xinput::click(list->viewport(), Qt::LeftButton, list->visualRect(index).center());
+    QTRY_COMPARE(list->currentIndex().row(), index.row());
+    xinput::click(Frm_Main->findChild<QPushButton *>("W7SpeedButton1")); // 开始学习
+    QTRY_VERIFY(!Frm_Problem.isNull());
+    QSignalSpy changed(Frm_Problem.data(), &TFrm_Problem::pageChanged);
+    QVERIFY(changed.wait(30000));
+    QVERIFY2(changed.at(0).at(1).toBool(), qPrintable(MessageBox::takeRecorded().join(" | ")));
+    velmora::host::QuestionHost *host = Frm_Problem->questionHost();
+    QCOMPARE(host->currentQuestion(), th);
+    QTRY_VERIFY_WITH_TIMEOUT(xinput::isViewable(host->aa()), 10000);
+}
+
+void TestPracticeOperations::nameBox(const QString &reference)
+{
+    xinput::clickAt(inQuestion(kNameBox));
+    QTRY_VERIFY_WITH_TIMEOUT(platform::isWindowInside(platform::keyboardFocusWindow(), Frm_Problem->questionHost()->aa()), 5000);
+    xinput::key(XK_a, Qt::ControlModifier);
+    xinput::type(reference);
+    xinput::key(XK_Return);
+}
+
+void TestPracticeOperations::menu(const QString &letters)
+{
+    xinput::key(keyOf(letters.at(0)), Qt::AltModifier);
+    xinput::settle(150);
+    for (qsizetype i = 1; i < letters.size(); ++i) {
+        xinput::key(keyOf(letters.at(i)));
+        xinput::settle(150);
+    }
+    xinput::settle(300); // a dialog opened by the last item
+}
+
+void TestPracticeOperations::keys(unsigned keysym, int times)
+{
+    for (int i = 0; i < times; ++i)
+        xinput::key(keysym);
+}
+
+void TestPracticeOperations::operationPerChapter_data()
+{
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("Excel 2003基础知识: 窗口→冻结窗格") << 0 << "view.freeze";
+    QTest::newRow("Excel 2003基础知识: 视图→显示比例") << 0 << "view.zoom";
+    QTest::newRow("工作簿与工作表操作: 编辑→删除→整行") << 1 << "rows.delete";
+    QTest::newRow("工作簿与工作表操作: the tab's context menu") << 1 << "sheet.tabcolor";
+    QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
+    QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
+    QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
+    QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
+    QTest::newRow("公式与函数: SUM through fx (插入函数)") << 4 << "SUM";
+    QTest::newRow("图表: 图表向导") << 5 << "chart.create";
+    QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
+    QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
+    QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
+    QTest::newRow("打印与页面设置: 页面设置 dialog") << 7 << "page.orientation";
+}
+
+// What the candidate does for each kind, read off the task's model solution.
+void TestPracticeOperations::answer(const QString &kind, const velmora::formula::Task &task)
+{
+    const QString step = task.solution.isEmpty() ? QString() : task.solution.constLast();
+    const QStringList words = step.split(u' ');
+    if (kind == QLatin1String("rows.delete")) {
+        STEP(nameBox(QStringLiteral("A") + words[1].section(u':', 0, 0)));
+        STEP(menu(QStringLiteral("EDR"))); // 编辑 → 删除 → 整行
+    } else if (kind == QLatin1String("edit.clearcontents")) {
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("EAC"))); // 编辑 → 清除 → 内容
+    } else if (kind == QLatin1String("format.number")) {
+        STEP(nameBox(words[1]));
+        // Bold by mistake from the toolbar, taken back with Ctrl+Z.
+        xinput::clickAt(inQuestion(kBoldButton));
+        xinput::key(XK_z, Qt::ControlModifier);
+        // 单元格格式: 数字 → 数值, the decimals typed, 确定.
+        xinput::key(XK_1, Qt::ControlModifier);
+        xinput::settle(300);
+        xinput::key(XK_Down);
+        xinput::key(XK_Tab);
+        const int decimals = int(words[2].size() - words[2].indexOf(u'.') - 1);
+        xinput::type(QString::number(decimals));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("chart.create")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        const QStringList types{QStringLiteral("type=column"), QStringLiteral("type=bar"), QStringLiteral("type=line")};
+        int type = 0;
+        for (int i = 0; i < types.size(); ++i)
+            type = words.contains(types[i]) ? i : type;
+        keys(XK_Down, type);
+        // Mnemonics click after a moment: each one is let through before the next.
+        xinput::key(XK_n, Qt::AltModifier); // 下一步
+        xinput::settle(250);
+        xinput::key(words.contains(QStringLiteral("series=rows")) ? XK_r : XK_l, Qt::AltModifier);
+        xinput::settle(250);
+        xinput::key(XK_f, Qt::AltModifier); // 完成
+    } else if (kind == QLatin1String("data.sort")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("DS"))); // 数据 → 排序
+        const QString key = words[3].section(u':', 0, 0);
+        keys(XK_Down, key.at(0).unicode() - 'A');
+        if (words[3].endsWith(QLatin1String("desc")))
+            xinput::key(XK_d, Qt::AltModifier); // 降序(D)
+        xinput::settle(250);                    // a mnemonic clicks after a moment
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("page.orientation")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("FU"))); // 文件 → 页面设置
+        xinput::key(XK_l, Qt::AltModifier); // 横向(L)
+        xinput::settle(250);
+        xinput::key(XK_Tab);
+        xinput::key(XK_Tab);
+        const QStringList papers{QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("B5"), QStringLiteral("Letter")};
+        keys(XK_Down, int(papers.indexOf(words[2].section(u'=', 1))));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("formula.absolute")) {
+        STEP(nameBox(QStringLiteral("D2")));
+        xinput::type(task.solution.constFirst().section(u' ', 2));
+        xinput::key(XK_Return);
+        STEP(nameBox(QStringLiteral("D2:") + words[2].section(u':', 1)));
+        xinput::key(XK_d, Qt::ControlModifier); // 向下填充
+    } else if (kind == QLatin1String("SUM")) {
+        STEP(nameBox(velmora::formula::cellName(task.target)));
+        xinput::clickAt(inQuestion(kInsertFunction));
+        xinput::settle(300);
+        xinput::key(XK_Tab); // SUM is first; to its arguments
+        xinput::type(task.answer.section(u'(', 1).chopped(1));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("view.freeze")) {
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("WF"))); // 窗口 → 冻结窗格
+    } else if (kind == QLatin1String("view.zoom")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("VZ"))); // 视图 → 显示比例
+        xinput::key(XK_a, Qt::ControlModifier);
+        xinput::type(words[1]);
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("data.subtotal")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("DS"))); // 数据 → 排序: 部门, 升序
+        xinput::key(XK_Return);
+        STEP(nameBox(QStringLiteral("A1"))); // back in the workbook window once the dialog is gone
+        STEP(menu(QStringLiteral("DB"))); // 数据 → 分类汇总: 部门, the function, 销售额
+        xinput::key(XK_Tab);
+        if (words.contains(QStringLiteral("func=average")))
+            keys(XK_Down, 2);
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("sheet.tabcolor")) {
+        // Right on the sheet's tab, 工作表标签颜色, the colour picked with Tab and Space.
+        xinput::clickAt(inQuestion(sheetTab(words[1].right(1).toInt())), Qt::RightButton);
+        xinput::settle(300);
+        xinput::key(XK_t);
+        xinput::settle(300);
+        keys(XK_Tab, int(kColours.indexOf(words[2])));
+        xinput::key(XK_space);
+    } else if (kind == QLatin1String("format.conditional")) {
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("OD"))); // 格式 → 条件格式
+        const QStringList ops{">", "<", "=", ">=", "<=", "<>"};
+        keys(XK_Down, int(ops.indexOf(words[2])));
+        xinput::key(XK_Tab);
+        xinput::type(words[3]);
+        xinput::key(XK_Tab); // 字体颜色
+        keys(XK_Down, int(kColours.indexOf(words[4].section(u'=', 1))));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("chart.changetype")) {
+        xinput::clickAt(inQuestion(kOnTheChart), Qt::RightButton);
+        xinput::settle(300);
+        xinput::key(XK_y); // 图表类型
+        xinput::settle(300);
+        const QStringList types{"column", "bar", "line", "pie"};
+        keys(XK_Down, int(types.indexOf(words[2])));
+        xinput::key(XK_Return);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no way to answer %1").arg(kind)));
+    }
+}
+
+void TestPracticeOperations::operationPerChapter()
+{
+    QFETCH(int, chapter);
+    QFETCH(QString, kind);
+    velmora::formula::Task task;
+    const QString th = findQuestion(chapter, kind, &task);
+    QVERIFY2(!th.isEmpty(), qPrintable(kind));
+    STEP(openQuestion(chapter, th));
+    xinput::shot(QStringLiteral("operation-%1-start").arg(kind));
+    STEP(answer(kind, task));
+    xinput::shot(QStringLiteral("operation-%1-answered").arg(kind));
+
+    velmora::data::Bank bank(velmora::data::Bank::pathIn(m_folder));
+    bank.open();
+    QTRY_COMPARE_WITH_TIMEOUT(bank.scalar("SELECT zt FROM sbsti WHERE th = ?", {th}).toString(), QStringLiteral("已完成"), 10000);
+
+    // 返回, and the chapter picked again: the study screen counts it.
+    xinput::click(Frm_Problem->findChild<QPushButton *>("Btn_Exit"));
+    QTRY_VERIFY(Frm_Problem.isNull());
+    QTRY_VERIFY(Frm_Main->isVisible());
+    auto *chapters = Frm_Main->findChild<QListWidget *>("ListBox1");
+    xinput::click(chapters->viewport(), Qt::LeftButton, chapters->visualItemRect(chapters->item(chapter)).center());
+    QTRY_COMPARE(chapters->currentRow(), chapter);
+    const QString done = QStringLiteral("已完成：%1题").arg(++m_doneIn[chapter]);
+    QTRY_COMPARE(Frm_Main->findChild<QLabel *>("Lbl_Alreaddy")->text(), done);
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+}
+
+QTEST_MAIN(TestPracticeOperations)
+#include "test_practice_operations.moc"

@@ -1,0 +1,39 @@
+#pragma once
+// The Excel 2003 dialogs of the question program. Each one asks, and gives
+// back the step that does what was chosen (empty when cancelled); the
+// workbook itself changes only through the window's steps.
+#include "Workbook.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace dialogs {
+
+QString formatCells(QWidget *parent, const QString &range, const velmora::formula::CellFormat &current, int tab = 0);
+// A number asked for (行高, 列宽, 显示比例 …); 0 when cancelled.
+int askNumber(QWidget *parent, const QString &title, const QString &label, int value, int minimum, int maximum);
+// A text asked for (重命名, 批注, 定位 …); null when cancelled.
+QString askText(QWidget *parent, const QString &title, const QString &label, const QString &value);
+QString moveOrCopySheet(QWidget *parent, const velmora::formula::Workbook &book);
+// "#rrggbb", "none", or empty when cancelled.
+QString pickColour(QWidget *parent, const QString &title);
+QString unhideSheet(QWidget *parent, const velmora::formula::Workbook &book);
+QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
+QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet);
+QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
+QString chartWizard(QWidget *parent, const QString &range);
+QString findReplace(QWidget *parent);
+// 插入函数: "=SUM(B2:B7)" for the cell, or empty when cancelled.
+QString insertFunction(QWidget *parent);
+QString subtotal(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
+QString conditionalFormat(QWidget *parent, const QString &range);
+// A chart's type from the list of the wizard's first step; empty when cancelled.
+QString chartType(QWidget *parent, const QString &current);
+QString fillSeries(QWidget *parent, const QString &range);
+// "values", "formats", "transpose", "all" or empty.
+QString pasteSpecial(QWidget *parent);
+void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
+
+} // namespace dialogs

@@ -1,0 +1,189 @@
+#pragma once
+// A workbook as the question program keeps it: sheets with their entries,
+// formats and layout, charts and page setup. It changes only through named
+// steps ("format A1:D1 bold=1"), the same ones the menus, toolbars and
+// dialogs send and a task's model solution lists, so any route to a state
+// is the same state. Its facts (one line per thing that differs from an
+// empty workbook) are what a task's expected state is written in.
+#include "Sheet.h"
+
+#include <QMap>
+#include <functional>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace velmora::formula {
+
+struct Range {
+    CellRef first;
+    CellRef last;
+    bool contains(CellRef ref) const
+    {
+        return ref.row >= first.row && ref.row <= last.row && ref.column >= first.column && ref.column <= last.column;
+    }
+    int rows() const { return last.row - first.row + 1; }
+    int columns() const { return last.column - first.column + 1; }
+    auto operator<=>(const Range &) const = default;
+};
+
+// A formula's text with every cell reference passed through `move` (which
+// gets and gives 0-based row and column and whether each is absolute; nullopt
+// makes the reference #REF!). Text in quotes and function names are left alone.
+QString rewriteReferences(const QString &formula,
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move);
+
+// "B2", "B2:D9" (corners in any order, '$' allowed); nullopt otherwise.
+std::optional<Range> parseRange(QStringView text);
+QString rangeName(const Range &range);
+
+// A value as a cell shows it in a number format ("0.00", "0%", "#,##0", "¥#,##0.00" …).
+QString displayValue(const Value &value, const QString &numberFormat);
+
+struct CellFormat {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QString numberFormat;  // "" general, "0.00", "0%", "0.0%", "#,##0", "#,##0.00", "¥#,##0.00"
+    QString align;         // "", "left", "center", "right"
+    QString fill;          // "#rrggbb" or ""
+    QString color;         // font colour "#rrggbb" or ""
+    int size = 0;          // points; 0 is the default 12
+    QString border;        // "", "all", "outline"
+    bool operator==(const CellFormat &) const = default;
+    bool isDefault() const { return *this == CellFormat{}; }
+    // "bold=1;fill=#ffff00", keys sorted; empty for the default.
+    QString toText() const;
+    // Applies "key=value" settings; false (with why) for an unknown key or value.
+    bool set(const QString &key, const QString &value, QString *error);
+};
+
+// 条件格式: cells of `range` whose value meets `op value` show `format` on top of their own.
+struct Condition {
+    Range range;
+    QString op;    // ">", ">=", "<", "<=", "=", "<>"
+    QString value;
+    CellFormat format;
+    bool operator==(const Condition &) const = default;
+};
+
+struct Chart {
+    QString type = QStringLiteral("column"); // column, bar, line, pie, area, scatter
+    QString range;
+    QString series = QStringLiteral("cols"); // rows or cols
+    QString title;
+    bool legend = true;
+    bool asSheet = false;
+    bool operator==(const Chart &) const = default;
+};
+
+// What a chart draws: categories along the axis and one row of values per series.
+struct ChartData {
+    QStringList categories;
+    QStringList names;
+    std::vector<std::vector<double>> values; // [series][category]
+};
+// The first row and column of the range name the categories and series when they hold text.
+ChartData chartData(const Sheet &cells, const Chart &chart);
+
+struct PageSetup {
+    QString orientation = QStringLiteral("portrait");
+    int scale = 100;
+    QString paper = QStringLiteral("A4");
+    QString margins; // "top,bottom,left,right" in cm, empty for the default
+    QString header;
+    QString footer;
+    QString printArea;
+    QString titleRows;
+    std::set<int> breaks; // manual page breaks above these rows (0-based)
+    bool operator==(const PageSetup &) const = default;
+};
+
+struct Worksheet {
+    QString name;
+    QString tabColor;
+    bool hidden = false;
+    Sheet cells;
+    std::map<CellRef, CellFormat> formats;
+    std::map<CellRef, QString> comments;
+    std::map<int, int> rowHeights;   // points; absent = default
+    std::map<int, int> columnWidths; // characters; absent = default
+    std::set<int> hiddenRows;
+    std::set<int> hiddenColumns;
+    std::vector<Range> merges;
+    std::vector<Condition> conditions;
+    QString filterRange;                 // auto filter on, over this range
+    std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
+    std::vector<Chart> charts;
+    PageSetup page;
+    // View: compared only when a task asks about it.
+    CellRef freeze{0, 0};
+    int zoom = 100;
+
+    CellFormat format(CellRef ref) const;
+    // The format the cell shows: its own with any condition it meets laid over.
+    CellFormat shownFormat(CellRef ref) const;
+    // Rows the auto filter hides.
+    bool filteredOut(int row) const;
+};
+
+class Workbook {
+public:
+    Workbook();
+
+    int sheetCount() const { return int(m_sheets.size()); }
+    const Worksheet &sheet(int index) const { return m_sheets.at(size_t(index)); }
+    Worksheet &sheet(int index) { return m_sheets.at(size_t(index)); }
+    int indexOf(const QString &name) const;
+    int active() const { return m_active; }
+    const Worksheet &current() const { return sheet(m_active); }
+    Worksheet &current() { return sheet(m_active); }
+
+    // Runs one step on this workbook; on failure nothing changes and `error` says why.
+    bool run(const QString &step, QString *error);
+
+    // Every fact of the workbook: key -> value (see docs/question-tasks.md).
+    QMap<QString, QString> facts() const;
+
+private:
+    bool apply(const QStringList &words, const QString &rest, QString *error);
+    std::vector<Worksheet> m_sheets;
+    int m_active = 0;
+};
+
+// The steps of a workbook with undo and redo.
+class Editor {
+public:
+    Workbook &book() { return m_book; }
+    const Workbook &book() const { return m_book; }
+    void reset(const Workbook &book);
+    bool run(const QString &step, QString *error = nullptr);
+    bool canUndo() const { return !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
+    bool undo();
+    bool redo();
+
+private:
+    Workbook m_book;
+    std::vector<Workbook> m_undo;
+    std::vector<Workbook> m_redo;
+};
+
+// Splits a step into words: spaces separate, "double quotes" keep spaces.
+QStringList splitStep(const QString &step);
+QString quoteWord(const QString &word);
+
+// The facts of `after` that differ from `before`; a fact gone is written
+// with an empty value.
+QMap<QString, QString> diffFacts(const QMap<QString, QString> &before, const QMap<QString, QString> &after);
+
+// Whether `book` is in the expected state: the start's facts overlaid with
+// `expected`. Cells: a formula expected needs a formula with the same value.
+// View facts count only when `expected` names one. `why` gets the first difference.
+bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFacts,
+                     const QMap<QString, QString> &expected, QString *why = nullptr);
+
+} // namespace velmora::formula
