@@ -57,6 +57,8 @@ class TestWorkbook : public QObject {
 private slots:
     void steps_data();
     void steps();
+    void namesAndOtherSheets_data();
+    void namesAndOtherSheets();
     void refusedStepsChangeNothing_data();
     void refusedStepsChangeNothing();
     void undoAndRedo();
@@ -129,6 +131,66 @@ void TestWorkbook::steps_data()
     QTest::newRow("chart type changed") << QStringList{"chart A1:C5", "charttype 1 pie"} << "chart 1 1"
                                         << "type=pie;range=A1:C5;series=cols;title=;legend=1;sheet=0";
     QTest::newRow("entry keeps its spaces") << QStringList{"enter D4 a  \"b\""} << "cell 1!D4" << "a  \"b\"";
+    QTest::newRow("name on the active sheet") << QStringList{"name 语文 B2:B5"} << "name 语文" << "1!B2:B5";
+    QTest::newRow("name on another sheet") << QStringList{"name 销量 \"'Sheet2'!$A$1:$A$3\""} << "name 销量" << "2!A1:A3";
+    QTest::newRow("name follows its sheet") << QStringList{"name 销量 Sheet2!A1:A3", "renamesheet Sheet2 一月", "movesheet 一月 3"}
+                                            << "name 销量" << "3!A1:A3";
+    QTest::newRow("name redefined, not doubled") << QStringList{"name 语文 B2:B5", "name 语文 B2:B3"} << "name 语文" << "1!B2:B3";
+    QTest::newRow("name deleted") << QStringList{"name 语文 B2:B5", "name 语文"} << "name 语文" << "";
+    QTest::newRow("name gone with its sheet") << QStringList{"name 销量 Sheet2!A1", "deletesheet Sheet2"} << "name 销量" << "";
+    QTest::newRow("renamed sheet renamed in formulas") << QStringList{"enter D1 =SUM(Sheet2!A1:A3)+'Sheet2'!B1+\"Sheet2!A1\"", "renamesheet Sheet2 \"一 月\""}
+                                                       << "cell 1!D1" << "=SUM('一 月'!A1:A3)+'一 月'!B1+\"Sheet2!A1\"";
+    QTest::newRow("inserted rows leave other sheets' references") << QStringList{"enter D1 =Sheet2!B3+B3", "insertrows 2:2"}
+                                                                  << "cell 1!D1" << "=Sheet2!B3+B4";
+    QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
+}
+
+// Formulas reaching other sheets and defined names give those cells' values,
+// also after the other sheet changes.
+void TestWorkbook::namesAndOtherSheets_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("cell");  // on Sheet1
+    QTest::addColumn<QString>("value"); // as shown
+
+    const QStringList sheet2{"activate Sheet2", "enter B2 10", "enter B3 25", "enter B4 7", "activate Sheet1"};
+    QTest::newRow("a cell of another sheet") << sheet2 + QStringList{"enter D1 =Sheet2!B3"} << "D1" << "25";
+    QTest::newRow("sheet named in any case") << sheet2 + QStringList{"enter D1 =sheet2!b3*2"} << "D1" << "50";
+    QTest::newRow("a range of another sheet") << sheet2 + QStringList{"renamesheet Sheet2 一月", "enter D1 =SUM(一月!B2:B7)"} << "D1" << "42";
+    QTest::newRow("quoted sheet name") << sheet2 + QStringList{"renamesheet Sheet2 \"一 月\"", "enter D1 =MAX('一 月'!B2:B4)"} << "D1" << "25";
+    QTest::newRow("changed after the formula") << sheet2 + QStringList{"enter D1 =SUM(Sheet2!B2:B4)", "activate Sheet2", "enter B4 100"} << "D1" << "135";
+    QTest::newRow("undone change on the other sheet") << QStringList{"enter D1 =Sheet2!A1", "activate Sheet2", "enter A1 5", "clear A1"} << "D1" << "0";
+    QTest::newRow("no such sheet") << QStringList{"enter D1 =销售!B3"} << "D1" << "#REF!";
+    QTest::newRow("deleted sheet") << sheet2 + QStringList{"enter D1 =Sheet2!B3", "deletesheet Sheet2"} << "D1" << "#REF!";
+    QTest::newRow("cycle through two sheets") << QStringList{"enter A9 =Sheet2!A1", "activate Sheet2", "enter A1 =Sheet1!A9+1", "activate Sheet1"}
+                                              << "A9" << "#REF!";
+    QTest::newRow("a name over a range") << QStringList{"name 语文 B2:B5", "enter D1 =SUM(语文)"} << "D1" << "339";
+    QTest::newRow("a name in any case") << QStringList{"name Score C2:C5", "enter D1 =AVERAGE(SCORE)"} << "D1" << "69.5";
+    QTest::newRow("a one-cell name as a value") << QStringList{"enter E1 0.5", "name 折扣 E1", "enter D2 =B2*折扣"} << "D2" << "40";
+    QTest::newRow("a name on another sheet") << sheet2 + QStringList{"name 销量 Sheet2!B2:B4", "enter D1 =COUNT(销量)+MIN(销量)"} << "D1" << "10";
+    QTest::newRow("a name defined after the formula") << QStringList{"enter D1 =SUM(语文)", "name 语文 B2:B3"} << "D1" << "172";
+    QTest::newRow("an unknown name") << QStringList{"enter D1 =SUM(语文)"} << "D1" << "#NAME?";
+    QTest::newRow("a range name where one value is wanted") << QStringList{"name 语文 B2:B5", "enter D1 =语文+1"} << "D1" << "#VALUE!";
+}
+
+void TestWorkbook::namesAndOtherSheets()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, cell);
+    QFETCH(QString, value);
+    Editor editor;
+    editor.reset(marks());
+    for (const QString &step : steps) {
+        QString error;
+        QVERIFY2(editor.run(step, &error), qPrintable(step + QLatin1Char(' ') + error));
+    }
+    QCOMPARE(editor.book().sheet(0).cells.value(*parseCellRef(cell)).display(), value);
+    // An undo copy looks up in itself: undoing the last step and redoing it gives the same.
+    QVERIFY(editor.undo());
+    QVERIFY(editor.redo());
+    QCOMPARE(editor.book().sheet(0).cells.value(*parseCellRef(cell)).display(), value);
+    const Workbook copy = editor.book();
+    QCOMPARE(copy.sheet(0).cells.value(*parseCellRef(cell)).display(), value);
 }
 
 void TestWorkbook::steps()
@@ -165,6 +227,11 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("scale out of bounds") << "page scale=5" << "缩放比例";
     QTest::newRow("paste past the sheet") << "copy A1:C5 Z58" << "超出";
     QTest::newRow("unknown comparison") << "condformat B2:C5 => 60 color=#ff0000" << "比较方式";
+    QTest::newRow("a name that reads as a cell") << "name AB12 B2:B5" << "名称";
+    QTest::newRow("a name with a space") << "name \"语文 成绩\" B2:B5" << "名称";
+    QTest::newRow("a name for cells off the sheet") << "name 语文 B2:B999" << "引用位置";
+    QTest::newRow("a name on no sheet") << "name 语文 销售!B2:B5" << "没有名为";
+    QTest::newRow("deleting no name") << "name 语文" << "没有名称";
 }
 
 void TestWorkbook::refusedStepsChangeNothing()
@@ -359,6 +426,10 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("comment: another cell") << "edit.comment" << "comment A(\\d+)" << "comment B\\1";
     QTest::newRow("margins: left and right swapped for top") << "page.margins" << "margins=(\\d),(\\d)," << "margins=9,9,";
     QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
+    QTest::newRow("name: one row short") << "formula.name" << "([BC])2:" << "\\13:";
+    QTest::newRow("name: not defined") << "formula.name" << "^name .*" << "zoom 100";
+    QTest::newRow("other sheet: the same month twice") << "formula.crosssheet" << "二月!" << "一月!";
+    QTest::newRow("other sheet: own sheet's cells") << "formula.crosssheet" << "[一二]月!" << "";
 }
 
 void TestWorkbook::nearMisses()

@@ -41,6 +41,7 @@ enum class Kind {
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
+    NamedRange, CrossSheet,
 };
 
 bool isOperation(Kind kind)
@@ -58,7 +59,7 @@ std::vector<Kind> kindsOf(int chapter)
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
-                    Kind::Join, Kind::AbsoluteFill};
+                    Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
@@ -70,7 +71,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
-                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins};
+                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
+                Kind::NamedRange, Kind::CrossSheet};
     }
 }
 
@@ -645,6 +647,52 @@ private:
             step(QStringLiteral("copy D2 D3:%1").arg(last));
             return QStringLiteral("在“%1”的D2中输入公式计算金额（单价×数量×G1单元格的折扣率，G1用绝对引用），"
                                   "再向下填充到%2。").arg(m_table, last);
+        }
+        case Kind::NamedRange: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("formula.name");
+            const int column = 1 + pick(2);
+            const QString name = input(0, column);
+            const char *const functions[][2] = {{"SUM", "合计"}, {"AVERAGE", "平均值"}, {"MAX", "最大值"}};
+            const int f = pick(3);
+            set(0, 5, name + QString::fromUtf8(functions[f][1]));
+            step(QStringLiteral("name %1 %2").arg(name, range(column)));
+            step(QStringLiteral("enter F2 =%1(%2)").arg(QLatin1String(functions[f][0]), name));
+            return QStringLiteral("将“%1”中%2区域定义名称为“%3”（插入→名称→定义，或在名称框中输入），"
+                                  "再在F2中用该名称计算%3的%4（如 =%5(%3)）。")
+                .arg(m_table, range(column), name, QString::fromUtf8(functions[f][1]), QLatin1String(functions[f][0]));
+        }
+        case Kind::CrossSheet: {
+            m_task.kind = QStringLiteral("formula.crosssheet");
+            m_table = QStringLiteral("销量汇总");
+            set(0, 0, QStringLiteral("月份"));
+            set(0, 1, QStringLiteral("销量合计"));
+            m_task.start << QStringLiteral("renamesheet Sheet1 汇总");
+            m_names = names(kGoods, int(std::size(kGoods)));
+            for (int month = 0; month < 2; ++month) {
+                const QString sheet = QString::fromUtf8(kMonths[month]);
+                set(month + 1, 0, sheet);
+                m_task.start << QStringLiteral("renamesheet Sheet%1 %2").arg(month + 2).arg(sheet)
+                             << QStringLiteral("activate %1").arg(sheet)
+                             << QStringLiteral("enter A1 商品") << QStringLiteral("enter B1 销量");
+                for (int r = 1; r <= m_rows; ++r) {
+                    m_task.start << QStringLiteral("enter A%1 %2").arg(r + 1).arg(m_names[r - 1])
+                                 << QStringLiteral("enter B%1 %2").arg(r + 1).arg(20 + pick(480));
+                }
+            }
+            m_task.start << QStringLiteral("activate 汇总");
+            if (pick(2) == 0) {
+                step(QStringLiteral("enter B2 =SUM(一月!%1)").arg(range(1)));
+                step(QStringLiteral("enter B3 =SUM(二月!%1)").arg(range(1)));
+                return QStringLiteral("在“汇总”工作表的B2、B3中分别计算“一月”“二月”工作表%1区域销量的合计"
+                                      "（引用其他工作表，如 =SUM(一月!%1)）。").arg(range(1));
+            }
+            const int row = 2 + pick(m_rows);
+            set(0, 2, m_names[row - 2] + QStringLiteral("销量"));
+            step(QStringLiteral("enter C2 =一月!B%1").arg(row));
+            step(QStringLiteral("enter C3 =二月!B%1").arg(row));
+            return QStringLiteral("在“汇总”工作表的C2、C3中分别引用“一月”“二月”工作表中%1的销量（B%2单元格，如 =一月!B%2）。")
+                .arg(m_names[row - 2]).arg(row);
         }
         case Kind::Subtotal: {
             m_task.kind = QStringLiteral("data.subtotal");

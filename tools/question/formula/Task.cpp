@@ -45,7 +45,8 @@ bool isFactKey(const QString &key)
         "|filter \\d+ (range|[A-Z]+)"
         "|chart \\d+ \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
-        "|view \\d+ (freeze|zoom))$"));
+        "|view \\d+ (freeze|zoom)"
+        "|name [^ ]+)$"));
     return pattern.match(key).hasMatch();
 }
 

@@ -103,10 +103,64 @@ QString rowKey(int row)
     return QString::number(row + 1);
 }
 
+// A formula's "OLD!A1" and "'OLD'!A1" written with the sheet's new name.
+QString renameSheetIn(const QString &formula, const QString &oldName, const QString &newName)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.]*$"));
+    const QString written = plain.match(newName).hasMatch()
+                                ? newName
+                                : QLatin1Char('\'') + QString(newName).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+    QString out;
+    qsizetype i = 0;
+    while (i < formula.size()) {
+        const QChar c = formula[i];
+        if (c == u'"') {
+            const qsizetype end = formula.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? formula.size() : end + 1;
+            out += formula.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u'\'') {
+            QString name;
+            qsizetype j = i + 1;
+            while (j < formula.size()) {
+                if (formula[j] == u'\'') {
+                    if (j + 1 < formula.size() && formula[j + 1] == u'\'') {
+                        name += u'\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += formula[j++];
+            }
+            const bool renamed = j + 1 < formula.size() && formula[j + 1] == u'!' && name.compare(oldName, Qt::CaseInsensitive) == 0;
+            out += renamed ? written : formula.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < formula.size() && (formula[j].isLetterOrNumber() || formula[j] == u'_' || formula[j] == u'.' || formula[j] == u'$'))
+                ++j;
+            const QString word = formula.mid(i, j - i);
+            const bool renamed = j < formula.size() && formula[j] == u'!' && word.compare(oldName, Qt::CaseInsensitive) == 0;
+            out += renamed ? written : word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 QString rewriteReferences(const QString &formula,
-                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move)
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move,
+                          bool ownSheetOnly)
 {
     static const QRegularExpression ref(QStringLiteral("(\\$?)([A-Za-z]{1,3})(\\$?)([0-9]+)"));
     QString out;
@@ -126,7 +180,8 @@ QString rewriteReferences(const QString &formula,
             const auto m = ref.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             const qsizetype end = m.hasMatch() ? m.capturedEnd() : -1;
             const bool followed = end >= 0 && end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'(' || formula[end] == u'_');
-            if (m.hasMatch() && !followed) {
+            const bool qualified = i > 0 && formula[i - 1] == u'!';
+            if (m.hasMatch() && !followed && !(ownSheetOnly && qualified)) {
                 const auto at = parseCellRef(QString(m.captured(2) + m.captured(4)));
                 if (at) {
                     const auto to = move(*at, !m.captured(3).isEmpty(), !m.captured(1).isEmpty());
@@ -391,6 +446,86 @@ Workbook::Workbook()
         sheet.name = QStringLiteral("Sheet%1").arg(i);
         m_sheets.push_back(sheet);
     }
+    relink();
+}
+
+Workbook::Workbook(const Workbook &other)
+    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names)
+{
+    relink();
+}
+
+Workbook::Workbook(Workbook &&other) noexcept
+    : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names))
+{
+    relink();
+}
+
+Workbook &Workbook::operator=(const Workbook &other)
+{
+    if (this != &other) {
+        m_sheets = other.m_sheets;
+        m_active = other.m_active;
+        m_names = other.m_names;
+        relink();
+    }
+    return *this;
+}
+
+Workbook &Workbook::operator=(Workbook &&other) noexcept
+{
+    if (this != &other) {
+        m_sheets = std::move(other.m_sheets);
+        m_active = other.m_active;
+        m_names = std::move(other.m_names);
+        relink();
+    }
+    return *this;
+}
+
+void Workbook::relink()
+{
+    for (Worksheet &ws : m_sheets) {
+        ws.cells.setLinks(this);
+        ws.cells.forgetValues();
+    }
+}
+
+const Sheet *Workbook::sheetNamed(const QString &name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &m_sheets[size_t(i)].cells;
+}
+
+std::map<QString, DefinedName>::const_iterator Workbook::findName(const QString &name) const
+{
+    for (auto it = m_names.begin(); it != m_names.end(); ++it) {
+        if (it->first.compare(name, Qt::CaseInsensitive) == 0)
+            return it;
+    }
+    return m_names.end();
+}
+
+const Sheet *Workbook::definedName(const QString &name, CellRef *first, CellRef *last) const
+{
+    const auto it = findName(name);
+    if (it == m_names.end())
+        return nullptr;
+    const Sheet *sheet = sheetNamed(it->second.sheet);
+    if (sheet) {
+        *first = it->second.range.first;
+        *last = it->second.range.last;
+    }
+    return sheet;
+}
+
+bool isValidDefinedName(const QString &name)
+{
+    static const QRegularExpression shape(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.]{0,254}$"));
+    if (!shape.match(name).hasMatch())
+        return false;
+    const QString upper = name.toUpper();
+    return !parseCellRef(name) && upper != QLatin1String("TRUE") && upper != QLatin1String("FALSE");
 }
 
 int Workbook::indexOf(const QString &name) const
@@ -419,6 +554,8 @@ bool Workbook::run(const QString &step, QString *error)
         *this = std::move(before);
         return false;
     }
+    // A step may have replaced sheets, and any sheet's change reaches the others.
+    relink();
     return true;
 }
 
@@ -476,7 +613,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             QString input = ws.cells.input(r);
             // Formulas follow the cells they name; a deleted one becomes #REF!.
             if (ws.cells.isFormula(r))
-                input = rewriteReferences(input, [&](CellRef at, bool, bool) { return moved(at); });
+                input = rewriteReferences(input, [&](CellRef at, bool, bool) { return moved(at); }, true);
             cells.setInput(*to, input);
         }
         ws.cells = cells;
@@ -1011,6 +1148,40 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
     }
 
     // Workbook steps.
+    if (verb == QLatin1String("name")) {
+        // name NAME R|SHEET!R defines a name for cells (the active sheet's
+        // unless one is named); name NAME alone deletes it.
+        if (!needs(1)) return false;
+        const auto existing = findName(w[1]);
+        if (w.size() == 2) {
+            if (existing == m_names.end())
+                return fail(error, QStringLiteral("没有名称“%1”").arg(w[1]));
+            m_names.erase(existing);
+            return true;
+        }
+        if (!isValidDefinedName(w[1]))
+            return fail(error, QStringLiteral("名称“%1”无效").arg(w[1]));
+        QString where = w[2];
+        if (where.startsWith(u'='))
+            where.remove(0, 1);
+        QString sheetName = ws.name;
+        const qsizetype bang = where.lastIndexOf(u'!');
+        if (bang >= 0) {
+            sheetName = where.left(bang);
+            if (sheetName.size() >= 2 && sheetName.startsWith(u'\'') && sheetName.endsWith(u'\''))
+                sheetName = sheetName.mid(1, sheetName.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+            where = where.mid(bang + 1);
+        }
+        const int sheet = indexOf(sheetName);
+        if (sheet < 0)
+            return fail(error, QStringLiteral("没有名为“%1”的工作表").arg(sheetName));
+        const auto r = parseRange(where);
+        if (!r || !m_sheets[size_t(sheet)].cells.contains(r->first) || !m_sheets[size_t(sheet)].cells.contains(r->last))
+            return fail(error, QStringLiteral("引用位置“%1”有误").arg(w[2]));
+        const QString key = existing == m_names.end() ? w[1] : existing->first;
+        m_names[key] = DefinedName{m_sheets[size_t(sheet)].name, *r};
+        return true;
+    }
     if (verb == QLatin1String("insertsheet")) {
         // insertsheet NAME [POSITION]: before the active sheet unless placed.
         if (!needs(1) || !validName(w[1], -1)) return false;
@@ -1033,6 +1204,9 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             visible += s.hidden ? 0 : 1;
         if (visible <= 1 && !m_sheets[size_t(i)].hidden)
             return fail(error, QStringLiteral("工作簿中至少要有一张可见的工作表"));
+        // Names on a deleted sheet go with it.
+        for (auto it = m_names.begin(); it != m_names.end();)
+            it = it->second.sheet == m_sheets[size_t(i)].name ? m_names.erase(it) : std::next(it);
         m_sheets.erase(m_sheets.begin() + i);
         m_active = std::min(m_active, sheetCount() - 1);
         while (m_sheets[size_t(m_active)].hidden)
@@ -1043,7 +1217,19 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         const int i = sheetArg(1);
         if (i < 0) return noSheet(1);
         if (!needs(2) || !validName(w[2], i)) return false;
+        const QString old = m_sheets[size_t(i)].name;
         m_sheets[size_t(i)].name = w[2];
+        // Formulas and names that reach this sheet follow it to its new name.
+        for (Worksheet &other : m_sheets) {
+            for (CellRef r : other.cells.usedCells()) {
+                if (other.cells.isFormula(r))
+                    other.cells.setInput(r, renameSheetIn(other.cells.input(r), old, w[2]));
+            }
+        }
+        for (auto &[name, defined] : m_names) {
+            if (defined.sheet == old)
+                defined.sheet = w[2];
+        }
         return true;
     }
     if (verb == QLatin1String("movesheet") || verb == QLatin1String("copysheet")) {
@@ -1172,6 +1358,9 @@ QMap<QString, QString> Workbook::facts() const
         if (ws.zoom != 100)
             f.insert(QStringLiteral("view %1 zoom").arg(n), QString::number(ws.zoom));
     }
+    for (const auto &[name, defined] : m_names)
+        f.insert(QStringLiteral("name %1").arg(name),
+                 QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));
     return f;
 }
 
@@ -1251,20 +1440,42 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
         dropView(want);
         dropView(have);
     }
-    // The expected sheets' values, to compare formulas by what they give.
-    std::map<int, Sheet> wantSheets;
+    // The expected workbook's values, to compare formulas by what they give:
+    // its sheets and names as the facts have them, so that formulas reaching
+    // other sheets or names give what they would in the answer.
+    std::optional<Workbook> wanted;
     auto wantValue = [&](int sheet, CellRef ref) {
-        auto it = wantSheets.find(sheet);
-        if (it == wantSheets.end()) {
-            Sheet s;
-            const QString prefix = QStringLiteral("cell %1!").arg(sheet);
-            for (auto f = want.lowerBound(prefix); f != want.end() && f.key().startsWith(prefix); ++f) {
-                if (const auto r = parseCellRef(f.key().mid(prefix.size())))
-                    s.setInput(*r, f.value());
+        if (!wanted) {
+            wanted.emplace();
+            Workbook &w = *wanted;
+            const int count = want.value(QStringLiteral("sheets")).toInt();
+            while (w.sheetCount() < count)
+                w.run(QStringLiteral("insertsheet %1 %2").arg(quoteWord(QStringLiteral("_%1").arg(w.sheetCount())))
+                          .arg(w.sheetCount() + 1), nullptr);
+            for (int i = 1; i <= w.sheetCount(); ++i) {
+                const QString name = want.value(QStringLiteral("sheet %1 name").arg(i));
+                if (!name.isEmpty() && name.compare(w.sheet(i - 1).name, Qt::CaseInsensitive) != 0)
+                    w.sheet(i - 1).name = name;
             }
-            it = wantSheets.emplace(sheet, s).first;
+            for (auto f = want.begin(); f != want.end(); ++f) {
+                if (f.key().startsWith(QLatin1String("cell "))) {
+                    const qsizetype bang = f.key().indexOf(u'!');
+                    const int i = f.key().mid(5, bang - 5).toInt();
+                    const auto r = parseCellRef(f.key().mid(bang + 1));
+                    if (r && i >= 1 && i <= w.sheetCount())
+                        w.sheet(i - 1).cells.setInput(*r, f.value());
+                } else if (f.key().startsWith(QLatin1String("name "))) {
+                    const qsizetype bang = f.value().indexOf(u'!');
+                    const int i = f.value().left(bang).toInt();
+                    if (i >= 1 && i <= w.sheetCount())
+                        w.run(QStringLiteral("name %1 %2!%3").arg(f.key().mid(5), quoteWord(QStringLiteral("'%1'").arg(w.sheet(i - 1).name)),
+                                                                  f.value().mid(bang + 1)), nullptr);
+                }
+            }
         }
-        return it->second.value(ref);
+        if (sheet < 1 || sheet > wanted->sheetCount())
+            return Value::error(ErrorCode::Ref);
+        return wanted->sheet(sheet - 1).cells.value(ref);
     };
     auto differs = [why](const QString &key, const QString &wanted, const QString &got) {
         if (why)

@@ -32,9 +32,11 @@ struct Range {
 
 // A formula's text with every cell reference passed through `move` (which
 // gets and gives 0-based row and column and whether each is absolute; nullopt
-// makes the reference #REF!). Text in quotes and function names are left alone.
+// makes the reference #REF!). Text in quotes and function names are left
+// alone, and so are references to other sheets ("Sheet2!B3") when `ownSheetOnly`.
 QString rewriteReferences(const QString &formula,
-                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move);
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move,
+                          bool ownSheetOnly = false);
 
 // "B2", "B2:D9" (corners in any order, '$' allowed); nullopt otherwise.
 std::optional<Range> parseRange(QStringView text);
@@ -130,9 +132,31 @@ struct Worksheet {
     bool filteredOut(int row) const;
 };
 
-class Workbook {
+// A defined name (插入→名称→定义, the name box): cells of one sheet.
+struct DefinedName {
+    QString sheet; // the sheet's name, kept when sheets move and renamed with it
+    Range range;
+    bool operator==(const DefinedName &) const = default;
+};
+
+// Whether `name` can be a defined name: it starts with a letter or '_', has
+// no spaces or operators, and reads neither as a cell nor as TRUE/FALSE.
+bool isValidDefinedName(const QString &name);
+
+class Workbook : public SheetLinks {
 public:
     Workbook();
+    // Copies keep their sheets' formulas looking up in the copy, not the original.
+    Workbook(const Workbook &other);
+    Workbook(Workbook &&other) noexcept;
+    Workbook &operator=(const Workbook &other);
+    Workbook &operator=(Workbook &&other) noexcept;
+    ~Workbook() override = default;
+
+    const Sheet *sheetNamed(const QString &name) const override;
+    const Sheet *definedName(const QString &name, CellRef *first, CellRef *last) const override;
+    // Defined names by name as typed (looked up ignoring case).
+    const std::map<QString, DefinedName> &names() const { return m_names; }
 
     int sheetCount() const { return int(m_sheets.size()); }
     const Worksheet &sheet(int index) const { return m_sheets.at(size_t(index)); }
@@ -150,8 +174,12 @@ public:
 
 private:
     bool apply(const QStringList &words, const QString &rest, QString *error);
+    // Points every sheet at this workbook and drops their computed values.
+    void relink();
+    std::map<QString, DefinedName>::const_iterator findName(const QString &name) const;
     std::vector<Worksheet> m_sheets;
     int m_active = 0;
+    std::map<QString, DefinedName> m_names;
 };
 
 // The steps of a workbook with undo and redo.
