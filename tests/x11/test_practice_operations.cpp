@@ -72,6 +72,7 @@ private:
     QTemporaryDir m_dir;
     QString m_folder;
     QMap<int, int> m_doneIn; // chapter -> questions done there
+    QSet<int> m_used;
 };
 
 void TestPracticeOperations::initTestCase()
@@ -103,10 +104,13 @@ void TestPracticeOperations::cleanupTestCase()
 QString TestPracticeOperations::findQuestion(int chapter, const QString &kind, velmora::formula::Task *task)
 {
     for (int th = chapter * 50 + 1; th <= chapter * 50 + 50; ++th) {
+        if (m_used.contains(th))
+            continue; // a second route to the same kind answers another question
         QString error;
         const auto t = velmora::formula::loadTaskFile(m_folder + QStringLiteral("crvq/excel%1/task.ini").arg(th), &error);
         if (t && (t->kind == kind || (!t->isOperation() && t->function == kind))) {
             *task = *t;
+            m_used.insert(th);
             return QString::number(th);
         }
     }
@@ -185,6 +189,9 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
     QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
     QTest::newRow("公式与函数: SUM through fx (插入函数)") << 4 << "SUM";
+    QTest::newRow("公式与函数: 插入→名称→定义") << 4 << "formula.name";
+    QTest::newRow("公式与函数: a name typed in the name box") << 4 << "formula.name/box";
+    QTest::newRow("公式与函数: references to other sheets typed") << 4 << "formula.crosssheet";
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
@@ -307,6 +314,27 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         const QStringList types{"column", "bar", "line", "pie"};
         keys(XK_Down, int(types.indexOf(words[2])));
         xinput::key(XK_Return);
+    } else if (kind.startsWith(QLatin1String("formula.name"))) {
+        // name 单价 B2:B7, then enter F2 =AVERAGE(单价)
+        const QStringList define = task.solution.constFirst().split(u' ');
+        STEP(nameBox(define[2]));
+        if (kind.endsWith(QLatin1String("/box"))) {
+            STEP(nameBox(define[1])); // a new name in the name box names the selection
+        } else {
+            STEP(menu(QStringLiteral("IND"))); // 插入 → 名称 → 定义, 引用位置 already the selection
+            xinput::type(define[1]);
+            xinput::shot(QStringLiteral("dialog-define-name"));
+            xinput::key(XK_Return);
+        }
+        STEP(nameBox(QStringLiteral("F2")));
+        xinput::type(step.section(u' ', 2));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("formula.crosssheet")) {
+        for (const QString &entry : task.solution) {
+            STEP(nameBox(entry.section(u' ', 1, 1)));
+            xinput::type(entry.section(u' ', 2));
+            xinput::key(XK_Return);
+        }
     } else {
         QFAIL(qPrintable(QStringLiteral("no way to answer %1").arg(kind)));
     }
@@ -317,12 +345,12 @@ void TestPracticeOperations::operationPerChapter()
     QFETCH(int, chapter);
     QFETCH(QString, kind);
     velmora::formula::Task task;
-    const QString th = findQuestion(chapter, kind, &task);
+    const QString th = findQuestion(chapter, kind.section(u'/', 0, 0), &task);
     QVERIFY2(!th.isEmpty(), qPrintable(kind));
     STEP(openQuestion(chapter, th));
-    xinput::shot(QStringLiteral("operation-%1-start").arg(kind));
+    xinput::shot(QStringLiteral("operation-%1-start").arg(QString(kind).replace(u'/', u'-')));
     STEP(answer(kind, task));
-    xinput::shot(QStringLiteral("operation-%1-answered").arg(kind));
+    xinput::shot(QStringLiteral("operation-%1-answered").arg(QString(kind).replace(u'/', u'-')));
 
     velmora::data::Bank bank(velmora::data::Bank::pathIn(m_folder));
     bank.open();

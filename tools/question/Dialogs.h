@@ -34,6 +34,11 @@ QString chartType(QWidget *parent, const QString &current);
 QString fillSeries(QWidget *parent, const QString &range);
 // "values", "formats", "transpose", "all" or empty.
 QString pasteSpecial(QWidget *parent);
+// 插入→名称→定义: the steps that add, change or delete names (kept also
+// when closed with 关闭, as 添加 and 删除 take effect at once).
+QStringList defineName(QWidget *parent, const velmora::formula::Workbook &book, const QString &refersTo);
+// "=Sheet1!$B$2:$B$7" for cells of a sheet.
+QString referenceText(const QString &sheet, const velmora::formula::Range &range);
 void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs

@@ -400,6 +400,14 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!entry.isEmpty())
             runStep(QStringLiteral("enter %1 %2").arg(cellName(at), entry));
     }, QKeySequence(QStringLiteral("Shift+F3"))));
+    QMenu *names = insert->addMenu(QStringLiteral("名称(&N)"));
+    names->setObjectName(QStringLiteral("menuName"));
+    names->addAction(action(QStringLiteral("定义(&D)..."), "actionDefineName", [this] {
+        const QStringList steps = dialogs::defineName(this, m_editor.book(),
+                                                      dialogs::referenceText(sheetName(), *parseRange(selectedRange())));
+        for (const QString &step : steps)
+            runStep(step);
+    }, QKeySequence(QStringLiteral("Ctrl+F3"))));
     insert->addSeparator();
     insert->addAction(action(QStringLiteral("分页符(&B)"), "actionPageBreak", [this] {
         runStep(QStringLiteral("pagebreak %1").arg(m_view->currentIndex().row() + 1));
@@ -929,7 +937,32 @@ void QuestionWindow::commitFormulaBar()
 void QuestionWindow::goToNamedCell()
 {
     // A cell or a range: the range is selected, its first cell is current.
-    const auto r = parseRange(m_nameBox->text().trimmed());
+    // A defined name goes to its cells; any other name is defined for the selection.
+    const QString text = m_nameBox->text().trimmed();
+    auto r = parseRange(text);
+    if (!r && !text.isEmpty()) {
+        const velmora::formula::Workbook &book = m_editor.book();
+        bool known = false;
+        for (const auto &[name, defined] : book.names()) {
+            if (name.compare(text, Qt::CaseInsensitive) == 0) {
+                known = true;
+                if (defined.sheet != book.current().name)
+                    runStep(QStringLiteral("activate %1").arg(quoteWord(defined.sheet)));
+                r = defined.range;
+            }
+        }
+        if (!known) {
+            const bool defined = velmora::formula::isValidDefinedName(text) && runStep(QStringLiteral("name %1 %2").arg(text, selectedRange()));
+            if (!velmora::formula::isValidDefinedName(text))
+                status(QStringLiteral("输入的名称无效"));
+            if (defined)
+                m_nameBox->setText(text); // the selection shows its new name
+            else
+                currentChanged(m_view->currentIndex());
+            m_view->setFocus();
+            return;
+        }
+    }
     if (r && m_editor.book().current().cells.contains(r->last)) {
         setCurrentCell(r->first);
         if (r->first != r->last)
