@@ -59,6 +59,8 @@ private slots:
     void steps();
     void namesAndOtherSheets_data();
     void namesAndOtherSheets();
+    void validationRefusesEntries_data();
+    void validationRefusesEntries();
     void refusedStepsChangeNothing_data();
     void refusedStepsChangeNothing();
     void undoAndRedo();
@@ -142,6 +144,17 @@ void TestWorkbook::steps_data()
                                                        << "cell 1!D1" << "=SUM('一 月'!A1:A3)+'一 月'!B1+\"Sheet2!A1\"";
     QTest::newRow("inserted rows leave other sheets' references") << QStringList{"enter D1 =Sheet2!B3+B3", "insertrows 2:2"}
                                                                   << "cell 1!D1" << "=Sheet2!B3+B4";
+    QTest::newRow("validation rule") << QStringList{"validate C2:C5 type=whole op=between min=0.0 max=100"} << "validation 1!C2:C5"
+                                     << "type=whole;op=between;min=0;max=100";
+    QTest::newRow("validation one bound") << QStringList{"validate B2 type=decimal op=>= min=60"} << "validation 1!B2" << "type=decimal;op=>=;min=60";
+    QTest::newRow("validation list trimmed") << QStringList{"validate D2:D5 \"type=list\" \"source=男, 女,\""} << "validation 1!D2:D5" << "type=list;source=男,女";
+    QTest::newRow("validation replaced on its range") << QStringList{"validate C2:C5 type=whole min=0 max=100", "validate C2:C5 type=list source=A,B"}
+                                                      << "validation 1!C2:C5" << "type=list;source=A,B";
+    QTest::newRow("validation cleared") << QStringList{"validate C2:C5 type=whole min=0 max=100", "validate A1:D9 off"} << "validation 1!C2:C5" << "";
+    QTest::newRow("allowed entry") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 100"} << "cell 1!C3" << "100";
+    QTest::newRow("allowed list entry") << QStringList{"validate D2:D5 type=list source=男,女", "enter D2 女"} << "cell 1!D2" << "女";
+    QTest::newRow("formulas not checked") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 =B3*2"} << "cell 1!C3" << "=B3*2";
+    QTest::newRow("entry cleared in a checked cell") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 "} << "cell 1!C3" << "";
     QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
 }
 
@@ -209,6 +222,34 @@ void TestWorkbook::steps()
         QCOMPARE(book.facts().value(fact), expected);
 }
 
+void TestWorkbook::validationRefusesEntries_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("above the maximum") << "type=whole min=0 max=100" << "101";
+    QTest::newRow("a fraction where whole numbers are asked") << "type=whole min=0 max=100" << "59.5";
+    QTest::newRow("text where numbers are asked") << "type=decimal op=>= min=0" << "缺考";
+    QTest::newRow("inside a not-between") << "type=whole op=notbetween min=10 max=20" << "15";
+    QTest::newRow("not in the list") << "type=list source=男,女" << "未知";
+    QTest::newRow("strictly greater") << "type=decimal op=> min=60" << "60";
+}
+
+void TestWorkbook::validationRefusesEntries()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, entry);
+    Editor editor;
+    editor.reset(marks());
+    QVERIFY(editor.run(QStringLiteral("validate C2:C5 ") + rule));
+    const auto before = editor.book().facts();
+    QString error;
+    QVERIFY(!editor.run(QStringLiteral("enter C3 ") + entry, &error));
+    QVERIFY2(error.contains(QStringLiteral("输入值非法")), qPrintable(error));
+    QCOMPARE(editor.book().facts(), before);
+    // Outside the checked cells the same entry goes in.
+    QVERIFY(editor.run(QStringLiteral("enter D3 ") + entry));
+}
+
 void TestWorkbook::refusedStepsChangeNothing_data()
 {
     QTest::addColumn<QString>("step");
@@ -232,6 +273,11 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("a name for cells off the sheet") << "name 语文 B2:B999" << "引用位置";
     QTest::newRow("a name on no sheet") << "name 语文 销售!B2:B5" << "没有名为";
     QTest::newRow("deleting no name") << "name 语文" << "没有名称";
+    QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
+    QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
+    QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
+    QTest::newRow("validation: unknown type") << "validate C2:C5 type=date" << "允许";
+    QTest::newRow("validation: unknown comparison") << "validate C2:C5 type=whole op=~ min=1" << "比较方式";
 }
 
 void TestWorkbook::refusedStepsChangeNothing()
@@ -430,6 +476,11 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("name: not defined") << "formula.name" << "^name .*" << "zoom 100";
     QTest::newRow("other sheet: the same month twice") << "formula.crosssheet" << "二月!" << "一月!";
     QTest::newRow("other sheet: own sheet's cells") << "formula.crosssheet" << "[一二]月!" << "";
+    QTest::newRow("validation: decimals allowed") << "edit.validation" << "type=whole" << "type=decimal";
+    QTest::newRow("validation: another upper bound") << "edit.validation" << "max=\\d+" << "max=999";
+    QTest::newRow("validation: a department short") << "edit.validation-list" << ",[^,]+$" << "";
+    QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
+    QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
 }
 
 void TestWorkbook::nearMisses()

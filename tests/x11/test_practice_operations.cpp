@@ -185,6 +185,8 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("工作簿与工作表操作: 编辑→删除→整行") << 1 << "rows.delete";
     QTest::newRow("工作簿与工作表操作: the tab's context menu") << 1 << "sheet.tabcolor";
     QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
+    QTest::newRow("数据输入与编辑: 数据→有效性, whole numbers") << 2 << "edit.validation";
+    QTest::newRow("数据输入与编辑: 数据→有效性, a list") << 2 << "edit.validation-list";
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
     QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
@@ -328,6 +330,23 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         }
         STEP(nameBox(QStringLiteral("F2")));
         xinput::type(step.section(u' ', 2));
+        xinput::key(XK_Return);
+    } else if (kind.startsWith(QLatin1String("edit.validation"))) {
+        // validate C2:C7 type=whole op=between min=3 max=80 / validate B2:B7 type=list source=…
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("DL"))); // 数据 → 有效性
+        if (words[2] == QLatin1String("type=list")) {
+            keys(XK_Down, 3); // 允许: 序列; only 来源 is open
+            xinput::key(XK_Tab);
+            xinput::type(words[3].section(u'=', 1));
+        } else {
+            keys(XK_Down, 1); // 允许: 整数, 数据: 介于
+            keys(XK_Tab, 2);
+            xinput::type(words[4].section(u'=', 1));
+            xinput::key(XK_Tab);
+            xinput::type(words[5].section(u'=', 1));
+        }
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_Return);
     } else if (kind == QLatin1String("formula.crosssheet")) {
         for (const QString &entry : task.solution) {

@@ -41,7 +41,7 @@ enum class Kind {
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
-    NamedRange, CrossSheet,
+    NamedRange, CrossSheet, Validation, ValidationList,
 };
 
 bool isOperation(Kind kind)
@@ -56,7 +56,8 @@ std::vector<Kind> kindsOf(int chapter)
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet};
-    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment};
+    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
+                    Kind::Validation, Kind::ValidationList};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
@@ -72,7 +73,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
                 Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
-                Kind::NamedRange, Kind::CrossSheet};
+                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList};
     }
 }
 
@@ -661,6 +662,25 @@ private:
             return QStringLiteral("将“%1”中%2区域定义名称为“%3”（插入→名称→定义，或在名称框中输入），"
                                   "再在F2中用该名称计算%3的%4（如 =%5(%3)）。")
                 .arg(m_table, range(column), name, QString::fromUtf8(functions[f][1]), QLatin1String(functions[f][0]));
+        }
+        case Kind::ValidationList: {
+            m_task.kind = QStringLiteral("edit.validation-list");
+            staffSheet();
+            QStringList departments;
+            for (int i = 0; i < 4; ++i)
+                departments << QString::fromUtf8(kDepartments[i]);
+            step(QStringLiteral("validate %1 type=list source=%2").arg(range(1), departments.join(u',')));
+            return QStringLiteral("为“%1”的%2设置数据有效性：只允许从序列“%3”中选择（数据→有效性，允许“序列”）。")
+                .arg(m_table, range(1), departments.join(u','));
+        }
+        case Kind::Validation: {
+            m_task.kind = QStringLiteral("edit.validation");
+            goodsSheet();
+            const int low = 1 + pick(5);
+            const int high = 50 + 10 * pick(6);
+            step(QStringLiteral("validate %1 type=whole op=between min=%2 max=%3").arg(range(2)).arg(low).arg(high));
+            return QStringLiteral("为“%1”的数量（%2）设置数据有效性：只允许输入%3到%4之间的整数（数据→有效性）。")
+                .arg(m_table, range(2)).arg(low).arg(high);
         }
         case Kind::CrossSheet: {
             m_task.kind = QStringLiteral("formula.crosssheet");

@@ -39,6 +39,9 @@ QString pasteSpecial(QWidget *parent);
 QStringList defineName(QWidget *parent, const velmora::formula::Workbook &book, const QString &refersTo);
 // "=Sheet1!$B$2:$B$7" for cells of a sheet.
 QString referenceText(const QString &sheet, const velmora::formula::Range &range);
+// 数据→有效性 for `range`, showing `current` (the rule over the active cell, if any):
+// a validate step, or empty when cancelled.
+QString dataValidation(QWidget *parent, const QString &range, const velmora::formula::Validation *current);
 void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs

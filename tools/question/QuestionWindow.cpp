@@ -28,6 +28,7 @@ using velmora::formula::cellName;
 using velmora::formula::columnName;
 using velmora::formula::parseCellRef;
 using velmora::formula::parseRange;
+using velmora::formula::Validation;
 using velmora::formula::quoteWord;
 using velmora::formula::Range;
 using velmora::formula::rangeName;
@@ -505,6 +506,18 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
             return;
         QString range = ws.filterRange;
         runStep(QStringLiteral("autofilter ") + range);
+    }));
+
+    data->addAction(action(QStringLiteral("有效性(&L)..."), "actionValidation", [this] {
+        const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
+        const Validation *current = nullptr;
+        for (const Validation &v : m_editor.book().current().validations) {
+            if (v.range.contains(at))
+                current = &v;
+        }
+        const QString step = dialogs::dataValidation(this, selectedRange(), current);
+        if (!step.isEmpty())
+            runStep(step);
     }));
 
     QMenu *window = bar->addMenu(QStringLiteral("窗口(&W)"));

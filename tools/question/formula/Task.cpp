@@ -41,7 +41,7 @@ bool isFactKey(const QString &key)
         "|(cell|format|comment) \\d+![A-Z]+\\d+"
         "|row \\d+ \\d+ (height|hidden)"
         "|col \\d+ [A-Z]+ (width|hidden)"
-        "|(merge|condition) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
+        "|(merge|condition|validation) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
         "|filter \\d+ (range|[A-Z]+)"
         "|chart \\d+ \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"

@@ -439,6 +439,42 @@ QString quoteWord(const QString &word)
     return QLatin1Char('"') + w + QLatin1Char('"');
 }
 
+QString Validation::toText() const
+{
+    if (type == QLatin1String("list"))
+        return QStringLiteral("type=list;source=%1").arg(source);
+    QString text = QStringLiteral("type=%1;op=%2;min=%3").arg(type, op, min);
+    if (op == QLatin1String("between") || op == QLatin1String("notbetween"))
+        text += QStringLiteral(";max=") + max;
+    return text;
+}
+
+bool Validation::allows(const Value &typed) const
+{
+    if (typed.isEmpty())
+        return true;
+    if (type == QLatin1String("list")) {
+        const QString text = typed.isNumber() ? formatNumber(typed.toDouble()) : typed.display();
+        const QStringList items = source.split(u',');
+        return std::any_of(items.begin(), items.end(), [&](const QString &item) { return item.trimmed() == text; });
+    }
+    if (!typed.isNumber())
+        return false;
+    const double x = typed.toDouble();
+    if (type == QLatin1String("whole") && x != std::floor(x))
+        return false;
+    const double a = min.toDouble();
+    const double b = max.toDouble();
+    if (op == QLatin1String("between")) return x >= a && x <= b;
+    if (op == QLatin1String("notbetween")) return x < a || x > b;
+    if (op == QLatin1String("=")) return x == a;
+    if (op == QLatin1String("<>")) return x != a;
+    if (op == QLatin1String(">")) return x > a;
+    if (op == QLatin1String("<")) return x < a;
+    if (op == QLatin1String(">=")) return x >= a;
+    return x <= a;
+}
+
 Workbook::Workbook()
 {
     for (int i = 1; i <= 3; ++i) {
@@ -652,8 +688,68 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
     if (verb == QLatin1String("enter")) {
         if (!needs(1)) return false;
         const auto r = parseCellRef(w[1]);
+        // A constant outside the cell's 有效性 is refused, as the candidates know it.
+        if (r && !rest.startsWith(u'=')) {
+            for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
+                if (!v->range.contains(*r))
+                    continue;
+                if (!v->allows(parseConstant(rest)))
+                    return fail(error, QStringLiteral("输入值非法。其他用户已经限定了可以输入该单元格的数值。"));
+                break;
+            }
+        }
         if (!r || !ws.cells.setInput(*r, rest))
             return badRange(1);
+        return true;
+    }
+    if (verb == QLatin1String("validate")) {
+        // validate R type=whole|decimal op=… min=… max=… / type=list source=… / validate R off
+        const auto r = range(1);
+        if (!r) return badRange(1);
+        if (!needs(2)) return false;
+        if (w[2] == QLatin1String("off")) {
+            std::erase_if(ws.validations, [&](const Validation &old) { return r->contains(old.range.first) && r->contains(old.range.last); });
+            return true;
+        }
+        Validation v{*r, QString(), QStringLiteral("between"), QString(), QString(), QString()};
+        for (int i = 2; i < w.size(); ++i) {
+            const qsizetype eq = w[i].indexOf(u'=');
+            const QString k = w[i].left(eq);
+            const QString value = w[i].mid(eq + 1).trimmed();
+            if (eq < 0) return fail(error, QStringLiteral("有效性项目“%1”缺少“=”").arg(w[i]));
+            if (k == QLatin1String("type")) v.type = value;
+            else if (k == QLatin1String("op")) v.op = value;
+            else if (k == QLatin1String("min")) v.min = value;
+            else if (k == QLatin1String("max")) v.max = value;
+            else if (k == QLatin1String("source")) v.source = value;
+            else return fail(error, QStringLiteral("未知的有效性项目“%1”").arg(k));
+        }
+        static const QStringList ops{QStringLiteral("between"), QStringLiteral("notbetween"), QStringLiteral("="), QStringLiteral("<>"),
+                                     QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">="), QStringLiteral("<=")};
+        if (v.type == QLatin1String("list")) {
+            QStringList items;
+            for (const QString &item : v.source.split(u',')) {
+                if (!item.trimmed().isEmpty())
+                    items << item.trimmed();
+            }
+            if (items.isEmpty()) return fail(error, QStringLiteral("序列的来源不能为空"));
+            v.source = items.join(u',');
+            v.op.clear();
+        } else if (v.type == QLatin1String("whole") || v.type == QLatin1String("decimal")) {
+            if (!ops.contains(v.op)) return fail(error, QStringLiteral("未知的比较方式“%1”").arg(v.op));
+            const bool two = v.op == QLatin1String("between") || v.op == QLatin1String("notbetween");
+            const auto a = parseNumber(v.min);
+            const auto b = two ? parseNumber(v.max) : std::optional<double>(0);
+            if (!a || !b) return fail(error, QStringLiteral("最小值和最大值须为数字"));
+            if (two && *a > *b) return fail(error, QStringLiteral("最大值必须大于或等于最小值"));
+            // Written as numbers, so that 0 and 0.0 are the same rule.
+            v.min = formatNumber(*a);
+            v.max = two ? formatNumber(*b) : QString();
+        } else {
+            return fail(error, QStringLiteral("有效性的允许类型“%1”有误").arg(v.type));
+        }
+        std::erase_if(ws.validations, [&](const Validation &old) { return old.range == *r; });
+        ws.validations.push_back(v);
         return true;
     }
     if (verb == QLatin1String("clear") || verb == QLatin1String("clearformats") || verb == QLatin1String("clearall")) {
@@ -1321,6 +1417,8 @@ QMap<QString, QString> Workbook::facts() const
         for (const Condition &c : ws.conditions)
             f.insert(QStringLiteral("condition %1!%2").arg(n, rangeName(c.range)),
                      QStringLiteral("%1%2|%3").arg(c.op, c.value, c.format.toText()));
+        for (const Validation &v : ws.validations)
+            f.insert(QStringLiteral("validation %1!%2").arg(n, rangeName(v.range)), v.toText());
         if (!ws.filterRange.isEmpty())
             f.insert(QStringLiteral("filter %1 range").arg(n), ws.filterRange);
         for (const auto &[col, criterion] : ws.filters)

@@ -72,6 +72,21 @@ struct Condition {
     bool operator==(const Condition &) const = default;
 };
 
+// 数据→有效性: what may be typed into the cells of `range`.
+struct Validation {
+    Range range;
+    QString type;   // "whole", "decimal" or "list"
+    QString op = QStringLiteral("between"); // whole, decimal: between, notbetween, =, <>, >, <, >=, <=
+    QString min;    // the bound a comparison uses, the lower one of between
+    QString max;    // between, notbetween
+    QString source; // list: "销售部,财务部"
+    bool operator==(const Validation &) const = default;
+    // "type=whole;op=between;min=0;max=100", "type=list;source=男,女"
+    QString toText() const;
+    // Whether a typed constant may go into the cells.
+    bool allows(const Value &typed) const;
+};
+
 struct Chart {
     QString type = QStringLiteral("column"); // column, bar, line, pie, area, scatter
     QString range;
@@ -117,6 +132,7 @@ struct Worksheet {
     std::set<int> hiddenColumns;
     std::vector<Range> merges;
     std::vector<Condition> conditions;
+    std::vector<Validation> validations;
     QString filterRange;                 // auto filter on, over this range
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
