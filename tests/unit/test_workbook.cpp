@@ -155,6 +155,23 @@ void TestWorkbook::steps_data()
     QTest::newRow("allowed list entry") << QStringList{"validate D2:D5 type=list source=男,女", "enter D2 女"} << "cell 1!D2" << "女";
     QTest::newRow("formulas not checked") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 =B3*2"} << "cell 1!C3" << "=B3*2";
     QTest::newRow("entry cleared in a checked cell") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 "} << "cell 1!C3" << "";
+    QTest::newRow("advanced filter copies the rows met") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2 A8"}
+                                                         << "cell 1!A9" << "王芳";
+    QTest::newRow("advanced filter copy: header and rows") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2 A8"}
+                                                           << "cell 1!A10" << "李娜";
+    QTest::newRow("advanced filter copy: nothing after them") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2 A8"}
+                                                              << "cell 1!A11" << "";
+    QTest::newRow("advanced filter: rows of criteria are alternatives")
+        << QStringList{"enter F1 语文", "enter G1 数学", "enter F2 92", "enter G2 <65", "enter F3 75", "advancedfilter A1:C5 F1:G3 $E$8"}
+        << "cell 1!E10" << "刘洋";
+    QTest::newRow("advanced filter: the alternatives' first") << QStringList{"enter F1 语文", "enter G1 数学", "enter F2 92", "enter G2 <65", "enter F3 75", "advancedfilter A1:C5 F1:G3 E8"}
+                                                              << "cell 1!E9" << "李娜";
+    QTest::newRow("advanced filter copies values of formulas") << QStringList{"enter D2 =B2+C2", "enter D1 总分", "enter F1 总分", "enter F2 >130", "advancedfilter A1:D5 F1:F2 A8"}
+                                                               << "cell 1!D9" << "139";
+    QTest::newRow("advanced filter in place") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2"}
+                                              << "advfilter 1" << "list=A1:C5;criteria=F1:F2";
+    QTest::newRow("advanced filter shown all") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2", "advancedfilter off"}
+                                               << "advfilter 1" << "";
     QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
 }
 
@@ -273,6 +290,10 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("a name for cells off the sheet") << "name 语文 B2:B999" << "引用位置";
     QTest::newRow("a name on no sheet") << "name 语文 销售!B2:B5" << "没有名为";
     QTest::newRow("deleting no name") << "name 语文" << "没有名称";
+    QTest::newRow("advanced filter: no conditions") << "advancedfilter A1:C5 B1:B1" << "条件区域";
+    QTest::newRow("advanced filter: criteria header not in the list") << "advancedfilter A1:B5 C1:C2" << "不在列表区域";
+    QTest::newRow("advanced filter: copy onto the list") << "advancedfilter A1:C5 C1:C2 B3" << "重叠";
+    QTest::newRow("advanced filter: copy off the sheet") << "advancedfilter A1:C5 C1:C2 A60" << "超出";
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
@@ -479,6 +500,9 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("validation: decimals allowed") << "edit.validation" << "type=whole" << "type=decimal";
     QTest::newRow("validation: another upper bound") << "edit.validation" << "max=\\d+" << "max=999";
     QTest::newRow("validation: a department short") << "edit.validation-list" << ",[^,]+$" << "";
+    QTest::newRow("advanced filter: criteria row left out") << "data.advancedfilter" << "F1:G2" << "F1:G1";
+    QTest::newRow("advanced filter: one subject only") << "data.advancedfilter" << "F1:G2" << "F1:F2";
+    QTest::newRow("advanced filter: a row of the list left out") << "data.advancedfilter" << "A1:D(\\d)" << "A2:D\\1";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
 }

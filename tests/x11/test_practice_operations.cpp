@@ -198,6 +198,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
+    QTest::newRow("数据管理与分析: 高级筛选") << 6 << "data.advancedfilter";
     QTest::newRow("打印与页面设置: 页面设置 dialog") << 7 << "page.orientation";
 }
 
@@ -345,6 +346,19 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
             xinput::type(words[4].section(u'=', 1));
             xinput::key(XK_Tab);
             xinput::type(words[5].section(u'=', 1));
+        }
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("data.advancedfilter")) {
+        // advancedfilter A1:D7 F1:G2 [A10]
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("DFA"))); // 数据 → 筛选 → 高级筛选; the list is the selection
+        xinput::type(words[2]);             // 条件区域
+        if (words.size() > 3) {
+            xinput::key(XK_o, Qt::AltModifier); // 将筛选结果复制到其他位置
+            xinput::settle(250);
+            xinput::key(XK_t, Qt::AltModifier); // 复制到
+            xinput::type(words[3]);
         }
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_Return);

@@ -41,7 +41,7 @@ enum class Kind {
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
-    NamedRange, CrossSheet, Validation, ValidationList,
+    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter,
 };
 
 bool isOperation(Kind kind)
@@ -62,7 +62,7 @@ std::vector<Kind> kindsOf(int chapter)
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
-    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal};
+    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
@@ -73,7 +73,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
                 Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
-                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList};
+                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter};
     }
 }
 
@@ -559,6 +559,25 @@ private:
             step(QStringLiteral("filter %1 %2").arg(formula::columnName(subject), pass ? QStringLiteral(">=60") : QStringLiteral("<60")));
             return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
                 .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
+        }
+        case Kind::AdvancedFilter: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.advancedfilter");
+            // The criteria range stands beside the table: two subjects, both at least the bound.
+            const int first = 1 + pick(3);
+            const int second = 1 + (first + pick(2)) % 3;
+            const int bound = 60 + 5 * pick(4);
+            set(0, 5, QString::fromUtf8(kSubjects[first - 1]));
+            set(0, 6, QString::fromUtf8(kSubjects[second - 1]));
+            set(1, 5, QStringLiteral(">=%1").arg(bound));
+            set(1, 6, QStringLiteral(">=%1").arg(bound));
+            const bool copy = pick(2) == 0;
+            const QString to = QStringLiteral("A%1").arg(m_rows + 4);
+            step(QStringLiteral("advancedfilter %1 F1:G2%2").arg(table(), copy ? QLatin1Char(' ') + to : QString()));
+            return QStringLiteral("以F1:G2为条件区域，对“%1”（%2）进行高级筛选，筛选出%3和%4都不低于%5分的记录%6（数据→筛选→高级筛选）。")
+                .arg(m_table, table(), QString::fromUtf8(kSubjects[first - 1]), QString::fromUtf8(kSubjects[second - 1]))
+                .arg(bound)
+                .arg(copy ? QStringLiteral("，结果复制到以%1开始的区域").arg(to) : QStringLiteral("（在原有区域显示筛选结果）"));
         }
         case Kind::PageOrientation: {
             salesSheet();

@@ -1004,6 +1004,48 @@ QString dataValidation(QWidget *parent, const QString &range, const Validation *
     return step;
 }
 
+QString advancedFilter(QWidget *parent, const QString &list)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("高级筛选"), "advancedFilterDialog");
+    auto *layout = new QVBoxLayout(d);
+    auto *way = new QGroupBox(QStringLiteral("方式"), d);
+    auto *wl = new QVBoxLayout(way);
+    auto *inPlace = new QRadioButton(QStringLiteral("在原有区域显示筛选结果(&F)"), way);
+    inPlace->setObjectName(QStringLiteral("inPlace"));
+    auto *copy = new QRadioButton(QStringLiteral("将筛选结果复制到其他位置(&O)"), way);
+    copy->setObjectName(QStringLiteral("copyTo"));
+    inPlace->setChecked(true);
+    wl->addWidget(inPlace);
+    wl->addWidget(copy);
+    layout->addWidget(way);
+    auto *form = new QFormLayout;
+    auto *listEdit = new QLineEdit(list, d);
+    listEdit->setObjectName(QStringLiteral("listRange"));
+    auto *criteria = new QLineEdit(d);
+    criteria->setObjectName(QStringLiteral("criteriaRange"));
+    auto *to = new QLineEdit(d);
+    to->setObjectName(QStringLiteral("copyToCell"));
+    form->addRow(QStringLiteral("列表区域(&L):"), listEdit);
+    form->addRow(QStringLiteral("条件区域(&C):"), criteria);
+    form->addRow(QStringLiteral("复制到(&T):"), to);
+    layout->addLayout(form);
+    auto *unique = new QCheckBox(QStringLiteral("选择不重复的记录(&R)"), d);
+    unique->setEnabled(false); // every record is kept; told by the dialog rather than ignored
+    layout->addWidget(unique);
+    layout->addWidget(okCancel(d));
+    to->setEnabled(false);
+    QObject::connect(copy, &QRadioButton::toggled, to, &QLineEdit::setEnabled);
+    criteria->setFocus();
+    QString step;
+    if (d->exec() == QDialog::Accepted && !criteria->text().trimmed().isEmpty()) {
+        step = QStringLiteral("advancedfilter %1 %2").arg(quoteWord(listEdit->text().trimmed()), quoteWord(criteria->text().trimmed()));
+        if (copy->isChecked() && !to->text().trimmed().isEmpty())
+            step += QLatin1Char(' ') + quoteWord(to->text().trimmed());
+    }
+    delete d;
+    return step;
+}
+
 QString chartType(QWidget *parent, const QString &current)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("图表类型"), "chartTypeDialog");

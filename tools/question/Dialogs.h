@@ -42,6 +42,8 @@ QString referenceText(const QString &sheet, const velmora::formula::Range &range
 // 数据→有效性 for `range`, showing `current` (the rule over the active cell, if any):
 // a validate step, or empty when cancelled.
 QString dataValidation(QWidget *parent, const QString &range, const velmora::formula::Validation *current);
+// 数据→筛选→高级筛选 over `list`: an advancedfilter step, or empty when cancelled.
+QString advancedFilter(QWidget *parent, const QString &list);
 void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs

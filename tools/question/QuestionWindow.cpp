@@ -500,8 +500,16 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!step.isEmpty())
             runStep(step);
     }));
+    filter->addAction(action(QStringLiteral("高级筛选(&A)..."), "actionAdvancedFilter", [this] {
+        const QString list = selectedRange().contains(u':') ? selectedRange() : currentRegion();
+        const QString step = dialogs::advancedFilter(this, list);
+        if (!step.isEmpty())
+            runStep(step);
+    }));
     filter->addAction(action(QStringLiteral("全部显示(&S)"), "actionShowAll", [this] {
         const auto &ws = m_editor.book().current();
+        if (!ws.advancedList.isEmpty())
+            runStep(QStringLiteral("advancedfilter off"));
         if (ws.filterRange.isEmpty())
             return;
         QString range = ws.filterRange;

@@ -44,6 +44,7 @@ bool isFactKey(const QString &key)
         "|(merge|condition|validation) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
         "|filter \\d+ (range|[A-Z]+)"
         "|chart \\d+ \\d+"
+        "|advfilter \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
         "|view \\d+ (freeze|zoom)"
         "|name [^ ]+)$"));

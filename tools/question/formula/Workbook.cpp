@@ -383,8 +383,35 @@ CellFormat Worksheet::shownFormat(CellRef ref) const
     return f;
 }
 
+bool Worksheet::meetsCriteria(const Range &list, const Range &criteria, int row) const
+{
+    for (int r = criteria.first.row + 1; r <= criteria.last.row; ++r) {
+        bool all = true;
+        for (int c = criteria.first.column; c <= criteria.last.column && all; ++c) {
+            const QString condition = cells.input(CellRef{r, c}).trimmed();
+            if (condition.isEmpty())
+                continue;
+            const QString header = cells.value(CellRef{criteria.first.row, c}).display();
+            int column = -1;
+            for (int lc = list.first.column; lc <= list.last.column; ++lc) {
+                if (cells.value(CellRef{list.first.row, lc}).display().compare(header, Qt::CaseInsensitive) == 0)
+                    column = lc;
+            }
+            all = column >= 0 && passes(cells.value(CellRef{row, column}), condition);
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 bool Worksheet::filteredOut(int row) const
 {
+    if (const auto list = parseRange(advancedList)) {
+        const auto criteria = parseRange(advancedCriteria);
+        if (criteria && row > list->first.row && row <= list->last.row && !meetsCriteria(*list, *criteria, row))
+            return true;
+    }
     const auto range = parseRange(filterRange);
     if (!range || row <= range->first.row || row > range->last.row)
         return false;
@@ -1113,6 +1140,65 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         ws.filters.clear();
         return true;
     }
+    if (verb == QLatin1String("advancedfilter")) {
+        // advancedfilter LIST CRITERIA [COPYTO] / advancedfilter off (全部显示)
+        if (!needs(1)) return false;
+        if (w[1] == QLatin1String("off")) {
+            ws.advancedList.clear();
+            ws.advancedCriteria.clear();
+            return true;
+        }
+        const auto list = range(1);
+        if (!list || list->rows() < 2) return badRange(1);
+        const auto criteria = range(2);
+        if (!criteria) return badRange(2);
+        if (criteria->rows() < 2)
+            return fail(error, QStringLiteral("条件区域须有标题行和至少一行条件"));
+        for (int c = criteria->first.column; c <= criteria->last.column; ++c) {
+            const QString header = ws.cells.value(CellRef{criteria->first.row, c}).display();
+            bool found = false;
+            for (int lc = list->first.column; lc <= list->last.column; ++lc)
+                found = found || ws.cells.value(CellRef{list->first.row, lc}).display().compare(header, Qt::CaseInsensitive) == 0;
+            if (!found)
+                return fail(error, QStringLiteral("条件区域的标题“%1”不在列表区域中").arg(header));
+        }
+        if (w.size() < 4) {
+            ws.advancedList = rangeName(*list);
+            ws.advancedCriteria = rangeName(*criteria);
+            return true;
+        }
+        // Copied: the header and the rows that meet the criteria, as values.
+        const auto to = parseCellRef(QString(w[3]).remove(u'$'));
+        if (!to) return badRange(3);
+        std::vector<int> rows{list->first.row};
+        for (int r = list->first.row + 1; r <= list->last.row; ++r) {
+            if (ws.meetsCriteria(*list, *criteria, r))
+                rows.push_back(r);
+        }
+        const Range target{*to, CellRef{to->row + int(rows.size()) - 1, to->column + list->columns() - 1}};
+        if (!ws.cells.contains(target.last))
+            return fail(error, QStringLiteral("复制到的区域超出工作表"));
+        auto overlaps = [](const Range &a, const Range &b) {
+            return a.first.row <= b.last.row && b.first.row <= a.last.row && a.first.column <= b.last.column && b.first.column <= a.last.column;
+        };
+        if (overlaps(target, *list) || overlaps(target, *criteria))
+            return fail(error, QStringLiteral("复制到的区域不能与列表区域或条件区域重叠"));
+        std::vector<std::pair<CellRef, QString>> out;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (int c = 0; c < list->columns(); ++c) {
+                const CellRef from{rows[i], list->first.column + c};
+                QString input = ws.cells.input(from);
+                if (ws.cells.isFormula(from)) {
+                    const Value v = ws.cells.value(from);
+                    input = v.isNumber() ? formatNumber(v.toDouble()) : v.display();
+                }
+                out.emplace_back(CellRef{to->row + int(i), to->column + c}, input);
+            }
+        }
+        for (const auto &[at, input] : out)
+            ws.cells.setInput(at, input);
+        return true;
+    }
     if (verb == QLatin1String("filter")) {
         // filter COLUMN [CRITERION]: no criterion shows all again.
         if (!needs(1)) return false;
@@ -1421,6 +1507,8 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("validation %1!%2").arg(n, rangeName(v.range)), v.toText());
         if (!ws.filterRange.isEmpty())
             f.insert(QStringLiteral("filter %1 range").arg(n), ws.filterRange);
+        if (!ws.advancedList.isEmpty())
+            f.insert(QStringLiteral("advfilter %1").arg(n), QStringLiteral("list=%1;criteria=%2").arg(ws.advancedList, ws.advancedCriteria));
         for (const auto &[col, criterion] : ws.filters)
             f.insert(QStringLiteral("filter %1 %2").arg(n, columnName(col)), criterion);
         for (size_t c = 0; c < ws.charts.size(); ++c) {

@@ -133,6 +133,8 @@ struct Worksheet {
     std::vector<Range> merges;
     std::vector<Condition> conditions;
     std::vector<Validation> validations;
+    QString advancedList;     // 高级筛选 in place: the list whose rows not meeting
+    QString advancedCriteria; // the criteria range are hidden
     QString filterRange;                 // auto filter on, over this range
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
@@ -144,8 +146,12 @@ struct Worksheet {
     CellFormat format(CellRef ref) const;
     // The format the cell shows: its own with any condition it meets laid over.
     CellFormat shownFormat(CellRef ref) const;
-    // Rows the auto filter hides.
+    // Rows the auto filter or an advanced filter in place hides.
     bool filteredOut(int row) const;
+    // Whether a row of `list` meets `criteria` (高级筛选: a header row naming
+    // columns of the list, then rows of conditions; one row's conditions all
+    // hold, any row will do).
+    bool meetsCriteria(const Range &list, const Range &criteria, int row) const;
 };
 
 // A defined name (插入→名称→定义, the name box): cells of one sheet.
