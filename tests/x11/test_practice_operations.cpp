@@ -38,6 +38,8 @@ const QPoint kNameBox(45, 125);
 const QPoint kBoldButton(17, 104);
 const QPoint kInsertFunction(107, 125);
 QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
+// The auto filter's drop-down button in row 1 of column `column` (0-based).
+QPoint filterButton(int column) { return QPoint(34 + 72 * (column + 1) - 8, 166); }
 const QPoint kOnTheChart(600, 260);
 // The colours of the colour choices, in their order.
 const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
@@ -199,6 +201,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
     QTest::newRow("数据管理与分析: 高级筛选") << 6 << "data.advancedfilter";
+    QTest::newRow("数据管理与分析: 自动筛选 from the column's drop-down") << 6 << "data.autofilter";
     QTest::newRow("打印与页面设置: 页面设置 dialog") << 7 << "page.orientation";
 }
 
@@ -361,6 +364,33 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
             xinput::type(words[3]);
         }
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("data.autofilter")) {
+        // autofilter A1:D7, then filter B >=60 (or <60)
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("DFF"))); // 数据 → 筛选 → 自动筛选
+        const int column = words[1].at(0).unicode() - 'A';
+        // A value of the list first, then (全部) again: the list's entries work.
+        for (int down : {3, 1}) {
+            xinput::clickAt(inQuestion(filterButton(column)));
+            xinput::settle(300);
+            keys(XK_Down, down);
+            xinput::key(XK_Return);
+            xinput::settle(200);
+        }
+        xinput::clickAt(inQuestion(filterButton(column)));
+        xinput::settle(300);
+        xinput::shot(QStringLiteral("list-%1").arg(kind));
+        keys(XK_Down, 2); // (自定义...): the column chosen already
+        xinput::key(XK_Return);
+        xinput::settle(300);
+        xinput::key(XK_Tab);
+        const QStringList ops{"=", "<>", ">", ">=", "<", "<="};
+        const QString criterion = words[2];
+        const QString op = criterion.startsWith(QLatin1String(">=")) ? QStringLiteral(">=") : QStringLiteral("<");
+        keys(XK_Down, int(ops.indexOf(op)));
+        xinput::key(XK_Tab);
+        xinput::type(criterion.mid(op.size()));
         xinput::key(XK_Return);
     } else if (kind == QLatin1String("formula.crosssheet")) {
         for (const QString &entry : task.solution) {

@@ -514,7 +514,7 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
     return step;
 }
 
-QString customFilter(QWidget *parent, const Worksheet &sheet)
+QString customFilter(QWidget *parent, const Worksheet &sheet, int initialColumn)
 {
     const auto range = parseRange(sheet.filterRange);
     if (!range)
@@ -525,6 +525,7 @@ QString customFilter(QWidget *parent, const Worksheet &sheet)
     column->setObjectName(QStringLiteral("column"));
     for (int c = range->first.column; c <= range->last.column; ++c)
         column->addItem(columnLabel(sheet, range->first.row, c), c);
+    column->setCurrentIndex(std::max(0, column->findData(initialColumn)));
     auto *op = new QComboBox(d);
     op->setObjectName(QStringLiteral("operator"));
     const std::pair<const char *, const char *> ops[] = {{"等于", "="}, {"不等于", "<>"}, {"大于", ">"},

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTabBar>
@@ -617,6 +618,49 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
     button(formatting, QStringLiteral("边框"), QStringLiteral("边框（所有框线）"), "toolBorders", [this] { runStep(QStringLiteral("format %1 border=all").arg(selectedRange())); });
     button(formatting, QStringLiteral("填充"), QStringLiteral("填充颜色（黄色）"), "toolFill", [this] { runStep(QStringLiteral("format %1 fill=#ffff00").arg(selectedRange())); });
     button(formatting, QStringLiteral("字色"), QStringLiteral("字体颜色（红色）"), "toolFontColour", [this] { runStep(QStringLiteral("format %1 color=#ff0000").arg(selectedRange())); });
+
+    // The auto filter's drop-down: all, custom, or one of the column's values.
+    connect(m_view, &SheetView::filterButtonPressed, this, [this](int column, const QPoint &below) {
+        const auto &ws = m_editor.book().current();
+        const auto range = parseRange(ws.filterRange);
+        if (!range)
+            return;
+        std::vector<velmora::formula::Value> values;
+        for (int r = range->first.row + 1; r <= range->last.row; ++r) {
+            const auto v = ws.cells.value(CellRef{r, column});
+            if (!v.isEmpty() && std::find(values.begin(), values.end(), v) == values.end())
+                values.push_back(v);
+        }
+        // Numbers first in order, then text.
+        std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) {
+            if (a.isNumber() != b.isNumber())
+                return a.isNumber();
+            return a.isNumber() ? a.toDouble() < b.toDouble() : a.display() < b.display();
+        });
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("filterList"));
+        QAction *all = menu.addAction(QStringLiteral("(全部)"));
+        QAction *custom = menu.addAction(QStringLiteral("(自定义...)"));
+        std::vector<std::pair<QAction *, QString>> choices;
+        for (const auto &v : values) {
+            const QString text = v.isNumber() ? velmora::formula::formatNumber(v.toDouble()) : v.display();
+            choices.emplace_back(menu.addAction(text), text);
+        }
+        QAction *chosen = menu.exec(below);
+        const QString letter = columnName(column);
+        if (chosen == all) {
+            runStep(QStringLiteral("filter %1").arg(letter));
+        } else if (chosen == custom) {
+            const QString step = dialogs::customFilter(this, ws, column);
+            if (!step.isEmpty())
+                runStep(step);
+        } else {
+            for (const auto &[a, text] : choices) {
+                if (a == chosen)
+                    runStep(QStringLiteral("filter %1 %2").arg(letter, quoteWord(text)));
+            }
+        }
+    });
 
     // The format painter takes its second click on the sheet.
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
