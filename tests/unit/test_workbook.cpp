@@ -172,6 +172,11 @@ void TestWorkbook::steps_data()
                                               << "advfilter 1" << "list=A1:C5;criteria=F1:F2";
     QTest::newRow("advanced filter shown all") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2", "advancedfilter off"}
                                                << "advfilter 1" << "";
+    QTest::newRow("auto format replaces the formats") << QStringList{"format B3 italic=1 size=14", "autoformat A1:C5 colorful1"} << "format 1!B3" << "fill=#ffffcc";
+    QTest::newRow("auto format header") << QStringList{"autoformat A1:C5 colorful1"} << "format 1!A1" << "bold=1;color=#ffffff;fill=#000080";
+    QTest::newRow("auto format numbers only") << QStringList{"autoformat A1:C5 accounting1"} << "format 1!B2" << "numfmt=#,##0.00";
+    QTest::newRow("auto format text left") << QStringList{"autoformat A1:C5 accounting1"} << "format 1!A2" << "";
+    QTest::newRow("auto format banded rows") << QStringList{"autoformat A1:C5 list1"} << "format 1!C3" << "border=all;fill=#ccffcc";
     QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
 }
 
@@ -294,6 +299,8 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("advanced filter: criteria header not in the list") << "advancedfilter A1:B5 C1:C2" << "不在列表区域";
     QTest::newRow("advanced filter: copy onto the list") << "advancedfilter A1:C5 C1:C2 B3" << "重叠";
     QTest::newRow("advanced filter: copy off the sheet") << "advancedfilter A1:C5 C1:C2 A60" << "超出";
+    QTest::newRow("auto format: unknown style") << "autoformat A1:C5 3d" << "未知的自动套用格式";
+    QTest::newRow("auto format: one row") << "autoformat A1:C1 simple" << "两行";
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
@@ -503,6 +510,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("advanced filter: criteria row left out") << "data.advancedfilter" << "F1:G2" << "F1:G1";
     QTest::newRow("advanced filter: one subject only") << "data.advancedfilter" << "F1:G2" << "F1:F2";
     QTest::newRow("advanced filter: a row of the list left out") << "data.advancedfilter" << "A1:D(\\d)" << "A2:D\\1";
+    QTest::newRow("auto format: another style") << "format.autoformat" << "(simple|classic1|accounting1|list1)$" << "colorful1";
+    QTest::newRow("auto format: header row left out") << "format.autoformat" << "autoformat A1:" << "autoformat A2:";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
 }

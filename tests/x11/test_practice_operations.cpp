@@ -191,6 +191,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("数据输入与编辑: 数据→有效性, a list") << 2 << "edit.validation-list";
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
+    QTest::newRow("格式设置: 自动套用格式 dialog") << 3 << "format.autoformat";
     QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
     QTest::newRow("公式与函数: SUM through fx (插入函数)") << 4 << "SUM";
     QTest::newRow("公式与函数: 插入→名称→定义") << 4 << "formula.name";
@@ -391,6 +392,14 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         keys(XK_Down, int(ops.indexOf(op)));
         xinput::key(XK_Tab);
         xinput::type(criterion.mid(op.size()));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("format.autoformat")) {
+        // autoformat A1:D7 list1
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("OA"))); // 格式 → 自动套用格式
+        const QStringList styles{"simple", "classic1", "accounting1", "colorful1", "list1"};
+        keys(XK_Right, int(styles.indexOf(words[2])));
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_Return);
     } else if (kind == QLatin1String("formula.crosssheet")) {
         for (const QString &entry : task.solution) {

@@ -41,7 +41,7 @@ enum class Kind {
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
-    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter,
+    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter, AutoFormat,
 };
 
 bool isOperation(Kind kind)
@@ -58,7 +58,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::HideSheet, Kind::CopySheet};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList};
-    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
+    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
+                    Kind::AutoFormat};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
@@ -73,7 +74,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
                 Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
-                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter};
+                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat};
     }
 }
 
@@ -559,6 +560,16 @@ private:
             step(QStringLiteral("filter %1 %2").arg(formula::columnName(subject), pass ? QStringLiteral(">=60") : QStringLiteral("<60")));
             return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
                 .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
+        }
+        case Kind::AutoFormat: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.autoformat");
+            const char *const styles[][2] = {{"simple", "简单"}, {"classic1", "古典 1"}, {"accounting1", "会计 1"},
+                                             {"colorful1", "彩色 1"}, {"list1", "列表 1"}};
+            const int s = pick(5);
+            step(QStringLiteral("autoformat %1 %2").arg(table(), QLatin1String(styles[s][0])));
+            return QStringLiteral("为“%1”（%2）套用“%3”格式（格式→自动套用格式）。")
+                .arg(m_table, table(), QString::fromUtf8(styles[s][1]));
         }
         case Kind::AdvancedFilter: {
             marksSheet();

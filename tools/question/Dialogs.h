@@ -45,6 +45,8 @@ QString referenceText(const QString &sheet, const velmora::formula::Range &range
 QString dataValidation(QWidget *parent, const QString &range, const velmora::formula::Validation *current);
 // 数据→筛选→高级筛选 over `list`: an advancedfilter step, or empty when cancelled.
 QString advancedFilter(QWidget *parent, const QString &list);
+// 格式→自动套用格式 for `range`: an autoformat step, or empty when cancelled.
+QString autoFormat(QWidget *parent, const QString &range);
 void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs

@@ -431,6 +431,12 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!step.isEmpty())
             runStep(step);
     }, QKeySequence(QStringLiteral("Ctrl+1"))));
+    format->addAction(action(QStringLiteral("自动套用格式(&A)..."), "actionAutoFormat", [this] {
+        // A single cell stands for the table around it.
+        const QString step = dialogs::autoFormat(this, selectedRange().contains(u':') ? selectedRange() : currentRegion());
+        if (!step.isEmpty())
+            runStep(step);
+    }));
     format->addAction(action(QStringLiteral("条件格式(&D)..."), "actionConditionalFormat", [this] {
         const QString step = dialogs::conditionalFormat(this, selectedRange());
         if (!step.isEmpty())

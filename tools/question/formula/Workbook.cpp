@@ -502,6 +502,44 @@ bool Validation::allows(const Value &typed) const
     return x <= a;
 }
 
+QStringList autoFormatStyles()
+{
+    return {QStringLiteral("simple"), QStringLiteral("classic1"), QStringLiteral("accounting1"),
+            QStringLiteral("colorful1"), QStringLiteral("list1")};
+}
+
+std::optional<CellFormat> autoFormatCell(const QString &style, int row, int column, int rows, int columns, bool number)
+{
+    Q_UNUSED(columns);
+    CellFormat f;
+    const bool header = row == 0;
+    const bool last = row == rows - 1 && rows > 2;
+    if (style == QLatin1String("simple")) {
+        f.bold = header || last;
+        f.border = header || last ? QStringLiteral("outline") : QString();
+    } else if (style == QLatin1String("classic1")) {
+        f.italic = header;
+        f.bold = header || column == 0;
+        f.border = QStringLiteral("outline");
+    } else if (style == QLatin1String("accounting1")) {
+        f.bold = header;
+        f.align = header ? QStringLiteral("center") : QString();
+        if (!header && number)
+            f.numberFormat = QStringLiteral("#,##0.00");
+    } else if (style == QLatin1String("colorful1")) {
+        f.bold = header;
+        f.fill = header ? QStringLiteral("#000080") : QStringLiteral("#ffffcc");
+        f.color = header ? QStringLiteral("#ffffff") : QString();
+    } else if (style == QLatin1String("list1")) {
+        f.bold = header;
+        f.fill = header ? QStringLiteral("#c0c0c0") : row % 2 == 0 ? QStringLiteral("#ccffcc") : QString();
+        f.border = QStringLiteral("all");
+    } else {
+        return std::nullopt;
+    }
+    return f;
+}
+
 Workbook::Workbook()
 {
     for (int i = 1; i <= 3; ++i) {
@@ -831,6 +869,27 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         }
         std::erase_if(ws.conditions, [&](const Condition &old) { return old.range == *r; });
         ws.conditions.push_back(c);
+        return true;
+    }
+    if (verb == QLatin1String("autoformat")) {
+        // autoformat R STYLE: the range's formats replaced by the style's
+        const auto r = range(1);
+        if (!r) return badRange(1);
+        if (!needs(2)) return false;
+        if (r->rows() < 2) return fail(error, QStringLiteral("自动套用格式需要至少两行的区域"));
+        if (!autoFormatStyles().contains(w[2]))
+            return fail(error, QStringLiteral("未知的自动套用格式“%1”").arg(w[2]));
+        for (int row = r->first.row; row <= r->last.row; ++row) {
+            for (int column = r->first.column; column <= r->last.column; ++column) {
+                const CellRef at{row, column};
+                const CellFormat f = *autoFormatCell(w[2], row - r->first.row, column - r->first.column, r->rows(), r->columns(),
+                                                     ws.cells.value(at).isNumber());
+                if (f.isDefault())
+                    ws.formats.erase(at);
+                else
+                    ws.formats[at] = f;
+            }
+        }
         return true;
     }
     if (verb == QLatin1String("clearconditions")) {

@@ -63,6 +63,12 @@ struct CellFormat {
     bool set(const QString &key, const QString &value, QString *error);
 };
 
+// 格式→自动套用格式: the styles by their step names, and the format one of
+// them gives the cell at (row, column) of a rows x columns table whose first
+// row is its header (numbers only matter to the styles that format them).
+QStringList autoFormatStyles();
+std::optional<CellFormat> autoFormatCell(const QString &style, int row, int column, int rows, int columns, bool number);
+
 // 条件格式: cells of `range` whose value meets `op value` show `format` on top of their own.
 struct Condition {
     Range range;
