@@ -177,6 +177,12 @@ void TestWorkbook::steps_data()
     QTest::newRow("auto format numbers only") << QStringList{"autoformat A1:C5 accounting1"} << "format 1!B2" << "numfmt=#,##0.00";
     QTest::newRow("auto format text left") << QStringList{"autoformat A1:C5 accounting1"} << "format 1!A2" << "";
     QTest::newRow("auto format banded rows") << QStringList{"autoformat A1:C5 list1"} << "format 1!C3" << "border=all;fill=#ccffcc";
+    QTest::newRow("stacked chart") << QStringList{"chart A1:C5 subtype=stacked"} << "chart 1 1"
+                                   << "type=column;range=A1:C5;series=cols;title=;legend=1;sheet=0;subtype=stacked";
+    QTest::newRow("clustered chart written as before") << QStringList{"chart A1:C5 type=bar subtype=clustered"} << "chart 1 1"
+                                                       << "type=bar;range=A1:C5;series=cols;title=;legend=1;sheet=0";
+    QTest::newRow("stacking gone with a line chart") << QStringList{"chart A1:C5 subtype=percent", "charttype 1 line"} << "chart 1 1"
+                                                     << "type=line;range=A1:C5;series=cols;title=;legend=1;sheet=0";
     QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
 }
 
@@ -301,6 +307,7 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("advanced filter: copy off the sheet") << "advancedfilter A1:C5 C1:C2 A60" << "超出";
     QTest::newRow("auto format: unknown style") << "autoformat A1:C5 3d" << "未知的自动套用格式";
     QTest::newRow("auto format: one row") << "autoformat A1:C1 simple" << "两行";
+    QTest::newRow("chart: a stacked pie") << "chart A1:C5 type=pie subtype=stacked" << "堆积";
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
@@ -512,6 +519,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("advanced filter: a row of the list left out") << "data.advancedfilter" << "A1:D(\\d)" << "A2:D\\1";
     QTest::newRow("auto format: another style") << "format.autoformat" << "(simple|classic1|accounting1|list1)$" << "colorful1";
     QTest::newRow("auto format: header row left out") << "format.autoformat" << "autoformat A1:" << "autoformat A2:";
+    QTest::newRow("chart subtype: clustered") << "chart.subtype" << " subtype=\\w+" << "";
+    QTest::newRow("chart subtype: series in rows") << "chart.subtype" << "series=cols" << "series=rows";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
 }

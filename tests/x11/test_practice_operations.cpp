@@ -199,6 +199,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("公式与函数: references to other sheets typed") << 4 << "formula.crosssheet";
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
+    QTest::newRow("图表: 图表向导 with a 子图表类型") << 5 << "chart.subtype";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
     QTest::newRow("数据管理与分析: 高级筛选") << 6 << "data.advancedfilter";
@@ -401,6 +402,16 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         keys(XK_Right, int(styles.indexOf(words[2])));
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_Return);
+    } else if (kind == QLatin1String("chart.subtype")) {
+        // chart A1:D7 type=bar|column series=cols legend=1 sheet=0 title= subtype=stacked|percent
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        keys(XK_Down, words.contains(QStringLiteral("type=bar")) ? 1 : 0);
+        xinput::key(XK_Tab); // to 子图表类型
+        keys(XK_Down, words.contains(QStringLiteral("subtype=percent")) ? 2 : 1);
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_f, Qt::AltModifier); // 完成
+        xinput::settle(500);                // the chart drawn before the screenshot
     } else if (kind == QLatin1String("formula.crosssheet")) {
         for (const QString &entry : task.solution) {
             STEP(nameBox(entry.section(u' ', 1, 1)));

@@ -653,7 +653,9 @@ QString chartWizard(QWidget *parent, const QString &range)
 
     auto *p1 = new QWidget;
     auto *l1 = new QVBoxLayout(p1);
-    l1->addWidget(new QLabel(QStringLiteral("图表类型(C):"), p1));
+    auto *kinds = new QGridLayout;
+    kinds->addWidget(new QLabel(QStringLiteral("图表类型(C):"), p1), 0, 0);
+    kinds->addWidget(new QLabel(QStringLiteral("子图表类型(T):"), p1), 0, 1);
     auto *type = new QListWidget(p1);
     type->setObjectName(QStringLiteral("chartType"));
     const std::pair<const char *, const char *> types[] = {{"柱形图", "column"}, {"条形图", "bar"}, {"折线图", "line"},
@@ -664,7 +666,29 @@ QString chartWizard(QWidget *parent, const QString &range)
     }
     type->setCurrentRow(0);
     type->setFocus();
-    l1->addWidget(type);
+    kinds->addWidget(type, 1, 0);
+    auto *sub = new QListWidget(p1);
+    sub->setObjectName(QStringLiteral("chartSubtype"));
+    kinds->addWidget(sub, 1, 1);
+    l1->addLayout(kinds);
+    // 子图表类型: columns and bars clustered, stacked or stacked to 100%.
+    auto fillSubtypes = [=] {
+        sub->clear();
+        const QString t = type->currentItem() ? type->currentItem()->data(Qt::UserRole).toString() : QString();
+        if (t == QLatin1String("column") || t == QLatin1String("bar")) {
+            const QString shape = t == QLatin1String("column") ? QStringLiteral("柱形图") : QStringLiteral("条形图");
+            const std::pair<QString, const char *> subs[] = {{QStringLiteral("簇状") + shape, "clustered"},
+                                                             {QStringLiteral("堆积") + shape, "stacked"},
+                                                             {QStringLiteral("百分比堆积") + shape, "percent"}};
+            for (const auto &[label, value] : subs)
+                (new QListWidgetItem(label, sub))->setData(Qt::UserRole, QLatin1String(value));
+        } else {
+            (new QListWidgetItem(type->currentItem() ? type->currentItem()->text() : QString(), sub))->setData(Qt::UserRole, QString());
+        }
+        sub->setCurrentRow(0);
+    };
+    fillSubtypes();
+    QObject::connect(type, &QListWidget::currentRowChanged, d, fillSubtypes);
     pages->addWidget(p1);
 
     auto *p2 = new QWidget;
@@ -740,6 +764,9 @@ QString chartWizard(QWidget *parent, const QString &range)
                    .arg(legend->isChecked() ? 1 : 0)
                    .arg(asSheet->isChecked() ? 1 : 0)
                    .arg(quoteWord(QStringLiteral("title=") + title->text()));
+        const QString subtype = sub->currentItem() ? sub->currentItem()->data(Qt::UserRole).toString() : QString();
+        if (!subtype.isEmpty() && subtype != QLatin1String("clustered"))
+            step += QStringLiteral(" subtype=") + subtype;
     }
     delete d;
     return step;

@@ -1284,12 +1284,16 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             const QString k = w[i].left(eq);
             const QString v = w[i].mid(eq + 1);
             if (k == QLatin1String("type") && kChartTypes.contains(v)) chart.type = v;
+            else if (k == QLatin1String("subtype") && (v == QLatin1String("clustered") || v == QLatin1String("stacked") || v == QLatin1String("percent")))
+                chart.subtype = v == QLatin1String("clustered") ? QString() : v;
             else if (k == QLatin1String("series") && (v == QLatin1String("rows") || v == QLatin1String("cols"))) chart.series = v;
             else if (k == QLatin1String("title")) chart.title = v;
             else if (k == QLatin1String("legend") && (v == QLatin1String("0") || v == QLatin1String("1"))) chart.legend = v == QLatin1String("1");
             else if (k == QLatin1String("sheet") && (v == QLatin1String("0") || v == QLatin1String("1"))) chart.asSheet = v == QLatin1String("1");
             else return fail(error, QStringLiteral("图表设置“%1”有误").arg(w[i]));
         }
+        if (!chart.subtype.isEmpty() && chart.type != QLatin1String("column") && chart.type != QLatin1String("bar"))
+            return fail(error, QStringLiteral("只有柱形图和条形图有堆积的子图表类型"));
         ws.charts.push_back(chart);
         return true;
     }
@@ -1302,6 +1306,9 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         if (verb == QLatin1String("charttype")) {
             if (!kChartTypes.contains(w[2])) return fail(error, QStringLiteral("未知的图表类型“%1”").arg(w[2]));
             ws.charts[size_t(i)].type = w[2];
+            // A stacked look only columns and bars have.
+            if (w[2] != QLatin1String("column") && w[2] != QLatin1String("bar"))
+                ws.charts[size_t(i)].subtype.clear();
         } else {
             const auto r = range(2);
             if (!r) return badRange(2);
@@ -1574,9 +1581,11 @@ QMap<QString, QString> Workbook::facts() const
             const Chart &ch = ws.charts[c];
             f.insert(QStringLiteral("chart %1 %2").arg(n).arg(c + 1),
                      QStringLiteral("type=%1;range=%2;series=%3;title=%4;legend=%5;sheet=%6")
-                         .arg(ch.type, ch.range, ch.series, ch.title)
-                         .arg(ch.legend ? 1 : 0)
-                         .arg(ch.asSheet ? 1 : 0));
+                             .arg(ch.type, ch.range, ch.series, ch.title)
+                             .arg(ch.legend ? 1 : 0)
+                             .arg(ch.asSheet ? 1 : 0)
+                         // Clustered, the default, is not written, so older facts still read the same.
+                         + (ch.subtype.isEmpty() ? QString() : QStringLiteral(";subtype=") + ch.subtype));
         }
         const PageSetup d;
         const PageSetup &p = ws.page;

@@ -95,6 +95,7 @@ struct Validation {
 
 struct Chart {
     QString type = QStringLiteral("column"); // column, bar, line, pie, area, scatter
+    QString subtype; // column, bar: "" clustered, "stacked", "percent" (百分比堆积)
     QString range;
     QString series = QStringLiteral("cols"); // rows or cols
     QString title;
