@@ -183,6 +183,14 @@ void TestWorkbook::steps_data()
                                                        << "type=bar;range=A1:C5;series=cols;title=;legend=1;sheet=0";
     QTest::newRow("stacking gone with a line chart") << QStringList{"chart A1:C5 subtype=percent", "charttype 1 line"} << "chart 1 1"
                                                      << "type=line;range=A1:C5;series=cols;title=;legend=1;sheet=0";
+    QTest::newRow("chart sheet: a tab before the data") << QStringList{"chart A1:C5 sheet=1"} << "sheet 1 name" << "Chart1";
+    QTest::newRow("chart sheet: the data sheet moved on") << QStringList{"chart A1:C5 sheet=1"} << "sheet 2 name" << "Sheet1";
+    QTest::newRow("chart sheet: its chart names the data's sheet") << QStringList{"chart A1:C5 sheet=1"} << "chart 1 1"
+                                                                  << "type=column;range=A1:C5;series=cols;title=;legend=1;sheet=1;source=2";
+    QTest::newRow("chart sheet: the data sheet keeps no chart") << QStringList{"chart A1:C5 sheet=1"} << "chart 2 1" << "";
+    QTest::newRow("chart sheet: a second one") << QStringList{"chart A1:C5 sheet=1", "activate Sheet1", "chart A1:B5 sheet=1"} << "sheet 2 name" << "Chart2";
+    QTest::newRow("chart sheet: follows a renamed data sheet") << QStringList{"chart A1:C5 sheet=1", "renamesheet Sheet1 成绩", "movesheet Chart1 4"}
+                                                               << "chart 4 1" << "type=column;range=A1:C5;series=cols;title=;legend=1;sheet=1;source=1";
     QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
 }
 
@@ -308,6 +316,7 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("auto format: unknown style") << "autoformat A1:C5 3d" << "未知的自动套用格式";
     QTest::newRow("auto format: one row") << "autoformat A1:C1 simple" << "两行";
     QTest::newRow("chart: a stacked pie") << "chart A1:C5 type=pie subtype=stacked" << "堆积";
+    QTest::newRow("chart sheet: no typing on it") << "chart A1:C5 sheet=1\nenter A1 5" << "图表工作表";
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
@@ -321,9 +330,15 @@ void TestWorkbook::refusedStepsChangeNothing()
     QFETCH(QString, why);
     Editor editor;
     editor.reset(marks());
+    // Lines before the last set the scene.
+    QStringList lines = step.split(u'\n');
+    const QString refused = lines.takeLast();
+    for (const QString &line : std::as_const(lines))
+        QVERIFY(editor.run(line));
+    editor.reset(Workbook(editor.book()));
     const auto before = editor.book().facts();
     QString error;
-    QVERIFY(!editor.run(step, &error));
+    QVERIFY(!editor.run(refused, &error));
     QVERIFY2(error.contains(why), qPrintable(error));
     QCOMPARE(editor.book().facts(), before);
     QVERIFY(!editor.canUndo());
@@ -521,6 +536,7 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("auto format: header row left out") << "format.autoformat" << "autoformat A1:" << "autoformat A2:";
     QTest::newRow("chart subtype: clustered") << "chart.subtype" << " subtype=\\w+" << "";
     QTest::newRow("chart subtype: series in rows") << "chart.subtype" << "series=cols" << "series=rows";
+    QTest::newRow("chart sheet: as an object instead") << "chart.sheet" << "sheet=1" << "sheet=0";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
 }

@@ -200,6 +200,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("图表: 图表向导 with a 子图表类型") << 5 << "chart.subtype";
+    QTest::newRow("图表: 图表向导 作为新工作表插入") << 5 << "chart.sheet";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
     QTest::newRow("数据管理与分析: 高级筛选") << 6 << "data.advancedfilter";
@@ -412,6 +413,20 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_f, Qt::AltModifier); // 完成
         xinput::settle(500);                // the chart drawn before the screenshot
+    } else if (kind == QLatin1String("chart.sheet")) {
+        // chart A1:D7 type=line|column series=cols legend=1 sheet=1 title=
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        keys(XK_Down, words.contains(QStringLiteral("type=line")) ? 2 : 0);
+        for (int step = 0; step < 3; ++step) { // 下一步 to 图表位置
+            xinput::key(XK_n, Qt::AltModifier);
+            xinput::settle(250);
+        }
+        xinput::key(XK_s, Qt::AltModifier); // 作为新工作表插入
+        xinput::settle(250);
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_f, Qt::AltModifier); // 完成
+        xinput::settle(500);
     } else if (kind == QLatin1String("formula.crosssheet")) {
         for (const QString &entry : task.solution) {
             STEP(nameBox(entry.section(u' ', 1, 1)));

@@ -41,7 +41,7 @@ enum class Kind {
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
-    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter, AutoFormat, ChartSubtype,
+    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter, AutoFormat, ChartSubtype, ChartSheet,
 };
 
 bool isOperation(Kind kind)
@@ -62,7 +62,7 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::AutoFormat};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
-    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype};
+    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
     default:
@@ -74,7 +74,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
                 Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
-                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat, Kind::ChartSubtype};
+                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat, Kind::ChartSubtype, Kind::ChartSheet};
     }
 }
 
@@ -560,6 +560,14 @@ private:
             step(QStringLiteral("filter %1 %2").arg(formula::columnName(subject), pass ? QStringLiteral(">=60") : QStringLiteral("<60")));
             return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
                 .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
+        }
+        case Kind::ChartSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.sheet");
+            const bool line = pick(2) == 0;
+            step(QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=1 title=").arg(table(), line ? QStringLiteral("line") : QStringLiteral("column")));
+            return QStringLiteral("用“%1”的数据（%2）创建%3，系列产生在列，在图表向导第4步选择“作为新工作表插入”。")
+                .arg(m_table, table(), line ? QStringLiteral("折线图") : QStringLiteral("柱形图"));
         }
         case Kind::ChartSubtype: {
             salesSheet();

@@ -886,11 +886,16 @@ void QuestionWindow::refresh()
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
     if (auto *freeze = findChild<QAction *>(QStringLiteral("actionFreeze")))
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
+    // A chart sheet shows its chart alone, without row and column headers.
+    m_view->horizontalHeader()->setVisible(!ws.chartSheet);
+    m_view->verticalHeader()->setVisible(!ws.chartSheet);
     if (ws.charts.empty()) {
         m_chart->hide();
     } else {
         const auto &chart = ws.charts.back();
-        m_chart->show(velmora::formula::chartData(ws.cells, chart), chart);
+        // A chart sheet draws the cells of the sheet it was made from.
+        const velmora::formula::Sheet *data = chart.source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(chart.source);
+        m_chart->show(data ? velmora::formula::chartData(*data, chart) : velmora::formula::ChartData{}, chart);
         placeChart();
         m_chart->raise();
     }

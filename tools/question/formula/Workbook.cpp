@@ -752,6 +752,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
 
     if (verb == QLatin1String("enter")) {
         if (!needs(1)) return false;
+        if (ws.chartSheet) return fail(error, QStringLiteral("图表工作表上不能输入"));
         const auto r = parseCellRef(w[1]);
         // A constant outside the cell's 有效性 is refused, as the candidates know it.
         if (r && !rest.startsWith(u'=')) {
@@ -1294,6 +1295,19 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         }
         if (!chart.subtype.isEmpty() && chart.type != QLatin1String("column") && chart.type != QLatin1String("bar"))
             return fail(error, QStringLiteral("只有柱形图和条形图有堆积的子图表类型"));
+        if (ws.chartSheet)
+            return fail(error, QStringLiteral("图表工作表上没有数据"));
+        if (chart.asSheet) {
+            // A chart sheet of its own, before the data's sheet, named Chart1, Chart2 …
+            chart.source = ws.name;
+            Worksheet sheet;
+            for (int n = 1; sheet.name.isEmpty() || indexOf(sheet.name) >= 0; ++n)
+                sheet.name = QStringLiteral("Chart%1").arg(n);
+            sheet.chartSheet = true;
+            sheet.charts.push_back(chart);
+            m_sheets.insert(m_sheets.begin() + m_active, sheet);
+            return true; // the new sheet is active: it takes the data sheet's place
+        }
         ws.charts.push_back(chart);
         return true;
     }
@@ -1478,6 +1492,12 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             if (defined.sheet == old)
                 defined.sheet = w[2];
         }
+        for (Worksheet &other : m_sheets) {
+            for (Chart &chart : other.charts) {
+                if (chart.source == old)
+                    chart.source = w[2];
+            }
+        }
         return true;
     }
     if (verb == QLatin1String("movesheet") || verb == QLatin1String("copysheet")) {
@@ -1585,7 +1605,9 @@ QMap<QString, QString> Workbook::facts() const
                              .arg(ch.legend ? 1 : 0)
                              .arg(ch.asSheet ? 1 : 0)
                          // Clustered, the default, is not written, so older facts still read the same.
-                         + (ch.subtype.isEmpty() ? QString() : QStringLiteral(";subtype=") + ch.subtype));
+                         + (ch.subtype.isEmpty() ? QString() : QStringLiteral(";subtype=") + ch.subtype)
+                         // A chart sheet's data: the sheet by its place, as cells are named.
+                         + (ch.source.isEmpty() ? QString() : QStringLiteral(";source=%1").arg(indexOf(ch.source) + 1)));
         }
         const PageSetup d;
         const PageSetup &p = ws.page;

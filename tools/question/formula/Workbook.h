@@ -101,6 +101,7 @@ struct Chart {
     QString title;
     bool legend = true;
     bool asSheet = false;
+    QString source; // a chart sheet's: the sheet its range is on
     bool operator==(const Chart &) const = default;
 };
 
@@ -128,6 +129,7 @@ struct PageSetup {
 
 struct Worksheet {
     QString name;
+    bool chartSheet = false; // 作为新工作表插入: a tab holding one chart and no cells
     QString tabColor;
     bool hidden = false;
     Sheet cells;
