@@ -191,6 +191,15 @@ void TestWorkbook::steps_data()
     QTest::newRow("chart sheet: a second one") << QStringList{"chart A1:C5 sheet=1", "activate Sheet1", "chart A1:B5 sheet=1"} << "sheet 2 name" << "Chart2";
     QTest::newRow("chart sheet: follows a renamed data sheet") << QStringList{"chart A1:C5 sheet=1", "renamesheet Sheet1 成绩", "movesheet Chart1 4"}
                                                                << "chart 4 1" << "type=column;range=A1:C5;series=cols;title=;legend=1;sheet=1;source=1";
+    QTest::newRow("pivot: on a new sheet before the data") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "sheet 1 name" << "Sheet4";
+    QTest::newRow("pivot: its caption") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!A3" << "求和项:数学";
+    QTest::newRow("pivot: the row field") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!A4" << "语文";
+    QTest::newRow("pivot: items in order") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!A6" << "80";
+    QTest::newRow("pivot: a sum per item") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!B7" << "131";
+    QTest::newRow("pivot: the grand total") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!B8" << "278";
+    QTest::newRow("pivot: a count per item") << QStringList{"pivot A1:C5 row=B data=A func=count"} << "cell 1!B7" << "2";
+    QTest::newRow("pivot: the count's caption") << QStringList{"pivot A1:C5 row=B data=A func=count"} << "cell 1!A3" << "计数项:姓名";
+    QTest::newRow("pivot: the data sheet untouched") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 2!C2" << "59";
     QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
 }
 
@@ -317,6 +326,8 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("auto format: one row") << "autoformat A1:C1 simple" << "两行";
     QTest::newRow("chart: a stacked pie") << "chart A1:C5 type=pie subtype=stacked" << "堆积";
     QTest::newRow("chart sheet: no typing on it") << "chart A1:C5 sheet=1\nenter A1 5" << "图表工作表";
+    QTest::newRow("pivot: a field outside the list") << "pivot A1:B5 row=A data=C func=sum" << "数据区域内";
+    QTest::newRow("pivot: unknown summary") << "pivot A1:C5 row=A data=C func=average" << "数据透视表设置";
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
@@ -537,6 +548,9 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("chart subtype: clustered") << "chart.subtype" << " subtype=\\w+" << "";
     QTest::newRow("chart subtype: series in rows") << "chart.subtype" << "series=cols" << "series=rows";
     QTest::newRow("chart sheet: as an object instead") << "chart.sheet" << "sheet=1" << "sheet=0";
+    QTest::newRow("pivot: 销售额 counted") << "data.pivot" << "data=\\w func=\\w+" << "data=C func=count";
+    QTest::newRow("pivot: by the names") << "data.pivot" << "row=A" << "row=B";
+    QTest::newRow("pivot: a row of the list left out") << "data.pivot" << "A1:C(\\d)" << "A2:C\\1";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
 }

@@ -204,6 +204,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
     QTest::newRow("数据管理与分析: 高级筛选") << 6 << "data.advancedfilter";
+    QTest::newRow("数据管理与分析: 数据透视表") << 6 << "data.pivot";
     QTest::newRow("数据管理与分析: 自动筛选 from the column's drop-down") << 6 << "data.autofilter";
     QTest::newRow("打印与页面设置: 页面设置 dialog") << 7 << "page.orientation";
 }
@@ -427,6 +428,19 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_f, Qt::AltModifier); // 完成
         xinput::settle(500);
+    } else if (kind == QLatin1String("data.pivot")) {
+        // pivot A1:C7 row=A data=C func=sum / data=B func=count
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("DP"))); // 数据 → 数据透视表和数据透视图; 行 is 部门 already
+        xinput::key(XK_Tab);               // 数据: the last column unless 姓名 is counted
+        if (words.contains(QStringLiteral("func=count"))) {
+            xinput::key(XK_Up);
+            xinput::key(XK_Tab);
+            xinput::key(XK_Down); // 计数
+        }
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+        xinput::settle(300);
     } else if (kind == QLatin1String("formula.crosssheet")) {
         for (const QString &entry : task.solution) {
             STEP(nameBox(entry.section(u' ', 1, 1)));

@@ -41,7 +41,7 @@ enum class Kind {
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
-    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter, AutoFormat, ChartSubtype, ChartSheet,
+    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter, AutoFormat, ChartSubtype, ChartSheet, Pivot,
 };
 
 bool isOperation(Kind kind)
@@ -63,7 +63,7 @@ std::vector<Kind> kindsOf(int chapter)
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
-    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter};
+    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
@@ -74,7 +74,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
                 Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
-                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat, Kind::ChartSubtype, Kind::ChartSheet};
+                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat, Kind::ChartSubtype, Kind::ChartSheet, Kind::Pivot};
     }
 }
 
@@ -560,6 +560,24 @@ private:
             step(QStringLiteral("filter %1 %2").arg(formula::columnName(subject), pass ? QStringLiteral(">=60") : QStringLiteral("<60")));
             return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
                 .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
+        }
+        case Kind::Pivot: {
+            m_task.kind = QStringLiteral("data.pivot");
+            m_table = QStringLiteral("部门销售表");
+            set(0, 0, QStringLiteral("部门"));
+            set(0, 1, QStringLiteral("姓名"));
+            set(0, 2, QStringLiteral("销售额"));
+            m_names = names(kPeople, int(std::size(kPeople)));
+            for (int r = 1; r <= m_rows; ++r) {
+                set(r, 0, pickOf(kDepartments, 3));
+                set(r, 1, m_names[r - 1]);
+                set(r, 2, QString::number(1000 + 10 * pick(900)));
+            }
+            const bool count = pick(3) == 0;
+            step(QStringLiteral("pivot %1 row=A data=%2 func=%3").arg(table(2), count ? QStringLiteral("B") : QStringLiteral("C"),
+                                                                       count ? QStringLiteral("count") : QStringLiteral("sum")));
+            return QStringLiteral("用“%1”（%2）在新工作表中创建数据透视表：行字段为“部门”，数据为%3（数据→数据透视表和数据透视图）。")
+                .arg(m_table, table(2), count ? QStringLiteral("“姓名”的计数") : QStringLiteral("“销售额”的求和"));
         }
         case Kind::ChartSheet: {
             salesSheet();

@@ -47,6 +47,8 @@ QString dataValidation(QWidget *parent, const QString &range, const velmora::for
 QString advancedFilter(QWidget *parent, const QString &list);
 // 格式→自动套用格式 for `range`: an autoformat step, or empty when cancelled.
 QString autoFormat(QWidget *parent, const QString &range);
+// 数据→数据透视表和数据透视图 over `range`: a pivot step, or empty when cancelled.
+QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs

@@ -523,6 +523,12 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         runStep(QStringLiteral("autofilter ") + range);
     }));
 
+    data->addAction(action(QStringLiteral("数据透视表和数据透视图(&P)..."), "actionPivot", [this] {
+        const QString range = selectedRange().contains(u':') ? selectedRange() : currentRegion();
+        const QString step = dialogs::pivotTable(this, m_editor.book().current(), range);
+        if (!step.isEmpty())
+            runStep(step);
+    }));
     data->addAction(action(QStringLiteral("有效性(&L)..."), "actionValidation", [this] {
         const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
         const Validation *current = nullptr;
