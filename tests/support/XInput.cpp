@@ -167,13 +167,47 @@ void key(unsigned keysym, Qt::KeyboardModifiers modifiers)
     settle(30);
 }
 
+namespace {
+// A key code the keyboard map leaves empty, for characters no key has.
+xcb_keycode_t spareKeycode()
+{
+    static xcb_keycode_t spare = [] {
+        const xcb_setup_t *setup = xcb_get_setup(server().connection);
+        for (int code = setup->max_keycode; code >= setup->min_keycode; --code) {
+            if (xcb_key_symbols_get_keysym(server().symbols, xcb_keycode_t(code), 0) == XCB_NO_SYMBOL
+                && xcb_key_symbols_get_keysym(server().symbols, xcb_keycode_t(code), 1) == XCB_NO_SYMBOL)
+                return xcb_keycode_t(code);
+        }
+        qFatal("no spare key code for typing");
+        return xcb_keycode_t(0);
+    }();
+    return spare;
+}
+
+// A character no key has (汉字): the spare key given its Unicode keysym, then pressed.
+void typeUnicode(char32_t c)
+{
+    const xcb_keycode_t code = spareKeycode();
+    const xcb_keysym_t syms[2] = {xcb_keysym_t(0x01000000u | c), xcb_keysym_t(0x01000000u | c)};
+    xcb_change_keyboard_mapping(server().connection, 1, code, 2, syms);
+    free(xcb_get_input_focus_reply(server().connection, xcb_get_input_focus(server().connection), nullptr));
+    settle(120); // every client reads the new map before the key comes
+    server().fake(XCB_KEY_PRESS, code);
+    server().fake(XCB_KEY_RELEASE, code);
+    settle(120);
+}
+} // namespace
+
 void type(const QString &text)
 {
-    for (const QChar c : text) {
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x20 || c == 0x7f)
+            qFatal("type() takes printable characters only");
         // Printable Latin-1 keysyms are the characters' own codes.
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            qFatal("type() takes printable ASCII only");
-        key(c.unicode());
+        if (c <= 0x7e)
+            key(unsigned(c));
+        else
+            typeUnicode(c);
     }
     settle();
 }

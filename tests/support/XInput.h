@@ -33,7 +33,7 @@ void drag(QPoint from, QPoint to, Qt::MouseButton button);
 // One key by its X keysym (XK_Tab, XK_Return, ...), with Shift, Control or
 // Alt held when asked.
 void key(unsigned keysym, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Printable ASCII text, key by key.
+// Printable text, key by key; characters no key has (汉字) through a spare key.
 void type(const QString &text);
 
 // True when `window` is mapped and all its ancestors are: on the screen,

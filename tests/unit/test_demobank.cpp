@@ -176,6 +176,9 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     QString why;
     QVERIFY2(velmora::formula::isAnswered(task, editor.book(), facts, &why), qPrintable(th + QLatin1Char(' ') + why));
     velmora::formula::Editor damaged = editor;
+    // A chart sheet takes no entries: the damage goes on the data's sheet after it.
+    if (damaged.book().current().chartSheet)
+        QVERIFY(damaged.run(QStringLiteral("activate ") + velmora::formula::quoteWord(damaged.book().sheet(damaged.book().active() + 1).name)));
     QVERIFY(damaged.run(QStringLiteral("enter Z60 x")));
     QVERIFY2(!velmora::formula::isAnswered(task, damaged.book(), facts), qPrintable(th));
     while (editor.undo()) {

@@ -57,6 +57,10 @@ class TestWorkbook : public QObject {
 private slots:
     void steps_data();
     void steps();
+    void namesAndOtherSheets_data();
+    void namesAndOtherSheets();
+    void validationRefusesEntries_data();
+    void validationRefusesEntries();
     void refusedStepsChangeNothing_data();
     void refusedStepsChangeNothing();
     void undoAndRedo();
@@ -129,6 +133,122 @@ void TestWorkbook::steps_data()
     QTest::newRow("chart type changed") << QStringList{"chart A1:C5", "charttype 1 pie"} << "chart 1 1"
                                         << "type=pie;range=A1:C5;series=cols;title=;legend=1;sheet=0";
     QTest::newRow("entry keeps its spaces") << QStringList{"enter D4 a  \"b\""} << "cell 1!D4" << "a  \"b\"";
+    QTest::newRow("name on the active sheet") << QStringList{"name 语文 B2:B5"} << "name 语文" << "1!B2:B5";
+    QTest::newRow("name on another sheet") << QStringList{"name 销量 \"'Sheet2'!$A$1:$A$3\""} << "name 销量" << "2!A1:A3";
+    QTest::newRow("name follows its sheet") << QStringList{"name 销量 Sheet2!A1:A3", "renamesheet Sheet2 一月", "movesheet 一月 3"}
+                                            << "name 销量" << "3!A1:A3";
+    QTest::newRow("name redefined, not doubled") << QStringList{"name 语文 B2:B5", "name 语文 B2:B3"} << "name 语文" << "1!B2:B3";
+    QTest::newRow("name deleted") << QStringList{"name 语文 B2:B5", "name 语文"} << "name 语文" << "";
+    QTest::newRow("name gone with its sheet") << QStringList{"name 销量 Sheet2!A1", "deletesheet Sheet2"} << "name 销量" << "";
+    QTest::newRow("renamed sheet renamed in formulas") << QStringList{"enter D1 =SUM(Sheet2!A1:A3)+'Sheet2'!B1+\"Sheet2!A1\"", "renamesheet Sheet2 \"一 月\""}
+                                                       << "cell 1!D1" << "=SUM('一 月'!A1:A3)+'一 月'!B1+\"Sheet2!A1\"";
+    QTest::newRow("inserted rows leave other sheets' references") << QStringList{"enter D1 =Sheet2!B3+B3", "insertrows 2:2"}
+                                                                  << "cell 1!D1" << "=Sheet2!B3+B4";
+    QTest::newRow("validation rule") << QStringList{"validate C2:C5 type=whole op=between min=0.0 max=100"} << "validation 1!C2:C5"
+                                     << "type=whole;op=between;min=0;max=100";
+    QTest::newRow("validation one bound") << QStringList{"validate B2 type=decimal op=>= min=60"} << "validation 1!B2" << "type=decimal;op=>=;min=60";
+    QTest::newRow("validation list trimmed") << QStringList{"validate D2:D5 \"type=list\" \"source=男, 女,\""} << "validation 1!D2:D5" << "type=list;source=男,女";
+    QTest::newRow("validation replaced on its range") << QStringList{"validate C2:C5 type=whole min=0 max=100", "validate C2:C5 type=list source=A,B"}
+                                                      << "validation 1!C2:C5" << "type=list;source=A,B";
+    QTest::newRow("validation cleared") << QStringList{"validate C2:C5 type=whole min=0 max=100", "validate A1:D9 off"} << "validation 1!C2:C5" << "";
+    QTest::newRow("allowed entry") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 100"} << "cell 1!C3" << "100";
+    QTest::newRow("allowed list entry") << QStringList{"validate D2:D5 type=list source=男,女", "enter D2 女"} << "cell 1!D2" << "女";
+    QTest::newRow("formulas not checked") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 =B3*2"} << "cell 1!C3" << "=B3*2";
+    QTest::newRow("entry cleared in a checked cell") << QStringList{"validate C2:C5 type=whole min=0 max=100", "enter C3 "} << "cell 1!C3" << "";
+    QTest::newRow("advanced filter copies the rows met") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2 A8"}
+                                                         << "cell 1!A9" << "王芳";
+    QTest::newRow("advanced filter copy: header and rows") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2 A8"}
+                                                           << "cell 1!A10" << "李娜";
+    QTest::newRow("advanced filter copy: nothing after them") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2 A8"}
+                                                              << "cell 1!A11" << "";
+    QTest::newRow("advanced filter: rows of criteria are alternatives")
+        << QStringList{"enter F1 语文", "enter G1 数学", "enter F2 92", "enter G2 <65", "enter F3 75", "advancedfilter A1:C5 F1:G3 $E$8"}
+        << "cell 1!E10" << "刘洋";
+    QTest::newRow("advanced filter: the alternatives' first") << QStringList{"enter F1 语文", "enter G1 数学", "enter F2 92", "enter G2 <65", "enter F3 75", "advancedfilter A1:C5 F1:G3 E8"}
+                                                              << "cell 1!E9" << "李娜";
+    QTest::newRow("advanced filter copies values of formulas") << QStringList{"enter D2 =B2+C2", "enter D1 总分", "enter F1 总分", "enter F2 >130", "advancedfilter A1:D5 F1:F2 A8"}
+                                                               << "cell 1!D9" << "139";
+    QTest::newRow("advanced filter in place") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2"}
+                                              << "advfilter 1" << "list=A1:C5;criteria=F1:F2";
+    QTest::newRow("advanced filter shown all") << QStringList{"enter F1 数学", "enter F2 >=70", "advancedfilter A1:C5 F1:F2", "advancedfilter off"}
+                                               << "advfilter 1" << "";
+    QTest::newRow("auto format replaces the formats") << QStringList{"format B3 italic=1 size=14", "autoformat A1:C5 colorful1"} << "format 1!B3" << "fill=#ffffcc";
+    QTest::newRow("auto format header") << QStringList{"autoformat A1:C5 colorful1"} << "format 1!A1" << "bold=1;color=#ffffff;fill=#000080";
+    QTest::newRow("auto format numbers only") << QStringList{"autoformat A1:C5 accounting1"} << "format 1!B2" << "numfmt=#,##0.00";
+    QTest::newRow("auto format text left") << QStringList{"autoformat A1:C5 accounting1"} << "format 1!A2" << "";
+    QTest::newRow("auto format banded rows") << QStringList{"autoformat A1:C5 list1"} << "format 1!C3" << "border=all;fill=#ccffcc";
+    QTest::newRow("stacked chart") << QStringList{"chart A1:C5 subtype=stacked"} << "chart 1 1"
+                                   << "type=column;range=A1:C5;series=cols;title=;legend=1;sheet=0;subtype=stacked";
+    QTest::newRow("clustered chart written as before") << QStringList{"chart A1:C5 type=bar subtype=clustered"} << "chart 1 1"
+                                                       << "type=bar;range=A1:C5;series=cols;title=;legend=1;sheet=0";
+    QTest::newRow("stacking gone with a line chart") << QStringList{"chart A1:C5 subtype=percent", "charttype 1 line"} << "chart 1 1"
+                                                     << "type=line;range=A1:C5;series=cols;title=;legend=1;sheet=0";
+    QTest::newRow("chart sheet: a tab before the data") << QStringList{"chart A1:C5 sheet=1"} << "sheet 1 name" << "Chart1";
+    QTest::newRow("chart sheet: the data sheet moved on") << QStringList{"chart A1:C5 sheet=1"} << "sheet 2 name" << "Sheet1";
+    QTest::newRow("chart sheet: its chart names the data's sheet") << QStringList{"chart A1:C5 sheet=1"} << "chart 1 1"
+                                                                  << "type=column;range=A1:C5;series=cols;title=;legend=1;sheet=1;source=2";
+    QTest::newRow("chart sheet: the data sheet keeps no chart") << QStringList{"chart A1:C5 sheet=1"} << "chart 2 1" << "";
+    QTest::newRow("chart sheet: a second one") << QStringList{"chart A1:C5 sheet=1", "activate Sheet1", "chart A1:B5 sheet=1"} << "sheet 2 name" << "Chart2";
+    QTest::newRow("chart sheet: follows a renamed data sheet") << QStringList{"chart A1:C5 sheet=1", "renamesheet Sheet1 成绩", "movesheet Chart1 4"}
+                                                               << "chart 4 1" << "type=column;range=A1:C5;series=cols;title=;legend=1;sheet=1;source=1";
+    QTest::newRow("pivot: on a new sheet before the data") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "sheet 1 name" << "Sheet4";
+    QTest::newRow("pivot: its caption") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!A3" << "求和项:数学";
+    QTest::newRow("pivot: the row field") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!A4" << "语文";
+    QTest::newRow("pivot: items in order") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!A6" << "80";
+    QTest::newRow("pivot: a sum per item") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!B7" << "131";
+    QTest::newRow("pivot: the grand total") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 1!B8" << "278";
+    QTest::newRow("pivot: a count per item") << QStringList{"pivot A1:C5 row=B data=A func=count"} << "cell 1!B7" << "2";
+    QTest::newRow("pivot: the count's caption") << QStringList{"pivot A1:C5 row=B data=A func=count"} << "cell 1!A3" << "计数项:姓名";
+    QTest::newRow("pivot: the data sheet untouched") << QStringList{"pivot A1:C5 row=B data=C func=sum"} << "cell 2!C2" << "59";
+    QTest::newRow("filled formula follows on the other sheet") << QStringList{"enter D2 =Sheet2!B2", "copy D2 D3"} << "cell 1!D3" << "=Sheet2!B3";
+}
+
+// Formulas reaching other sheets and defined names give those cells' values,
+// also after the other sheet changes.
+void TestWorkbook::namesAndOtherSheets_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("cell");  // on Sheet1
+    QTest::addColumn<QString>("value"); // as shown
+
+    const QStringList sheet2{"activate Sheet2", "enter B2 10", "enter B3 25", "enter B4 7", "activate Sheet1"};
+    QTest::newRow("a cell of another sheet") << sheet2 + QStringList{"enter D1 =Sheet2!B3"} << "D1" << "25";
+    QTest::newRow("sheet named in any case") << sheet2 + QStringList{"enter D1 =sheet2!b3*2"} << "D1" << "50";
+    QTest::newRow("a range of another sheet") << sheet2 + QStringList{"renamesheet Sheet2 一月", "enter D1 =SUM(一月!B2:B7)"} << "D1" << "42";
+    QTest::newRow("quoted sheet name") << sheet2 + QStringList{"renamesheet Sheet2 \"一 月\"", "enter D1 =MAX('一 月'!B2:B4)"} << "D1" << "25";
+    QTest::newRow("changed after the formula") << sheet2 + QStringList{"enter D1 =SUM(Sheet2!B2:B4)", "activate Sheet2", "enter B4 100"} << "D1" << "135";
+    QTest::newRow("undone change on the other sheet") << QStringList{"enter D1 =Sheet2!A1", "activate Sheet2", "enter A1 5", "clear A1"} << "D1" << "0";
+    QTest::newRow("no such sheet") << QStringList{"enter D1 =销售!B3"} << "D1" << "#REF!";
+    QTest::newRow("deleted sheet") << sheet2 + QStringList{"enter D1 =Sheet2!B3", "deletesheet Sheet2"} << "D1" << "#REF!";
+    QTest::newRow("cycle through two sheets") << QStringList{"enter A9 =Sheet2!A1", "activate Sheet2", "enter A1 =Sheet1!A9+1", "activate Sheet1"}
+                                              << "A9" << "#REF!";
+    QTest::newRow("a name over a range") << QStringList{"name 语文 B2:B5", "enter D1 =SUM(语文)"} << "D1" << "339";
+    QTest::newRow("a name in any case") << QStringList{"name Score C2:C5", "enter D1 =AVERAGE(SCORE)"} << "D1" << "69.5";
+    QTest::newRow("a one-cell name as a value") << QStringList{"enter E1 0.5", "name 折扣 E1", "enter D2 =B2*折扣"} << "D2" << "40";
+    QTest::newRow("a name on another sheet") << sheet2 + QStringList{"name 销量 Sheet2!B2:B4", "enter D1 =COUNT(销量)+MIN(销量)"} << "D1" << "10";
+    QTest::newRow("a name defined after the formula") << QStringList{"enter D1 =SUM(语文)", "name 语文 B2:B3"} << "D1" << "172";
+    QTest::newRow("an unknown name") << QStringList{"enter D1 =SUM(语文)"} << "D1" << "#NAME?";
+    QTest::newRow("a range name where one value is wanted") << QStringList{"name 语文 B2:B5", "enter D1 =语文+1"} << "D1" << "#VALUE!";
+}
+
+void TestWorkbook::namesAndOtherSheets()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, cell);
+    QFETCH(QString, value);
+    Editor editor;
+    editor.reset(marks());
+    for (const QString &step : steps) {
+        QString error;
+        QVERIFY2(editor.run(step, &error), qPrintable(step + QLatin1Char(' ') + error));
+    }
+    QCOMPARE(editor.book().sheet(0).cells.value(*parseCellRef(cell)).display(), value);
+    // An undo copy looks up in itself: undoing the last step and redoing it gives the same.
+    QVERIFY(editor.undo());
+    QVERIFY(editor.redo());
+    QCOMPARE(editor.book().sheet(0).cells.value(*parseCellRef(cell)).display(), value);
+    const Workbook copy = editor.book();
+    QCOMPARE(copy.sheet(0).cells.value(*parseCellRef(cell)).display(), value);
 }
 
 void TestWorkbook::steps()
@@ -145,6 +265,34 @@ void TestWorkbook::steps()
         QCOMPARE(column(book, 0, fact.mid(2), 5), expected);
     else
         QCOMPARE(book.facts().value(fact), expected);
+}
+
+void TestWorkbook::validationRefusesEntries_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("above the maximum") << "type=whole min=0 max=100" << "101";
+    QTest::newRow("a fraction where whole numbers are asked") << "type=whole min=0 max=100" << "59.5";
+    QTest::newRow("text where numbers are asked") << "type=decimal op=>= min=0" << "缺考";
+    QTest::newRow("inside a not-between") << "type=whole op=notbetween min=10 max=20" << "15";
+    QTest::newRow("not in the list") << "type=list source=男,女" << "未知";
+    QTest::newRow("strictly greater") << "type=decimal op=> min=60" << "60";
+}
+
+void TestWorkbook::validationRefusesEntries()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, entry);
+    Editor editor;
+    editor.reset(marks());
+    QVERIFY(editor.run(QStringLiteral("validate C2:C5 ") + rule));
+    const auto before = editor.book().facts();
+    QString error;
+    QVERIFY(!editor.run(QStringLiteral("enter C3 ") + entry, &error));
+    QVERIFY2(error.contains(QStringLiteral("输入值非法")), qPrintable(error));
+    QCOMPARE(editor.book().facts(), before);
+    // Outside the checked cells the same entry goes in.
+    QVERIFY(editor.run(QStringLiteral("enter D3 ") + entry));
 }
 
 void TestWorkbook::refusedStepsChangeNothing_data()
@@ -165,6 +313,26 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("scale out of bounds") << "page scale=5" << "缩放比例";
     QTest::newRow("paste past the sheet") << "copy A1:C5 Z58" << "超出";
     QTest::newRow("unknown comparison") << "condformat B2:C5 => 60 color=#ff0000" << "比较方式";
+    QTest::newRow("a name that reads as a cell") << "name AB12 B2:B5" << "名称";
+    QTest::newRow("a name with a space") << "name \"语文 成绩\" B2:B5" << "名称";
+    QTest::newRow("a name for cells off the sheet") << "name 语文 B2:B999" << "引用位置";
+    QTest::newRow("a name on no sheet") << "name 语文 销售!B2:B5" << "没有名为";
+    QTest::newRow("deleting no name") << "name 语文" << "没有名称";
+    QTest::newRow("advanced filter: no conditions") << "advancedfilter A1:C5 B1:B1" << "条件区域";
+    QTest::newRow("advanced filter: criteria header not in the list") << "advancedfilter A1:B5 C1:C2" << "不在列表区域";
+    QTest::newRow("advanced filter: copy onto the list") << "advancedfilter A1:C5 C1:C2 B3" << "重叠";
+    QTest::newRow("advanced filter: copy off the sheet") << "advancedfilter A1:C5 C1:C2 A60" << "超出";
+    QTest::newRow("auto format: unknown style") << "autoformat A1:C5 3d" << "未知的自动套用格式";
+    QTest::newRow("auto format: one row") << "autoformat A1:C1 simple" << "两行";
+    QTest::newRow("chart: a stacked pie") << "chart A1:C5 type=pie subtype=stacked" << "堆积";
+    QTest::newRow("chart sheet: no typing on it") << "chart A1:C5 sheet=1\nenter A1 5" << "图表工作表";
+    QTest::newRow("pivot: a field outside the list") << "pivot A1:B5 row=A data=C func=sum" << "数据区域内";
+    QTest::newRow("pivot: unknown summary") << "pivot A1:C5 row=A data=C func=average" << "数据透视表设置";
+    QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
+    QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
+    QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
+    QTest::newRow("validation: unknown type") << "validate C2:C5 type=date" << "允许";
+    QTest::newRow("validation: unknown comparison") << "validate C2:C5 type=whole op=~ min=1" << "比较方式";
 }
 
 void TestWorkbook::refusedStepsChangeNothing()
@@ -173,9 +341,15 @@ void TestWorkbook::refusedStepsChangeNothing()
     QFETCH(QString, why);
     Editor editor;
     editor.reset(marks());
+    // Lines before the last set the scene.
+    QStringList lines = step.split(u'\n');
+    const QString refused = lines.takeLast();
+    for (const QString &line : std::as_const(lines))
+        QVERIFY(editor.run(line));
+    editor.reset(Workbook(editor.book()));
     const auto before = editor.book().facts();
     QString error;
-    QVERIFY(!editor.run(step, &error));
+    QVERIFY(!editor.run(refused, &error));
     QVERIFY2(error.contains(why), qPrintable(error));
     QCOMPARE(editor.book().facts(), before);
     QVERIFY(!editor.canUndo());
@@ -359,6 +533,26 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("comment: another cell") << "edit.comment" << "comment A(\\d+)" << "comment B\\1";
     QTest::newRow("margins: left and right swapped for top") << "page.margins" << "margins=(\\d),(\\d)," << "margins=9,9,";
     QTest::newRow("page break: another row") << "page.break" << "pagebreak (\\d+)" << "pagebreak 1\\1";
+    QTest::newRow("name: one row short") << "formula.name" << "([BC])2:" << "\\13:";
+    QTest::newRow("name: not defined") << "formula.name" << "^name .*" << "zoom 100";
+    QTest::newRow("other sheet: the same month twice") << "formula.crosssheet" << "二月!" << "一月!";
+    QTest::newRow("other sheet: own sheet's cells") << "formula.crosssheet" << "[一二]月!" << "";
+    QTest::newRow("validation: decimals allowed") << "edit.validation" << "type=whole" << "type=decimal";
+    QTest::newRow("validation: another upper bound") << "edit.validation" << "max=\\d+" << "max=999";
+    QTest::newRow("validation: a department short") << "edit.validation-list" << ",[^,]+$" << "";
+    QTest::newRow("advanced filter: criteria row left out") << "data.advancedfilter" << "F1:G2" << "F1:G1";
+    QTest::newRow("advanced filter: one subject only") << "data.advancedfilter" << "F1:G2" << "F1:F2";
+    QTest::newRow("advanced filter: a row of the list left out") << "data.advancedfilter" << "A1:D(\\d)" << "A2:D\\1";
+    QTest::newRow("auto format: another style") << "format.autoformat" << "(simple|classic1|accounting1|list1)$" << "colorful1";
+    QTest::newRow("auto format: header row left out") << "format.autoformat" << "autoformat A1:" << "autoformat A2:";
+    QTest::newRow("chart subtype: clustered") << "chart.subtype" << " subtype=\\w+" << "";
+    QTest::newRow("chart subtype: series in rows") << "chart.subtype" << "series=cols" << "series=rows";
+    QTest::newRow("chart sheet: as an object instead") << "chart.sheet" << "sheet=1" << "sheet=0";
+    QTest::newRow("pivot: 销售额 counted") << "data.pivot" << "data=\\w func=\\w+" << "data=C func=count";
+    QTest::newRow("pivot: by the names") << "data.pivot" << "row=A" << "row=B";
+    QTest::newRow("pivot: a row of the list left out") << "data.pivot" << "A1:C(\\d)" << "A2:C\\1";
+    QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
+    QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
 }
 
 void TestWorkbook::nearMisses()

@@ -38,6 +38,8 @@ const QPoint kNameBox(45, 125);
 const QPoint kBoldButton(17, 104);
 const QPoint kInsertFunction(107, 125);
 QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
+// The auto filter's drop-down button in row 1 of column `column` (0-based).
+QPoint filterButton(int column) { return QPoint(34 + 72 * (column + 1) - 8, 166); }
 const QPoint kOnTheChart(600, 260);
 // The colours of the colour choices, in their order.
 const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
@@ -72,6 +74,7 @@ private:
     QTemporaryDir m_dir;
     QString m_folder;
     QMap<int, int> m_doneIn; // chapter -> questions done there
+    QSet<int> m_used;
 };
 
 void TestPracticeOperations::initTestCase()
@@ -103,10 +106,13 @@ void TestPracticeOperations::cleanupTestCase()
 QString TestPracticeOperations::findQuestion(int chapter, const QString &kind, velmora::formula::Task *task)
 {
     for (int th = chapter * 50 + 1; th <= chapter * 50 + 50; ++th) {
+        if (m_used.contains(th))
+            continue; // a second route to the same kind answers another question
         QString error;
         const auto t = velmora::formula::loadTaskFile(m_folder + QStringLiteral("crvq/excel%1/task.ini").arg(th), &error);
         if (t && (t->kind == kind || (!t->isOperation() && t->function == kind))) {
             *task = *t;
+            m_used.insert(th);
             return QString::number(th);
         }
     }
@@ -181,14 +187,25 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("工作簿与工作表操作: 编辑→删除→整行") << 1 << "rows.delete";
     QTest::newRow("工作簿与工作表操作: the tab's context menu") << 1 << "sheet.tabcolor";
     QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
+    QTest::newRow("数据输入与编辑: 数据→有效性, whole numbers") << 2 << "edit.validation";
+    QTest::newRow("数据输入与编辑: 数据→有效性, a list") << 2 << "edit.validation-list";
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
+    QTest::newRow("格式设置: 自动套用格式 dialog") << 3 << "format.autoformat";
     QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
     QTest::newRow("公式与函数: SUM through fx (插入函数)") << 4 << "SUM";
+    QTest::newRow("公式与函数: 插入→名称→定义") << 4 << "formula.name";
+    QTest::newRow("公式与函数: a name typed in the name box") << 4 << "formula.name/box";
+    QTest::newRow("公式与函数: references to other sheets typed") << 4 << "formula.crosssheet";
     QTest::newRow("图表: 图表向导") << 5 << "chart.create";
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
+    QTest::newRow("图表: 图表向导 with a 子图表类型") << 5 << "chart.subtype";
+    QTest::newRow("图表: 图表向导 作为新工作表插入") << 5 << "chart.sheet";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
+    QTest::newRow("数据管理与分析: 高级筛选") << 6 << "data.advancedfilter";
+    QTest::newRow("数据管理与分析: 数据透视表") << 6 << "data.pivot";
+    QTest::newRow("数据管理与分析: 自动筛选 from the column's drop-down") << 6 << "data.autofilter";
     QTest::newRow("打印与页面设置: 页面设置 dialog") << 7 << "page.orientation";
 }
 
@@ -307,6 +324,129 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         const QStringList types{"column", "bar", "line", "pie"};
         keys(XK_Down, int(types.indexOf(words[2])));
         xinput::key(XK_Return);
+    } else if (kind.startsWith(QLatin1String("formula.name"))) {
+        // name 单价 B2:B7, then enter F2 =AVERAGE(单价)
+        const QStringList define = task.solution.constFirst().split(u' ');
+        STEP(nameBox(define[2]));
+        if (kind.endsWith(QLatin1String("/box"))) {
+            STEP(nameBox(define[1])); // a new name in the name box names the selection
+        } else {
+            STEP(menu(QStringLiteral("IND"))); // 插入 → 名称 → 定义, 引用位置 already the selection
+            xinput::type(define[1]);
+            xinput::shot(QStringLiteral("dialog-define-name"));
+            xinput::key(XK_Return);
+        }
+        STEP(nameBox(QStringLiteral("F2")));
+        xinput::type(step.section(u' ', 2));
+        xinput::key(XK_Return);
+    } else if (kind.startsWith(QLatin1String("edit.validation"))) {
+        // validate C2:C7 type=whole op=between min=3 max=80 / validate B2:B7 type=list source=…
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("DL"))); // 数据 → 有效性
+        if (words[2] == QLatin1String("type=list")) {
+            keys(XK_Down, 3); // 允许: 序列; only 来源 is open
+            xinput::key(XK_Tab);
+            xinput::type(words[3].section(u'=', 1));
+        } else {
+            keys(XK_Down, 1); // 允许: 整数, 数据: 介于
+            keys(XK_Tab, 2);
+            xinput::type(words[4].section(u'=', 1));
+            xinput::key(XK_Tab);
+            xinput::type(words[5].section(u'=', 1));
+        }
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("data.advancedfilter")) {
+        // advancedfilter A1:D7 F1:G2 [A10]
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("DFA"))); // 数据 → 筛选 → 高级筛选; the list is the selection
+        xinput::type(words[2]);             // 条件区域
+        if (words.size() > 3) {
+            xinput::key(XK_o, Qt::AltModifier); // 将筛选结果复制到其他位置
+            xinput::settle(250);
+            xinput::key(XK_t, Qt::AltModifier); // 复制到
+            xinput::type(words[3]);
+        }
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("data.autofilter")) {
+        // autofilter A1:D7, then filter B >=60 (or <60)
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("DFF"))); // 数据 → 筛选 → 自动筛选
+        const int column = words[1].at(0).unicode() - 'A';
+        // A value of the list first, then (全部) again: the list's entries work.
+        for (int down : {3, 1}) {
+            xinput::clickAt(inQuestion(filterButton(column)));
+            xinput::settle(300);
+            keys(XK_Down, down);
+            xinput::key(XK_Return);
+            xinput::settle(200);
+        }
+        xinput::clickAt(inQuestion(filterButton(column)));
+        xinput::settle(300);
+        xinput::shot(QStringLiteral("list-%1").arg(kind));
+        keys(XK_Down, 2); // (自定义...): the column chosen already
+        xinput::key(XK_Return);
+        xinput::settle(300);
+        xinput::key(XK_Tab);
+        const QStringList ops{"=", "<>", ">", ">=", "<", "<="};
+        const QString criterion = words[2];
+        const QString op = criterion.startsWith(QLatin1String(">=")) ? QStringLiteral(">=") : QStringLiteral("<");
+        keys(XK_Down, int(ops.indexOf(op)));
+        xinput::key(XK_Tab);
+        xinput::type(criterion.mid(op.size()));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("format.autoformat")) {
+        // autoformat A1:D7 list1
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("OA"))); // 格式 → 自动套用格式
+        const QStringList styles{"simple", "classic1", "accounting1", "colorful1", "list1"};
+        keys(XK_Right, int(styles.indexOf(words[2])));
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("chart.subtype")) {
+        // chart A1:D7 type=bar|column series=cols legend=1 sheet=0 title= subtype=stacked|percent
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        keys(XK_Down, words.contains(QStringLiteral("type=bar")) ? 1 : 0);
+        xinput::key(XK_Tab); // to 子图表类型
+        keys(XK_Down, words.contains(QStringLiteral("subtype=percent")) ? 2 : 1);
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_f, Qt::AltModifier); // 完成
+        xinput::settle(500);                // the chart drawn before the screenshot
+    } else if (kind == QLatin1String("chart.sheet")) {
+        // chart A1:D7 type=line|column series=cols legend=1 sheet=1 title=
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        keys(XK_Down, words.contains(QStringLiteral("type=line")) ? 2 : 0);
+        for (int step = 0; step < 3; ++step) { // 下一步 to 图表位置
+            xinput::key(XK_n, Qt::AltModifier);
+            xinput::settle(250);
+        }
+        xinput::key(XK_s, Qt::AltModifier); // 作为新工作表插入
+        xinput::settle(250);
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_f, Qt::AltModifier); // 完成
+        xinput::settle(500);
+    } else if (kind == QLatin1String("data.pivot")) {
+        // pivot A1:C7 row=A data=C func=sum / data=B func=count
+        STEP(nameBox(words[1]));
+        STEP(menu(QStringLiteral("DP"))); // 数据 → 数据透视表和数据透视图; 行 is 部门 already
+        xinput::key(XK_Tab);               // 数据: the last column unless 姓名 is counted
+        if (words.contains(QStringLiteral("func=count"))) {
+            xinput::key(XK_Up);
+            xinput::key(XK_Tab);
+            xinput::key(XK_Down); // 计数
+        }
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+        xinput::settle(300);
+    } else if (kind == QLatin1String("formula.crosssheet")) {
+        for (const QString &entry : task.solution) {
+            STEP(nameBox(entry.section(u' ', 1, 1)));
+            xinput::type(entry.section(u' ', 2));
+            xinput::key(XK_Return);
+        }
     } else {
         QFAIL(qPrintable(QStringLiteral("no way to answer %1").arg(kind)));
     }
@@ -317,12 +457,12 @@ void TestPracticeOperations::operationPerChapter()
     QFETCH(int, chapter);
     QFETCH(QString, kind);
     velmora::formula::Task task;
-    const QString th = findQuestion(chapter, kind, &task);
+    const QString th = findQuestion(chapter, kind.section(u'/', 0, 0), &task);
     QVERIFY2(!th.isEmpty(), qPrintable(kind));
     STEP(openQuestion(chapter, th));
-    xinput::shot(QStringLiteral("operation-%1-start").arg(kind));
+    xinput::shot(QStringLiteral("operation-%1-start").arg(QString(kind).replace(u'/', u'-')));
     STEP(answer(kind, task));
-    xinput::shot(QStringLiteral("operation-%1-answered").arg(kind));
+    xinput::shot(QStringLiteral("operation-%1-answered").arg(QString(kind).replace(u'/', u'-')));
 
     velmora::data::Bank bank(velmora::data::Bank::pathIn(m_folder));
     bank.open();

@@ -41,6 +41,7 @@ enum class Kind {
     SortOne, SortTwo, Filter,
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
+    NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter, AutoFormat, ChartSubtype, ChartSheet, Pivot,
 };
 
 bool isOperation(Kind kind)
@@ -55,12 +56,14 @@ std::vector<Kind> kindsOf(int chapter)
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet};
-    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment};
-    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional};
+    case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
+                    Kind::Validation, Kind::ValidationList};
+    case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
+                    Kind::AutoFormat};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
-                    Kind::Join, Kind::AbsoluteFill};
-    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType};
-    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal};
+                    Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
+    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
+    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
@@ -70,7 +73,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Transpose, Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency,
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
-                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins};
+                Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
+                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat, Kind::ChartSubtype, Kind::ChartSheet, Kind::Pivot};
     }
 }
 
@@ -557,6 +561,72 @@ private:
             return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
                 .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
         }
+        case Kind::Pivot: {
+            m_task.kind = QStringLiteral("data.pivot");
+            m_table = QStringLiteral("部门销售表");
+            set(0, 0, QStringLiteral("部门"));
+            set(0, 1, QStringLiteral("姓名"));
+            set(0, 2, QStringLiteral("销售额"));
+            m_names = names(kPeople, int(std::size(kPeople)));
+            for (int r = 1; r <= m_rows; ++r) {
+                set(r, 0, pickOf(kDepartments, 3));
+                set(r, 1, m_names[r - 1]);
+                set(r, 2, QString::number(1000 + 10 * pick(900)));
+            }
+            const bool count = pick(3) == 0;
+            step(QStringLiteral("pivot %1 row=A data=%2 func=%3").arg(table(2), count ? QStringLiteral("B") : QStringLiteral("C"),
+                                                                       count ? QStringLiteral("count") : QStringLiteral("sum")));
+            return QStringLiteral("用“%1”（%2）在新工作表中创建数据透视表：行字段为“部门”，数据为%3（数据→数据透视表和数据透视图）。")
+                .arg(m_table, table(2), count ? QStringLiteral("“姓名”的计数") : QStringLiteral("“销售额”的求和"));
+        }
+        case Kind::ChartSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.sheet");
+            const bool line = pick(2) == 0;
+            step(QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=1 title=").arg(table(), line ? QStringLiteral("line") : QStringLiteral("column")));
+            return QStringLiteral("用“%1”的数据（%2）创建%3，系列产生在列，在图表向导第4步选择“作为新工作表插入”。")
+                .arg(m_table, table(), line ? QStringLiteral("折线图") : QStringLiteral("柱形图"));
+        }
+        case Kind::ChartSubtype: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.subtype");
+            const bool bar = pick(2) == 0;
+            const bool percent = pick(2) == 0;
+            step(QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=0 title= subtype=%3")
+                     .arg(table(), bar ? QStringLiteral("bar") : QStringLiteral("column"), percent ? QStringLiteral("percent") : QStringLiteral("stacked")));
+            return QStringLiteral("用“%1”的数据（%2）创建%3%4（图表向导第1步选择子图表类型，系列产生在列），作为其中的对象插入。")
+                .arg(m_table, table(), percent ? QStringLiteral("百分比堆积") : QStringLiteral("堆积"),
+                     bar ? QStringLiteral("条形图") : QStringLiteral("柱形图"));
+        }
+        case Kind::AutoFormat: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.autoformat");
+            const char *const styles[][2] = {{"simple", "简单"}, {"classic1", "古典 1"}, {"accounting1", "会计 1"},
+                                             {"colorful1", "彩色 1"}, {"list1", "列表 1"}};
+            const int s = pick(5);
+            step(QStringLiteral("autoformat %1 %2").arg(table(), QLatin1String(styles[s][0])));
+            return QStringLiteral("为“%1”（%2）套用“%3”格式（格式→自动套用格式）。")
+                .arg(m_table, table(), QString::fromUtf8(styles[s][1]));
+        }
+        case Kind::AdvancedFilter: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.advancedfilter");
+            // The criteria range stands beside the table: two subjects, both at least the bound.
+            const int first = 1 + pick(3);
+            const int second = 1 + (first + pick(2)) % 3;
+            const int bound = 60 + 5 * pick(4);
+            set(0, 5, QString::fromUtf8(kSubjects[first - 1]));
+            set(0, 6, QString::fromUtf8(kSubjects[second - 1]));
+            set(1, 5, QStringLiteral(">=%1").arg(bound));
+            set(1, 6, QStringLiteral(">=%1").arg(bound));
+            const bool copy = pick(2) == 0;
+            const QString to = QStringLiteral("A%1").arg(m_rows + 4);
+            step(QStringLiteral("advancedfilter %1 F1:G2%2").arg(table(), copy ? QLatin1Char(' ') + to : QString()));
+            return QStringLiteral("以F1:G2为条件区域，对“%1”（%2）进行高级筛选，筛选出%3和%4都不低于%5分的记录%6（数据→筛选→高级筛选）。")
+                .arg(m_table, table(), QString::fromUtf8(kSubjects[first - 1]), QString::fromUtf8(kSubjects[second - 1]))
+                .arg(bound)
+                .arg(copy ? QStringLiteral("，结果复制到以%1开始的区域").arg(to) : QStringLiteral("（在原有区域显示筛选结果）"));
+        }
         case Kind::PageOrientation: {
             salesSheet();
             m_task.kind = QStringLiteral("page.orientation");
@@ -645,6 +715,71 @@ private:
             step(QStringLiteral("copy D2 D3:%1").arg(last));
             return QStringLiteral("在“%1”的D2中输入公式计算金额（单价×数量×G1单元格的折扣率，G1用绝对引用），"
                                   "再向下填充到%2。").arg(m_table, last);
+        }
+        case Kind::NamedRange: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("formula.name");
+            const int column = 1 + pick(2);
+            const QString name = input(0, column);
+            const char *const functions[][2] = {{"SUM", "合计"}, {"AVERAGE", "平均值"}, {"MAX", "最大值"}};
+            const int f = pick(3);
+            set(0, 5, name + QString::fromUtf8(functions[f][1]));
+            step(QStringLiteral("name %1 %2").arg(name, range(column)));
+            step(QStringLiteral("enter F2 =%1(%2)").arg(QLatin1String(functions[f][0]), name));
+            return QStringLiteral("将“%1”中%2区域定义名称为“%3”（插入→名称→定义，或在名称框中输入），"
+                                  "再在F2中用该名称计算%3的%4（如 =%5(%3)）。")
+                .arg(m_table, range(column), name, QString::fromUtf8(functions[f][1]), QLatin1String(functions[f][0]));
+        }
+        case Kind::ValidationList: {
+            m_task.kind = QStringLiteral("edit.validation-list");
+            staffSheet();
+            QStringList departments;
+            for (int i = 0; i < 4; ++i)
+                departments << QString::fromUtf8(kDepartments[i]);
+            step(QStringLiteral("validate %1 type=list source=%2").arg(range(1), departments.join(u',')));
+            return QStringLiteral("为“%1”的%2设置数据有效性：只允许从序列“%3”中选择（数据→有效性，允许“序列”）。")
+                .arg(m_table, range(1), departments.join(u','));
+        }
+        case Kind::Validation: {
+            m_task.kind = QStringLiteral("edit.validation");
+            goodsSheet();
+            const int low = 1 + pick(5);
+            const int high = 50 + 10 * pick(6);
+            step(QStringLiteral("validate %1 type=whole op=between min=%2 max=%3").arg(range(2)).arg(low).arg(high));
+            return QStringLiteral("为“%1”的数量（%2）设置数据有效性：只允许输入%3到%4之间的整数（数据→有效性）。")
+                .arg(m_table, range(2)).arg(low).arg(high);
+        }
+        case Kind::CrossSheet: {
+            m_task.kind = QStringLiteral("formula.crosssheet");
+            m_table = QStringLiteral("销量汇总");
+            set(0, 0, QStringLiteral("月份"));
+            set(0, 1, QStringLiteral("销量合计"));
+            m_task.start << QStringLiteral("renamesheet Sheet1 汇总");
+            m_names = names(kGoods, int(std::size(kGoods)));
+            for (int month = 0; month < 2; ++month) {
+                const QString sheet = QString::fromUtf8(kMonths[month]);
+                set(month + 1, 0, sheet);
+                m_task.start << QStringLiteral("renamesheet Sheet%1 %2").arg(month + 2).arg(sheet)
+                             << QStringLiteral("activate %1").arg(sheet)
+                             << QStringLiteral("enter A1 商品") << QStringLiteral("enter B1 销量");
+                for (int r = 1; r <= m_rows; ++r) {
+                    m_task.start << QStringLiteral("enter A%1 %2").arg(r + 1).arg(m_names[r - 1])
+                                 << QStringLiteral("enter B%1 %2").arg(r + 1).arg(20 + pick(480));
+                }
+            }
+            m_task.start << QStringLiteral("activate 汇总");
+            if (pick(2) == 0) {
+                step(QStringLiteral("enter B2 =SUM(一月!%1)").arg(range(1)));
+                step(QStringLiteral("enter B3 =SUM(二月!%1)").arg(range(1)));
+                return QStringLiteral("在“汇总”工作表的B2、B3中分别计算“一月”“二月”工作表%1区域销量的合计"
+                                      "（引用其他工作表，如 =SUM(一月!%1)）。").arg(range(1));
+            }
+            const int row = 2 + pick(m_rows);
+            set(0, 2, m_names[row - 2] + QStringLiteral("销量"));
+            step(QStringLiteral("enter C2 =一月!B%1").arg(row));
+            step(QStringLiteral("enter C3 =二月!B%1").arg(row));
+            return QStringLiteral("在“汇总”工作表的C2、C3中分别引用“一月”“二月”工作表中%1的销量（B%2单元格，如 =一月!B%2）。")
+                .arg(m_names[row - 2]).arg(row);
         }
         case Kind::Subtotal: {
             m_task.kind = QStringLiteral("data.subtotal");

@@ -85,6 +85,22 @@ void ChartView::paintEvent(QPaintEvent *)
             bottom = std::min(bottom, v);
         }
     }
+    // Stacked columns reach the sum of a category's positive values; 百分比堆积 reaches 100%.
+    const bool stacked = m_chart.subtype == QLatin1String("stacked");
+    const bool percent = m_chart.subtype == QLatin1String("percent");
+    std::vector<double> totals(size_t(categories), 0.0);
+    for (const auto &line : m_data.values) {
+        for (int c = 0; c < categories && c < int(line.size()); ++c)
+            totals[size_t(c)] += std::max(0.0, line[size_t(c)]);
+    }
+    if (stacked) {
+        for (double t : totals)
+            top = std::max(top, t);
+        bottom = 0;
+    } else if (percent) {
+        top = 100;
+        bottom = 0;
+    }
     if (top == bottom)
         top = bottom + 1;
     const bool horizontal = m_chart.type == QLatin1String("bar");
@@ -93,7 +109,9 @@ void ChartView::paintEvent(QPaintEvent *)
     p.drawLine(plot.bottomLeft(), plot.topLeft());
     // The value axis: up the left, or along the foot for a bar chart.
     for (int i = 0; i <= 4; ++i) {
-        const QString label = QString::number(bottom + (top - bottom) * i / 4, 'g', 4);
+        const double tick = bottom + (top - bottom) * i / 4;
+        // Whole numbers from a thousand up, so that 26052 does not read 2.605e+04.
+        const QString label = std::abs(tick) >= 1000 ? QString::number(qRound64(tick)) : QString::number(tick, 'g', 4);
         if (horizontal) {
             const int x = plot.left() + int(plot.width() * i / 4);
             p.drawText(QRect(x - 25, plot.bottom() + 2, 50, 12), Qt::AlignCenter, label);
@@ -127,12 +145,27 @@ void ChartView::paintEvent(QPaintEvent *)
             p.setPen(QPen(Qt::black, 1));
             continue;
         }
-        const double width = slot * 0.7 / series;
+        const bool piled = stacked || percent;
+        const double width = piled ? slot * 0.6 : slot * 0.7 / series;
         for (int c = 0; c < categories; ++c) {
-            const double length = scaled(line[size_t(c)], horizontal ? plot.width() : plot.height());
-            const double offset = slot * c + slot * 0.15 + width * s;
-            const QRectF bar = horizontal ? QRectF(plot.left(), plot.bottom() - offset - width, length, width)
-                                          : QRectF(plot.left() + offset, plot.bottom() - length, width, length);
+            double value = line[size_t(c)];
+            double below = 0; // what the earlier series of this category already stack up
+            if (piled) {
+                value = std::max(0.0, value);
+                for (int e = 0; e < s; ++e)
+                    below += std::max(0.0, m_data.values[size_t(e)][size_t(c)]);
+                if (percent) {
+                    const double total = totals[size_t(c)] > 0 ? totals[size_t(c)] : 1;
+                    value = value / total * 100;
+                    below = below / total * 100;
+                }
+            }
+            const int extent = horizontal ? plot.width() : plot.height();
+            const double start = piled ? scaled(below, extent) : 0;
+            const double length = scaled(below + value, extent) - start;
+            const double offset = piled ? slot * c + slot * 0.2 : slot * c + slot * 0.15 + width * s;
+            const QRectF bar = horizontal ? QRectF(plot.left() + start, plot.bottom() - offset - width, length, width)
+                                          : QRectF(plot.left() + offset, plot.bottom() - start - length, width, length);
             p.drawRect(bar);
         }
     }

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -239,6 +240,130 @@ QString askText(QWidget *parent, const QString &title, const QString &label, con
     return result;
 }
 
+QString referenceText(const QString &sheet, const Range &range)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.]*$"));
+    const QString name = plain.match(sheet).hasMatch() ? sheet : QLatin1Char('\'') + QString(sheet).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+    auto absolute = [](CellRef r) { return QStringLiteral("$%1$%2").arg(columnName(r.column)).arg(r.row + 1); };
+    QString text = QLatin1Char('=') + name + QLatin1Char('!') + absolute(range.first);
+    if (range.first != range.last)
+        text += QLatin1Char(':') + absolute(range.last);
+    return text;
+}
+
+QStringList defineName(QWidget *parent, const Workbook &book, const QString &refersTo)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("定义名称"), "defineNameDialog");
+    // The names as the dialog shows them, with what 添加 and 删除 did so far.
+    QMap<QString, QString> names;
+    for (const auto &[name, defined] : book.names())
+        names.insert(name, referenceText(defined.sheet, defined.range));
+    QStringList steps;
+
+    auto *grid = new QGridLayout(d);
+    grid->addWidget(new QLabel(QStringLiteral("在当前工作簿中的名称(W):"), d), 0, 0);
+    auto *name = new QLineEdit(d);
+    name->setObjectName(QStringLiteral("name"));
+    grid->addWidget(name, 1, 0);
+    auto *list = new QListWidget(d);
+    list->setObjectName(QStringLiteral("names"));
+    grid->addWidget(list, 2, 0, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("引用位置(R):"), d), 5, 0);
+    auto *where = new QLineEdit(refersTo, d);
+    where->setObjectName(QStringLiteral("refersTo"));
+    grid->addWidget(where, 6, 0, 1, 2);
+    auto *message = new QLabel(d);
+    message->setObjectName(QStringLiteral("message"));
+    message->setStyleSheet(QStringLiteral("color: #c00000;"));
+    grid->addWidget(message, 7, 0, 1, 2);
+    auto button = [&](const QString &text, const char *objectName, int row) {
+        auto *b = new QPushButton(text, d);
+        b->setObjectName(QLatin1String(objectName));
+        grid->addWidget(b, row, 1);
+        return b;
+    };
+    QPushButton *ok = button(QStringLiteral("确定"), "ok", 1);
+    ok->setDefault(true);
+    QPushButton *close = button(QStringLiteral("关闭"), "close", 2);
+    QPushButton *add = button(QStringLiteral("添加(&A)"), "add", 3);
+    QPushButton *remove = button(QStringLiteral("删除(&D)"), "remove", 4);
+    grid->setRowStretch(4, 1);
+
+    auto fill = [&] {
+        list->clear();
+        for (auto it = names.begin(); it != names.end(); ++it)
+            list->addItem(it.key());
+    };
+    fill();
+    QObject::connect(list, &QListWidget::currentTextChanged, d, [&](const QString &text) {
+        if (names.contains(text)) {
+            name->setText(text);
+            where->setText(names.value(text));
+        }
+    });
+    // Adds what the fields say; false (and says why) when it cannot be a name.
+    auto addName = [&]() -> bool {
+        const QString n = name->text().trimmed();
+        if (n.isEmpty())
+            return true;
+        if (!isValidDefinedName(n)) {
+            message->setText(QStringLiteral("输入的名称无效。"));
+            return false;
+        }
+        QString target = where->text().trimmed();
+        if (target.startsWith(u'='))
+            target.remove(0, 1);
+        if (target.isEmpty()) {
+            message->setText(QStringLiteral("请输入引用位置。"));
+            return false;
+        }
+        // Checked on a copy, so that a bad reference is told here, not lost.
+        Workbook trial = book;
+        for (const QString &step : std::as_const(steps))
+            trial.run(step, nullptr);
+        QString why;
+        const QString step = QStringLiteral("name %1 %2").arg(quoteWord(n), quoteWord(target));
+        if (!trial.run(step, &why)) {
+            message->setText(why);
+            return false;
+        }
+        for (auto it = names.begin(); it != names.end(); ++it) {
+            if (it.key().compare(n, Qt::CaseInsensitive) == 0) {
+                names.erase(it);
+                break;
+            }
+        }
+        for (const auto &[key, defined] : trial.names()) {
+            if (key.compare(n, Qt::CaseInsensitive) == 0)
+                names.insert(key, referenceText(defined.sheet, defined.range));
+        }
+        steps << step;
+        message->clear();
+        fill();
+        return true;
+    };
+    QObject::connect(add, &QPushButton::clicked, d, [&] { addName(); });
+    QObject::connect(remove, &QPushButton::clicked, d, [&] {
+        const QString n = list->currentItem() ? list->currentItem()->text() : QString();
+        if (n.isEmpty())
+            return;
+        names.remove(n);
+        steps << QStringLiteral("name %1").arg(quoteWord(n));
+        name->clear();
+        fill();
+    });
+    QObject::connect(ok, &QPushButton::clicked, d, [&] {
+        if (addName())
+            d->accept();
+    });
+    QObject::connect(close, &QPushButton::clicked, d, &QDialog::reject);
+    d->resize(360, 300);
+    name->setFocus();
+    d->exec();
+    delete d;
+    return steps;
+}
+
 QString moveOrCopySheet(QWidget *parent, const Workbook &book)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("移动或复制工作表"), "moveCopyDialog");
@@ -389,7 +514,7 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
     return step;
 }
 
-QString customFilter(QWidget *parent, const Worksheet &sheet)
+QString customFilter(QWidget *parent, const Worksheet &sheet, int initialColumn)
 {
     const auto range = parseRange(sheet.filterRange);
     if (!range)
@@ -400,6 +525,7 @@ QString customFilter(QWidget *parent, const Worksheet &sheet)
     column->setObjectName(QStringLiteral("column"));
     for (int c = range->first.column; c <= range->last.column; ++c)
         column->addItem(columnLabel(sheet, range->first.row, c), c);
+    column->setCurrentIndex(std::max(0, column->findData(initialColumn)));
     auto *op = new QComboBox(d);
     op->setObjectName(QStringLiteral("operator"));
     const std::pair<const char *, const char *> ops[] = {{"等于", "="}, {"不等于", "<>"}, {"大于", ">"},
@@ -527,7 +653,9 @@ QString chartWizard(QWidget *parent, const QString &range)
 
     auto *p1 = new QWidget;
     auto *l1 = new QVBoxLayout(p1);
-    l1->addWidget(new QLabel(QStringLiteral("图表类型(C):"), p1));
+    auto *kinds = new QGridLayout;
+    kinds->addWidget(new QLabel(QStringLiteral("图表类型(C):"), p1), 0, 0);
+    kinds->addWidget(new QLabel(QStringLiteral("子图表类型(T):"), p1), 0, 1);
     auto *type = new QListWidget(p1);
     type->setObjectName(QStringLiteral("chartType"));
     const std::pair<const char *, const char *> types[] = {{"柱形图", "column"}, {"条形图", "bar"}, {"折线图", "line"},
@@ -538,7 +666,29 @@ QString chartWizard(QWidget *parent, const QString &range)
     }
     type->setCurrentRow(0);
     type->setFocus();
-    l1->addWidget(type);
+    kinds->addWidget(type, 1, 0);
+    auto *sub = new QListWidget(p1);
+    sub->setObjectName(QStringLiteral("chartSubtype"));
+    kinds->addWidget(sub, 1, 1);
+    l1->addLayout(kinds);
+    // 子图表类型: columns and bars clustered, stacked or stacked to 100%.
+    auto fillSubtypes = [=] {
+        sub->clear();
+        const QString t = type->currentItem() ? type->currentItem()->data(Qt::UserRole).toString() : QString();
+        if (t == QLatin1String("column") || t == QLatin1String("bar")) {
+            const QString shape = t == QLatin1String("column") ? QStringLiteral("柱形图") : QStringLiteral("条形图");
+            const std::pair<QString, const char *> subs[] = {{QStringLiteral("簇状") + shape, "clustered"},
+                                                             {QStringLiteral("堆积") + shape, "stacked"},
+                                                             {QStringLiteral("百分比堆积") + shape, "percent"}};
+            for (const auto &[label, value] : subs)
+                (new QListWidgetItem(label, sub))->setData(Qt::UserRole, QLatin1String(value));
+        } else {
+            (new QListWidgetItem(type->currentItem() ? type->currentItem()->text() : QString(), sub))->setData(Qt::UserRole, QString());
+        }
+        sub->setCurrentRow(0);
+    };
+    fillSubtypes();
+    QObject::connect(type, &QListWidget::currentRowChanged, d, fillSubtypes);
     pages->addWidget(p1);
 
     auto *p2 = new QWidget;
@@ -614,6 +764,9 @@ QString chartWizard(QWidget *parent, const QString &range)
                    .arg(legend->isChecked() ? 1 : 0)
                    .arg(asSheet->isChecked() ? 1 : 0)
                    .arg(quoteWord(QStringLiteral("title=") + title->text()));
+        const QString subtype = sub->currentItem() ? sub->currentItem()->data(Qt::UserRole).toString() : QString();
+        if (!subtype.isEmpty() && subtype != QLatin1String("clustered"))
+            step += QStringLiteral(" subtype=") + subtype;
     }
     delete d;
     return step;
@@ -774,6 +927,262 @@ QString conditionalFormat(QWidget *parent, const QString &range)
         if (bold->isChecked())
             step += QStringLiteral(" bold=1");
     }
+    delete d;
+    return step;
+}
+
+QString dataValidation(QWidget *parent, const QString &range, const Validation *current)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("数据有效性"), "validationDialog");
+    auto *layout = new QVBoxLayout(d);
+    auto *tabs = new QTabWidget(d);
+    auto *page = new QWidget(tabs);
+    tabs->addTab(page, QStringLiteral("设置"));
+    auto *form = new QFormLayout(page);
+    form->addRow(new QLabel(QStringLiteral("有效性条件"), page));
+    auto *allow = new QComboBox(page);
+    allow->setObjectName(QStringLiteral("allow"));
+    allow->addItem(QStringLiteral("任何值"), QString());
+    allow->addItem(QStringLiteral("整数"), QStringLiteral("whole"));
+    allow->addItem(QStringLiteral("小数"), QStringLiteral("decimal"));
+    allow->addItem(QStringLiteral("序列"), QStringLiteral("list"));
+    auto *op = new QComboBox(page);
+    op->setObjectName(QStringLiteral("operator"));
+    const std::pair<const char *, const char *> ops[] = {{"介于", "between"}, {"未介于", "notbetween"}, {"等于", "="},
+                                                         {"不等于", "<>"},    {"大于", ">"},            {"小于", "<"},
+                                                         {"大于或等于", ">="}, {"小于或等于", "<="}};
+    for (const auto &[label, sign] : ops)
+        op->addItem(QString::fromUtf8(label), QString::fromLatin1(sign));
+    auto *minimum = new QLineEdit(page);
+    minimum->setObjectName(QStringLiteral("minimum"));
+    auto *maximum = new QLineEdit(page);
+    maximum->setObjectName(QStringLiteral("maximum"));
+    auto *source = new QLineEdit(page);
+    source->setObjectName(QStringLiteral("source"));
+    form->addRow(QStringLiteral("允许(A):"), allow);
+    form->addRow(QStringLiteral("数据(D):"), op);
+    form->addRow(QStringLiteral("最小值(M):"), minimum);
+    form->addRow(QStringLiteral("最大值(X):"), maximum);
+    form->addRow(QStringLiteral("来源(S):"), source);
+    auto *message = new QLabel(page);
+    message->setObjectName(QStringLiteral("message"));
+    message->setStyleSheet(QStringLiteral("color: #c00000;"));
+    form->addRow(message);
+    layout->addWidget(tabs);
+    // 全部清除 on the left, as the original has it.
+    auto *buttons = new QHBoxLayout;
+    auto *clearAll = new QPushButton(QStringLiteral("全部清除(&C)"), d);
+    clearAll->setObjectName(QStringLiteral("clearAll"));
+    buttons->addWidget(clearAll);
+    buttons->addStretch(1);
+    buttons->addWidget(okCancel(d));
+    layout->addLayout(buttons);
+
+    if (current) {
+        allow->setCurrentIndex(std::max(0, allow->findData(current->type)));
+        op->setCurrentIndex(std::max(0, op->findData(current->op)));
+        minimum->setText(current->min);
+        maximum->setText(current->max);
+        source->setText(current->source);
+    }
+    // Only the fields the chosen kind of rule uses are open.
+    auto update = [=] {
+        const QString type = allow->currentData().toString();
+        const bool numbers = type == QLatin1String("whole") || type == QLatin1String("decimal");
+        const bool two = op->currentData().toString().contains(QLatin1String("between"));
+        op->setEnabled(numbers);
+        minimum->setEnabled(numbers);
+        maximum->setEnabled(numbers && two);
+        source->setEnabled(type == QLatin1String("list"));
+        form->labelForField(minimum)->setProperty("text", two ? QStringLiteral("最小值(M):") : QStringLiteral("数值(V):"));
+    };
+    QObject::connect(allow, &QComboBox::currentIndexChanged, d, update);
+    QObject::connect(op, &QComboBox::currentIndexChanged, d, update);
+    update();
+    bool cleared = false;
+    QObject::connect(clearAll, &QPushButton::clicked, d, [&] {
+        cleared = true;
+        d->accept();
+    });
+    allow->setFocus();
+    QString step;
+    while (d->exec() == QDialog::Accepted) {
+        const QString type = allow->currentData().toString();
+        if (cleared || type.isEmpty()) {
+            step = QStringLiteral("validate %1 off").arg(range);
+            break;
+        }
+        if (type == QLatin1String("list")) {
+            step = QStringLiteral("validate %1 type=list %2").arg(range, quoteWord(QStringLiteral("source=") + source->text().trimmed()));
+        } else {
+            step = QStringLiteral("validate %1 type=%2 %3 %4").arg(range, type, quoteWord(QStringLiteral("op=") + op->currentData().toString()),
+                                                                  quoteWord(QStringLiteral("min=") + minimum->text().trimmed()));
+            if (maximum->isEnabled())
+                step += QLatin1Char(' ') + quoteWord(QStringLiteral("max=") + maximum->text().trimmed());
+        }
+        // Told here, and the dialog stays, when the rule cannot be set.
+        Workbook trial;
+        QString why;
+        if (trial.run(step, &why))
+            break;
+        message->setText(why);
+        step.clear();
+    }
+    delete d;
+    return step;
+}
+
+QString advancedFilter(QWidget *parent, const QString &list)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("高级筛选"), "advancedFilterDialog");
+    auto *layout = new QVBoxLayout(d);
+    auto *way = new QGroupBox(QStringLiteral("方式"), d);
+    auto *wl = new QVBoxLayout(way);
+    auto *inPlace = new QRadioButton(QStringLiteral("在原有区域显示筛选结果(&F)"), way);
+    inPlace->setObjectName(QStringLiteral("inPlace"));
+    auto *copy = new QRadioButton(QStringLiteral("将筛选结果复制到其他位置(&O)"), way);
+    copy->setObjectName(QStringLiteral("copyTo"));
+    inPlace->setChecked(true);
+    wl->addWidget(inPlace);
+    wl->addWidget(copy);
+    layout->addWidget(way);
+    auto *form = new QFormLayout;
+    auto *listEdit = new QLineEdit(list, d);
+    listEdit->setObjectName(QStringLiteral("listRange"));
+    auto *criteria = new QLineEdit(d);
+    criteria->setObjectName(QStringLiteral("criteriaRange"));
+    auto *to = new QLineEdit(d);
+    to->setObjectName(QStringLiteral("copyToCell"));
+    form->addRow(QStringLiteral("列表区域(&L):"), listEdit);
+    form->addRow(QStringLiteral("条件区域(&C):"), criteria);
+    form->addRow(QStringLiteral("复制到(&T):"), to);
+    layout->addLayout(form);
+    auto *unique = new QCheckBox(QStringLiteral("选择不重复的记录(&R)"), d);
+    unique->setEnabled(false); // every record is kept; told by the dialog rather than ignored
+    layout->addWidget(unique);
+    layout->addWidget(okCancel(d));
+    to->setEnabled(false);
+    QObject::connect(copy, &QRadioButton::toggled, to, &QLineEdit::setEnabled);
+    criteria->setFocus();
+    QString step;
+    if (d->exec() == QDialog::Accepted && !criteria->text().trimmed().isEmpty()) {
+        step = QStringLiteral("advancedfilter %1 %2").arg(quoteWord(listEdit->text().trimmed()), quoteWord(criteria->text().trimmed()));
+        if (copy->isChecked() && !to->text().trimmed().isEmpty())
+            step += QLatin1Char(' ') + quoteWord(to->text().trimmed());
+    }
+    delete d;
+    return step;
+}
+
+QString autoFormat(QWidget *parent, const QString &range)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("自动套用格式"), "autoFormatDialog");
+    auto *layout = new QHBoxLayout(d);
+    auto *styles = new QListWidget(d);
+    styles->setObjectName(QStringLiteral("styles"));
+    styles->setViewMode(QListView::IconMode);
+    styles->setFlow(QListView::LeftToRight);
+    styles->setWrapping(true);
+    styles->setMovement(QListView::Static);
+    styles->setIconSize(QSize(132, 72));
+    styles->setGridSize(QSize(146, 96));
+    styles->setMinimumSize(3 * 146 + 24, 2 * 96 + 12); // all five at once, three to a row
+    const std::pair<const char *, const char *> names[] = {{"simple", "简单"}, {"classic1", "古典 1"}, {"accounting1", "会计 1"},
+                                                           {"colorful1", "彩色 1"}, {"list1", "列表 1"}};
+    // Each style drawn on a small sales table, as the dialog shows them.
+    const char *const sample[4][4] = {{"", "一月", "二月", "三月"}, {"东部", "7", "7", "5"}, {"西部", "6", "4", "7"}, {"总计", "13", "11", "12"}};
+    for (const auto &[key, label] : names) {
+        QPixmap picture(132, 72);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        QFont font = p.font();
+        font.setPixelSize(10);
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                const CellFormat f = *autoFormatCell(QLatin1String(key), r, c, 4, 4, r > 0 && c > 0);
+                const QRect cell(1 + c * 32, 1 + r * 17, 32, 17);
+                if (!f.fill.isEmpty())
+                    p.fillRect(cell, QColor(f.fill));
+                font.setBold(f.bold);
+                font.setItalic(f.italic);
+                p.setFont(font);
+                p.setPen(f.color.isEmpty() ? QColor(Qt::black) : QColor(f.color));
+                QString text = QString::fromUtf8(sample[r][c]);
+                if (f.numberFormat == QLatin1String("#,##0.00"))
+                    text += QStringLiteral(".00");
+                p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignVCenter | (r > 0 && c > 0 ? Qt::AlignRight : Qt::AlignLeft), text);
+                p.setPen(QColor(0x80, 0x80, 0x80));
+                if (f.border == QLatin1String("all") || f.border == QLatin1String("outline"))
+                    p.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
+        }
+        p.end();
+        auto *item = new QListWidgetItem(QIcon(picture), QString::fromUtf8(label), styles);
+        item->setData(Qt::UserRole, QLatin1String(key));
+    }
+    styles->setCurrentRow(0);
+    styles->setFocus();
+    layout->addWidget(styles, 1);
+    auto *buttons = new QVBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("确定"), d);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), d);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    QObject::connect(styles, &QListWidget::itemActivated, d, &QDialog::accept);
+    QString step;
+    if (d->exec() == QDialog::Accepted && styles->currentItem())
+        step = QStringLiteral("autoformat %1 %2").arg(range, styles->currentItem()->data(Qt::UserRole).toString());
+    delete d;
+    return step;
+}
+
+QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range)
+{
+    const auto r = parseRange(range);
+    if (!r)
+        return {};
+    QDialog *d = makeDialog(parent, QStringLiteral("数据透视表和数据透视图向导"), "pivotDialog");
+    auto *form = new QFormLayout(d);
+    auto *list = new QLineEdit(range, d);
+    list->setObjectName(QStringLiteral("pivotRange"));
+    list->setReadOnly(true); // the fields below are this range's columns
+    auto *rowField = new QComboBox(d);
+    rowField->setObjectName(QStringLiteral("rowField"));
+    auto *dataField = new QComboBox(d);
+    dataField->setObjectName(QStringLiteral("dataField"));
+    for (int c = r->first.column; c <= r->last.column; ++c) {
+        rowField->addItem(columnLabel(sheet, r->first.row, c), c);
+        dataField->addItem(columnLabel(sheet, r->first.row, c), c);
+    }
+    dataField->setCurrentIndex(dataField->count() - 1);
+    auto *func = new QComboBox(d);
+    func->setObjectName(QStringLiteral("summary"));
+    func->addItem(QStringLiteral("求和"), QStringLiteral("sum"));
+    func->addItem(QStringLiteral("计数"), QStringLiteral("count"));
+    auto *newSheet = new QRadioButton(QStringLiteral("新建工作表(&P)"), d);
+    newSheet->setChecked(true);
+    auto *existing = new QRadioButton(QStringLiteral("现有工作表(&E)"), d);
+    existing->setEnabled(false); // the table always goes on a sheet of its own here
+    form->addRow(QStringLiteral("选定区域(R):"), list);
+    form->addRow(QStringLiteral("行(R):"), rowField);
+    form->addRow(QStringLiteral("数据(D):"), dataField);
+    form->addRow(QStringLiteral("汇总方式(S):"), func);
+    form->addRow(QStringLiteral("数据透视表显示位置:"), newSheet);
+    form->addRow(QString(), existing);
+    form->addRow(okCancel(d));
+    rowField->setFocus();
+    QString step;
+    if (d->exec() == QDialog::Accepted)
+        step = QStringLiteral("pivot %1 row=%2 data=%3 func=%4")
+                   .arg(range, columnName(rowField->currentData().toInt()), columnName(dataField->currentData().toInt()),
+                        func->currentData().toString());
     delete d;
     return step;
 }

@@ -21,7 +21,8 @@ QString moveOrCopySheet(QWidget *parent, const velmora::formula::Workbook &book)
 QString pickColour(QWidget *parent, const QString &title);
 QString unhideSheet(QWidget *parent, const velmora::formula::Workbook &book);
 QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
-QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet);
+// The column chosen at first: `column` (0-based), or the filter's first when -1.
+QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet, int column = -1);
 QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
 QString chartWizard(QWidget *parent, const QString &range);
 QString findReplace(QWidget *parent);
@@ -34,6 +35,20 @@ QString chartType(QWidget *parent, const QString &current);
 QString fillSeries(QWidget *parent, const QString &range);
 // "values", "formats", "transpose", "all" or empty.
 QString pasteSpecial(QWidget *parent);
+// 插入→名称→定义: the steps that add, change or delete names (kept also
+// when closed with 关闭, as 添加 and 删除 take effect at once).
+QStringList defineName(QWidget *parent, const velmora::formula::Workbook &book, const QString &refersTo);
+// "=Sheet1!$B$2:$B$7" for cells of a sheet.
+QString referenceText(const QString &sheet, const velmora::formula::Range &range);
+// 数据→有效性 for `range`, showing `current` (the rule over the active cell, if any):
+// a validate step, or empty when cancelled.
+QString dataValidation(QWidget *parent, const QString &range, const velmora::formula::Validation *current);
+// 数据→筛选→高级筛选 over `list`: an advancedfilter step, or empty when cancelled.
+QString advancedFilter(QWidget *parent, const QString &list);
+// 格式→自动套用格式 for `range`: an autoformat step, or empty when cancelled.
+QString autoFormat(QWidget *parent, const QString &range);
+// 数据→数据透视表和数据透视图 over `range`: a pivot step, or empty when cancelled.
+QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTabBar>
@@ -28,6 +29,7 @@ using velmora::formula::cellName;
 using velmora::formula::columnName;
 using velmora::formula::parseCellRef;
 using velmora::formula::parseRange;
+using velmora::formula::Validation;
 using velmora::formula::quoteWord;
 using velmora::formula::Range;
 using velmora::formula::rangeName;
@@ -400,6 +402,14 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!entry.isEmpty())
             runStep(QStringLiteral("enter %1 %2").arg(cellName(at), entry));
     }, QKeySequence(QStringLiteral("Shift+F3"))));
+    QMenu *names = insert->addMenu(QStringLiteral("名称(&N)"));
+    names->setObjectName(QStringLiteral("menuName"));
+    names->addAction(action(QStringLiteral("定义(&D)..."), "actionDefineName", [this] {
+        const QStringList steps = dialogs::defineName(this, m_editor.book(),
+                                                      dialogs::referenceText(sheetName(), *parseRange(selectedRange())));
+        for (const QString &step : steps)
+            runStep(step);
+    }, QKeySequence(QStringLiteral("Ctrl+F3"))));
     insert->addSeparator();
     insert->addAction(action(QStringLiteral("分页符(&B)"), "actionPageBreak", [this] {
         runStep(QStringLiteral("pagebreak %1").arg(m_view->currentIndex().row() + 1));
@@ -421,6 +431,12 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!step.isEmpty())
             runStep(step);
     }, QKeySequence(QStringLiteral("Ctrl+1"))));
+    format->addAction(action(QStringLiteral("自动套用格式(&A)..."), "actionAutoFormat", [this] {
+        // A single cell stands for the table around it.
+        const QString step = dialogs::autoFormat(this, selectedRange().contains(u':') ? selectedRange() : currentRegion());
+        if (!step.isEmpty())
+            runStep(step);
+    }));
     format->addAction(action(QStringLiteral("条件格式(&D)..."), "actionConditionalFormat", [this] {
         const QString step = dialogs::conditionalFormat(this, selectedRange());
         if (!step.isEmpty())
@@ -491,12 +507,38 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         if (!step.isEmpty())
             runStep(step);
     }));
+    filter->addAction(action(QStringLiteral("高级筛选(&A)..."), "actionAdvancedFilter", [this] {
+        const QString list = selectedRange().contains(u':') ? selectedRange() : currentRegion();
+        const QString step = dialogs::advancedFilter(this, list);
+        if (!step.isEmpty())
+            runStep(step);
+    }));
     filter->addAction(action(QStringLiteral("全部显示(&S)"), "actionShowAll", [this] {
         const auto &ws = m_editor.book().current();
+        if (!ws.advancedList.isEmpty())
+            runStep(QStringLiteral("advancedfilter off"));
         if (ws.filterRange.isEmpty())
             return;
         QString range = ws.filterRange;
         runStep(QStringLiteral("autofilter ") + range);
+    }));
+
+    data->addAction(action(QStringLiteral("数据透视表和数据透视图(&P)..."), "actionPivot", [this] {
+        const QString range = selectedRange().contains(u':') ? selectedRange() : currentRegion();
+        const QString step = dialogs::pivotTable(this, m_editor.book().current(), range);
+        if (!step.isEmpty())
+            runStep(step);
+    }));
+    data->addAction(action(QStringLiteral("有效性(&L)..."), "actionValidation", [this] {
+        const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
+        const Validation *current = nullptr;
+        for (const Validation &v : m_editor.book().current().validations) {
+            if (v.range.contains(at))
+                current = &v;
+        }
+        const QString step = dialogs::dataValidation(this, selectedRange(), current);
+        if (!step.isEmpty())
+            runStep(step);
     }));
 
     QMenu *window = bar->addMenu(QStringLiteral("窗口(&W)"));
@@ -588,6 +630,49 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
     button(formatting, QStringLiteral("边框"), QStringLiteral("边框（所有框线）"), "toolBorders", [this] { runStep(QStringLiteral("format %1 border=all").arg(selectedRange())); });
     button(formatting, QStringLiteral("填充"), QStringLiteral("填充颜色（黄色）"), "toolFill", [this] { runStep(QStringLiteral("format %1 fill=#ffff00").arg(selectedRange())); });
     button(formatting, QStringLiteral("字色"), QStringLiteral("字体颜色（红色）"), "toolFontColour", [this] { runStep(QStringLiteral("format %1 color=#ff0000").arg(selectedRange())); });
+
+    // The auto filter's drop-down: all, custom, or one of the column's values.
+    connect(m_view, &SheetView::filterButtonPressed, this, [this](int column, const QPoint &below) {
+        const auto &ws = m_editor.book().current();
+        const auto range = parseRange(ws.filterRange);
+        if (!range)
+            return;
+        std::vector<velmora::formula::Value> values;
+        for (int r = range->first.row + 1; r <= range->last.row; ++r) {
+            const auto v = ws.cells.value(CellRef{r, column});
+            if (!v.isEmpty() && std::find(values.begin(), values.end(), v) == values.end())
+                values.push_back(v);
+        }
+        // Numbers first in order, then text.
+        std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) {
+            if (a.isNumber() != b.isNumber())
+                return a.isNumber();
+            return a.isNumber() ? a.toDouble() < b.toDouble() : a.display() < b.display();
+        });
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("filterList"));
+        QAction *all = menu.addAction(QStringLiteral("(全部)"));
+        QAction *custom = menu.addAction(QStringLiteral("(自定义...)"));
+        std::vector<std::pair<QAction *, QString>> choices;
+        for (const auto &v : values) {
+            const QString text = v.isNumber() ? velmora::formula::formatNumber(v.toDouble()) : v.display();
+            choices.emplace_back(menu.addAction(text), text);
+        }
+        QAction *chosen = menu.exec(below);
+        const QString letter = columnName(column);
+        if (chosen == all) {
+            runStep(QStringLiteral("filter %1").arg(letter));
+        } else if (chosen == custom) {
+            const QString step = dialogs::customFilter(this, ws, column);
+            if (!step.isEmpty())
+                runStep(step);
+        } else {
+            for (const auto &[a, text] : choices) {
+                if (a == chosen)
+                    runStep(QStringLiteral("filter %1 %2").arg(letter, quoteWord(text)));
+            }
+        }
+    });
 
     // The format painter takes its second click on the sheet.
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
@@ -807,11 +892,16 @@ void QuestionWindow::refresh()
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
     if (auto *freeze = findChild<QAction *>(QStringLiteral("actionFreeze")))
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
+    // A chart sheet shows its chart alone, without row and column headers.
+    m_view->horizontalHeader()->setVisible(!ws.chartSheet);
+    m_view->verticalHeader()->setVisible(!ws.chartSheet);
     if (ws.charts.empty()) {
         m_chart->hide();
     } else {
         const auto &chart = ws.charts.back();
-        m_chart->show(velmora::formula::chartData(ws.cells, chart), chart);
+        // A chart sheet draws the cells of the sheet it was made from.
+        const velmora::formula::Sheet *data = chart.source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(chart.source);
+        m_chart->show(data ? velmora::formula::chartData(*data, chart) : velmora::formula::ChartData{}, chart);
         placeChart();
         m_chart->raise();
     }
@@ -929,7 +1019,32 @@ void QuestionWindow::commitFormulaBar()
 void QuestionWindow::goToNamedCell()
 {
     // A cell or a range: the range is selected, its first cell is current.
-    const auto r = parseRange(m_nameBox->text().trimmed());
+    // A defined name goes to its cells; any other name is defined for the selection.
+    const QString text = m_nameBox->text().trimmed();
+    auto r = parseRange(text);
+    if (!r && !text.isEmpty()) {
+        const velmora::formula::Workbook &book = m_editor.book();
+        bool known = false;
+        for (const auto &[name, defined] : book.names()) {
+            if (name.compare(text, Qt::CaseInsensitive) == 0) {
+                known = true;
+                if (defined.sheet != book.current().name)
+                    runStep(QStringLiteral("activate %1").arg(quoteWord(defined.sheet)));
+                r = defined.range;
+            }
+        }
+        if (!known) {
+            const bool defined = velmora::formula::isValidDefinedName(text) && runStep(QStringLiteral("name %1 %2").arg(text, selectedRange()));
+            if (!velmora::formula::isValidDefinedName(text))
+                status(QStringLiteral("输入的名称无效"));
+            if (defined)
+                m_nameBox->setText(text); // the selection shows its new name
+            else
+                currentChanged(m_view->currentIndex());
+            m_view->setFocus();
+            return;
+        }
+    }
     if (r && m_editor.book().current().cells.contains(r->last)) {
         setCurrentCell(r->first);
         if (r->first != r->last)

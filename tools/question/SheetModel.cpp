@@ -29,6 +29,10 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const
     const auto &ws = m_editor.book().current();
     const CellRef ref{index.row(), index.column()};
     switch (role) {
+    case FilterButtonRole: {
+        const auto range = velmora::formula::parseRange(ws.filterRange);
+        return range && ref.row == range->first.row && ref.column >= range->first.column && ref.column <= range->last.column;
+    }
     case Qt::DisplayRole:
         return velmora::formula::displayValue(ws.cells.value(ref), ws.format(ref).numberFormat);
     case Qt::EditRole:

@@ -10,6 +10,9 @@ class SheetModel : public QAbstractTableModel {
 public:
     explicit SheetModel(velmora::formula::Editor &editor, QObject *parent = nullptr);
 
+    // True on the auto filter's header cells, which carry its drop-down button.
+    static constexpr int FilterButtonRole = Qt::UserRole + 1;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -1,5 +1,8 @@
 #include "SheetView.h"
 
+#include "SheetModel.h"
+#include <QMouseEvent>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +12,26 @@
 
 namespace {
 const char kTypedEntry[] = "velmoraTypedEntry";
+}
+
+QRect SheetView::filterButton(const QModelIndex &index) const
+{
+    const QRect cell = visualRect(index);
+    const int size = std::min(16, cell.height() - 2);
+    return QRect(cell.right() - size, cell.top() + 1, size, cell.height() - 2);
+}
+
+void SheetView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && index.data(SheetModel::FilterButtonRole).toBool()
+        && filterButton(index).contains(event->position().toPoint())) {
+        const QRect button = filterButton(index);
+        emit filterButtonPressed(index.column(), viewport()->mapToGlobal(QPoint(visualRect(index).left(), button.bottom() + 1)));
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 CellDelegate::CellDelegate(SheetView *view) : QStyledItemDelegate(view), m_view(view) {}
@@ -48,6 +71,20 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         painter->save();
         painter->setPen(QPen(Qt::black, 2));
         painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+    if (index.data(SheetModel::FilterButtonRole).toBool()) {
+        // The grey button with a black triangle of the auto filter.
+        const QRect button = m_view->filterButton(index);
+        painter->save();
+        painter->fillRect(button, QColor(0xec, 0xe9, 0xd8));
+        painter->setPen(QColor(0x80, 0x80, 0x80));
+        painter->drawRect(button.adjusted(0, 0, -1, -1));
+        const QPointF c = QRectF(button).center();
+        const QPointF triangle[] = {{c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::black);
+        painter->drawPolygon(triangle, 3);
         painter->restore();
     }
 }

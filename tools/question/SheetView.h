@@ -40,9 +40,16 @@ public:
     CellDelegate *cellDelegate() const { return m_delegate; }
     void moveBy(int rows, int columns);
     bool isEditing() const { return state() == EditingState; }
+    // The drop-down button of an auto filter header cell, in viewport coordinates.
+    QRect filterButton(const QModelIndex &index) const;
+
+signals:
+    // The drop-down button of the filter's column was pressed; `below` is where its list opens.
+    void filterButtonPressed(int column, const QPoint &below);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

@@ -217,6 +217,8 @@ private:
             return numberLiteral();
         if (c == u'#')
             return errorLiteral();
+        if (c == u'\'')
+            return quotedSheetReference();
         if (c == u'$' || c.isLetter() || c == u'_')
             return nameOrReference();
         return error(QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, 12)));
@@ -274,7 +276,70 @@ private:
         return error(QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, 12)));
     }
 
-    // A word: a cell reference, a range, TRUE/FALSE, a function call or an unknown name.
+    // 'Sheet 2'!A1: a sheet name with spaces, '' for a quote.
+    NodePtr quotedSheetReference()
+    {
+        const qsizetype start = m_pos++;
+        QString sheet;
+        while (true) {
+            if (atEnd())
+                return error(QStringLiteral("缺少右引号"));
+            const QChar c = m_text[m_pos++];
+            if (c == u'\'') {
+                if (peek() == u'\'') {
+                    sheet += c;
+                    ++m_pos;
+                    continue;
+                }
+                break;
+            }
+            sheet += c;
+        }
+        if (sheet.isEmpty() || peek() != u'!')
+            return error(QStringLiteral("无法识别“%1”").arg(m_text.mid(start, 12)));
+        ++m_pos;
+        return sheetReference(sheet, start);
+    }
+
+    // The reference or range after "Sheet2!".
+    NodePtr sheetReference(const QString &sheet, qsizetype start)
+    {
+        const qsizetype refStart = m_pos;
+        while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'$'))
+            ++m_pos;
+        const auto ref = parseCellRef(QStringView(m_text).mid(refStart, m_pos - refStart));
+        if (!ref)
+            return error(QStringLiteral("引用“%1”有误").arg(m_text.mid(start, m_pos - start)));
+        return referenceFrom(*ref, start, sheet);
+    }
+
+    // A reference, or a range when a ':' follows.
+    NodePtr referenceFrom(CellRef ref, qsizetype start, const QString &sheet = QString())
+    {
+        if (accept(u":")) {
+            skipSpaces();
+            const qsizetype endStart = m_pos;
+            while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'$'))
+                ++m_pos;
+            const auto end = parseCellRef(QStringView(m_text).mid(endStart, m_pos - endStart));
+            if (!end)
+                return error(QStringLiteral("区域“%1”有误").arg(m_text.mid(start, m_pos - start)));
+            auto node = std::make_shared<Node>();
+            node->type = Node::Type::Range;
+            node->ref = {std::min(ref.row, end->row), std::min(ref.column, end->column)};
+            node->refEnd = {std::max(ref.row, end->row), std::max(ref.column, end->column)};
+            node->sheet = sheet;
+            return node;
+        }
+        auto node = std::make_shared<Node>();
+        node->type = Node::Type::Reference;
+        node->ref = ref;
+        node->sheet = sheet;
+        return node;
+    }
+
+    // A word: a cell reference, a range, TRUE/FALSE, a function call, a
+    // sheet's name before '!', or a defined name.
     NodePtr nameOrReference()
     {
         const qsizetype start = m_pos;
@@ -283,30 +348,16 @@ private:
         const QString word = m_text.mid(start, m_pos - start);
         const QString upper = word.toUpper();
 
+        if (peek() == u'!') {
+            ++m_pos;
+            return sheetReference(word, start);
+        }
         skipSpaces();
         if (peek() == u'(')
             return call(upper);
 
-        if (const auto ref = parseCellRef(word)) {
-            if (accept(u":")) {
-                skipSpaces();
-                const qsizetype endStart = m_pos;
-                while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'$'))
-                    ++m_pos;
-                const auto end = parseCellRef(QStringView(m_text).mid(endStart, m_pos - endStart));
-                if (!end)
-                    return error(QStringLiteral("区域“%1”有误").arg(m_text.mid(start, m_pos - start)));
-                auto node = std::make_shared<Node>();
-                node->type = Node::Type::Range;
-                node->ref = {std::min(ref->row, end->row), std::min(ref->column, end->column)};
-                node->refEnd = {std::max(ref->row, end->row), std::max(ref->column, end->column)};
-                return node;
-            }
-            auto node = std::make_shared<Node>();
-            node->type = Node::Type::Reference;
-            node->ref = *ref;
-            return node;
-        }
+        if (const auto ref = parseCellRef(word))
+            return referenceFrom(*ref, start);
         if (upper == QLatin1String("TRUE"))
             return constant(Value::boolean(true));
         if (upper == QLatin1String("FALSE"))
@@ -386,7 +437,7 @@ bool refersToCells(const NodePtr &root)
 {
     if (!root)
         return false;
-    if (root->type == Node::Type::Reference || root->type == Node::Type::Range)
+    if (root->type == Node::Type::Reference || root->type == Node::Type::Range || root->type == Node::Type::Name)
         return true;
     for (const NodePtr &arg : root->args) {
         if (refersToCells(arg))

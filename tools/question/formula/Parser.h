@@ -19,6 +19,7 @@ struct Node {
     Value constant;   // Constant
     CellRef ref;      // Reference; first corner of a Range
     CellRef refEnd;   // other corner of a Range
+    QString sheet;    // Reference, Range: the sheet named before '!', empty for the formula's own
     QString name;     // Name, Call (upper case); Binary: the operator ("+", "<=", "&" ...)
     std::vector<NodePtr> args;
 };

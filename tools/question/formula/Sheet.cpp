@@ -104,17 +104,49 @@ public:
             return cell->constant;
         if (!cell->formula)
             return store(ref, Value::error(ErrorCode::Name));
-        if (m_active.count(ref) || m_active.size() >= size_t(kMaxChain))
+        // One set for every sheet, so that a cycle through other sheets ends too.
+        const std::pair<const Sheet *, CellRef> key{&m_sheet, ref};
+        if (activeCells().count(key) || activeCells().size() >= size_t(kMaxChain))
             return Value::error(ErrorCode::Ref); // circular (or absurdly deep)
-        m_active.insert(ref);
+        activeCells().insert(key);
         Value result = evaluate(cell->formula);
-        m_active.erase(ref);
+        activeCells().erase(key);
         if (result.isEmpty())
             result = Value::number(0);
         return store(ref, result);
     }
 
 private:
+    static std::set<std::pair<const Sheet *, CellRef>> &activeCells()
+    {
+        static thread_local std::set<std::pair<const Sheet *, CellRef>> active;
+        return active;
+    }
+
+    // The sheet a reference is on: its own unless it names another.
+    const Sheet *sheetOf(const Node &node) const
+    {
+        if (node.sheet.isEmpty())
+            return &m_sheet;
+        return m_sheet.m_links ? m_sheet.m_links->sheetNamed(node.sheet) : nullptr;
+    }
+
+    Value valueOn(const Sheet *sheet, CellRef ref)
+    {
+        if (!sheet)
+            return Value::error(ErrorCode::Ref);
+        if (sheet == &m_sheet)
+            return cellValue(ref);
+        return Evaluator(*sheet).cellValue(ref);
+    }
+
+    // A defined name as the sheet and cells it stands for; false when unknown.
+    bool resolveName(const Node &node, const Sheet **sheet, CellRef *first, CellRef *last) const
+    {
+        *sheet = m_sheet.m_links ? m_sheet.m_links->definedName(node.name, first, last) : nullptr;
+        return *sheet != nullptr;
+    }
+
     Value store(CellRef ref, const Value &value)
     {
         m_sheet.m_cache[ref] = value;
@@ -127,11 +159,17 @@ private:
         case Node::Type::Constant:
             return node->constant;
         case Node::Type::Reference:
-            return cellValue(node->ref);
+            return valueOn(sheetOf(*node), node->ref);
         case Node::Type::Range:
-            return Value::error(ErrorCode::Value); // a range where one value is wanted
-        case Node::Type::Name:
-            return Value::error(ErrorCode::Name);
+            return sheetOf(*node) ? Value::error(ErrorCode::Value) // a range where one value is wanted
+                                  : Value::error(ErrorCode::Ref);
+        case Node::Type::Name: {
+            const Sheet *sheet = nullptr;
+            CellRef first, last;
+            if (!resolveName(*node, &sheet, &first, &last))
+                return Value::error(ErrorCode::Name);
+            return first == last ? valueOn(sheet, first) : Value::error(ErrorCode::Value);
+        }
         case Node::Type::Negate: {
             const Value v = toNumber(evaluate(node->args[0]));
             return v.isError() ? v : Value::number(-v.toDouble());
@@ -205,14 +243,27 @@ private:
     Value collectNumbers(const Node &call, bool skipErrors, std::vector<double> &numbers)
     {
         for (const NodePtr &arg : call.args) {
+            const Sheet *sheet = nullptr;
+            CellRef first, last;
+            bool cells = false;
             if (arg->type == Node::Type::Range || arg->type == Node::Type::Reference) {
-                const CellRef first = arg->ref;
-                const CellRef last = arg->type == Node::Type::Range ? arg->refEnd : arg->ref;
-                for (const CellRef &ref : m_sheet.usedCells()) {
+                sheet = sheetOf(*arg);
+                first = arg->ref;
+                last = arg->type == Node::Type::Range ? arg->refEnd : arg->ref;
+                cells = true;
+                if (!sheet && !skipErrors)
+                    return Value::error(ErrorCode::Ref);
+            } else if (arg->type == Node::Type::Name) {
+                cells = resolveName(*arg, &sheet, &first, &last);
+                if (!cells && !skipErrors)
+                    return Value::error(ErrorCode::Name);
+            }
+            if (cells && sheet) {
+                for (const CellRef &ref : sheet->usedCells()) {
                     if (ref.row < first.row || ref.row > last.row || ref.column < first.column
                         || ref.column > last.column)
                         continue;
-                    const Value v = cellValue(ref);
+                    const Value v = valueOn(sheet, ref);
                     if (v.isError()) {
                         if (!skipErrors)
                             return v;
@@ -222,6 +273,8 @@ private:
                 }
                 continue;
             }
+            if (arg->type == Node::Type::Range || arg->type == Node::Type::Reference || arg->type == Node::Type::Name)
+                continue; // an error already skipped (COUNT)
             const Value v = evaluate(arg);
             if (v.isError()) {
                 if (!skipErrors)
@@ -317,7 +370,6 @@ private:
     }
 
     const Sheet &m_sheet;
-    std::set<CellRef> m_active;
 };
 
 Sheet::Sheet(int rows, int columns)

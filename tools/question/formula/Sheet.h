@@ -11,6 +11,18 @@
 
 namespace velmora::formula {
 
+class Sheet;
+
+// What a sheet's formulas reach beyond it: the other sheets of its workbook
+// by name, and the workbook's defined names.
+class SheetLinks {
+public:
+    virtual ~SheetLinks() = default;
+    virtual const Sheet *sheetNamed(const QString &name) const = 0;
+    // The sheet and cells a defined name stands for; null when no such name.
+    virtual const Sheet *definedName(const QString &name, CellRef *first, CellRef *last) const = 0;
+};
+
 class Sheet {
 public:
     Sheet(int rows = 60, int columns = 26);
@@ -38,6 +50,12 @@ public:
     // Cells holding an entry, in row-major order.
     std::vector<CellRef> usedCells() const;
 
+    // Where references to other sheets and defined names are looked up;
+    // without links they give #REF! and #NAME?.
+    void setLinks(const SheetLinks *links) { m_links = links; }
+    // Drops computed values, for when a sheet this one refers to changed.
+    void forgetValues() const { m_cache.clear(); }
+
 private:
     struct Cell {
         QString input;
@@ -54,6 +72,7 @@ private:
     int m_rows;
     int m_columns;
     std::map<CellRef, Cell> m_cells;
+    const SheetLinks *m_links = nullptr;
     mutable std::map<CellRef, Value> m_cache;
 };
 

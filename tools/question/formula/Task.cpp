@@ -41,11 +41,13 @@ bool isFactKey(const QString &key)
         "|(cell|format|comment) \\d+![A-Z]+\\d+"
         "|row \\d+ \\d+ (height|hidden)"
         "|col \\d+ [A-Z]+ (width|hidden)"
-        "|(merge|condition) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
+        "|(merge|condition|validation) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
         "|filter \\d+ (range|[A-Z]+)"
         "|chart \\d+ \\d+"
+        "|advfilter \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
-        "|view \\d+ (freeze|zoom))$"));
+        "|view \\d+ (freeze|zoom)"
+        "|name [^ ]+)$"));
     return pattern.match(key).hasMatch();
 }
 

@@ -103,10 +103,64 @@ QString rowKey(int row)
     return QString::number(row + 1);
 }
 
+// A formula's "OLD!A1" and "'OLD'!A1" written with the sheet's new name.
+QString renameSheetIn(const QString &formula, const QString &oldName, const QString &newName)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.]*$"));
+    const QString written = plain.match(newName).hasMatch()
+                                ? newName
+                                : QLatin1Char('\'') + QString(newName).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+    QString out;
+    qsizetype i = 0;
+    while (i < formula.size()) {
+        const QChar c = formula[i];
+        if (c == u'"') {
+            const qsizetype end = formula.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? formula.size() : end + 1;
+            out += formula.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u'\'') {
+            QString name;
+            qsizetype j = i + 1;
+            while (j < formula.size()) {
+                if (formula[j] == u'\'') {
+                    if (j + 1 < formula.size() && formula[j + 1] == u'\'') {
+                        name += u'\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += formula[j++];
+            }
+            const bool renamed = j + 1 < formula.size() && formula[j + 1] == u'!' && name.compare(oldName, Qt::CaseInsensitive) == 0;
+            out += renamed ? written : formula.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < formula.size() && (formula[j].isLetterOrNumber() || formula[j] == u'_' || formula[j] == u'.' || formula[j] == u'$'))
+                ++j;
+            const QString word = formula.mid(i, j - i);
+            const bool renamed = j < formula.size() && formula[j] == u'!' && word.compare(oldName, Qt::CaseInsensitive) == 0;
+            out += renamed ? written : word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 QString rewriteReferences(const QString &formula,
-                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move)
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move,
+                          bool ownSheetOnly)
 {
     static const QRegularExpression ref(QStringLiteral("(\\$?)([A-Za-z]{1,3})(\\$?)([0-9]+)"));
     QString out;
@@ -126,7 +180,8 @@ QString rewriteReferences(const QString &formula,
             const auto m = ref.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             const qsizetype end = m.hasMatch() ? m.capturedEnd() : -1;
             const bool followed = end >= 0 && end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'(' || formula[end] == u'_');
-            if (m.hasMatch() && !followed) {
+            const bool qualified = i > 0 && formula[i - 1] == u'!';
+            if (m.hasMatch() && !followed && !(ownSheetOnly && qualified)) {
                 const auto at = parseCellRef(QString(m.captured(2) + m.captured(4)));
                 if (at) {
                     const auto to = move(*at, !m.captured(3).isEmpty(), !m.captured(1).isEmpty());
@@ -328,8 +383,35 @@ CellFormat Worksheet::shownFormat(CellRef ref) const
     return f;
 }
 
+bool Worksheet::meetsCriteria(const Range &list, const Range &criteria, int row) const
+{
+    for (int r = criteria.first.row + 1; r <= criteria.last.row; ++r) {
+        bool all = true;
+        for (int c = criteria.first.column; c <= criteria.last.column && all; ++c) {
+            const QString condition = cells.input(CellRef{r, c}).trimmed();
+            if (condition.isEmpty())
+                continue;
+            const QString header = cells.value(CellRef{criteria.first.row, c}).display();
+            int column = -1;
+            for (int lc = list.first.column; lc <= list.last.column; ++lc) {
+                if (cells.value(CellRef{list.first.row, lc}).display().compare(header, Qt::CaseInsensitive) == 0)
+                    column = lc;
+            }
+            all = column >= 0 && passes(cells.value(CellRef{row, column}), condition);
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 bool Worksheet::filteredOut(int row) const
 {
+    if (const auto list = parseRange(advancedList)) {
+        const auto criteria = parseRange(advancedCriteria);
+        if (criteria && row > list->first.row && row <= list->last.row && !meetsCriteria(*list, *criteria, row))
+            return true;
+    }
     const auto range = parseRange(filterRange);
     if (!range || row <= range->first.row || row > range->last.row)
         return false;
@@ -384,6 +466,80 @@ QString quoteWord(const QString &word)
     return QLatin1Char('"') + w + QLatin1Char('"');
 }
 
+QString Validation::toText() const
+{
+    if (type == QLatin1String("list"))
+        return QStringLiteral("type=list;source=%1").arg(source);
+    QString text = QStringLiteral("type=%1;op=%2;min=%3").arg(type, op, min);
+    if (op == QLatin1String("between") || op == QLatin1String("notbetween"))
+        text += QStringLiteral(";max=") + max;
+    return text;
+}
+
+bool Validation::allows(const Value &typed) const
+{
+    if (typed.isEmpty())
+        return true;
+    if (type == QLatin1String("list")) {
+        const QString text = typed.isNumber() ? formatNumber(typed.toDouble()) : typed.display();
+        const QStringList items = source.split(u',');
+        return std::any_of(items.begin(), items.end(), [&](const QString &item) { return item.trimmed() == text; });
+    }
+    if (!typed.isNumber())
+        return false;
+    const double x = typed.toDouble();
+    if (type == QLatin1String("whole") && x != std::floor(x))
+        return false;
+    const double a = min.toDouble();
+    const double b = max.toDouble();
+    if (op == QLatin1String("between")) return x >= a && x <= b;
+    if (op == QLatin1String("notbetween")) return x < a || x > b;
+    if (op == QLatin1String("=")) return x == a;
+    if (op == QLatin1String("<>")) return x != a;
+    if (op == QLatin1String(">")) return x > a;
+    if (op == QLatin1String("<")) return x < a;
+    if (op == QLatin1String(">=")) return x >= a;
+    return x <= a;
+}
+
+QStringList autoFormatStyles()
+{
+    return {QStringLiteral("simple"), QStringLiteral("classic1"), QStringLiteral("accounting1"),
+            QStringLiteral("colorful1"), QStringLiteral("list1")};
+}
+
+std::optional<CellFormat> autoFormatCell(const QString &style, int row, int column, int rows, int columns, bool number)
+{
+    Q_UNUSED(columns);
+    CellFormat f;
+    const bool header = row == 0;
+    const bool last = row == rows - 1 && rows > 2;
+    if (style == QLatin1String("simple")) {
+        f.bold = header || last;
+        f.border = header || last ? QStringLiteral("outline") : QString();
+    } else if (style == QLatin1String("classic1")) {
+        f.italic = header;
+        f.bold = header || column == 0;
+        f.border = QStringLiteral("outline");
+    } else if (style == QLatin1String("accounting1")) {
+        f.bold = header;
+        f.align = header ? QStringLiteral("center") : QString();
+        if (!header && number)
+            f.numberFormat = QStringLiteral("#,##0.00");
+    } else if (style == QLatin1String("colorful1")) {
+        f.bold = header;
+        f.fill = header ? QStringLiteral("#000080") : QStringLiteral("#ffffcc");
+        f.color = header ? QStringLiteral("#ffffff") : QString();
+    } else if (style == QLatin1String("list1")) {
+        f.bold = header;
+        f.fill = header ? QStringLiteral("#c0c0c0") : row % 2 == 0 ? QStringLiteral("#ccffcc") : QString();
+        f.border = QStringLiteral("all");
+    } else {
+        return std::nullopt;
+    }
+    return f;
+}
+
 Workbook::Workbook()
 {
     for (int i = 1; i <= 3; ++i) {
@@ -391,6 +547,86 @@ Workbook::Workbook()
         sheet.name = QStringLiteral("Sheet%1").arg(i);
         m_sheets.push_back(sheet);
     }
+    relink();
+}
+
+Workbook::Workbook(const Workbook &other)
+    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names)
+{
+    relink();
+}
+
+Workbook::Workbook(Workbook &&other) noexcept
+    : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names))
+{
+    relink();
+}
+
+Workbook &Workbook::operator=(const Workbook &other)
+{
+    if (this != &other) {
+        m_sheets = other.m_sheets;
+        m_active = other.m_active;
+        m_names = other.m_names;
+        relink();
+    }
+    return *this;
+}
+
+Workbook &Workbook::operator=(Workbook &&other) noexcept
+{
+    if (this != &other) {
+        m_sheets = std::move(other.m_sheets);
+        m_active = other.m_active;
+        m_names = std::move(other.m_names);
+        relink();
+    }
+    return *this;
+}
+
+void Workbook::relink()
+{
+    for (Worksheet &ws : m_sheets) {
+        ws.cells.setLinks(this);
+        ws.cells.forgetValues();
+    }
+}
+
+const Sheet *Workbook::sheetNamed(const QString &name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &m_sheets[size_t(i)].cells;
+}
+
+std::map<QString, DefinedName>::const_iterator Workbook::findName(const QString &name) const
+{
+    for (auto it = m_names.begin(); it != m_names.end(); ++it) {
+        if (it->first.compare(name, Qt::CaseInsensitive) == 0)
+            return it;
+    }
+    return m_names.end();
+}
+
+const Sheet *Workbook::definedName(const QString &name, CellRef *first, CellRef *last) const
+{
+    const auto it = findName(name);
+    if (it == m_names.end())
+        return nullptr;
+    const Sheet *sheet = sheetNamed(it->second.sheet);
+    if (sheet) {
+        *first = it->second.range.first;
+        *last = it->second.range.last;
+    }
+    return sheet;
+}
+
+bool isValidDefinedName(const QString &name)
+{
+    static const QRegularExpression shape(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_.]{0,254}$"));
+    if (!shape.match(name).hasMatch())
+        return false;
+    const QString upper = name.toUpper();
+    return !parseCellRef(name) && upper != QLatin1String("TRUE") && upper != QLatin1String("FALSE");
 }
 
 int Workbook::indexOf(const QString &name) const
@@ -419,6 +655,8 @@ bool Workbook::run(const QString &step, QString *error)
         *this = std::move(before);
         return false;
     }
+    // A step may have replaced sheets, and any sheet's change reaches the others.
+    relink();
     return true;
 }
 
@@ -476,7 +714,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             QString input = ws.cells.input(r);
             // Formulas follow the cells they name; a deleted one becomes #REF!.
             if (ws.cells.isFormula(r))
-                input = rewriteReferences(input, [&](CellRef at, bool, bool) { return moved(at); });
+                input = rewriteReferences(input, [&](CellRef at, bool, bool) { return moved(at); }, true);
             cells.setInput(*to, input);
         }
         ws.cells = cells;
@@ -514,9 +752,70 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
 
     if (verb == QLatin1String("enter")) {
         if (!needs(1)) return false;
+        if (ws.chartSheet) return fail(error, QStringLiteral("图表工作表上不能输入"));
         const auto r = parseCellRef(w[1]);
+        // A constant outside the cell's 有效性 is refused, as the candidates know it.
+        if (r && !rest.startsWith(u'=')) {
+            for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
+                if (!v->range.contains(*r))
+                    continue;
+                if (!v->allows(parseConstant(rest)))
+                    return fail(error, QStringLiteral("输入值非法。其他用户已经限定了可以输入该单元格的数值。"));
+                break;
+            }
+        }
         if (!r || !ws.cells.setInput(*r, rest))
             return badRange(1);
+        return true;
+    }
+    if (verb == QLatin1String("validate")) {
+        // validate R type=whole|decimal op=… min=… max=… / type=list source=… / validate R off
+        const auto r = range(1);
+        if (!r) return badRange(1);
+        if (!needs(2)) return false;
+        if (w[2] == QLatin1String("off")) {
+            std::erase_if(ws.validations, [&](const Validation &old) { return r->contains(old.range.first) && r->contains(old.range.last); });
+            return true;
+        }
+        Validation v{*r, QString(), QStringLiteral("between"), QString(), QString(), QString()};
+        for (int i = 2; i < w.size(); ++i) {
+            const qsizetype eq = w[i].indexOf(u'=');
+            const QString k = w[i].left(eq);
+            const QString value = w[i].mid(eq + 1).trimmed();
+            if (eq < 0) return fail(error, QStringLiteral("有效性项目“%1”缺少“=”").arg(w[i]));
+            if (k == QLatin1String("type")) v.type = value;
+            else if (k == QLatin1String("op")) v.op = value;
+            else if (k == QLatin1String("min")) v.min = value;
+            else if (k == QLatin1String("max")) v.max = value;
+            else if (k == QLatin1String("source")) v.source = value;
+            else return fail(error, QStringLiteral("未知的有效性项目“%1”").arg(k));
+        }
+        static const QStringList ops{QStringLiteral("between"), QStringLiteral("notbetween"), QStringLiteral("="), QStringLiteral("<>"),
+                                     QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">="), QStringLiteral("<=")};
+        if (v.type == QLatin1String("list")) {
+            QStringList items;
+            for (const QString &item : v.source.split(u',')) {
+                if (!item.trimmed().isEmpty())
+                    items << item.trimmed();
+            }
+            if (items.isEmpty()) return fail(error, QStringLiteral("序列的来源不能为空"));
+            v.source = items.join(u',');
+            v.op.clear();
+        } else if (v.type == QLatin1String("whole") || v.type == QLatin1String("decimal")) {
+            if (!ops.contains(v.op)) return fail(error, QStringLiteral("未知的比较方式“%1”").arg(v.op));
+            const bool two = v.op == QLatin1String("between") || v.op == QLatin1String("notbetween");
+            const auto a = parseNumber(v.min);
+            const auto b = two ? parseNumber(v.max) : std::optional<double>(0);
+            if (!a || !b) return fail(error, QStringLiteral("最小值和最大值须为数字"));
+            if (two && *a > *b) return fail(error, QStringLiteral("最大值必须大于或等于最小值"));
+            // Written as numbers, so that 0 and 0.0 are the same rule.
+            v.min = formatNumber(*a);
+            v.max = two ? formatNumber(*b) : QString();
+        } else {
+            return fail(error, QStringLiteral("有效性的允许类型“%1”有误").arg(v.type));
+        }
+        std::erase_if(ws.validations, [&](const Validation &old) { return old.range == *r; });
+        ws.validations.push_back(v);
         return true;
     }
     if (verb == QLatin1String("clear") || verb == QLatin1String("clearformats") || verb == QLatin1String("clearall")) {
@@ -571,6 +870,27 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         }
         std::erase_if(ws.conditions, [&](const Condition &old) { return old.range == *r; });
         ws.conditions.push_back(c);
+        return true;
+    }
+    if (verb == QLatin1String("autoformat")) {
+        // autoformat R STYLE: the range's formats replaced by the style's
+        const auto r = range(1);
+        if (!r) return badRange(1);
+        if (!needs(2)) return false;
+        if (r->rows() < 2) return fail(error, QStringLiteral("自动套用格式需要至少两行的区域"));
+        if (!autoFormatStyles().contains(w[2]))
+            return fail(error, QStringLiteral("未知的自动套用格式“%1”").arg(w[2]));
+        for (int row = r->first.row; row <= r->last.row; ++row) {
+            for (int column = r->first.column; column <= r->last.column; ++column) {
+                const CellRef at{row, column};
+                const CellFormat f = *autoFormatCell(w[2], row - r->first.row, column - r->first.column, r->rows(), r->columns(),
+                                                     ws.cells.value(at).isNumber());
+                if (f.isDefault())
+                    ws.formats.erase(at);
+                else
+                    ws.formats[at] = f;
+            }
+        }
         return true;
     }
     if (verb == QLatin1String("clearconditions")) {
@@ -880,6 +1200,65 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         ws.filters.clear();
         return true;
     }
+    if (verb == QLatin1String("advancedfilter")) {
+        // advancedfilter LIST CRITERIA [COPYTO] / advancedfilter off (全部显示)
+        if (!needs(1)) return false;
+        if (w[1] == QLatin1String("off")) {
+            ws.advancedList.clear();
+            ws.advancedCriteria.clear();
+            return true;
+        }
+        const auto list = range(1);
+        if (!list || list->rows() < 2) return badRange(1);
+        const auto criteria = range(2);
+        if (!criteria) return badRange(2);
+        if (criteria->rows() < 2)
+            return fail(error, QStringLiteral("条件区域须有标题行和至少一行条件"));
+        for (int c = criteria->first.column; c <= criteria->last.column; ++c) {
+            const QString header = ws.cells.value(CellRef{criteria->first.row, c}).display();
+            bool found = false;
+            for (int lc = list->first.column; lc <= list->last.column; ++lc)
+                found = found || ws.cells.value(CellRef{list->first.row, lc}).display().compare(header, Qt::CaseInsensitive) == 0;
+            if (!found)
+                return fail(error, QStringLiteral("条件区域的标题“%1”不在列表区域中").arg(header));
+        }
+        if (w.size() < 4) {
+            ws.advancedList = rangeName(*list);
+            ws.advancedCriteria = rangeName(*criteria);
+            return true;
+        }
+        // Copied: the header and the rows that meet the criteria, as values.
+        const auto to = parseCellRef(QString(w[3]).remove(u'$'));
+        if (!to) return badRange(3);
+        std::vector<int> rows{list->first.row};
+        for (int r = list->first.row + 1; r <= list->last.row; ++r) {
+            if (ws.meetsCriteria(*list, *criteria, r))
+                rows.push_back(r);
+        }
+        const Range target{*to, CellRef{to->row + int(rows.size()) - 1, to->column + list->columns() - 1}};
+        if (!ws.cells.contains(target.last))
+            return fail(error, QStringLiteral("复制到的区域超出工作表"));
+        auto overlaps = [](const Range &a, const Range &b) {
+            return a.first.row <= b.last.row && b.first.row <= a.last.row && a.first.column <= b.last.column && b.first.column <= a.last.column;
+        };
+        if (overlaps(target, *list) || overlaps(target, *criteria))
+            return fail(error, QStringLiteral("复制到的区域不能与列表区域或条件区域重叠"));
+        std::vector<std::pair<CellRef, QString>> out;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (int c = 0; c < list->columns(); ++c) {
+                const CellRef from{rows[i], list->first.column + c};
+                QString input = ws.cells.input(from);
+                if (ws.cells.isFormula(from)) {
+                    const Value v = ws.cells.value(from);
+                    input = v.isNumber() ? formatNumber(v.toDouble()) : v.display();
+                }
+                out.emplace_back(CellRef{to->row + int(i), to->column + c}, input);
+            }
+        }
+        for (const auto &[at, input] : out)
+            ws.cells.setInput(at, input);
+        return true;
+    }
     if (verb == QLatin1String("filter")) {
         // filter COLUMN [CRITERION]: no criterion shows all again.
         if (!needs(1)) return false;
@@ -906,11 +1285,28 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             const QString k = w[i].left(eq);
             const QString v = w[i].mid(eq + 1);
             if (k == QLatin1String("type") && kChartTypes.contains(v)) chart.type = v;
+            else if (k == QLatin1String("subtype") && (v == QLatin1String("clustered") || v == QLatin1String("stacked") || v == QLatin1String("percent")))
+                chart.subtype = v == QLatin1String("clustered") ? QString() : v;
             else if (k == QLatin1String("series") && (v == QLatin1String("rows") || v == QLatin1String("cols"))) chart.series = v;
             else if (k == QLatin1String("title")) chart.title = v;
             else if (k == QLatin1String("legend") && (v == QLatin1String("0") || v == QLatin1String("1"))) chart.legend = v == QLatin1String("1");
             else if (k == QLatin1String("sheet") && (v == QLatin1String("0") || v == QLatin1String("1"))) chart.asSheet = v == QLatin1String("1");
             else return fail(error, QStringLiteral("图表设置“%1”有误").arg(w[i]));
+        }
+        if (!chart.subtype.isEmpty() && chart.type != QLatin1String("column") && chart.type != QLatin1String("bar"))
+            return fail(error, QStringLiteral("只有柱形图和条形图有堆积的子图表类型"));
+        if (ws.chartSheet)
+            return fail(error, QStringLiteral("图表工作表上没有数据"));
+        if (chart.asSheet) {
+            // A chart sheet of its own, before the data's sheet, named Chart1, Chart2 …
+            chart.source = ws.name;
+            Worksheet sheet;
+            for (int n = 1; sheet.name.isEmpty() || indexOf(sheet.name) >= 0; ++n)
+                sheet.name = QStringLiteral("Chart%1").arg(n);
+            sheet.chartSheet = true;
+            sheet.charts.push_back(chart);
+            m_sheets.insert(m_sheets.begin() + m_active, sheet);
+            return true; // the new sheet is active: it takes the data sheet's place
         }
         ws.charts.push_back(chart);
         return true;
@@ -924,6 +1320,9 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         if (verb == QLatin1String("charttype")) {
             if (!kChartTypes.contains(w[2])) return fail(error, QStringLiteral("未知的图表类型“%1”").arg(w[2]));
             ws.charts[size_t(i)].type = w[2];
+            // A stacked look only columns and bars have.
+            if (w[2] != QLatin1String("column") && w[2] != QLatin1String("bar"))
+                ws.charts[size_t(i)].subtype.clear();
         } else {
             const auto r = range(2);
             if (!r) return badRange(2);
@@ -1011,6 +1410,106 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
     }
 
     // Workbook steps.
+    if (verb == QLatin1String("name")) {
+        // name NAME R|SHEET!R defines a name for cells (the active sheet's
+        // unless one is named); name NAME alone deletes it.
+        if (!needs(1)) return false;
+        const auto existing = findName(w[1]);
+        if (w.size() == 2) {
+            if (existing == m_names.end())
+                return fail(error, QStringLiteral("没有名称“%1”").arg(w[1]));
+            m_names.erase(existing);
+            return true;
+        }
+        if (!isValidDefinedName(w[1]))
+            return fail(error, QStringLiteral("名称“%1”无效").arg(w[1]));
+        QString where = w[2];
+        if (where.startsWith(u'='))
+            where.remove(0, 1);
+        QString sheetName = ws.name;
+        const qsizetype bang = where.lastIndexOf(u'!');
+        if (bang >= 0) {
+            sheetName = where.left(bang);
+            if (sheetName.size() >= 2 && sheetName.startsWith(u'\'') && sheetName.endsWith(u'\''))
+                sheetName = sheetName.mid(1, sheetName.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+            where = where.mid(bang + 1);
+        }
+        const int sheet = indexOf(sheetName);
+        if (sheet < 0)
+            return fail(error, QStringLiteral("没有名为“%1”的工作表").arg(sheetName));
+        const auto r = parseRange(where);
+        if (!r || !m_sheets[size_t(sheet)].cells.contains(r->first) || !m_sheets[size_t(sheet)].cells.contains(r->last))
+            return fail(error, QStringLiteral("引用位置“%1”有误").arg(w[2]));
+        const QString key = existing == m_names.end() ? w[1] : existing->first;
+        m_names[key] = DefinedName{m_sheets[size_t(sheet)].name, *r};
+        return true;
+    }
+    if (verb == QLatin1String("pivot")) {
+        // pivot LIST row=A data=C func=sum|count: a 数据透视表 on a new sheet before this one,
+        // from A3: the data field's caption, the row field with 汇总, a row per item, 总计.
+        const auto r = range(1);
+        if (!r || r->rows() < 2) return badRange(1);
+        int rowField = -1, dataField = -1;
+        QString func = QStringLiteral("sum");
+        for (int i = 2; i < w.size(); ++i) {
+            const qsizetype eq = w[i].indexOf(u'=');
+            const QString k = w[i].left(eq);
+            const QString v = w[i].mid(eq + 1);
+            if (eq > 0 && k == QLatin1String("row") && columnIndex(v)) rowField = *columnIndex(v);
+            else if (eq > 0 && k == QLatin1String("data") && columnIndex(v)) dataField = *columnIndex(v);
+            else if (eq > 0 && k == QLatin1String("func") && (v == QLatin1String("sum") || v == QLatin1String("count"))) func = v;
+            else return fail(error, QStringLiteral("数据透视表设置“%1”有误").arg(w[i]));
+        }
+        auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
+        if (!inside(rowField) || !inside(dataField))
+            return fail(error, QStringLiteral("行字段和数据字段须在数据区域内"));
+        // Items in ascending order, as the table lists them.
+        std::vector<std::pair<Value, std::vector<Value>>> items;
+        for (int row = r->first.row + 1; row <= r->last.row; ++row) {
+            const Value key = ws.cells.value(CellRef{row, rowField});
+            if (key.isEmpty())
+                continue;
+            auto it = std::find_if(items.begin(), items.end(), [&](const auto &item) { return item.first == key; });
+            if (it == items.end())
+                it = items.insert(items.end(), {key, {}});
+            it->second.push_back(ws.cells.value(CellRef{row, dataField}));
+        }
+        std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return compareForSort(a.first, b.first) < 0; });
+        auto total = [&](const std::vector<Value> &values) {
+            double sum = 0;
+            int count = 0;
+            for (const Value &v : values) {
+                if (func == QLatin1String("count") ? !v.isEmpty() : v.isNumber()) {
+                    sum += v.isNumber() ? v.toDouble() : 0;
+                    ++count;
+                }
+            }
+            return formatNumber(func == QLatin1String("count") ? double(count) : sum);
+        };
+        auto text = [](const Value &v) { return v.isNumber() ? formatNumber(v.toDouble()) : v.display(); };
+        const QString header = text(ws.cells.value(CellRef{r->first.row, dataField}));
+        Worksheet sheet;
+        for (int n = 1; sheet.name.isEmpty() || indexOf(sheet.name) >= 0; ++n)
+            sheet.name = QStringLiteral("Sheet%1").arg(n);
+        if (int(items.size()) + 5 > sheet.cells.rowCount())
+            return fail(error, QStringLiteral("数据透视表的项太多"));
+        sheet.cells.setInput(CellRef{2, 0}, (func == QLatin1String("count") ? QStringLiteral("计数项:") : QStringLiteral("求和项:")) + header);
+        sheet.cells.setInput(CellRef{3, 0}, text(ws.cells.value(CellRef{r->first.row, rowField})));
+        sheet.cells.setInput(CellRef{3, 1}, QStringLiteral("汇总"));
+        std::vector<Value> all;
+        int row = 4;
+        for (const auto &[key, values] : items) {
+            // Text that reads as a number stays text, as the item was.
+            sheet.cells.setInput(CellRef{row, 0}, key.isText() && parseNumber(key.textValue()) ? QLatin1Char('\'') + key.textValue() : text(key));
+            sheet.cells.setInput(CellRef{row, 1}, total(values));
+            all.insert(all.end(), values.begin(), values.end());
+            ++row;
+        }
+        sheet.cells.setInput(CellRef{row, 0}, QStringLiteral("总计"));
+        sheet.cells.setInput(CellRef{row, 1}, total(all));
+        m_sheets.insert(m_sheets.begin() + m_active, sheet);
+        return true;
+    }
     if (verb == QLatin1String("insertsheet")) {
         // insertsheet NAME [POSITION]: before the active sheet unless placed.
         if (!needs(1) || !validName(w[1], -1)) return false;
@@ -1033,6 +1532,9 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             visible += s.hidden ? 0 : 1;
         if (visible <= 1 && !m_sheets[size_t(i)].hidden)
             return fail(error, QStringLiteral("工作簿中至少要有一张可见的工作表"));
+        // Names on a deleted sheet go with it.
+        for (auto it = m_names.begin(); it != m_names.end();)
+            it = it->second.sheet == m_sheets[size_t(i)].name ? m_names.erase(it) : std::next(it);
         m_sheets.erase(m_sheets.begin() + i);
         m_active = std::min(m_active, sheetCount() - 1);
         while (m_sheets[size_t(m_active)].hidden)
@@ -1043,7 +1545,25 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         const int i = sheetArg(1);
         if (i < 0) return noSheet(1);
         if (!needs(2) || !validName(w[2], i)) return false;
+        const QString old = m_sheets[size_t(i)].name;
         m_sheets[size_t(i)].name = w[2];
+        // Formulas and names that reach this sheet follow it to its new name.
+        for (Worksheet &other : m_sheets) {
+            for (CellRef r : other.cells.usedCells()) {
+                if (other.cells.isFormula(r))
+                    other.cells.setInput(r, renameSheetIn(other.cells.input(r), old, w[2]));
+            }
+        }
+        for (auto &[name, defined] : m_names) {
+            if (defined.sheet == old)
+                defined.sheet = w[2];
+        }
+        for (Worksheet &other : m_sheets) {
+            for (Chart &chart : other.charts) {
+                if (chart.source == old)
+                    chart.source = w[2];
+            }
+        }
         return true;
     }
     if (verb == QLatin1String("movesheet") || verb == QLatin1String("copysheet")) {
@@ -1135,17 +1655,25 @@ QMap<QString, QString> Workbook::facts() const
         for (const Condition &c : ws.conditions)
             f.insert(QStringLiteral("condition %1!%2").arg(n, rangeName(c.range)),
                      QStringLiteral("%1%2|%3").arg(c.op, c.value, c.format.toText()));
+        for (const Validation &v : ws.validations)
+            f.insert(QStringLiteral("validation %1!%2").arg(n, rangeName(v.range)), v.toText());
         if (!ws.filterRange.isEmpty())
             f.insert(QStringLiteral("filter %1 range").arg(n), ws.filterRange);
+        if (!ws.advancedList.isEmpty())
+            f.insert(QStringLiteral("advfilter %1").arg(n), QStringLiteral("list=%1;criteria=%2").arg(ws.advancedList, ws.advancedCriteria));
         for (const auto &[col, criterion] : ws.filters)
             f.insert(QStringLiteral("filter %1 %2").arg(n, columnName(col)), criterion);
         for (size_t c = 0; c < ws.charts.size(); ++c) {
             const Chart &ch = ws.charts[c];
             f.insert(QStringLiteral("chart %1 %2").arg(n).arg(c + 1),
                      QStringLiteral("type=%1;range=%2;series=%3;title=%4;legend=%5;sheet=%6")
-                         .arg(ch.type, ch.range, ch.series, ch.title)
-                         .arg(ch.legend ? 1 : 0)
-                         .arg(ch.asSheet ? 1 : 0));
+                             .arg(ch.type, ch.range, ch.series, ch.title)
+                             .arg(ch.legend ? 1 : 0)
+                             .arg(ch.asSheet ? 1 : 0)
+                         // Clustered, the default, is not written, so older facts still read the same.
+                         + (ch.subtype.isEmpty() ? QString() : QStringLiteral(";subtype=") + ch.subtype)
+                         // A chart sheet's data: the sheet by its place, as cells are named.
+                         + (ch.source.isEmpty() ? QString() : QStringLiteral(";source=%1").arg(indexOf(ch.source) + 1)));
         }
         const PageSetup d;
         const PageSetup &p = ws.page;
@@ -1172,6 +1700,9 @@ QMap<QString, QString> Workbook::facts() const
         if (ws.zoom != 100)
             f.insert(QStringLiteral("view %1 zoom").arg(n), QString::number(ws.zoom));
     }
+    for (const auto &[name, defined] : m_names)
+        f.insert(QStringLiteral("name %1").arg(name),
+                 QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));
     return f;
 }
 
@@ -1251,20 +1782,42 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
         dropView(want);
         dropView(have);
     }
-    // The expected sheets' values, to compare formulas by what they give.
-    std::map<int, Sheet> wantSheets;
+    // The expected workbook's values, to compare formulas by what they give:
+    // its sheets and names as the facts have them, so that formulas reaching
+    // other sheets or names give what they would in the answer.
+    std::optional<Workbook> wanted;
     auto wantValue = [&](int sheet, CellRef ref) {
-        auto it = wantSheets.find(sheet);
-        if (it == wantSheets.end()) {
-            Sheet s;
-            const QString prefix = QStringLiteral("cell %1!").arg(sheet);
-            for (auto f = want.lowerBound(prefix); f != want.end() && f.key().startsWith(prefix); ++f) {
-                if (const auto r = parseCellRef(f.key().mid(prefix.size())))
-                    s.setInput(*r, f.value());
+        if (!wanted) {
+            wanted.emplace();
+            Workbook &w = *wanted;
+            const int count = want.value(QStringLiteral("sheets")).toInt();
+            while (w.sheetCount() < count)
+                w.run(QStringLiteral("insertsheet %1 %2").arg(quoteWord(QStringLiteral("_%1").arg(w.sheetCount())))
+                          .arg(w.sheetCount() + 1), nullptr);
+            for (int i = 1; i <= w.sheetCount(); ++i) {
+                const QString name = want.value(QStringLiteral("sheet %1 name").arg(i));
+                if (!name.isEmpty() && name.compare(w.sheet(i - 1).name, Qt::CaseInsensitive) != 0)
+                    w.sheet(i - 1).name = name;
             }
-            it = wantSheets.emplace(sheet, s).first;
+            for (auto f = want.begin(); f != want.end(); ++f) {
+                if (f.key().startsWith(QLatin1String("cell "))) {
+                    const qsizetype bang = f.key().indexOf(u'!');
+                    const int i = f.key().mid(5, bang - 5).toInt();
+                    const auto r = parseCellRef(f.key().mid(bang + 1));
+                    if (r && i >= 1 && i <= w.sheetCount())
+                        w.sheet(i - 1).cells.setInput(*r, f.value());
+                } else if (f.key().startsWith(QLatin1String("name "))) {
+                    const qsizetype bang = f.value().indexOf(u'!');
+                    const int i = f.value().left(bang).toInt();
+                    if (i >= 1 && i <= w.sheetCount())
+                        w.run(QStringLiteral("name %1 %2!%3").arg(f.key().mid(5), quoteWord(QStringLiteral("'%1'").arg(w.sheet(i - 1).name)),
+                                                                  f.value().mid(bang + 1)), nullptr);
+                }
+            }
         }
-        return it->second.value(ref);
+        if (sheet < 1 || sheet > wanted->sheetCount())
+            return Value::error(ErrorCode::Ref);
+        return wanted->sheet(sheet - 1).cells.value(ref);
     };
     auto differs = [why](const QString &key, const QString &wanted, const QString &got) {
         if (why)

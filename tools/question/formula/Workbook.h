@@ -32,9 +32,11 @@ struct Range {
 
 // A formula's text with every cell reference passed through `move` (which
 // gets and gives 0-based row and column and whether each is absolute; nullopt
-// makes the reference #REF!). Text in quotes and function names are left alone.
+// makes the reference #REF!). Text in quotes and function names are left
+// alone, and so are references to other sheets ("Sheet2!B3") when `ownSheetOnly`.
 QString rewriteReferences(const QString &formula,
-                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move);
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move,
+                          bool ownSheetOnly = false);
 
 // "B2", "B2:D9" (corners in any order, '$' allowed); nullopt otherwise.
 std::optional<Range> parseRange(QStringView text);
@@ -61,6 +63,12 @@ struct CellFormat {
     bool set(const QString &key, const QString &value, QString *error);
 };
 
+// 格式→自动套用格式: the styles by their step names, and the format one of
+// them gives the cell at (row, column) of a rows x columns table whose first
+// row is its header (numbers only matter to the styles that format them).
+QStringList autoFormatStyles();
+std::optional<CellFormat> autoFormatCell(const QString &style, int row, int column, int rows, int columns, bool number);
+
 // 条件格式: cells of `range` whose value meets `op value` show `format` on top of their own.
 struct Condition {
     Range range;
@@ -70,13 +78,30 @@ struct Condition {
     bool operator==(const Condition &) const = default;
 };
 
+// 数据→有效性: what may be typed into the cells of `range`.
+struct Validation {
+    Range range;
+    QString type;   // "whole", "decimal" or "list"
+    QString op = QStringLiteral("between"); // whole, decimal: between, notbetween, =, <>, >, <, >=, <=
+    QString min;    // the bound a comparison uses, the lower one of between
+    QString max;    // between, notbetween
+    QString source; // list: "销售部,财务部"
+    bool operator==(const Validation &) const = default;
+    // "type=whole;op=between;min=0;max=100", "type=list;source=男,女"
+    QString toText() const;
+    // Whether a typed constant may go into the cells.
+    bool allows(const Value &typed) const;
+};
+
 struct Chart {
     QString type = QStringLiteral("column"); // column, bar, line, pie, area, scatter
+    QString subtype; // column, bar: "" clustered, "stacked", "percent" (百分比堆积)
     QString range;
     QString series = QStringLiteral("cols"); // rows or cols
     QString title;
     bool legend = true;
     bool asSheet = false;
+    QString source; // a chart sheet's: the sheet its range is on
     bool operator==(const Chart &) const = default;
 };
 
@@ -104,6 +129,7 @@ struct PageSetup {
 
 struct Worksheet {
     QString name;
+    bool chartSheet = false; // 作为新工作表插入: a tab holding one chart and no cells
     QString tabColor;
     bool hidden = false;
     Sheet cells;
@@ -115,6 +141,9 @@ struct Worksheet {
     std::set<int> hiddenColumns;
     std::vector<Range> merges;
     std::vector<Condition> conditions;
+    std::vector<Validation> validations;
+    QString advancedList;     // 高级筛选 in place: the list whose rows not meeting
+    QString advancedCriteria; // the criteria range are hidden
     QString filterRange;                 // auto filter on, over this range
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
@@ -126,13 +155,39 @@ struct Worksheet {
     CellFormat format(CellRef ref) const;
     // The format the cell shows: its own with any condition it meets laid over.
     CellFormat shownFormat(CellRef ref) const;
-    // Rows the auto filter hides.
+    // Rows the auto filter or an advanced filter in place hides.
     bool filteredOut(int row) const;
+    // Whether a row of `list` meets `criteria` (高级筛选: a header row naming
+    // columns of the list, then rows of conditions; one row's conditions all
+    // hold, any row will do).
+    bool meetsCriteria(const Range &list, const Range &criteria, int row) const;
 };
 
-class Workbook {
+// A defined name (插入→名称→定义, the name box): cells of one sheet.
+struct DefinedName {
+    QString sheet; // the sheet's name, kept when sheets move and renamed with it
+    Range range;
+    bool operator==(const DefinedName &) const = default;
+};
+
+// Whether `name` can be a defined name: it starts with a letter or '_', has
+// no spaces or operators, and reads neither as a cell nor as TRUE/FALSE.
+bool isValidDefinedName(const QString &name);
+
+class Workbook : public SheetLinks {
 public:
     Workbook();
+    // Copies keep their sheets' formulas looking up in the copy, not the original.
+    Workbook(const Workbook &other);
+    Workbook(Workbook &&other) noexcept;
+    Workbook &operator=(const Workbook &other);
+    Workbook &operator=(Workbook &&other) noexcept;
+    ~Workbook() override = default;
+
+    const Sheet *sheetNamed(const QString &name) const override;
+    const Sheet *definedName(const QString &name, CellRef *first, CellRef *last) const override;
+    // Defined names by name as typed (looked up ignoring case).
+    const std::map<QString, DefinedName> &names() const { return m_names; }
 
     int sheetCount() const { return int(m_sheets.size()); }
     const Worksheet &sheet(int index) const { return m_sheets.at(size_t(index)); }
@@ -150,8 +205,12 @@ public:
 
 private:
     bool apply(const QStringList &words, const QString &rest, QString *error);
+    // Points every sheet at this workbook and drops their computed values.
+    void relink();
+    std::map<QString, DefinedName>::const_iterator findName(const QString &name) const;
     std::vector<Worksheet> m_sheets;
     int m_active = 0;
+    std::map<QString, DefinedName> m_names;
 };
 
 // The steps of a workbook with undo and redo.
