@@ -59,6 +59,8 @@ private slots:
     void steps();
     void namesAndOtherSheets_data();
     void namesAndOtherSheets();
+    void fillHandle_data();
+    void fillHandle();
     void validationRefusesEntries_data();
     void validationRefusesEntries();
     void refusedStepsChangeNothing_data();
@@ -267,6 +269,65 @@ void TestWorkbook::steps()
         QCOMPARE(book.facts().value(fact), expected);
 }
 
+void TestWorkbook::fillHandle_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("cells"); // the range read afterwards, row by row
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one number is copied") << QStringList{"enter E1 7", "fill E1 E1:E3"} << "E1:E4" << "7,7,7,";
+    QTest::newRow("one number with Ctrl counts up") << QStringList{"enter E1 7", "fill E1 E1:E3 series"} << "E1:E3" << "7,8,9";
+    QTest::newRow("two numbers give their step") << QStringList{"enter E1 1", "enter E2 3", "fill E1:E2 E1:E5"} << "E1:E5" << "1,3,5,7,9";
+    QTest::newRow("uneven numbers follow their trend") << QStringList{"enter E1 1", "enter E2 2", "enter E3 4", "fill E1:E3 E1:E4"}
+                                                       << "E4" << "5.33333333333";
+    QTest::newRow("decimal steps stay clean") << QStringList{"enter E1 0.1", "enter E2 0.2", "fill E1:E2 E1:E9"} << "E9" << "0.9";
+    QTest::newRow("filled up, the series runs backwards") << QStringList{"enter E4 10", "enter E5 20", "fill E4:E5 E2:E5"}
+                                                          << "E1:E5" << ",-10,0,10,20";
+    QTest::newRow("across to the right") << QStringList{"enter D7 2", "enter E7 4", "fill D7:E7 D7:G7"} << "D7:G7" << "2,4,6,8";
+    QTest::newRow("to the left") << QStringList{"enter D7 2", "enter E7 4", "fill D7:E7 B7:E7"} << "A7:E7" << ",-2,0,2,4";
+    QTest::newRow("text with a number counts up") << QStringList{"enter E1 第1组", "fill E1 E1:E3"} << "E1:E3" << "第1组,第2组,第3组";
+    QTest::newRow("numbered text keeps its step") << QStringList{"enter E1 A-05", "enter E2 A-10", "fill E1:E2 E1:E4"} << "E3:E4" << "A-15,A-20";
+    QTest::newRow("leading zeros kept") << QStringList{"enter E1 NO.008", "fill E1 E1:E3"} << "E2:E3" << "NO.009,NO.010";
+    QTest::newRow("plain text is copied") << QStringList{"enter E1 合格", "fill E1 E1:E3"} << "E1:E3" << "合格,合格,合格";
+    QTest::newRow("a pattern repeats") << QStringList{"enter E1 男", "enter E2 女", "fill E1:E2 E1:E5"} << "E1:E5" << "男,女,男,女,男";
+    QTest::newRow("weekdays go on and wrap") << QStringList{"enter E1 星期五", "fill E1 E1:E4"} << "E1:E4" << "星期五,星期六,星期日,星期一";
+    QTest::newRow("months by their step") << QStringList{"enter E1 一月", "enter E2 四月", "fill E1:E2 E1:E5"} << "E3:E5" << "七月,十月,一月";
+    QTest::newRow("heavenly stems") << QStringList{"enter E1 甲", "fill E1 E1:E3"} << "E1:E3" << "甲,乙,丙";
+    QTest::newRow("formulas move relative, anchors stay") << QStringList{"enter D2 =B2+C2*$B$2", "fill D2 D2:D5"} << "D5" << "=B5+C5*$B$2";
+    QTest::newRow("formulas filled up") << QStringList{"enter D5 =B5+C5", "fill D5 D3:D5"} << "D3" << "=B3+C3";
+    QTest::newRow("formulas across") << QStringList{"enter B6 =SUM(B2:B5)", "fill B6 B6:C6"} << "C6" << "=SUM(C2:C5)";
+    QTest::newRow("formats come along") << QStringList{"enter E1 1", "format E1 bold=1", "fill E1 E1:E2"} << "format 1!E2" << "bold=1";
+    QTest::newRow("each column of a block is its own line")
+        << QStringList{"enter E1 1", "enter F1 第1名", "enter E2 2", "enter F2 第2名", "fill E1:F2 E1:F3"} << "E3:F3" << "3,第3名";
+    QTest::newRow("dragged back inside clears what it leaves")
+        << QStringList{"enter E1 1", "enter E2 2", "enter E3 3", "format E3 bold=1", "fill E1:E3 E1:E1"} << "E1:E3" << "1,,";
+    QTest::newRow("cleared cells keep their formats")
+        << QStringList{"enter E1 1", "enter E2 2", "format E2 bold=1", "fill E1:E2 E1"} << "format 1!E2" << "bold=1";
+}
+
+// The fill handle: series, lists, patterns and formulas, in all four directions.
+void TestWorkbook::fillHandle()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, cells);
+    QFETCH(QString, expected);
+    Workbook book = marks();
+    for (const QString &step : steps) {
+        QString error;
+        QVERIFY2(book.run(step, &error), qPrintable(step + QLatin1Char(' ') + error));
+    }
+    if (cells.contains(u' ')) {
+        QCOMPARE(book.facts().value(cells), expected);
+        return;
+    }
+    const Range r = *parseRange(cells);
+    QStringList got;
+    for (int row = r.first.row; row <= r.last.row; ++row)
+        for (int col = r.first.column; col <= r.last.column; ++col)
+            got << book.sheet(0).cells.input(CellRef{row, col});
+    QCOMPARE(got.join(u','), expected);
+}
+
 void TestWorkbook::validationRefusesEntries_data()
 {
     QTest::addColumn<QString>("rule");
@@ -312,6 +373,8 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("filter before auto filter") << "filter B >=60" << "还没有自动筛选";
     QTest::newRow("scale out of bounds") << "page scale=5" << "缩放比例";
     QTest::newRow("paste past the sheet") << "copy A1:C5 Z58" << "超出";
+    QTest::newRow("fill target not beside the source") << "fill A1:B2 C3:D4" << "填充区域";
+    QTest::newRow("fill reaching two ways") << "fill A1:B2 A1:C3" << "填充区域";
     QTest::newRow("unknown comparison") << "condformat B2:C5 => 60 color=#ff0000" << "比较方式";
     QTest::newRow("a name that reads as a cell") << "name AB12 B2:B5" << "名称";
     QTest::newRow("a name with a space") << "name \"语文 成绩\" B2:B5" << "名称";

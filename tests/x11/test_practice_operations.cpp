@@ -40,6 +40,8 @@ const QPoint kInsertFunction(107, 125);
 QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
 // The auto filter's drop-down button in row 1 of column `column` (0-based).
 QPoint filterButton(int column) { return QPoint(34 + 72 * (column + 1) - 8, 166); }
+// The lower right corner of a cell (0-based column, 1-based row), where the fill handle sits.
+QPoint cellCorner(int column, int row) { return QPoint(34 + 72 * (column + 1) - 1, 166 + 19 * (row - 1) + 9); }
 const QPoint kOnTheChart(600, 260);
 // The colours of the colour choices, in their order.
 const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
@@ -193,6 +195,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
     QTest::newRow("格式设置: 自动套用格式 dialog") << 3 << "format.autoformat";
     QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
+    QTest::newRow("公式与函数: a formula typed, the fill handle dragged") << 4 << "formula.absolute/handle";
     QTest::newRow("公式与函数: SUM through fx (插入函数)") << 4 << "SUM";
     QTest::newRow("公式与函数: 插入→名称→定义") << 4 << "formula.name";
     QTest::newRow("公式与函数: a name typed in the name box") << 4 << "formula.name/box";
@@ -266,12 +269,27 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         const QStringList papers{QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("B5"), QStringLiteral("Letter")};
         keys(XK_Down, int(papers.indexOf(words[2].section(u'=', 1))));
         xinput::key(XK_Return);
-    } else if (kind == QLatin1String("formula.absolute")) {
+    } else if (kind.startsWith(QLatin1String("formula.absolute"))) {
         STEP(nameBox(QStringLiteral("D2")));
         xinput::type(task.solution.constFirst().section(u' ', 2));
         xinput::key(XK_Return);
-        STEP(nameBox(QStringLiteral("D2:") + words[2].section(u':', 1)));
-        xinput::key(XK_d, Qt::ControlModifier); // 向下填充
+        if (kind.endsWith(QLatin1String("/handle"))) {
+            // D2 selected, its fill handle dragged down to the last row.
+            STEP(nameBox(QStringLiteral("D2")));
+            const int last = velmora::formula::parseCellRef(words[2].section(u':', 1))->row + 1;
+            const QPoint from = inQuestion(cellCorner(3, 2));
+            const QPoint to = inQuestion(cellCorner(3, last) - QPoint(30, 9));
+            xinput::moveTo(from);
+            xinput::press(Qt::LeftButton);
+            for (int i = 1; i <= 8; ++i)
+                xinput::moveTo(from + (to - from) * i / 8);
+            xinput::settle(200);
+            xinput::shot(QStringLiteral("fill-handle-dragged"));
+            xinput::release(Qt::LeftButton);
+        } else {
+            STEP(nameBox(QStringLiteral("D2:") + words[2].section(u':', 1)));
+            xinput::key(XK_d, Qt::ControlModifier); // 向下填充
+        }
     } else if (kind == QLatin1String("SUM")) {
         STEP(nameBox(velmora::formula::cellName(task.target)));
         xinput::clickAt(inQuestion(kInsertFunction));

@@ -631,6 +631,15 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
     button(formatting, QStringLiteral("填充"), QStringLiteral("填充颜色（黄色）"), "toolFill", [this] { runStep(QStringLiteral("format %1 fill=#ffff00").arg(selectedRange())); });
     button(formatting, QStringLiteral("字色"), QStringLiteral("字体颜色（红色）"), "toolFontColour", [this] { runStep(QStringLiteral("format %1 color=#ff0000").arg(selectedRange())); });
 
+    // The fill handle: the cells it covers are selected afterwards.
+    connect(m_view, &SheetView::fillDragged, this, [this](const QRect &source, const QRect &target, bool series) {
+        auto range = [](const QRect &r) { return rangeName(Range{CellRef{r.top(), r.left()}, CellRef{r.bottom(), r.right()}}); };
+        if (!runStep(QStringLiteral("fill %1 %2%3").arg(range(source), range(target), series ? QStringLiteral(" series") : QString())))
+            return;
+        m_view->selectionModel()->select(QItemSelection(m_model->index(target.top(), target.left()), m_model->index(target.bottom(), target.right())),
+                                         QItemSelectionModel::ClearAndSelect);
+    });
+
     // The auto filter's drop-down: all, custom, or one of the column's values.
     connect(m_view, &SheetView::filterButtonPressed, this, [this](int column, const QPoint &below) {
         const auto &ws = m_editor.book().current();

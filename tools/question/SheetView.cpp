@@ -21,8 +21,75 @@ QRect SheetView::filterButton(const QModelIndex &index) const
     return QRect(cell.right() - size, cell.top() + 1, size, cell.height() - 2);
 }
 
+QRect SheetView::selectionBlock() const
+{
+    QRect block;
+    if (selectionModel()) {
+        for (const QModelIndex &i : selectionModel()->selectedIndexes())
+            block |= QRect(i.column(), i.row(), 1, 1);
+    }
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !block.contains(current.column(), current.row()))
+        block = QRect(current.column(), current.row(), 1, 1);
+    return block;
+}
+
+QRect SheetView::cellsRect(const QRect &block) const
+{
+    if (!model() || block.isEmpty())
+        return QRect();
+    return visualRect(model()->index(block.top(), block.left())) | visualRect(model()->index(block.bottom(), block.right()));
+}
+
+QRect SheetView::fillHandle() const
+{
+    const QRect cells = cellsRect(selectionBlock());
+    if (cells.isEmpty() || isEditing())
+        return QRect();
+    return QRect(cells.right() - 2, cells.bottom() - 2, 6, 6);
+}
+
+// Past the source in the direction the pointer went furthest, in cells; back
+// inside it, the part up to the pointer.
+QRect SheetView::fillTarget(const QPoint &at) const
+{
+    const QRect s = m_fillSource;
+    const int row = std::clamp(rowAt(at.y()) < 0 ? (at.y() < 0 ? 0 : model()->rowCount() - 1) : rowAt(at.y()), 0, model()->rowCount() - 1);
+    const int column = std::clamp(columnAt(at.x()) < 0 ? (at.x() < 0 ? 0 : model()->columnCount() - 1) : columnAt(at.x()), 0,
+                                  model()->columnCount() - 1);
+    const int dr = row > s.bottom() ? row - s.bottom() : row < s.top() ? s.top() - row : 0;
+    const int dc = column > s.right() ? column - s.right() : column < s.left() ? s.left() - column : 0;
+    QRect t = s;
+    if (dr == 0 && dc == 0) {
+        if (row < s.bottom())
+            t.setBottom(row);
+        else if (column < s.right())
+            t.setRight(column);
+    } else if (dr >= dc) {
+        if (row > s.bottom())
+            t.setBottom(row);
+        else
+            t.setTop(row);
+    } else {
+        if (column > s.right())
+            t.setRight(column);
+        else
+            t.setLeft(column);
+    }
+    return t;
+}
+
 void SheetView::mousePressEvent(QMouseEvent *event)
 {
+    const QRect handle = fillHandle();
+    if (event->button() == Qt::LeftButton && !handle.isEmpty() && handle.adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
+        m_filling = true;
+        m_fillSource = selectionBlock();
+        m_fillTarget = m_fillSource;
+        viewport()->update();
+        event->accept();
+        return;
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() && index.data(SheetModel::FilterButtonRole).toBool()
         && filterButton(index).contains(event->position().toPoint())) {
@@ -32,6 +99,68 @@ void SheetView::mousePressEvent(QMouseEvent *event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void SheetView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_filling) {
+        const QRect target = fillTarget(at);
+        if (target != m_fillTarget) {
+            m_fillTarget = target;
+            viewport()->update();
+        }
+        event->accept();
+        return;
+    }
+    // The thin black cross over the fill handle.
+    const QRect handle = fillHandle();
+    if (event->buttons() == Qt::NoButton)
+        viewport()->setCursor(!handle.isEmpty() && handle.adjusted(-2, -2, 2, 2).contains(at) ? Qt::CrossCursor : Qt::ArrowCursor);
+    QTableView::mouseMoveEvent(event);
+}
+
+void SheetView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_filling && event->button() == Qt::LeftButton) {
+        m_filling = false;
+        const QRect target = fillTarget(event->position().toPoint());
+        viewport()->update();
+        if (target != m_fillSource)
+            emit fillDragged(m_fillSource, target, event->modifiers() & Qt::ControlModifier);
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void SheetView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    if (m_filling) {
+        // The grey outline of what the fill will cover.
+        painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2, Qt::DashLine));
+        painter.drawRect(cellsRect(m_fillTarget).adjusted(1, 1, -1, -1));
+        return;
+    }
+    const QRect handle = fillHandle();
+    if (handle.isEmpty())
+        return;
+    painter.fillRect(handle.adjusted(-1, -1, 1, 1), Qt::white);
+    painter.fillRect(handle, Qt::black);
+}
+
+void SheetView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    viewport()->update();
+}
+
+void SheetView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
 }
 
 CellDelegate::CellDelegate(SheetView *view) : QStyledItemDelegate(view), m_view(view) {}
@@ -131,6 +260,7 @@ SheetView::SheetView(QWidget *parent) : QTableView(parent), m_delegate(new CellD
     verticalHeader()->setDefaultSectionSize(19);
     verticalHeader()->setMinimumWidth(32);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    viewport()->setMouseTracking(true);
 }
 
 void SheetView::moveBy(int rows, int columns)

@@ -1,7 +1,8 @@
 #pragma once
 // The grid with the keyboard of a spreadsheet: typing replaces the cell,
 // Enter moves down, Tab right, arrows move (and end an entry being typed),
-// Delete empties the cell.
+// Delete empties the cell; the fill handle at the selection's corner drags
+// out a fill.
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -43,15 +44,36 @@ public:
     // The drop-down button of an auto filter header cell, in viewport coordinates.
     QRect filterButton(const QModelIndex &index) const;
 
+    // The selected block (the current cell when nothing more is selected),
+    // as columns x rows.
+    QRect selectionBlock() const;
+
 signals:
     // The drop-down button of the filter's column was pressed; `below` is where its list opens.
     void filterButtonPressed(int column, const QPoint &below);
+    // The fill handle was dragged from the corner of `source` to make it
+    // `target` (both as columns x rows); `series` when Ctrl was held.
+    void fillDragged(const QRect &source, const QRect &target, bool series);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // The fill handle moves with the selection.
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // The small square at the selection's lower right corner, in viewport coordinates.
+    QRect fillHandle() const;
+    QRect cellsRect(const QRect &block) const;
+    QRect fillTarget(const QPoint &at) const;
+
     CellDelegate *m_delegate;
+    bool m_filling = false;
+    QRect m_fillSource;
+    QRect m_fillTarget;
 };

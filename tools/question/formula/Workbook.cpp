@@ -156,6 +156,128 @@ QString renameSheetIn(const QString &formula, const QString &oldName, const QStr
     return out;
 }
 
+
+// The lists the fill handle continues (工具→选项→自定义序列 of a Chinese
+// installation): 星期一 gives 星期二, 十二月 gives 一月.
+const std::vector<QStringList> &fillLists()
+{
+    static const std::vector<QStringList> lists = {
+        QStringLiteral("星期日 星期一 星期二 星期三 星期四 星期五 星期六").split(u' '),
+        QStringLiteral("一月 二月 三月 四月 五月 六月 七月 八月 九月 十月 十一月 十二月").split(u' '),
+        QStringLiteral("第一季 第二季 第三季 第四季").split(u' '),
+        QStringLiteral("甲 乙 丙 丁 戊 己 庚 辛 壬 癸").split(u' '),
+        QStringLiteral("子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥").split(u' '),
+    };
+    return lists;
+}
+
+// Text holding a whole number ("第1组", "A-07"): its last number, with the
+// text around it. A number alone is no such text.
+struct NumberedText {
+    QString before;
+    qint64 number = 0;
+    QString after;
+    int width = 0; // "07" keeps two digits
+    QString with(qint64 n) const
+    {
+        return before + QStringLiteral("%1").arg(std::max<qint64>(0, n), width, 10, QLatin1Char('0')) + after;
+    }
+};
+
+std::optional<NumberedText> numberedText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(.*?)(\\d{1,15})(\\D*)$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(3).isEmpty()) || parseNumber(text))
+        return std::nullopt;
+    const QString digits = m.captured(2);
+    return NumberedText{m.captured(1), digits.toLongLong(), m.captured(3), digits.startsWith(u'0') ? int(digits.size()) : 0};
+}
+
+// The straight line through (0, ys[0]) … (n-1, ys[n-1]) taken on to x:
+// 1, 3 goes on 5, 7; 1, 2, 4 as Excel's trend does, 5.33….
+double trend(const std::vector<double> &ys, int x)
+{
+    const int n = int(ys.size());
+    double meanX = (n - 1) / 2.0, meanY = 0;
+    for (double y : ys)
+        meanY += y / n;
+    double sxy = 0, sxx = 0;
+    for (int i = 0; i < n; ++i) {
+        sxy += (i - meanX) * (ys[size_t(i)] - meanY);
+        sxx += (i - meanX) * (i - meanX);
+    }
+    const double slope = sxx > 0 ? sxy / sxx : 0;
+    return meanY + slope * (x - meanX);
+}
+
+QString numberText(double value)
+{
+    // Sums of steps such as 0.1 leave noise in the last digits.
+    return QString::number(value, 'g', 12);
+}
+
+// What the fill handle writes at place `m` (0-based, the source taking places
+// 0 … n-1) of a line whose source entries, in the direction of the fill, are
+// `inputs`; nullopt where the source's entry is copied (as a copy would, with
+// its formula moved).
+std::optional<QString> filledEntry(const QStringList &inputs, const std::vector<bool> &formulas, int m, bool series)
+{
+    const int n = int(inputs.size());
+    bool numbers = true;
+    for (int i = 0; i < n; ++i)
+        numbers = numbers && !formulas[size_t(i)] && parseNumber(inputs[i]).has_value();
+    if (numbers && (n >= 2 || series)) {
+        std::vector<double> ys;
+        for (const QString &t : inputs)
+            ys.push_back(*parseNumber(t));
+        if (n == 1)
+            return numberText(ys[0] + m);
+        return numberText(trend(ys, m));
+    }
+    if (n >= 2) {
+        // 第1组, 第3组 go on 第5组.
+        std::vector<double> ys;
+        std::optional<NumberedText> first;
+        for (int i = 0; i < n && int(ys.size()) == i; ++i) {
+            const auto t = formulas[size_t(i)] ? std::nullopt : numberedText(inputs[i]);
+            if (t && (i == 0 || (t->before == first->before && t->after == first->after))) {
+                if (i == 0)
+                    first = t;
+                ys.push_back(double(t->number));
+            }
+        }
+        if (int(ys.size()) == n)
+            return first->with(qint64(std::llround(trend(ys, m))));
+    }
+    for (const QStringList &list : fillLists()) {
+        std::vector<int> at;
+        for (int i = 0; i < n && !formulas[size_t(i)]; ++i) {
+            const int k = int(list.indexOf(inputs[i]));
+            if (k < 0)
+                break;
+            at.push_back(k);
+        }
+        if (int(at.size()) != n)
+            continue;
+        const int size = int(list.size());
+        const int step = n == 1 ? 1 : ((at[1] - at[0]) % size + size) % size;
+        bool even = true;
+        for (int i = 1; i < n; ++i)
+            even = even && ((at[size_t(i)] - at[size_t(i) - 1]) % size + size) % size == step;
+        if (!even)
+            break;
+        return list[int((qint64(at[0]) + qint64(step) * m) % size)];
+    }
+    const int source = m % n;
+    if (formulas[size_t(source)])
+        return std::nullopt;
+    // Other text with a number counts up once a round: 第1名 gives 第2名.
+    if (const auto t = numberedText(inputs[source]))
+        return t->with(t->number + m / n);
+    return inputs[source];
+}
+
 } // namespace
 
 QString rewriteReferences(const QString &formula,
@@ -1013,6 +1135,74 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
                     ws.formats.erase(item.at);
                 else
                     ws.formats[item.at] = item.format;
+            }
+        }
+        return true;
+    }
+    if (verb == QLatin1String("fill")) {
+        // fill SOURCE TARGET [series]: the fill handle dragged from the
+        // source's corner; TARGET holds SOURCE and reaches past it in one
+        // direction, or lies inside it (dragged back: what it leaves is cleared).
+        const auto from = range(1);
+        if (!from) return badRange(1);
+        const auto to = range(2);
+        if (!to) return badRange(2);
+        const bool series = w.size() > 3 && w[3] == QLatin1String("series");
+        if (from->contains(to->first) && from->contains(to->last)) {
+            if (to->first != from->first || (to->rows() != from->rows() && to->columns() != from->columns()))
+                return fail(error, QStringLiteral("填充区域有误"));
+            for (int row = from->first.row; row <= from->last.row; ++row)
+                for (int col = from->first.column; col <= from->last.column; ++col)
+                    if (!to->contains(CellRef{row, col}))
+                        ws.cells.setInput(CellRef{row, col}, QString());
+            return true;
+        }
+        const bool sameColumns = to->first.column == from->first.column && to->last.column == from->last.column;
+        const bool sameRows = to->first.row == from->first.row && to->last.row == from->last.row;
+        const bool down = sameColumns && to->first.row == from->first.row && to->last.row > from->last.row;
+        const bool up = sameColumns && to->last.row == from->last.row && to->first.row < from->first.row;
+        const bool right = sameRows && to->first.column == from->first.column && to->last.column > from->last.column;
+        const bool left = sameRows && to->last.column == from->last.column && to->first.column < from->first.column;
+        if (!down && !up && !right && !left)
+            return fail(error, QStringLiteral("填充区域有误"));
+        const bool vertical = down || up;
+        const bool backwards = up || left;
+        const int lines = vertical ? from->columns() : from->rows();
+        const int n = vertical ? from->rows() : from->columns();
+        const int added = vertical ? to->rows() - n : to->columns() - n;
+        for (int line = 0; line < lines; ++line) {
+            // The line's source cells in the direction of the fill.
+            std::vector<CellRef> cells;
+            for (int i = 0; i < n; ++i) {
+                const int k = backwards ? n - 1 - i : i;
+                cells.push_back(vertical ? CellRef{from->first.row + k, from->first.column + line}
+                                         : CellRef{from->first.row + line, from->first.column + k});
+            }
+            QStringList inputs;
+            std::vector<bool> formulas;
+            for (CellRef c : cells) {
+                inputs << ws.cells.input(c);
+                formulas.push_back(ws.cells.isFormula(c));
+            }
+            for (int k = 1; k <= added; ++k) {
+                const int m = n - 1 + k;
+                const CellRef src = cells[size_t(m % n)];
+                const int by = backwards ? -(m - m % n) : m - m % n;
+                const CellRef dst = vertical ? CellRef{src.row + by, src.column} : CellRef{src.row, src.column + by};
+                QString input;
+                if (const auto entry = filledEntry(inputs, formulas, m, series)) {
+                    input = *entry;
+                } else {
+                    input = rewriteReferences(ws.cells.input(src), [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
+                        return CellRef{absRow ? at.row : at.row + dst.row - src.row, absColumn ? at.column : at.column + dst.column - src.column};
+                    });
+                }
+                ws.cells.setInput(dst, input);
+                const CellFormat format = ws.format(src);
+                if (format.isDefault())
+                    ws.formats.erase(dst);
+                else
+                    ws.formats[dst] = format;
             }
         }
         return true;
