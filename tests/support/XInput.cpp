@@ -138,14 +138,23 @@ void click(const QWidget *widget, Qt::MouseButton button, QPoint where)
     clickAt(screenPoint(widget, where), button);
 }
 
-void drag(QPoint from, QPoint to, Qt::MouseButton button)
+void drag(QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers held)
 {
+    QList<xcb_keycode_t> keys;
+    if (held & Qt::ControlModifier)
+        keys << server().keyOf(XK_Control_L).first;
+    if (held & Qt::ShiftModifier)
+        keys << server().keyOf(XK_Shift_L).first;
     moveTo(from);
+    for (xcb_keycode_t k : keys)
+        server().fake(XCB_KEY_PRESS, k);
     press(button);
     const int steps = 8;
     for (int i = 1; i <= steps; ++i)
         moveTo(from + (to - from) * i / steps);
     release(button);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        server().fake(XCB_KEY_RELEASE, *it);
 }
 
 void key(unsigned keysym, Qt::KeyboardModifiers modifiers)

@@ -27,8 +27,9 @@ void release(Qt::MouseButton button);
 void clickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
 // At the control's place on the screen (its centre by default).
 void click(const QWidget *widget, Qt::MouseButton button = Qt::LeftButton, QPoint where = QPoint(-1, -1));
-// Press at `from`, move in steps to `to`, release there.
-void drag(QPoint from, QPoint to, Qt::MouseButton button);
+// Press at `from`, move in steps to `to`, release there; Control or Shift
+// held throughout when asked.
+void drag(QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers held = Qt::NoModifier);
 
 // One key by its X keysym (XK_Tab, XK_Return, ...), with Shift, Control or
 // Alt held when asked.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using velmora::data::Bank;
@@ -183,7 +184,13 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     QVERIFY2(!velmora::formula::isAnswered(task, damaged.book(), facts), qPrintable(th));
     while (editor.undo()) {
     }
-    QCOMPARE(editor.book().facts(), facts);
+    // The selection and the bars are the window's, not undone (as in the spreadsheet candidates know).
+    auto document = [](QMap<QString, QString> f) {
+        static const QRegularExpression view(QStringLiteral("^view (bar |\\d+ selection)"));
+        f.removeIf([](const auto &it) { return view.match(it.key()).hasMatch(); });
+        return f;
+    };
+    QCOMPARE(document(editor.book().facts()), document(facts));
 }
 
 void TestDemobank::questionFolders()

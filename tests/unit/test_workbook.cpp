@@ -616,6 +616,25 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("pivot: a row of the list left out") << "data.pivot" << "A1:C(\\d)" << "A2:C\\1";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
+    QTest::newRow("select: from another corner") << "view.select" << "select \\w+:" << "select A1:";
+    QTest::newRow("select: the single first cell") << "view.select" << ":\\w+$" << "";
+    QTest::newRow("go to: another cell") << "view.goto" << "select [A-Z]+" << "select A";
+    QTest::newRow("toolbar: another bar") << "view.toolbar" << "bar (常用|格式)" << "bar 编辑栏";
+    QTest::newRow("formula or status bar: a toolbar instead") << "view.bar" << "bar (编辑栏|状态栏)" << "bar 常用";
+    QTest::newRow("unfreeze: frozen elsewhere instead") << "view.unfreeze" << "^unfreeze$" << "freeze C3";
+    QTest::newRow("insert row: a column instead") << "rows.insert" << "insertrows \\d+:\\d+" << "insertcols B:B";
+    QTest::newRow("insert column: a row instead") << "columns.insert" << "insertcols \\w+:\\w+" << "insertrows 2:2";
+    QTest::newRow("delete sheet: hidden instead") << "sheet.delete" << "deletesheet" << "hidesheet";
+    QTest::newRow("fill: copied instead of continued") << "edit.fill" << "^fill (\\S+) (\\S+).*" << "copy \\1 \\2";
+    QTest::newRow("row height: another height") << "format.rowheight" << " \\d+$" << " 9";
+    QTest::newRow("row height: the second row") << "format.rowheight" << "1:1" << "2:2";
+    QTest::newRow("border: the header only") << "format.border" << "format A1:D\\d+" << "format A1:D1";
+    QTest::newRow("border: the other kind") << "format.border" << "border=(all|outline)" << "border=none";
+    QTest::newRow("painter: a cell short") << "format.painter" << "A(\\d+):D" << "A\\1:C";
+    QTest::newRow("painter: values copied too") << "format.painter" << " formats$" << "";
+    QTest::newRow("font: bold instead") << "format.font" << "(italic|underline)=1" << "bold=1";
+    QTest::newRow("font: another size") << "format.font" << "size=\\d+" << "size=12";
+    QTest::newRow("title rows: the first row only") << "page.titlerows" << "\\$1:\\$2" << "$1:$1";
 }
 
 void TestWorkbook::nearMisses()

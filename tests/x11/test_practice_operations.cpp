@@ -36,12 +36,14 @@ namespace {
 // Places in the question's window (its layout keeps them whatever the task says).
 const QPoint kNameBox(45, 125);
 const QPoint kBoldButton(17, 104);
+const QPoint kPainterButton(289, 82);
 const QPoint kInsertFunction(107, 125);
 QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
 // The auto filter's drop-down button in row 1 of column `column` (0-based).
 QPoint filterButton(int column) { return QPoint(34 + 72 * (column + 1) - 8, 166); }
 // The lower right corner of a cell (0-based column, 1-based row), where the fill handle sits.
 QPoint cellCorner(int column, int row) { return QPoint(34 + 72 * (column + 1) - 1, 166 + 19 * (row - 1) + 9); }
+QPoint cellCentre(velmora::formula::CellRef cell) { return QPoint(34 + 72 * cell.column + 36, 166 + 19 * cell.row); }
 const QPoint kOnTheChart(600, 260);
 // The colours of the colour choices, in their order.
 const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
@@ -186,14 +188,21 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("Excel 2003基础知识: 窗口→冻结窗格") << 0 << "view.freeze";
     QTest::newRow("Excel 2003基础知识: 视图→显示比例") << 0 << "view.zoom";
+    QTest::newRow("Excel 2003基础知识: a block selected by dragging") << 0 << "view.select";
+    QTest::newRow("Excel 2003基础知识: 编辑→定位 by Ctrl+G") << 0 << "view.goto";
+    QTest::newRow("Excel 2003基础知识: 视图→工具栏") << 0 << "view.toolbar";
+    QTest::newRow("Excel 2003基础知识: 视图→编辑栏/状态栏") << 0 << "view.bar";
+    QTest::newRow("Excel 2003基础知识: 窗口→取消冻结窗格") << 0 << "view.unfreeze";
     QTest::newRow("工作簿与工作表操作: 编辑→删除→整行") << 1 << "rows.delete";
     QTest::newRow("工作簿与工作表操作: the tab's context menu") << 1 << "sheet.tabcolor";
     QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
+    QTest::newRow("数据输入与编辑: the fill handle") << 2 << "edit.fill";
     QTest::newRow("数据输入与编辑: 数据→有效性, whole numbers") << 2 << "edit.validation";
     QTest::newRow("数据输入与编辑: 数据→有效性, a list") << 2 << "edit.validation-list";
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
     QTest::newRow("格式设置: 自动套用格式 dialog") << 3 << "format.autoformat";
+    QTest::newRow("格式设置: 格式刷") << 3 << "format.painter";
     QTest::newRow("公式与函数: a formula typed, filled down with Ctrl+D") << 4 << "formula.absolute";
     QTest::newRow("公式与函数: a formula typed, the fill handle dragged") << 4 << "formula.absolute/handle";
     QTest::newRow("公式与函数: SUM through fx (插入函数)") << 4 << "SUM";
@@ -297,6 +306,45 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_Tab); // SUM is first; to its arguments
         xinput::type(task.answer.section(u'(', 1).chopped(1));
         xinput::key(XK_Return);
+    } else if (kind == QLatin1String("view.select")) {
+        // select B2:D6, dragged from corner to corner
+        const auto block = velmora::formula::parseRange(words[1]);
+        STEP(nameBox(QStringLiteral("A1")));
+        xinput::drag(inQuestion(cellCentre(block->first)), inQuestion(cellCentre(block->last)), Qt::LeftButton);
+    } else if (kind == QLatin1String("view.goto")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        xinput::key(XK_g, Qt::ControlModifier);
+        xinput::settle(300);
+        xinput::shot(QStringLiteral("dialog-goto"));
+        xinput::type(words[1]);
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("view.toolbar")) {
+        // bar 常用|格式 on|off: the submenu opens on its first entry, 常用
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("VT")));
+        xinput::shot(QStringLiteral("menu-toolbars"));
+        if (words[1] == QStringLiteral("格式"))
+            xinput::key(XK_Down);
+        xinput::key(XK_Return);
+    } else if (kind == QLatin1String("view.bar")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(words[1] == QStringLiteral("编辑栏") ? QStringLiteral("VF") : QStringLiteral("VS")));
+    } else if (kind == QLatin1String("view.unfreeze")) {
+        STEP(nameBox(QStringLiteral("A1")));
+        STEP(menu(QStringLiteral("WF"))); // 窗口 → 取消冻结窗格
+    } else if (kind == QLatin1String("edit.fill")) {
+        // fill D2 D2:D8 series (Ctrl held: counted up) / fill B1:D1 B1:F1
+        const auto source = velmora::formula::parseRange(words[1]);
+        const auto target = velmora::formula::parseRange(words[2]);
+        STEP(nameBox(words[1]));
+        xinput::drag(inQuestion(cellCorner(source->last.column, source->last.row + 1)), inQuestion(cellCentre(target->last)),
+                     Qt::LeftButton, words.size() > 3 ? Qt::ControlModifier : Qt::NoModifier);
+    } else if (kind == QLatin1String("format.painter")) {
+        // copy A1:D1 A8:D8 formats: the source selected, 格式刷, then a click on the first cell
+        STEP(nameBox(words[1]));
+        xinput::clickAt(inQuestion(kPainterButton));
+        xinput::settle(150);
+        xinput::clickAt(inQuestion(cellCentre(velmora::formula::parseRange(words[2])->first)));
     } else if (kind == QLatin1String("view.freeze")) {
         STEP(nameBox(words[1]));
         STEP(menu(QStringLiteral("WF"))); // 窗口 → 冻结窗格

@@ -42,6 +42,8 @@ enum class Kind {
     PageOrientation, PageScaleHeader, PrintArea, PageBreak,
     AbsoluteFill, Subtotal, Freeze, Zoom, Comment, Margins,
     NamedRange, CrossSheet, Validation, ValidationList, AdvancedFilter, AutoFormat, ChartSubtype, ChartSheet, Pivot,
+    Select, GoTo, Toolbar, Bar, Unfreeze, InsertRow, InsertColumn, DeleteSheet, FillHandle, RowHeight, Border, Painter, Font,
+    TitleRows,
 };
 
 bool isOperation(Kind kind)
@@ -53,18 +55,19 @@ bool isOperation(Kind kind)
 std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
-    case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom};
+    case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom, Kind::Select, Kind::GoTo, Kind::Toolbar,
+                    Kind::Bar, Kind::Unfreeze};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
-                    Kind::HideSheet, Kind::CopySheet};
+                    Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
-                    Kind::Validation, Kind::ValidationList};
+                    Kind::Validation, Kind::ValidationList, Kind::FillHandle};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
-                    Kind::AutoFormat};
+                    Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot};
-    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins};
+    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
                 Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
@@ -74,7 +77,9 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Conditional, Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::SortOne, Kind::SortTwo,
                 Kind::Filter, Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak,
                 Kind::AbsoluteFill, Kind::Subtotal, Kind::Freeze, Kind::Zoom, Kind::Comment, Kind::Margins,
-                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat, Kind::ChartSubtype, Kind::ChartSheet, Kind::Pivot};
+                Kind::NamedRange, Kind::CrossSheet, Kind::Validation, Kind::ValidationList, Kind::AdvancedFilter, Kind::AutoFormat, Kind::ChartSubtype, Kind::ChartSheet, Kind::Pivot,
+                Kind::Select, Kind::GoTo, Kind::Toolbar, Kind::Bar, Kind::Unfreeze, Kind::InsertRow, Kind::InsertColumn,
+                Kind::DeleteSheet, Kind::FillHandle, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font, Kind::TitleRows};
     }
 }
 
@@ -839,6 +844,153 @@ private:
             const int row = 3 + pick(m_rows - 2);
             step(QStringLiteral("pagebreak %1").arg(row + 1));
             return QStringLiteral("在“%1”第%2行的上方插入分页符（选中第%2行的单元格，插入→分页符）。").arg(m_table).arg(row + 1);
+        }
+        case Kind::Select: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.select");
+            const int first = 1 + pick(3);
+            const int last = std::min(first + 1 + pick(3), 3);
+            const int bottom = 2 + pick(m_rows - 1);
+            const QString block = QStringLiteral("%1:%2").arg(at(1, first), at(bottom, last));
+            step(QStringLiteral("select %1").arg(block));
+            return QStringLiteral("在“%1”中选定%2单元格区域（拖动鼠标，或在名称框中输入%2后按回车）。").arg(m_table, block);
+        }
+        case Kind::GoTo: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.goto");
+            const QString target = at(19 + pick(40), 5 + pick(20));
+            step(QStringLiteral("select %1").arg(target));
+            return QStringLiteral("使用“编辑→定位”命令，将活动单元格定位到%1。").arg(target);
+        }
+        case Kind::Toolbar: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.toolbar");
+            const char *const bars[] = {"常用", "格式"};
+            const QString bar = pickOf(bars, 2);
+            if (pick(2) == 0) {
+                m_task.start << QStringLiteral("bar %1 off").arg(bar);
+                step(QStringLiteral("bar %1 on").arg(bar));
+                return QStringLiteral("窗口中的“%1”工具栏被关闭了，请将它重新显示出来（视图→工具栏→%1）。").arg(bar);
+            }
+            step(QStringLiteral("bar %1 off").arg(bar));
+            return QStringLiteral("隐藏“%1”工具栏（视图→工具栏→%1）。").arg(bar);
+        }
+        case Kind::Bar: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.bar");
+            const char *const bars[] = {"编辑栏", "状态栏"};
+            const QString bar = pickOf(bars, 2);
+            if (pick(2) == 0) {
+                m_task.start << QStringLiteral("bar %1 off").arg(bar);
+                step(QStringLiteral("bar %1 on").arg(bar));
+                return QStringLiteral("窗口中的%1不见了，请将它显示出来（视图→%1）。").arg(bar);
+            }
+            step(QStringLiteral("bar %1 off").arg(bar));
+            return QStringLiteral("隐藏%1（视图→%1）。").arg(bar);
+        }
+        case Kind::Unfreeze: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.unfreeze");
+            const char *const where[] = {"A2", "B2", "B1"};
+            m_task.start << QStringLiteral("freeze %1").arg(QLatin1String(where[pick(3)]));
+            step(QStringLiteral("unfreeze"));
+            return QStringLiteral("“%1”的窗格已被冻结，请取消冻结窗格（窗口→取消冻结窗格）。").arg(m_table);
+        }
+        case Kind::InsertRow: {
+            staffSheet();
+            m_task.kind = QStringLiteral("rows.insert");
+            const int row = 1 + pick(m_rows);
+            step(QStringLiteral("insertrows %1:%1").arg(row + 1));
+            return QStringLiteral("在“%1”中%2所在行（第%3行）的上方插入一个空行。").arg(m_table, m_names[row - 1]).arg(row + 1);
+        }
+        case Kind::InsertColumn: {
+            staffSheet();
+            m_task.kind = QStringLiteral("columns.insert");
+            const int column = 1 + pick(2);
+            const char *const headers[] = {"工号", "性别", "电话"};
+            const QString header = pickOf(headers, 3);
+            const QString letter = formula::columnName(column);
+            step(QStringLiteral("insertcols %1:%1").arg(letter));
+            step(QStringLiteral("enter %1 %2").arg(at(0, column), header));
+            return QStringLiteral("在“%1”的“%2”列（%3列）左侧插入一列，并在新列的%4中输入“%5”。")
+                .arg(m_table, input(0, column), letter, at(0, column), header);
+        }
+        case Kind::DeleteSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("sheet.delete");
+            const int sheet = 2 + pick(2);
+            step(QStringLiteral("deletesheet Sheet%1").arg(sheet));
+            return QStringLiteral("删除空白工作表“Sheet%1”（编辑→删除工作表，或右击工作表标签）。").arg(sheet);
+        }
+        case Kind::FillHandle: {
+            m_task.kind = QStringLiteral("edit.fill");
+            if (pick(2) == 0) {
+                staffSheet();
+                set(0, 3, QStringLiteral("序号"));
+                set(1, 3, QStringLiteral("1"));
+                const QString last = at(m_rows, 3);
+                step(QStringLiteral("fill D2 D2:%1 series").arg(last));
+                return QStringLiteral("用填充柄在“%1”的D2:%2中填充序号1、2、3……（按住Ctrl键拖动D2的填充柄，"
+                                      "或用“编辑→填充→序列”）。").arg(m_table, last);
+            }
+            salesSheet();
+            const int months = 2 + pick(3);
+            const QString last = at(0, 3 + months);
+            step(QStringLiteral("fill B1:D1 B1:%1").arg(last));
+            return QStringLiteral("选定“%1”标题行中的B1:D1（一月至三月），拖动填充柄向右填充到%2，接着填出后面%3个月的月份。")
+                .arg(m_table, last).arg(months);
+        }
+        case Kind::RowHeight: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.rowheight");
+            const int heights[] = {20, 24, 28, 30};
+            const int height = heights[pick(4)];
+            step(QStringLiteral("rowheight 1:1 %1").arg(height));
+            return QStringLiteral("将“%1”标题行（第1行）的行高设置为%2（格式→行→行高）。").arg(m_table).arg(height);
+        }
+        case Kind::Border: {
+            marksSheet();
+            m_task.kind = QStringLiteral("format.border");
+            const bool all = pick(2) == 0;
+            step(QStringLiteral("format %1 border=%2").arg(table(), all ? QStringLiteral("all") : QStringLiteral("outline")));
+            return QStringLiteral("为“%1”的表格区域（%2）设置%3（格式→单元格→边框）。")
+                .arg(m_table, table(), all ? QStringLiteral("内部和外部框线") : QStringLiteral("外边框"));
+        }
+        case Kind::Painter: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.painter");
+            const int c = pick(4);
+            const int total = m_rows + 1;
+            set(total, 0, QStringLiteral("合计"));
+            for (int m = 1; m <= 3; ++m)
+                set(total, m, QStringLiteral("=SUM(%1)").arg(range(m)));
+            m_task.start << QStringLiteral("format A1:D1 bold=1 align=center fill=%1").arg(QLatin1String(colours[c][1]));
+            const QString row = QStringLiteral("A%1:D%1").arg(total + 1);
+            step(QStringLiteral("copy A1:D1 %1 formats").arg(row));
+            return QStringLiteral("用“格式刷”把“%1”标题行（A1:D1）的格式复制到合计行（%2）。").arg(m_table, row);
+        }
+        case Kind::Font: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.font");
+            m_task.start << QStringLiteral("insertrows 1:1") << QStringLiteral("enter A1 %1").arg(m_table);
+            const int sizes[] = {14, 16, 18, 20};
+            const int size = sizes[pick(4)];
+            const int c = 2 * pick(2); // red or blue
+            const bool italic = pick(2) == 0;
+            step(QStringLiteral("format A1 size=%1 %2=1 color=%3")
+                     .arg(size)
+                     .arg(italic ? QStringLiteral("italic") : QStringLiteral("underline"), QLatin1String(colours[c][1])));
+            return QStringLiteral("将标题“%1”（A1）的字体设置为%2号、%3、%4（格式→单元格→字体）。")
+                .arg(m_table)
+                .arg(size)
+                .arg(italic ? QStringLiteral("倾斜") : QStringLiteral("单下划线"), QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::TitleRows: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.titlerows");
+            m_task.start << QStringLiteral("insertrows 1:1") << QStringLiteral("enter A1 %1").arg(m_table);
+            step(QStringLiteral("page titlerows=$1:$2"));
+            return QStringLiteral("在“页面设置”的“工作表”选项卡中，将第1至2行（标题和列标题）设置为每页都打印的顶端标题行。");
         }
         default:
             return QString();

@@ -181,7 +181,8 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     });
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { currentChanged(current); });
+            [this](const QModelIndex &current) { currentChanged(current); selectionMoved(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionMoved(); });
     layout->addWidget(m_view, 1);
 
     m_tabs = new QTabBar(m_frame);
@@ -363,17 +364,21 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
     for (QToolBar *tb : {m_standard, m_formatting}) {
         QAction *toggle = tb->toggleViewAction();
         toggle->setText(tb->windowTitle());
+        toggle->setObjectName(tb->objectName() + QStringLiteral("Action"));
+        connect(toggle, &QAction::toggled, this, [this, name = tb->windowTitle()](bool on) { barToggled(name, on); });
         toolbars->addAction(toggle);
     }
     QAction *formulaBar = action(QStringLiteral("编辑栏(&F)"), "actionFormulaBar", [] {});
     formulaBar->setCheckable(true);
     formulaBar->setChecked(true);
     connect(formulaBar, &QAction::toggled, m_formulaRow, &QWidget::setVisible);
+    connect(formulaBar, &QAction::toggled, this, [this](bool on) { barToggled(QStringLiteral("编辑栏"), on); });
     view->addAction(formulaBar);
     QAction *statusBar = action(QStringLiteral("状态栏(&S)"), "actionStatusBar", [] {});
     statusBar->setCheckable(true);
     statusBar->setChecked(true);
     connect(statusBar, &QAction::toggled, this, [this](bool on) { m_status->setVisible(on); });
+    connect(statusBar, &QAction::toggled, this, [this](bool on) { barToggled(QStringLiteral("状态栏"), on); });
     view->addAction(statusBar);
     view->addAction(action(QStringLiteral("显示比例(&Z)..."), "actionZoom", [this] {
         const int zoom = dialogs::askNumber(this, QStringLiteral("显示比例"), QStringLiteral("自定义(C) %:"), m_editor.book().current().zoom, 10, 400);
@@ -885,12 +890,17 @@ void QuestionWindow::refresh()
             m_tabs->setCurrentIndex(tab);
     }
     if (current.isValid()) {
-        m_view->setCurrentIndex(m_model->index(currentCell.row, currentCell.column));
-        if (selected && selected->first != selected->last)
-            m_view->selectionModel()->select(QItemSelection(m_model->index(selected->first.row, selected->first.column),
-                                                            m_model->index(selected->last.row, selected->last.column)),
+        // The sheet's own selection (another sheet's, a selection a step made);
+        // the current cell stays where it was inside it.
+        const Range sel = ws.selection;
+        const CellRef at = selected && *selected == sel && sel.contains(currentCell) ? currentCell : sel.first;
+        m_view->setCurrentIndex(m_model->index(at.row, at.column));
+        if (sel.first != sel.last)
+            m_view->selectionModel()->select(QItemSelection(m_model->index(sel.first.row, sel.first.column),
+                                                            m_model->index(sel.last.row, sel.last.column)),
                                              QItemSelectionModel::Select);
     }
+    showBars();
     QStringList notes;
     if (ws.freeze != CellRef{0, 0})
         notes << QStringLiteral("已冻结窗格于%1").arg(cellName(ws.freeze));
@@ -1012,6 +1022,43 @@ void QuestionWindow::currentChanged(const QModelIndex &current)
     m_formulaBar->setText(m_editor.book().current().cells.input(ref));
     m_formulaBar->setModified(false);
     m_barRow = -1;
+}
+
+void QuestionWindow::selectionMoved()
+{
+    if (m_refreshing)
+        return;
+    const QString range = selectedRange();
+    if (range == rangeName(m_editor.book().current().selection))
+        return;
+    if (m_editor.run(QStringLiteral("select ") + range))
+        emit changed();
+}
+
+void QuestionWindow::barToggled(const QString &name, bool shown)
+{
+    if (m_refreshing || m_editor.book().barHidden(name) == !shown)
+        return;
+    if (m_editor.run(QStringLiteral("bar %1 %2").arg(name, shown ? QStringLiteral("on") : QStringLiteral("off"))))
+        emit changed();
+}
+
+// The bars as the workbook has them (a task may start with one hidden).
+void QuestionWindow::showBars()
+{
+    const bool was = m_refreshing;
+    m_refreshing = true;
+    const auto &book = m_editor.book();
+    for (QToolBar *tb : {m_standard, m_formatting}) {
+        const bool hidden = book.barHidden(tb->windowTitle());
+        tb->setHidden(hidden);
+        tb->toggleViewAction()->setChecked(!hidden);
+    }
+    if (auto *formulaBar = findChild<QAction *>(QStringLiteral("actionFormulaBar")))
+        formulaBar->setChecked(!book.barHidden(QStringLiteral("编辑栏")));
+    if (auto *statusBar = findChild<QAction *>(QStringLiteral("actionStatusBar")))
+        statusBar->setChecked(!book.barHidden(QStringLiteral("状态栏")));
+    m_refreshing = was;
 }
 
 void QuestionWindow::commitFormulaBar()

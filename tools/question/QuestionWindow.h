@@ -58,6 +58,10 @@ private:
     void buildToolbars(QToolBar *standard, QToolBar *formatting);
     QAction *action(const QString &text, const char *name, std::function<void()> run, const QKeySequence &keys = {});
     void currentChanged(const QModelIndex &current);
+    // The workbook keeps what the window shows, so a task can ask about it.
+    void selectionMoved();
+    void barToggled(const QString &name, bool shown);
+    void showBars();
     void commitFormulaBar();
     void goToNamedCell();
     void status(const QString &text);

@@ -46,7 +46,8 @@ bool isFactKey(const QString &key)
         "|chart \\d+ \\d+"
         "|advfilter \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
-        "|view \\d+ (freeze|zoom)"
+        "|view \\d+ (freeze|zoom|selection)"
+        "|view bar [^ ]+"
         "|name [^ ]+)$"));
     return pattern.match(key).hasMatch();
 }

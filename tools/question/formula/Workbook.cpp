@@ -673,13 +673,14 @@ Workbook::Workbook()
 }
 
 Workbook::Workbook(const Workbook &other)
-    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names)
+    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars)
 {
     relink();
 }
 
 Workbook::Workbook(Workbook &&other) noexcept
-    : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names))
+    : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
+      m_hiddenBars(std::move(other.m_hiddenBars))
 {
     relink();
 }
@@ -690,6 +691,7 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_sheets = other.m_sheets;
         m_active = other.m_active;
         m_names = other.m_names;
+        m_hiddenBars = other.m_hiddenBars;
         relink();
     }
     return *this;
@@ -701,6 +703,7 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_sheets = std::move(other.m_sheets);
         m_active = other.m_active;
         m_names = std::move(other.m_names);
+        m_hiddenBars = std::move(other.m_hiddenBars);
         relink();
     }
     return *this;
@@ -1590,6 +1593,26 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         ws.freeze = CellRef{0, 0};
         return true;
     }
+    if (verb == QLatin1String("select")) {
+        // select R: the block the candidate selected (mouse, name box, 定位).
+        const auto r = range(1);
+        if (!r) return badRange(1);
+        ws.selection = *r;
+        return true;
+    }
+    if (verb == QLatin1String("bar")) {
+        // bar NAME on|off: 视图→工具栏 常用/格式, 视图→编辑栏, 视图→状态栏.
+        if (!needs(2)) return false;
+        if (!barNames().contains(w[1]))
+            return fail(error, QStringLiteral("没有“%1”栏").arg(w[1]));
+        if (w[2] == QLatin1String("off"))
+            m_hiddenBars.insert(w[1]);
+        else if (w[2] == QLatin1String("on"))
+            m_hiddenBars.erase(w[1]);
+        else
+            return fail(error, QStringLiteral("栏只能显示（on）或隐藏（off）"));
+        return true;
+    }
     if (verb == QLatin1String("zoom")) {
         if (!needs(1)) return false;
         bool ok = false;
@@ -1889,11 +1912,27 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("view %1 freeze").arg(n), cellName(ws.freeze));
         if (ws.zoom != 100)
             f.insert(QStringLiteral("view %1 zoom").arg(n), QString::number(ws.zoom));
+        if (ws.selection != Range{CellRef{0, 0}, CellRef{0, 0}})
+            f.insert(QStringLiteral("view %1 selection").arg(n), rangeName(ws.selection));
     }
+    for (const QString &bar : m_hiddenBars)
+        f.insert(QStringLiteral("view bar %1").arg(bar), QStringLiteral("hidden"));
     for (const auto &[name, defined] : m_names)
         f.insert(QStringLiteral("name %1").arg(name),
                  QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));
     return f;
+}
+
+const QStringList &Workbook::barNames()
+{
+    static const QStringList names{QStringLiteral("常用"), QStringLiteral("格式"), QStringLiteral("编辑栏"), QStringLiteral("状态栏")};
+    return names;
+}
+
+bool isViewStep(const QString &step)
+{
+    const QString verb = step.trimmed().section(u' ', 0, 0);
+    return verb == QLatin1String("select") || verb == QLatin1String("bar");
 }
 
 void Editor::reset(const Workbook &book)
@@ -1905,6 +1944,8 @@ void Editor::reset(const Workbook &book)
 
 bool Editor::run(const QString &step, QString *error)
 {
+    if (isViewStep(step))
+        return m_book.run(step, error);
     Workbook before = m_book;
     if (!m_book.run(step, error))
         return false;
@@ -1921,7 +1962,9 @@ bool Editor::undo()
     if (m_undo.empty())
         return false;
     m_redo.push_back(m_book);
+    const auto bars = m_book.hiddenBars(); // the window's bars are not the workbook's history
     m_book = std::move(m_undo.back());
+    m_book.setHiddenBars(bars);
     m_undo.pop_back();
     return true;
 }
@@ -1931,7 +1974,9 @@ bool Editor::redo()
     if (m_redo.empty())
         return false;
     m_undo.push_back(m_book);
+    const auto bars = m_book.hiddenBars();
     m_book = std::move(m_redo.back());
+    m_book.setHiddenBars(bars);
     m_redo.pop_back();
     return true;
 }
@@ -1954,24 +1999,21 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
                      const QMap<QString, QString> &expected, QString *why)
 {
     QMap<QString, QString> want = startFacts;
-    bool view = false;
     for (auto it = expected.begin(); it != expected.end(); ++it) {
-        if (it.key().startsWith(QLatin1String("view ")))
-            view = true;
         if (it.value().isEmpty())
             want.remove(it.key());
         else
             want.insert(it.key(), it.value());
     }
     QMap<QString, QString> have = book.facts();
-    if (!view) {
-        auto dropView = [](QMap<QString, QString> &m) {
-            for (auto it = m.begin(); it != m.end();)
-                it = it.key().startsWith(QLatin1String("view ")) ? m.erase(it) : std::next(it);
-        };
-        dropView(want);
-        dropView(have);
-    }
+    // What the window shows counts only where the task asks about it: a
+    // candidate may click about, zoom or hide a bar on the way.
+    auto dropView = [&expected](QMap<QString, QString> &m) {
+        for (auto it = m.begin(); it != m.end();)
+            it = it.key().startsWith(QLatin1String("view ")) && !expected.contains(it.key()) ? m.erase(it) : std::next(it);
+    };
+    dropView(want);
+    dropView(have);
     // The expected workbook's values, to compare formulas by what they give:
     // its sheets and names as the facts have them, so that formulas reaching
     // other sheets or names give what they would in the answer.

@@ -151,6 +151,7 @@ struct Worksheet {
     // View: compared only when a task asks about it.
     CellRef freeze{0, 0};
     int zoom = 100;
+    Range selection{CellRef{0, 0}, CellRef{0, 0}};
 
     CellFormat format(CellRef ref) const;
     // The format the cell shows: its own with any condition it meets laid over.
@@ -203,6 +204,12 @@ public:
     // Every fact of the workbook: key -> value (see docs/question-tasks.md).
     QMap<QString, QString> facts() const;
 
+    // The bars a candidate can hide (视图→工具栏, 编辑栏, 状态栏).
+    static const QStringList &barNames();
+    bool barHidden(const QString &name) const { return m_hiddenBars.count(name) > 0; }
+    const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
+    void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
+
 private:
     bool apply(const QStringList &words, const QString &rest, QString *error);
     // Points every sheet at this workbook and drops their computed values.
@@ -211,7 +218,12 @@ private:
     std::vector<Worksheet> m_sheets;
     int m_active = 0;
     std::map<QString, DefinedName> m_names;
+    std::set<QString> m_hiddenBars;
 };
+
+// Steps that only change what the window shows (the selection, the bars):
+// not undone, as a spreadsheet does not undo them either.
+bool isViewStep(const QString &step);
 
 // The steps of a workbook with undo and redo.
 class Editor {
