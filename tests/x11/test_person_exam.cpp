@@ -180,25 +180,50 @@ void TestPersonExam::answerByKeyboard(int position, const QString &entry)
     xinput::click(question, Qt::LeftButton, QPoint(question->width() / 2, question->height() * 2 / 3));
     xinput::key(XK_Home, Qt::ControlModifier);
     if (!task.step.isEmpty() && entry.isEmpty()) {
-        // 基础知识's operations: 窗口→冻结窗格 at a cell, 视图→显示比例.
+        // 基础知识's operations, by keyboard only.
         const QStringList words = task.step.split(u' ');
+        auto menu = [](unsigned menuKey, unsigned itemKey) {
+            xinput::key(menuKey, Qt::AltModifier);
+            xinput::settle(150);
+            xinput::key(itemKey);
+            xinput::settle(150);
+        };
+        auto walk = [](formula::CellRef to, Qt::KeyboardModifiers held) {
+            for (int i = 0; i < to.column; ++i)
+                xinput::key(XK_Right, held);
+            for (int i = 0; i < to.row; ++i)
+                xinput::key(XK_Down, held);
+        };
         if (words[0] == QLatin1String("freeze")) {
-            const auto at = formula::parseCellRef(words[1]);
-            for (int i = 0; i < at->column; ++i)
-                xinput::key(XK_Right);
-            for (int i = 0; i < at->row; ++i)
-                xinput::key(XK_Down);
-            xinput::key(XK_w, Qt::AltModifier);
+            walk(*formula::parseCellRef(words[1]), Qt::NoModifier);
+            menu(XK_w, XK_f); // 窗口 → 冻结窗格
+        } else if (words[0] == QLatin1String("unfreeze")) {
+            menu(XK_w, XK_f); // 窗口 → 取消冻结窗格
+        } else if (words[0] == QLatin1String("zoom")) {
+            menu(XK_v, XK_z); // 视图 → 显示比例
             xinput::settle(150);
-            xinput::key(XK_f);
-        } else {
-            xinput::key(XK_v, Qt::AltModifier);
-            xinput::settle(150);
-            xinput::key(XK_z);
-            xinput::settle(300);
             xinput::key(XK_a, Qt::ControlModifier);
             xinput::type(words[1]);
             xinput::key(XK_Return);
+        } else if (words[0] == QLatin1String("select") && !words[1].contains(u':')) {
+            xinput::key(XK_g, Qt::ControlModifier); // 编辑 → 定位
+            xinput::settle(300);
+            xinput::type(words[1]);
+            xinput::key(XK_Return);
+        } else if (words[0] == QLatin1String("select")) {
+            // A block: to its first cell, then Shift+arrows to its last.
+            const auto block = formula::parseRange(words[1]);
+            walk(block->first, Qt::NoModifier);
+            walk(formula::CellRef{block->last.row - block->first.row, block->last.column - block->first.column}, Qt::ShiftModifier);
+        } else if (words[0] == QLatin1String("bar") && (words[1] == QStringLiteral("常用") || words[1] == QStringLiteral("格式"))) {
+            menu(XK_v, XK_t); // 视图 → 工具栏, on its first entry 常用
+            if (words[1] == QStringLiteral("格式"))
+                xinput::key(XK_Down);
+            xinput::key(XK_Return);
+        } else if (words[0] == QLatin1String("bar")) {
+            menu(XK_v, words[1] == QStringLiteral("编辑栏") ? XK_f : XK_s); // 视图 → 编辑栏 / 状态栏
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no keyboard route for “%1”").arg(task.step)));
         }
         return;
     }

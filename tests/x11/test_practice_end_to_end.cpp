@@ -78,7 +78,7 @@ void TestPracticeEndToEnd::initTestCase()
     QVERIFY2(QGuiApplication::platformName() == "xcb", "needs an X display (run under xvfb-run)");
     QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "needs xdotool");
     m_folder = m_dir.path() + QLatin1Char('/');
-    const QString error = velmora::test::buildDemoFolder(m_folder, 40);
+    const QString error = velmora::test::buildDemoFolder(m_folder, 400);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QFile::link(QStringLiteral(VELMORA_STAGE_DIR "/images"), m_folder + "images");
     velmora::setProgramFolder(m_folder);
