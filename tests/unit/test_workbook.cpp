@@ -113,6 +113,23 @@ void TestWorkbook::steps_data()
     QTest::newRow("insert rows moves references") << QStringList{"enter D1 =SUM(B2:B5)", "insertrows 3:3"} << "cell 1!D1" << "=SUM(B2:B6)";
     QTest::newRow("delete a named row") << QStringList{"enter D1 =C3*2", "deleterows 3:3"} << "cell 1!D1" << "=#REF!*2";
     QTest::newRow("delete columns moves references") << QStringList{"enter E1 =C2", "deletecols A:A"} << "cell 1!D1" << "=B2";
+    QTest::newRow("merge moves down with rows inserted above") << QStringList{"merge A1:C1", "insertrows 1:2"} << "merge 1!A3:C3" << "1";
+    QTest::newRow("merge grows with a column inserted inside") << QStringList{"merge A1:C1", "insertcols B:B"} << "merge 1!A1:D1" << "1";
+    QTest::newRow("merge gone with its row") << QStringList{"merge A1:C1", "deleterows 1:1"} << "merge 1!A1:C1" << "";
+    QTest::newRow("condition shrinks with a row deleted inside") << QStringList{"condformat B2:C5 < 60 color=#ff0000", "deleterows 3:3"}
+                                                               << "condition 1!B2:C4" << "<60|color=#ff0000";
+    QTest::newRow("validation moves with a column deleted before") << QStringList{"validate C2:C5 type=whole min=0 max=100", "deletecols A:A"}
+                                                                  << "validation 1!B2:B5" << "type=whole;op=between;min=0;max=100";
+    QTest::newRow("chart range grows with a row inserted inside") << QStringList{"chart A1:C5 type=column series=cols", "insertrows 3:3"}
+                                                                  << "chart 1 1" << "type=column;range=A1:C6;series=cols;title=;legend=1;sheet=0";
+    QTest::newRow("defined name follows its cells") << QStringList{"name 语文 B2:B5", "insertrows 1:1"} << "name 语文" << "1!B3:B6";
+    QTest::newRow("defined name gone with its cells") << QStringList{"name 语文 B2:B5", "deletecols B:B"} << "name 语文" << "";
+    QTest::newRow("auto filter range and criterion move") << QStringList{"autofilter A1:C5", "filter C >=60", "insertcols A:A"}
+                                                          << "filter 1 D" << ">=60";
+    QTest::newRow("print area and title rows move") << QStringList{"page printarea=A1:C5 titlerows=1:1", "insertrows 1:1"}
+                                                    << "page 1 titlerows" << "$2:$2";
+    QTest::newRow("print area shrinks") << QStringList{"page printarea=A1:C5", "deleterows 2:3"} << "page 1 printarea" << "A1:C3";
+    QTest::newRow("page break moves") << QStringList{"pagebreak 4", "deleterows 1:1"} << "page 1 breaks" << "3";
     QTest::newRow("series") << QStringList{"series D2:D5 10 5"} << "cell 1!D5" << "25";
     QTest::newRow("replace everywhere") << QStringList{"replace 92 93"} << "A:B" << "语文,80,93,75,93";
     QTest::newRow("auto filter criterion") << QStringList{"autofilter A1:C5", "filter C >=60"} << "filter 1 C" << ">=60";

@@ -869,9 +869,88 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         if (rows) {
             moveIndex(ws.rowHeights);
             moveIndex(ws.hiddenRows);
+            moveIndex(ws.page.breaks);
         } else {
             moveIndex(ws.columnWidths);
             moveIndex(ws.hiddenColumns);
+            moveIndex(ws.filters);
+        }
+        // Blocks grow with what is inserted inside them and shrink with what
+        // is deleted there; a block deleted whole is gone.
+        const int limit = (rows ? ws.cells.rowCount() : ws.cells.columnCount()) - 1;
+        auto movedRange = [&](Range r) -> std::optional<Range> {
+            int &a = rows ? r.first.row : r.first.column;
+            int &b = rows ? r.last.row : r.last.column;
+            if (by > 0) {
+                a += a >= from ? by : 0;
+                b += b >= from ? by : 0;
+            } else {
+                const int end = from - by; // one past the deleted ones
+                a = a < from ? a : a < end ? from : a + by;
+                b = b < from ? b : b < end ? from - 1 : b + by;
+            }
+            b = std::min(b, limit);
+            if (b < a)
+                return std::nullopt;
+            return r;
+        };
+        auto movedText = [&](const QString &text) {
+            const auto r = parseRange(text);
+            const auto to = r ? movedRange(*r) : std::nullopt;
+            return to ? rangeName(*to) : QString();
+        };
+        auto moveRanges = [&](auto &items, auto rangeOf) {
+            for (auto it = items.begin(); it != items.end();) {
+                if (const auto to = movedRange(rangeOf(*it))) {
+                    rangeOf(*it) = *to;
+                    ++it;
+                } else {
+                    it = items.erase(it);
+                }
+            }
+        };
+        moveRanges(ws.merges, [](Range &r) -> Range & { return r; });
+        moveRanges(ws.conditions, [](Condition &c) -> Range & { return c.range; });
+        moveRanges(ws.validations, [](Validation &v) -> Range & { return v.range; });
+        ws.selection = movedRange(ws.selection).value_or(Range{CellRef{0, 0}, CellRef{0, 0}});
+        if (!ws.filterRange.isEmpty()) {
+            ws.filterRange = movedText(ws.filterRange);
+            if (ws.filterRange.isEmpty())
+                ws.filters.clear();
+        }
+        if (!ws.advancedList.isEmpty()) {
+            ws.advancedList = movedText(ws.advancedList);
+            ws.advancedCriteria = movedText(ws.advancedCriteria);
+            if (ws.advancedList.isEmpty() || ws.advancedCriteria.isEmpty())
+                ws.advancedList.clear(), ws.advancedCriteria.clear();
+        }
+        if (!ws.page.printArea.isEmpty())
+            ws.page.printArea = movedText(ws.page.printArea);
+        if (rows && !ws.page.titleRows.isEmpty()) {
+            QString t = ws.page.titleRows;
+            t.remove(u'$');
+            const auto span = parseSpan(t, false);
+            const auto to = span ? movedRange(Range{CellRef{span->first, 0}, CellRef{span->second, 0}}) : std::nullopt;
+            ws.page.titleRows = to ? QStringLiteral("$%1:$%2").arg(to->first.row + 1).arg(to->last.row + 1) : QString();
+        }
+        // Charts drawn from this sheet's cells (on it, or on a chart sheet) and names for them.
+        for (Worksheet &other : m_sheets) {
+            for (auto c = other.charts.begin(); c != other.charts.end();) {
+                const bool here = &other == &ws ? c->source.isEmpty() : c->source == ws.name;
+                if (here)
+                    c->range = movedText(c->range);
+                c = here && c->range.isEmpty() ? other.charts.erase(c) : std::next(c);
+            }
+        }
+        for (auto n = m_names.begin(); n != m_names.end();) {
+            if (n->second.sheet != ws.name) {
+                ++n;
+                continue;
+            }
+            const auto to = movedRange(n->second.range);
+            if (to)
+                n->second.range = *to;
+            n = to ? std::next(n) : m_names.erase(n);
         }
     };
 
