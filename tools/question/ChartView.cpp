@@ -46,13 +46,16 @@ void ChartView::paintEvent(QPaintEvent *)
         area.setTop(area.top() + 20);
     }
     const int series = int(m_data.values.size());
+    // A pie draws one series, a slice per category: its legend names the slices.
+    const bool pie = m_chart.type == QLatin1String("pie");
+    const int entries = pie ? int(m_data.categories.size()) : series;
     if (m_chart.legend && series > 0) {
         const int legendWidth = 64;
-        for (int s = 0; s < series; ++s) {
+        for (int s = 0; s < entries; ++s) {
             const int y = area.top() + 10 + s * 15;
             p.fillRect(area.right() - legendWidth + 2, y + 2, 8, 8, kSeries[s % 8]);
             p.drawRect(area.right() - legendWidth + 2, y + 2, 8, 8);
-            p.drawText(area.right() - legendWidth + 14, y + 10, m_data.names.value(s));
+            p.drawText(area.right() - legendWidth + 14, y + 10, pie ? m_data.categories.value(s) : m_data.names.value(s));
         }
         area.setRight(area.right() - legendWidth - 4);
     }
@@ -60,7 +63,7 @@ void ChartView::paintEvent(QPaintEvent *)
     if (series == 0 || categories == 0)
         return;
 
-    if (m_chart.type == QLatin1String("pie")) {
+    if (pie) {
         const auto &values = m_data.values.front();
         double total = 0;
         for (double v : values)
