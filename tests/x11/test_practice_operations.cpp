@@ -36,7 +36,7 @@ namespace {
 // Places in the question's window (its layout keeps them whatever the task says).
 const QPoint kNameBox(45, 125);
 const QPoint kBoldButton(17, 104);
-const QPoint kPainterButton(289, 82);
+const QPoint kPainterButton(191, 82);
 const QPoint kInsertFunction(107, 125);
 QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
 // The auto filter's drop-down button in row 1 of column `column` (0-based).

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "SheetModel.h"
 #include "SheetView.h"
+#include "ToolIcons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -126,7 +127,7 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     m_formatting->setObjectName(QStringLiteral("formattingToolbar"));
     for (QToolBar *bar : {m_standard, m_formatting}) {
         bar->setIconSize(QSize(16, 16));
-        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         bar->setFixedHeight(22);
         layout->addWidget(bar);
     }
@@ -566,6 +567,7 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
     auto button = [this](QToolBar *bar, const QString &text, const QString &tip, const char *name, std::function<void()> run) {
         QAction *a = action(text, name, std::move(run));
         a->setToolTip(tip);
+        a->setIcon(toolIcon(QLatin1String(name)));
         bar->addAction(a);
         if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a))) {
             b->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
