@@ -130,6 +130,21 @@ void TestWorkbook::steps_data()
                                                     << "page 1 titlerows" << "$2:$2";
     QTest::newRow("print area shrinks") << QStringList{"page printarea=A1:C5", "deleterows 2:3"} << "page 1 printarea" << "A1:C3";
     QTest::newRow("page break moves") << QStringList{"pagebreak 4", "deleterows 1:1"} << "page 1 breaks" << "3";
+    QTest::newRow("another sheet's formula follows inserted rows")
+        << QStringList{"activate Sheet2", "enter A1 =SUM(Sheet1!B2:B5)", "activate Sheet1", "insertrows 3:3"} << "cell 2!A1" << "=SUM(Sheet1!B2:B6)";
+    QTest::newRow("another sheet's formula follows deleted columns")
+        << QStringList{"activate Sheet2", "enter A1 =sheet1!C2*2", "activate Sheet1", "deletecols A:A"} << "cell 2!A1" << "=sheet1!B2*2";
+    QTest::newRow("a reference to a deleted row on another sheet")
+        << QStringList{"activate Sheet2", "enter A1 =Sheet1!B3", "activate Sheet1", "deleterows 3:3"} << "cell 2!A1" << "=Sheet1!#REF!";
+    QTest::newRow("a quoted sheet name followed")
+        << QStringList{"renamesheet Sheet1 \"一 月\"", "activate Sheet2", "enter A1 ='一 月'!B5+B5", "activate \"一 月\"", "deleterows 2:2"}
+        << "cell 2!A1" << "='一 月'!B4+B5";
+    QTest::newRow("references to a third sheet stay")
+        << QStringList{"activate Sheet2", "enter A1 =Sheet3!B5", "activate Sheet1", "insertrows 1:2"} << "cell 2!A1" << "=Sheet3!B5";
+    QTest::newRow("another sheet's range keeps its second corner")
+        << QStringList{"enter D1 =SUM(Sheet2!B3:B7)", "insertrows 1:1"} << "cell 1!D2" << "=SUM(Sheet2!B3:B7)";
+    QTest::newRow("own sheet named in a formula moves too")
+        << QStringList{"enter D1 =SUM(Sheet1!B2:B5)", "insertrows 3:3"} << "cell 1!D1" << "=SUM(Sheet1!B2:B6)";
     QTest::newRow("series") << QStringList{"series D2:D5 10 5"} << "cell 1!D5" << "25";
     QTest::newRow("replace everywhere") << QStringList{"replace 92 93"} << "A:B" << "语文,80,93,75,93";
     QTest::newRow("auto filter criterion") << QStringList{"autofilter A1:C5", "filter C >=60"} << "filter 1 C" << ">=60";

@@ -280,14 +280,45 @@ std::optional<QString> filledEntry(const QStringList &inputs, const std::vector<
 
 } // namespace
 
-QString rewriteReferences(const QString &formula,
-                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move,
-                          bool ownSheetOnly)
+namespace {
+
+// The sheet named before the '!' at `bang`: a plain name or one in quotes ('' a quote).
+QString sheetBefore(const QString &formula, qsizetype bang)
+{
+    qsizetype j = bang;
+    if (j > 0 && formula[j - 1] == u'\'') {
+        --j;
+        while (j > 0) {
+            --j;
+            if (formula[j] == u'\'') {
+                if (j > 0 && formula[j - 1] == u'\'') {
+                    --j;
+                    continue;
+                }
+                return formula.mid(j + 1, bang - j - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            }
+        }
+        return QString();
+    }
+    while (j > 0 && (formula[j - 1].isLetterOrNumber() || formula[j - 1] == u'_' || formula[j - 1] == u'.'))
+        --j;
+    return formula.mid(j, bang - j);
+}
+
+// Every cell reference of `formula` through `move`, with the sheet it names
+// ("" when none; the second corner of "一月!B2:B7" names it too). `move`
+// returns nullopt to leave a reference as it stands; a result whose inner
+// value is nullopt makes it #REF!.
+using ReferenceMove = std::function<std::optional<std::optional<CellRef>>(const QString &sheet, CellRef at, bool absRow, bool absColumn)>;
+
+QString rewriteEachReference(const QString &formula, const ReferenceMove &move)
 {
     static const QRegularExpression ref(QStringLiteral("(\\$?)([A-Za-z]{1,3})(\\$?)([0-9]+)"));
     QString out;
     qsizetype i = 0;
     bool quoted = false;
+    QString lastSheet;
+    qsizetype lastEnd = -1;
     while (i < formula.size()) {
         const QChar c = formula[i];
         if (c == u'"') {
@@ -302,18 +333,24 @@ QString rewriteReferences(const QString &formula,
             const auto m = ref.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             const qsizetype end = m.hasMatch() ? m.capturedEnd() : -1;
             const bool followed = end >= 0 && end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'(' || formula[end] == u'_');
-            const bool qualified = i > 0 && formula[i - 1] == u'!';
-            if (m.hasMatch() && !followed && !(ownSheetOnly && qualified)) {
-                const auto at = parseCellRef(QString(m.captured(2) + m.captured(4)));
-                if (at) {
-                    const auto to = move(*at, !m.captured(3).isEmpty(), !m.captured(1).isEmpty());
-                    if (!to || to->row < 0 || to->column < 0)
-                        out += QStringLiteral("#REF!");
-                    else
-                        out += m.captured(1) + columnName(to->column) + m.captured(3) + QString::number(to->row + 1);
-                    i = end;
-                    continue;
-                }
+            const auto at = m.hasMatch() && !followed ? parseCellRef(QString(m.captured(2) + m.captured(4))) : std::nullopt;
+            if (at) {
+                QString sheet;
+                if (i > 0 && formula[i - 1] == u'!')
+                    sheet = sheetBefore(formula, i - 1);
+                else if (i > 0 && formula[i - 1] == u':' && lastEnd == i - 1)
+                    sheet = lastSheet;
+                lastSheet = sheet;
+                lastEnd = end;
+                const auto to = move(sheet, *at, !m.captured(3).isEmpty(), !m.captured(1).isEmpty());
+                if (!to)
+                    out += formula.mid(i, end - i);
+                else if (!*to || (*to)->row < 0 || (*to)->column < 0)
+                    out += QStringLiteral("#REF!");
+                else
+                    out += m.captured(1) + columnName((*to)->column) + m.captured(3) + QString::number((*to)->row + 1);
+                i = end;
+                continue;
             }
             // A name or function: copied whole, so its tail is not read as a reference.
             qsizetype j = i;
@@ -327,6 +364,30 @@ QString rewriteReferences(const QString &formula,
         ++i;
     }
     return out;
+}
+
+} // namespace
+
+QString rewriteReferences(const QString &formula,
+                          const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move,
+                          bool ownSheetOnly)
+{
+    return rewriteEachReference(formula, [&](const QString &sheet, CellRef at, bool absRow, bool absColumn)
+                                -> std::optional<std::optional<CellRef>> {
+        if (ownSheetOnly && !sheet.isEmpty())
+            return std::nullopt;
+        return move(at, absRow, absColumn);
+    });
+}
+
+QString rewriteSheetReferences(const QString &formula, const QString &sheet,
+                               const std::function<std::optional<CellRef>(CellRef at)> &move)
+{
+    return rewriteEachReference(formula, [&](const QString &named, CellRef at, bool, bool) -> std::optional<std::optional<CellRef>> {
+        if (named.compare(sheet, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        return move(at);
+    });
 }
 
 std::optional<Range> parseRange(QStringView text)
@@ -838,11 +899,26 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
                 continue;
             QString input = ws.cells.input(r);
             // Formulas follow the cells they name; a deleted one becomes #REF!.
-            if (ws.cells.isFormula(r))
-                input = rewriteReferences(input, [&](CellRef at, bool, bool) { return moved(at); }, true);
+            if (ws.cells.isFormula(r)) {
+                input = rewriteSheetReferences(input, QString(), moved);
+                input = rewriteSheetReferences(input, ws.name, moved);
+            }
             cells.setInput(*to, input);
         }
         ws.cells = cells;
+        // Other sheets' formulas that name this sheet's cells follow them too.
+        for (Worksheet &other : m_sheets) {
+            if (&other == &ws)
+                continue;
+            for (CellRef r : other.cells.usedCells()) {
+                if (!other.cells.isFormula(r))
+                    continue;
+                const QString input = other.cells.input(r);
+                const QString rewritten = rewriteSheetReferences(input, ws.name, moved);
+                if (rewritten != input)
+                    other.cells.setInput(r, rewritten);
+            }
+        }
         auto moveMap = [&](auto &map) {
             std::remove_reference_t<decltype(map)> out;
             for (const auto &[r, v] : map) {

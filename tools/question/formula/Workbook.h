@@ -38,6 +38,12 @@ QString rewriteReferences(const QString &formula,
                           const std::function<std::optional<CellRef>(CellRef at, bool absRow, bool absColumn)> &move,
                           bool ownSheetOnly = false);
 
+// The same for the references to one sheet: `sheet` names it as formulas on
+// other sheets do ("一月!B2:B7", "'一 月'!A1", any case); with an empty
+// `sheet`, the formula's own unqualified references. Others are left alone.
+QString rewriteSheetReferences(const QString &formula, const QString &sheet,
+                               const std::function<std::optional<CellRef>(CellRef at)> &move);
+
 // "B2", "B2:D9" (corners in any order, '$' allowed); nullopt otherwise.
 std::optional<Range> parseRange(QStringView text);
 QString rangeName(const Range &range);
