@@ -199,6 +199,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("数据输入与编辑: the fill handle") << 2 << "edit.fill";
     QTest::newRow("数据输入与编辑: 数据→有效性, whole numbers") << 2 << "edit.validation";
     QTest::newRow("数据输入与编辑: 数据→有效性, a list") << 2 << "edit.validation-list";
+    QTest::newRow("数据输入与编辑: a choice from a list rule's drop-down") << 2 << "edit.validation-list/choose";
     QTest::newRow("格式设置: toolbar, undo, 单元格格式 dialog") << 3 << "format.number";
     QTest::newRow("格式设置: 条件格式 dialog") << 3 << "format.conditional";
     QTest::newRow("格式设置: 自动套用格式 dialog") << 3 << "format.autoformat";
@@ -345,6 +346,14 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::clickAt(inQuestion(kPainterButton));
         xinput::settle(150);
         xinput::clickAt(inQuestion(cellCentre(velmora::formula::parseRange(words[2])->first)));
+    } else if (kind == QLatin1String("edit.validation-list/choose")) {
+        // B2's drop-down button, just right of the cell; the second choice, 女.
+        STEP(nameBox(QStringLiteral("B2")));
+        xinput::clickAt(inQuestion(cellCorner(1, 2) + QPoint(10, -9)));
+        xinput::settle(300);
+        xinput::shot(QStringLiteral("list-validation-choice"));
+        keys(XK_Down, 2);
+        xinput::key(XK_Return);
     } else if (kind == QLatin1String("view.freeze")) {
         STEP(nameBox(words[1]));
         STEP(menu(QStringLiteral("WF"))); // 窗口 → 冻结窗格
@@ -525,6 +534,17 @@ void TestPracticeOperations::operationPerChapter()
     velmora::formula::Task task;
     const QString th = findQuestion(chapter, kind.section(u'/', 0, 0), &task);
     QVERIFY2(!th.isEmpty(), qPrintable(kind));
+    if (kind.endsWith(QLatin1String("/choose"))) {
+        // A question of our own on that place: a cell with a list rule, answered by a choice from its drop-down.
+        QFile file(m_folder + QStringLiteral("crvq/excel%1/task.ini").arg(th));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[task]\ntext=在B2的下拉列表中选择“女”。\nkind=edit.choose\nanswer=@solution\n"
+                   "[cells]\nA1=姓名\nB1=性别\nA2=张伟\n[start]\nstep=validate B2:B5 type=list source=男,女\n"
+                   "[expect]\ncell 1!B2=女\n[solution]\nstep=enter B2 女\n");
+        file.close();
+        QString error;
+        task = *velmora::formula::loadTaskFile(file.fileName(), &error);
+    }
     STEP(openQuestion(chapter, th));
     xinput::shot(QStringLiteral("operation-%1-start").arg(QString(kind).replace(u'/', u'-')));
     STEP(answer(kind, task));

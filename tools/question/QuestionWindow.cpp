@@ -647,7 +647,21 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
                                          QItemSelectionModel::ClearAndSelect);
     });
 
-    // The auto filter's drop-down: all, custom, or one of the column's values.
+    // A list rule's drop-down: the choice goes into the cell as typed.
+    connect(m_view, &SheetView::listButtonPressed, this, [this](const QPoint &below) {
+        const QStringList choices = listChoices();
+        if (choices.isEmpty())
+            return;
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("validationList"));
+        for (const QString &choice : choices)
+            menu.addAction(choice);
+        const QAction *chosen = menu.exec(below);
+        const QModelIndex current = m_view->currentIndex();
+        if (chosen && current.isValid())
+            enter(CellRef{current.row(), current.column()}, chosen->text());
+    });
+
     connect(m_view, &SheetView::filterButtonPressed, this, [this](int column, const QPoint &below) {
         const auto &ws = m_editor.book().current();
         const auto range = parseRange(ws.filterRange);
@@ -903,6 +917,7 @@ void QuestionWindow::refresh()
                                              QItemSelectionModel::Select);
     }
     showBars();
+    m_view->setListCell(listChoices().isEmpty() ? QModelIndex() : m_view->currentIndex());
     QStringList notes;
     if (ws.freeze != CellRef{0, 0})
         notes << QStringLiteral("已冻结窗格于%1").arg(cellName(ws.freeze));
@@ -1026,8 +1041,25 @@ void QuestionWindow::currentChanged(const QModelIndex &current)
     m_barRow = -1;
 }
 
+// The 有效性 list of the current cell, if its rule is a list.
+QStringList QuestionWindow::listChoices() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return {};
+    const auto &ws = m_editor.book().current();
+    const CellRef at{current.row(), current.column()};
+    // The last rule over the cell is the one that holds, as entries find it.
+    for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
+        if (v->range.contains(at))
+            return v->type == QLatin1String("list") ? v->source.split(u',', Qt::SkipEmptyParts) : QStringList();
+    }
+    return {};
+}
+
 void QuestionWindow::selectionMoved()
 {
+    m_view->setListCell(listChoices().isEmpty() ? QModelIndex() : m_view->currentIndex());
     if (m_refreshing)
         return;
     const QString range = selectedRange();

@@ -60,6 +60,7 @@ private:
     void currentChanged(const QModelIndex &current);
     // The workbook keeps what the window shows, so a task can ask about it.
     void selectionMoved();
+    QStringList listChoices() const;
     void barToggled(const QString &name, bool shown);
     void showBars();
     void commitFormulaBar();

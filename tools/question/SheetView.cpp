@@ -34,6 +34,26 @@ QRect SheetView::selectionBlock() const
     return block;
 }
 
+void SheetView::setListCell(const QModelIndex &index)
+{
+    if (index == m_listCell)
+        return;
+    m_listCell = index;
+    viewport()->update();
+}
+
+// Just right of the cell, as high as it, the way the spreadsheet draws it.
+QRect SheetView::listButton() const
+{
+    if (!m_listCell.isValid() || isEditing())
+        return QRect();
+    const QRect cell = visualRect(m_listCell);
+    if (cell.isEmpty())
+        return QRect();
+    const int size = std::min(16, cell.height());
+    return QRect(cell.right() + 2, cell.top(), size, size);
+}
+
 QRect SheetView::cellsRect(const QRect &block) const
 {
     if (!model() || block.isEmpty())
@@ -81,6 +101,12 @@ QRect SheetView::fillTarget(const QPoint &at) const
 
 void SheetView::mousePressEvent(QMouseEvent *event)
 {
+    const QRect list = listButton();
+    if (event->button() == Qt::LeftButton && list.contains(event->position().toPoint())) {
+        emit listButtonPressed(viewport()->mapToGlobal(list.bottomLeft() - QPoint(visualRect(m_listCell).width(), -1)));
+        event->accept();
+        return;
+    }
     const QRect handle = fillHandle();
     if (event->button() == Qt::LeftButton && !handle.isEmpty() && handle.adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
         m_filling = true;
@@ -143,6 +169,18 @@ void SheetView::paintEvent(QPaintEvent *event)
         painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2, Qt::DashLine));
         painter.drawRect(cellsRect(m_fillTarget).adjusted(1, 1, -1, -1));
         return;
+    }
+    const QRect list = listButton();
+    if (!list.isEmpty()) {
+        // The grey button with a black triangle, as the filter's.
+        painter.fillRect(list, QColor(0xec, 0xe9, 0xd8));
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(list.adjusted(0, 0, -1, -1));
+        const QPointF c = QRectF(list).center();
+        const QPointF triangle[] = {{c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(triangle, 3);
     }
     const QRect handle = fillHandle();
     if (handle.isEmpty())
@@ -277,6 +315,12 @@ void SheetView::moveBy(int rows, int columns)
 
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
+    if (state() != EditingState && event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+        const QRect list = listButton();
+        if (!list.isEmpty())
+            emit listButtonPressed(viewport()->mapToGlobal(list.bottomLeft() - QPoint(visualRect(m_listCell).width(), -1)));
+        return;
+    }
     if (state() != EditingState) {
         switch (event->key()) {
         case Qt::Key_Return:

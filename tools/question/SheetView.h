@@ -47,6 +47,9 @@ public:
     // The selected block (the current cell when nothing more is selected),
     // as columns x rows.
     QRect selectionBlock() const;
+    // The cell whose 有效性 list gets a drop-down button beside it (invalid: none).
+    void setListCell(const QModelIndex &index);
+    QRect listButton() const;
 
 signals:
     // The drop-down button of the filter's column was pressed; `below` is where its list opens.
@@ -54,6 +57,8 @@ signals:
     // The fill handle was dragged from the corner of `source` to make it
     // `target` (both as columns x rows); `series` when Ctrl was held.
     void fillDragged(const QRect &source, const QRect &target, bool series);
+    // The list button beside the current cell (or Alt+Down) asks for its list; `below` is where it opens.
+    void listButtonPressed(const QPoint &below);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -73,6 +78,7 @@ private:
     QRect fillTarget(const QPoint &at) const;
 
     CellDelegate *m_delegate;
+    QPersistentModelIndex m_listCell;
     bool m_filling = false;
     QRect m_fillSource;
     QRect m_fillTarget;
