@@ -389,6 +389,17 @@ private:
     }
 
     void step(const QString &text) { m_task.solution << text; }
+    // A bar hidden at the start to be shown again, or one to hide.
+    QString showOrHide(const QString &bar, const QString &called, const QString &route)
+    {
+        if (pick(2) == 0) {
+            m_task.start << QStringLiteral("bar %1 off").arg(bar);
+            step(QStringLiteral("bar %1 on").arg(bar));
+            return QStringLiteral("窗口中的%1不见了，请将它重新显示出来（%2）。").arg(called, route);
+        }
+        step(QStringLiteral("bar %1 off").arg(bar));
+        return QStringLiteral("隐藏%1（%2）。").arg(called, route);
+    }
     QString lastRow() const { return QString::number(m_rows + 1); }
     QString table(int lastColumn = 3) const { return QStringLiteral("A1:%1").arg(at(m_rows, lastColumn)); }
     QString input(int row, int column) const
@@ -867,26 +878,14 @@ private:
             m_task.kind = QStringLiteral("view.toolbar");
             const char *const bars[] = {"常用", "格式"};
             const QString bar = pickOf(bars, 2);
-            if (pick(2) == 0) {
-                m_task.start << QStringLiteral("bar %1 off").arg(bar);
-                step(QStringLiteral("bar %1 on").arg(bar));
-                return QStringLiteral("窗口中的“%1”工具栏被关闭了，请将它重新显示出来（视图→工具栏→%1）。").arg(bar);
-            }
-            step(QStringLiteral("bar %1 off").arg(bar));
-            return QStringLiteral("隐藏“%1”工具栏（视图→工具栏→%1）。").arg(bar);
+            return showOrHide(bar, QStringLiteral("“%1”工具栏").arg(bar), QStringLiteral("视图→工具栏→%1").arg(bar));
         }
         case Kind::Bar: {
             salesSheet();
             m_task.kind = QStringLiteral("view.bar");
             const char *const bars[] = {"编辑栏", "状态栏"};
             const QString bar = pickOf(bars, 2);
-            if (pick(2) == 0) {
-                m_task.start << QStringLiteral("bar %1 off").arg(bar);
-                step(QStringLiteral("bar %1 on").arg(bar));
-                return QStringLiteral("窗口中的%1不见了，请将它显示出来（视图→%1）。").arg(bar);
-            }
-            step(QStringLiteral("bar %1 off").arg(bar));
-            return QStringLiteral("隐藏%1（视图→%1）。").arg(bar);
+            return showOrHide(bar, bar, QStringLiteral("视图→%1").arg(bar));
         }
         case Kind::Unfreeze: {
             salesSheet();
