@@ -156,7 +156,6 @@ QString renameSheetIn(const QString &formula, const QString &oldName, const QStr
     return out;
 }
 
-
 // The lists the fill handle continues (工具→选项→自定义序列 of a Chinese
 // installation): 星期一 gives 星期二, 十二月 gives 一月.
 const std::vector<QStringList> &fillLists()
@@ -277,10 +276,6 @@ std::optional<QString> filledEntry(const QStringList &inputs, const std::vector<
         return t->with(t->number + m / n);
     return inputs[source];
 }
-
-} // namespace
-
-namespace {
 
 // The sheet named before the '!' at `bang`: a plain name or one in quotes ('' a quote).
 QString sheetBefore(const QString &formula, qsizetype bang)
