@@ -1,9 +1,13 @@
 #include "ToolIcons.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <functional>
 #include <map>
@@ -235,6 +239,44 @@ const std::map<QString, std::function<void(QPainter &)>> &painters()
     return all;
 }
 
+// Drawn when first shown, not when the toolbar is built: text in a picture
+// loads the fonts, which the program's start-up to its handle must not wait for.
+class DrawnIcon : public QIconEngine {
+public:
+    explicit DrawnIcon(std::function<void(QPainter &)> draw) : m_draw(std::move(draw)) {}
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return QSize(16, 16).boundedTo(size); }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        if (m_normal.isNull()) {
+            m_normal = QPixmap(16, 16);
+            m_normal.fill(Qt::transparent);
+            QPainter p(&m_normal);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            m_draw(p);
+        }
+        QPixmap out = m_normal;
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            out = QApplication::style()->generatedIconPixmap(QIcon::Disabled, out, &option);
+        }
+        return size == out.size() ? out : out.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QIconEngine *clone() const override { return new DrawnIcon(m_draw); }
+
+private:
+    std::function<void(QPainter &)> m_draw;
+    QPixmap m_normal;
+};
+
 } // namespace
 
 QIcon toolIcon(const QString &name)
@@ -242,12 +284,5 @@ QIcon toolIcon(const QString &name)
     const auto found = painters().find(name);
     if (found == painters().end())
         return QIcon();
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    found->second(p);
-    p.end();
-    return QIcon(pixmap);
+    return QIcon(new DrawnIcon(found->second));
 }
