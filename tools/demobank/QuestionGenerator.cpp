@@ -196,6 +196,21 @@ private:
         }
     }
 
+    // Department sales: 部门 | 姓名 | 销售额, three departments mixed.
+    void departmentSalesSheet()
+    {
+        m_table = QStringLiteral("部门销售表");
+        set(0, 0, QStringLiteral("部门"));
+        set(0, 1, QStringLiteral("姓名"));
+        set(0, 2, QStringLiteral("销售额"));
+        m_names = names(kPeople, int(std::size(kPeople)));
+        for (int r = 1; r <= m_rows; ++r) {
+            set(r, 0, pickOf(kDepartments, 3));
+            set(r, 1, m_names[r - 1]);
+            set(r, 2, QString::number(1000 + 10 * pick(900)));
+        }
+    }
+
     // Marks sheet: 姓名 | 语文 | 数学 | 英语, with some marks below 60.
     void marksSheet(bool absentees = false)
     {
@@ -579,16 +594,7 @@ private:
         }
         case Kind::Pivot: {
             m_task.kind = QStringLiteral("data.pivot");
-            m_table = QStringLiteral("部门销售表");
-            set(0, 0, QStringLiteral("部门"));
-            set(0, 1, QStringLiteral("姓名"));
-            set(0, 2, QStringLiteral("销售额"));
-            m_names = names(kPeople, int(std::size(kPeople)));
-            for (int r = 1; r <= m_rows; ++r) {
-                set(r, 0, pickOf(kDepartments, 3));
-                set(r, 1, m_names[r - 1]);
-                set(r, 2, QString::number(1000 + 10 * pick(900)));
-            }
+            departmentSalesSheet();
             const bool count = pick(3) == 0;
             step(QStringLiteral("pivot %1 row=A data=%2 func=%3").arg(table(2), count ? QStringLiteral("B") : QStringLiteral("C"),
                                                                        count ? QStringLiteral("count") : QStringLiteral("sum")));
@@ -799,16 +805,7 @@ private:
         }
         case Kind::Subtotal: {
             m_task.kind = QStringLiteral("data.subtotal");
-            m_table = QStringLiteral("部门销售表");
-            set(0, 0, QStringLiteral("部门"));
-            set(0, 1, QStringLiteral("姓名"));
-            set(0, 2, QStringLiteral("销售额"));
-            m_names = names(kPeople, int(std::size(kPeople)));
-            for (int r = 1; r <= m_rows; ++r) {
-                set(r, 0, pickOf(kDepartments, 3));
-                set(r, 1, m_names[r - 1]);
-                set(r, 2, QString::number(1000 + 10 * pick(900)));
-            }
+            departmentSalesSheet();
             const bool average = pick(2) == 0;
             step(QStringLiteral("sort %1 header=1 A:asc").arg(table(2)));
             step(QStringLiteral("subtotal %1 group=A func=%2 cols=C").arg(table(2), average ? QStringLiteral("average") : QStringLiteral("sum")));

@@ -398,7 +398,7 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
         runStep(QStringLiteral("insertsheet ") + name);
     }));
     insert->addAction(action(QStringLiteral("图表(&H)..."), "actionChart", [this] {
-        const QString step = dialogs::chartWizard(this, selectedRange().contains(u':') ? selectedRange() : currentRegion());
+        const QString step = dialogs::chartWizard(this, selectionOrRegion());
         if (!step.isEmpty())
             runStep(step);
     }));
@@ -439,7 +439,7 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
     }, QKeySequence(QStringLiteral("Ctrl+1"))));
     format->addAction(action(QStringLiteral("自动套用格式(&A)..."), "actionAutoFormat", [this] {
         // A single cell stands for the table around it.
-        const QString step = dialogs::autoFormat(this, selectedRange().contains(u':') ? selectedRange() : currentRegion());
+        const QString step = dialogs::autoFormat(this, selectionOrRegion());
         if (!step.isEmpty())
             runStep(step);
     }));
@@ -489,7 +489,7 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
     QMenu *data = bar->addMenu(QStringLiteral("数据(&D)"));
     data->setObjectName(QStringLiteral("menuData"));
     data->addAction(action(QStringLiteral("排序(&S)..."), "actionSort", [this] {
-        const QString range = selectedRange().contains(u':') ? selectedRange() : currentRegion();
+        const QString range = selectionOrRegion();
         const QString step = dialogs::sort(this, m_editor.book().current(), range);
         if (!step.isEmpty())
             runStep(step);
@@ -514,23 +514,23 @@ void QuestionWindow::buildMenus(QMenuBar *bar)
             runStep(step);
     }));
     filter->addAction(action(QStringLiteral("高级筛选(&A)..."), "actionAdvancedFilter", [this] {
-        const QString list = selectedRange().contains(u':') ? selectedRange() : currentRegion();
+        const QString list = selectionOrRegion();
         const QString step = dialogs::advancedFilter(this, list);
         if (!step.isEmpty())
             runStep(step);
     }));
     filter->addAction(action(QStringLiteral("全部显示(&S)"), "actionShowAll", [this] {
-        const auto &ws = m_editor.book().current();
-        if (!ws.advancedList.isEmpty())
+        // Read before the first step changes the sheet.
+        const bool advanced = !m_editor.book().current().advancedList.isEmpty();
+        const QString autoFilter = m_editor.book().current().filterRange;
+        if (advanced)
             runStep(QStringLiteral("advancedfilter off"));
-        if (ws.filterRange.isEmpty())
-            return;
-        QString range = ws.filterRange;
-        runStep(QStringLiteral("autofilter ") + range);
+        if (!autoFilter.isEmpty())
+            runStep(QStringLiteral("autofilter ") + autoFilter);
     }));
 
     data->addAction(action(QStringLiteral("数据透视表和数据透视图(&P)..."), "actionPivot", [this] {
-        const QString range = selectedRange().contains(u':') ? selectedRange() : currentRegion();
+        const QString range = selectionOrRegion();
         const QString step = dialogs::pivotTable(this, m_editor.book().current(), range);
         if (!step.isEmpty())
             runStep(step);
@@ -948,6 +948,13 @@ void QuestionWindow::refresh()
     }
     m_refreshing = false;
     currentChanged(m_view->currentIndex());
+}
+
+// A block the candidate selected, else the table around the current cell.
+QString QuestionWindow::selectionOrRegion() const
+{
+    const QString selected = selectedRange();
+    return selected.contains(u':') ? selected : currentRegion();
 }
 
 QString QuestionWindow::selectedRange() const

@@ -75,6 +75,7 @@ private:
     QString selectedRows() const;
     QString selectedColumns() const;
     QString currentRegion() const;
+    QString selectionOrRegion() const;
     QString sheetName() const;
     void undo();
     void redo();
