@@ -347,12 +347,18 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::settle(150);
         xinput::clickAt(inQuestion(cellCentre(velmora::formula::parseRange(words[2])->first)));
     } else if (kind == QLatin1String("edit.validation-list/choose")) {
-        // B2's drop-down button, just right of the cell; the second choice, 女.
+        // B2's drop-down button, just right of the cell: the second choice, 女;
+        // B3's list by Alt+Down: the first, 男.
         STEP(nameBox(QStringLiteral("B2")));
         xinput::clickAt(inQuestion(cellCorner(1, 2) + QPoint(10, -9)));
         xinput::settle(300);
         xinput::shot(QStringLiteral("list-validation-choice"));
         keys(XK_Down, 2);
+        xinput::key(XK_Return);
+        STEP(nameBox(QStringLiteral("B3")));
+        xinput::key(XK_Down, Qt::AltModifier);
+        xinput::settle(300);
+        xinput::key(XK_Down);
         xinput::key(XK_Return);
     } else if (kind == QLatin1String("view.freeze")) {
         STEP(nameBox(words[1]));
@@ -538,9 +544,9 @@ void TestPracticeOperations::operationPerChapter()
         // A question of our own on that place: a cell with a list rule, answered by a choice from its drop-down.
         QFile file(m_folder + QStringLiteral("crvq/excel%1/task.ini").arg(th));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[task]\ntext=在B2的下拉列表中选择“女”。\nkind=edit.choose\nanswer=@solution\n"
-                   "[cells]\nA1=姓名\nB1=性别\nA2=张伟\n[start]\nstep=validate B2:B5 type=list source=男,女\n"
-                   "[expect]\ncell 1!B2=女\n[solution]\nstep=enter B2 女\n");
+        file.write("[task]\ntext=在B2、B3的下拉列表中分别选择“女”“男”。\nkind=edit.choose\nanswer=@solution\n"
+                   "[cells]\nA1=姓名\nB1=性别\nA2=张伟\nA3=王芳\n[start]\nstep=validate B2:B5 type=list source=男,女\n"
+                   "[expect]\ncell 1!B2=女\ncell 1!B3=男\n[solution]\nstep=enter B2 女\nstep=enter B3 男\n");
         file.close();
         QString error;
         task = *velmora::formula::loadTaskFile(file.fileName(), &error);
