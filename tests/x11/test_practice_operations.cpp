@@ -60,6 +60,7 @@ class TestPracticeOperations : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase();
     void operationPerChapter_data();
     void operationPerChapter();
@@ -70,6 +71,8 @@ private:
     void openQuestion(int chapter, const QString &th);
     QPoint inQuestion(QPoint at) const;
     void nameBox(const QString &reference);
+    // Until a dialog of the question's program has the keyboard.
+    void waitForDialog();
     // Alt+<menu letter>, then the items' underlined letters.
     void menu(const QString &letters);
     void keys(unsigned keysym, int times);
@@ -97,6 +100,18 @@ void TestPracticeOperations::initTestCase()
     QTRY_VERIFY(Frm_Main->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
     Frm_Main->move(0, 0);
+}
+
+void TestPracticeOperations::cleanup()
+{
+    // A row that failed half-way leaves the viewer open; the next row starts
+    // from the study screen all the same.
+    if (Frm_Problem) {
+        Frm_Problem->close();
+        QTRY_VERIFY(Frm_Problem.isNull());
+        QTRY_VERIFY(Frm_Main->isVisible());
+    }
+    MessageBox::takeRecorded();
 }
 
 void TestPracticeOperations::cleanupTestCase()
@@ -148,11 +163,12 @@ void TestPracticeOperations::openQuestion(int chapter, const QString &th)
     QTRY_COMPARE(list->currentIndex().row(), index.row());
     xinput::click(Frm_Main->findChild<QPushButton *>("W7SpeedButton1")); // 开始学习
     QTRY_VERIFY(!Frm_Problem.isNull());
-    QSignalSpy changed(Frm_Problem.data(), &TFrm_Problem::pageChanged);
-    QVERIFY(changed.wait(30000));
-    QVERIFY2(changed.at(0).at(1).toBool(), qPrintable(MessageBox::takeRecorded().join(" | ")));
+    // The first page may be in place before this line runs (the viewer is
+    // made by a real click, in the event loop), so its end is read off the
+    // viewer rather than caught as a signal.
+    QTRY_VERIFY_WITH_TIMEOUT(Frm_Problem->currentQuestion() && Frm_Problem->if_exit == 1, 30000);
     velmora::host::QuestionHost *host = Frm_Problem->questionHost();
-    QCOMPARE(host->currentQuestion(), th);
+    QVERIFY2(host->currentQuestion() == th, qPrintable(MessageBox::takeRecorded().join(" | ")));
     QTRY_VERIFY_WITH_TIMEOUT(xinput::isViewable(host->aa()), 10000);
 }
 
@@ -163,6 +179,12 @@ void TestPracticeOperations::nameBox(const QString &reference)
     xinput::key(XK_a, Qt::ControlModifier);
     xinput::type(reference);
     xinput::key(XK_Return);
+}
+
+void TestPracticeOperations::waitForDialog()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::isWindowInside(platform::keyboardFocusWindow(), Frm_Problem->questionHost()->aa()), 5000);
+    xinput::settle(100);
 }
 
 void TestPracticeOperations::menu(const QString &letters)
@@ -303,7 +325,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("SUM")) {
         STEP(nameBox(velmora::formula::cellName(task.target)));
         xinput::clickAt(inQuestion(kInsertFunction));
-        xinput::settle(300);
+        STEP(waitForDialog());
         xinput::key(XK_Tab); // SUM is first; to its arguments
         xinput::type(task.answer.section(u'(', 1).chopped(1));
         xinput::key(XK_Return);
