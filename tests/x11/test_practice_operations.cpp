@@ -73,6 +73,8 @@ private:
     void nameBox(const QString &reference);
     // Until a dialog of the question's program has the keyboard.
     void waitForDialog();
+    // A menu item that opens a dialog, and the wait for it.
+    void dialog(const QString &letters);
     // Alt+<menu letter>, then the items' underlined letters.
     void menu(const QString &letters);
     void keys(unsigned keysym, int times);
@@ -198,6 +200,12 @@ void TestPracticeOperations::menu(const QString &letters)
     xinput::settle(300); // a dialog opened by the last item
 }
 
+void TestPracticeOperations::dialog(const QString &letters)
+{
+    STEP(menu(letters));
+    STEP(waitForDialog());
+}
+
 void TestPracticeOperations::keys(unsigned keysym, int times)
 {
     for (int i = 0; i < times; ++i)
@@ -262,7 +270,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_z, Qt::ControlModifier);
         // 单元格格式: 数字 → 数值, the decimals typed, 确定.
         xinput::key(XK_1, Qt::ControlModifier);
-        xinput::settle(300);
+        STEP(waitForDialog());
         xinput::key(XK_Down);
         xinput::key(XK_Tab);
         const int decimals = int(words[2].size() - words[2].indexOf(u'.') - 1);
@@ -270,7 +278,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_Return);
     } else if (kind == QLatin1String("chart.create")) {
         STEP(nameBox(QStringLiteral("A1")));
-        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        STEP(dialog(QStringLiteral("IH"))); // 插入 → 图表
         const QStringList types{QStringLiteral("type=column"), QStringLiteral("type=bar"), QStringLiteral("type=line")};
         int type = 0;
         for (int i = 0; i < types.size(); ++i)
@@ -284,7 +292,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_f, Qt::AltModifier); // 完成
     } else if (kind == QLatin1String("data.sort")) {
         STEP(nameBox(QStringLiteral("A1")));
-        STEP(menu(QStringLiteral("DS"))); // 数据 → 排序
+        STEP(dialog(QStringLiteral("DS"))); // 数据 → 排序
         const QString key = words[3].section(u':', 0, 0);
         keys(XK_Down, key.at(0).unicode() - 'A');
         if (words[3].endsWith(QLatin1String("desc")))
@@ -293,7 +301,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_Return);
     } else if (kind == QLatin1String("page.orientation")) {
         STEP(nameBox(QStringLiteral("A1")));
-        STEP(menu(QStringLiteral("FU"))); // 文件 → 页面设置
+        STEP(dialog(QStringLiteral("FU"))); // 文件 → 页面设置
         xinput::key(XK_l, Qt::AltModifier); // 横向(L)
         xinput::settle(250);
         xinput::key(XK_Tab);
@@ -337,7 +345,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("view.goto")) {
         STEP(nameBox(QStringLiteral("A1")));
         xinput::key(XK_g, Qt::ControlModifier);
-        xinput::settle(300);
+        STEP(waitForDialog());
         xinput::shot(QStringLiteral("dialog-goto"));
         xinput::type(words[1]);
         xinput::key(XK_Return);
@@ -387,16 +395,16 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         STEP(menu(QStringLiteral("WF"))); // 窗口 → 冻结窗格
     } else if (kind == QLatin1String("view.zoom")) {
         STEP(nameBox(QStringLiteral("A1")));
-        STEP(menu(QStringLiteral("VZ"))); // 视图 → 显示比例
+        STEP(dialog(QStringLiteral("VZ"))); // 视图 → 显示比例
         xinput::key(XK_a, Qt::ControlModifier);
         xinput::type(words[1]);
         xinput::key(XK_Return);
     } else if (kind == QLatin1String("data.subtotal")) {
         STEP(nameBox(QStringLiteral("A1")));
-        STEP(menu(QStringLiteral("DS"))); // 数据 → 排序: 部门, 升序
+        STEP(dialog(QStringLiteral("DS"))); // 数据 → 排序: 部门, 升序
         xinput::key(XK_Return);
         STEP(nameBox(QStringLiteral("A1"))); // back in the workbook window once the dialog is gone
-        STEP(menu(QStringLiteral("DB"))); // 数据 → 分类汇总: 部门, the function, 销售额
+        STEP(dialog(QStringLiteral("DB"))); // 数据 → 分类汇总: 部门, the function, 销售额
         xinput::key(XK_Tab);
         if (words.contains(QStringLiteral("func=average")))
             keys(XK_Down, 2);
@@ -411,7 +419,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::key(XK_space);
     } else if (kind == QLatin1String("format.conditional")) {
         STEP(nameBox(words[1]));
-        STEP(menu(QStringLiteral("OD"))); // 格式 → 条件格式
+        STEP(dialog(QStringLiteral("OD"))); // 格式 → 条件格式
         const QStringList ops{">", "<", "=", ">=", "<=", "<>"};
         keys(XK_Down, int(ops.indexOf(words[2])));
         xinput::key(XK_Tab);
@@ -434,7 +442,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         if (kind.endsWith(QLatin1String("/box"))) {
             STEP(nameBox(define[1])); // a new name in the name box names the selection
         } else {
-            STEP(menu(QStringLiteral("IND"))); // 插入 → 名称 → 定义, 引用位置 already the selection
+            STEP(dialog(QStringLiteral("IND"))); // 插入 → 名称 → 定义, 引用位置 already the selection
             xinput::type(define[1]);
             xinput::shot(QStringLiteral("dialog-define-name"));
             xinput::key(XK_Return);
@@ -445,7 +453,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind.startsWith(QLatin1String("edit.validation"))) {
         // validate C2:C7 type=whole op=between min=3 max=80 / validate B2:B7 type=list source=…
         STEP(nameBox(words[1]));
-        STEP(menu(QStringLiteral("DL"))); // 数据 → 有效性
+        STEP(dialog(QStringLiteral("DL"))); // 数据 → 有效性
         if (words[2] == QLatin1String("type=list")) {
             keys(XK_Down, 3); // 允许: 序列; only 来源 is open
             xinput::key(XK_Tab);
@@ -462,7 +470,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("data.advancedfilter")) {
         // advancedfilter A1:D7 F1:G2 [A10]
         STEP(nameBox(words[1]));
-        STEP(menu(QStringLiteral("DFA"))); // 数据 → 筛选 → 高级筛选; the list is the selection
+        STEP(dialog(QStringLiteral("DFA"))); // 数据 → 筛选 → 高级筛选; the list is the selection
         xinput::type(words[2]);             // 条件区域
         if (words.size() > 3) {
             xinput::key(XK_o, Qt::AltModifier); // 将筛选结果复制到其他位置
@@ -502,7 +510,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("format.autoformat")) {
         // autoformat A1:D7 list1
         STEP(nameBox(words[1]));
-        STEP(menu(QStringLiteral("OA"))); // 格式 → 自动套用格式
+        STEP(dialog(QStringLiteral("OA"))); // 格式 → 自动套用格式
         const QStringList styles{"simple", "classic1", "accounting1", "colorful1", "list1"};
         keys(XK_Right, int(styles.indexOf(words[2])));
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
@@ -510,7 +518,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("chart.subtype")) {
         // chart A1:D7 type=bar|column series=cols legend=1 sheet=0 title= subtype=stacked|percent
         STEP(nameBox(QStringLiteral("A1")));
-        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        STEP(dialog(QStringLiteral("IH"))); // 插入 → 图表
         keys(XK_Down, words.contains(QStringLiteral("type=bar")) ? 1 : 0);
         xinput::key(XK_Tab); // to 子图表类型
         keys(XK_Down, words.contains(QStringLiteral("subtype=percent")) ? 2 : 1);
@@ -520,7 +528,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("chart.sheet")) {
         // chart A1:D7 type=line|column series=cols legend=1 sheet=1 title=
         STEP(nameBox(QStringLiteral("A1")));
-        STEP(menu(QStringLiteral("IH"))); // 插入 → 图表
+        STEP(dialog(QStringLiteral("IH"))); // 插入 → 图表
         keys(XK_Down, words.contains(QStringLiteral("type=line")) ? 2 : 0);
         for (int step = 0; step < 3; ++step) { // 下一步 to 图表位置
             xinput::key(XK_n, Qt::AltModifier);
@@ -534,7 +542,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("data.pivot")) {
         // pivot A1:C7 row=A data=C func=sum / data=B func=count
         STEP(nameBox(words[1]));
-        STEP(menu(QStringLiteral("DP"))); // 数据 → 数据透视表和数据透视图; 行 is 部门 already
+        STEP(dialog(QStringLiteral("DP"))); // 数据 → 数据透视表和数据透视图; 行 is 部门 already
         xinput::key(XK_Tab);               // 数据: the last column unless 姓名 is counted
         if (words.contains(QStringLiteral("func=count"))) {
             xinput::key(XK_Up);
