@@ -1,5 +1,7 @@
 #include "XInput.h"
 
+#include "platform/Platform.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QList>
@@ -99,6 +101,16 @@ bool available()
 void settle(int ms)
 {
     QTest::qWait(ms);
+}
+
+bool waitForKeyboardToLeave(quintptr window, int timeoutMs)
+{
+    const bool left = QTest::qWaitFor([window] {
+        return !platform::isWindowInside(platform::keyboardFocusWindow(), platform::WindowHandle(window));
+    }, timeoutMs);
+    // The new window has the keyboard; its first paint is let through too.
+    settle(100);
+    return left;
 }
 
 QPoint screenPoint(const QWidget *widget, QPoint where)

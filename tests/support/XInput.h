@@ -47,6 +47,10 @@ void restore(quintptr window);
 // Lets the event loop run `ms` milliseconds (events from the server arrive).
 void settle(int ms = 60);
 
+// Waits until the keyboard is in neither `window` nor a window inside it,
+// as when a program shown there opens a dialog; false when it stays.
+bool waitForKeyboardToLeave(quintptr window, int timeoutMs = 5000);
+
 // With VELMORA_SHOTS=<folder>, saves the screen as it is now as <name>.png there.
 void shot(const QString &name);
 

@@ -201,13 +201,13 @@ void TestPersonExam::answerByKeyboard(int position, const QString &entry)
             menu(XK_w, XK_f); // 窗口 → 取消冻结窗格
         } else if (words[0] == QLatin1String("zoom")) {
             menu(XK_v, XK_z); // 视图 → 显示比例
-            xinput::settle(150);
+            QVERIFY2(xinput::waitForKeyboardToLeave(question->winId()), "no 显示比例 dialog");
             xinput::key(XK_a, Qt::ControlModifier);
             xinput::type(words[1]);
             xinput::key(XK_Return);
         } else if (words[0] == QLatin1String("select") && !words[1].contains(u':')) {
             xinput::key(XK_g, Qt::ControlModifier); // 编辑 → 定位
-            xinput::settle(300);
+            QVERIFY2(xinput::waitForKeyboardToLeave(question->winId()), "no 定位 dialog");
             xinput::type(words[1]);
             xinput::key(XK_Return);
         } else if (words[0] == QLatin1String("select")) {

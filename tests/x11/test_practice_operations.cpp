@@ -185,8 +185,7 @@ void TestPracticeOperations::nameBox(const QString &reference)
 
 void TestPracticeOperations::waitForDialog()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::isWindowInside(platform::keyboardFocusWindow(), Frm_Problem->questionHost()->aa()), 5000);
-    xinput::settle(100);
+    QVERIFY2(xinput::waitForKeyboardToLeave(Frm_Problem->questionHost()->aa()), "no dialog took the keyboard");
 }
 
 void TestPracticeOperations::menu(const QString &letters)
