@@ -26,6 +26,19 @@ Workbook marks()
     return book;
 }
 
+// Runs the steps in order on a workbook or an editor; the first refused
+// step with its message, or "" when all went in.
+template <typename Target>
+QString runAll(Target &target, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        QString error;
+        if (!target.run(step, &error))
+            return step + QLatin1Char(' ') + error;
+    }
+    return QString();
+}
+
 QString column(const Workbook &book, int sheet, const QString &letter, int rows)
 {
     QStringList out;
@@ -272,10 +285,8 @@ void TestWorkbook::namesAndOtherSheets()
     QFETCH(QString, value);
     Editor editor;
     editor.reset(marks());
-    for (const QString &step : steps) {
-        QString error;
-        QVERIFY2(editor.run(step, &error), qPrintable(step + QLatin1Char(' ') + error));
-    }
+    const QString refused = runAll(editor, steps);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QCOMPARE(editor.book().sheet(0).cells.value(*parseCellRef(cell)).display(), value);
     // An undo copy looks up in itself: undoing the last step and redoing it gives the same.
     QVERIFY(editor.undo());
@@ -291,10 +302,8 @@ void TestWorkbook::steps()
     QFETCH(QString, fact);
     QFETCH(QString, expected);
     Workbook book = marks();
-    for (const QString &step : steps) {
-        QString error;
-        QVERIFY2(book.run(step, &error), qPrintable(step + QLatin1Char(' ') + error));
-    }
+    const QString refused = runAll(book, steps);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
     if (fact.startsWith(QLatin1String("A:")))
         QCOMPARE(column(book, 0, fact.mid(2), 5), expected);
     else
@@ -344,10 +353,8 @@ void TestWorkbook::fillHandle()
     QFETCH(QString, cells);
     QFETCH(QString, expected);
     Workbook book = marks();
-    for (const QString &step : steps) {
-        QString error;
-        QVERIFY2(book.run(step, &error), qPrintable(step + QLatin1Char(' ') + error));
-    }
+    const QString refused = runAll(book, steps);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
     if (cells.contains(u' ')) {
         QCOMPARE(book.facts().value(cells), expected);
         return;

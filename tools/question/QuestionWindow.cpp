@@ -917,7 +917,7 @@ void QuestionWindow::refresh()
                                              QItemSelectionModel::Select);
     }
     showBars();
-    m_view->setListCell(listChoices().isEmpty() ? QModelIndex() : m_view->currentIndex());
+    showListButton();
     QStringList notes;
     if (ws.freeze != CellRef{0, 0})
         notes << QStringLiteral("已冻结窗格于%1").arg(cellName(ws.freeze));
@@ -1064,9 +1064,15 @@ QStringList QuestionWindow::listChoices() const
     return {};
 }
 
-void QuestionWindow::selectionMoved()
+// The drop-down button beside the current cell while a list rule holds there.
+void QuestionWindow::showListButton()
 {
     m_view->setListCell(listChoices().isEmpty() ? QModelIndex() : m_view->currentIndex());
+}
+
+void QuestionWindow::selectionMoved()
+{
+    showListButton();
     if (m_refreshing)
         return;
     const QString range = selectedRange();

@@ -61,6 +61,7 @@ private:
     // The workbook keeps what the window shows, so a task can ask about it.
     void selectionMoved();
     QStringList listChoices() const;
+    void showListButton();
     void barToggled(const QString &name, bool shown);
     void showBars();
     void commitFormulaBar();

@@ -69,6 +69,20 @@ QRect SheetView::fillHandle() const
     return QRect(cells.right() - 2, cells.bottom() - 2, 6, 6);
 }
 
+// A little more than the square itself, so the pointer need not hit it exactly.
+bool SheetView::onFillHandle(const QPoint &at) const
+{
+    const QRect handle = fillHandle();
+    return !handle.isEmpty() && handle.adjusted(-2, -2, 2, 2).contains(at);
+}
+
+// The list opens under the cell, at its left edge.
+void SheetView::openList()
+{
+    const QRect cell = visualRect(m_listCell);
+    emit listButtonPressed(viewport()->mapToGlobal(QPoint(cell.left(), listButton().bottom() + 1)));
+}
+
 // Past the source in the direction the pointer went furthest, in cells; back
 // inside it, the part up to the pointer.
 QRect SheetView::fillTarget(const QPoint &at) const
@@ -101,14 +115,12 @@ QRect SheetView::fillTarget(const QPoint &at) const
 
 void SheetView::mousePressEvent(QMouseEvent *event)
 {
-    const QRect list = listButton();
-    if (event->button() == Qt::LeftButton && list.contains(event->position().toPoint())) {
-        emit listButtonPressed(viewport()->mapToGlobal(list.bottomLeft() - QPoint(visualRect(m_listCell).width(), -1)));
+    if (event->button() == Qt::LeftButton && listButton().contains(event->position().toPoint())) {
+        openList();
         event->accept();
         return;
     }
-    const QRect handle = fillHandle();
-    if (event->button() == Qt::LeftButton && !handle.isEmpty() && handle.adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && onFillHandle(event->position().toPoint())) {
         m_filling = true;
         m_fillSource = selectionBlock();
         m_fillTarget = m_fillSource;
@@ -140,9 +152,8 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     // The thin black cross over the fill handle.
-    const QRect handle = fillHandle();
     if (event->buttons() == Qt::NoButton)
-        viewport()->setCursor(!handle.isEmpty() && handle.adjusted(-2, -2, 2, 2).contains(at) ? Qt::CrossCursor : Qt::ArrowCursor);
+        viewport()->setCursor(onFillHandle(at) ? Qt::CrossCursor : Qt::ArrowCursor);
     QTableView::mouseMoveEvent(event);
 }
 
@@ -316,9 +327,8 @@ void SheetView::moveBy(int rows, int columns)
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
     if (state() != EditingState && event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
-        const QRect list = listButton();
-        if (!list.isEmpty())
-            emit listButtonPressed(viewport()->mapToGlobal(list.bottomLeft() - QPoint(visualRect(m_listCell).width(), -1)));
+        if (!listButton().isEmpty())
+            openList();
         return;
     }
     if (state() != EditingState) {

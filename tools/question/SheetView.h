@@ -74,6 +74,8 @@ protected:
 private:
     // The small square at the selection's lower right corner, in viewport coordinates.
     QRect fillHandle() const;
+    bool onFillHandle(const QPoint &at) const;
+    void openList();
     QRect cellsRect(const QRect &block) const;
     QRect fillTarget(const QPoint &at) const;
 

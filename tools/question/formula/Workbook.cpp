@@ -992,8 +992,10 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         if (!ws.advancedList.isEmpty()) {
             ws.advancedList = movedText(ws.advancedList);
             ws.advancedCriteria = movedText(ws.advancedCriteria);
-            if (ws.advancedList.isEmpty() || ws.advancedCriteria.isEmpty())
-                ws.advancedList.clear(), ws.advancedCriteria.clear();
+            if (ws.advancedList.isEmpty() || ws.advancedCriteria.isEmpty()) {
+                ws.advancedList.clear();
+                ws.advancedCriteria.clear();
+            }
         }
         if (!ws.page.printArea.isEmpty())
             ws.page.printArea = movedText(ws.page.printArea);
