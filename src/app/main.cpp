@@ -3,6 +3,7 @@
 #include "app/RunningCopy.h"
 #include "app/Translations.h"
 #include "app/logic/CommandLine.h"
+#include "app/logic/DisplayPlatform.h"
 #include "app/logic/ProgramFolder.h"
 #include "app/logic/UserFolder.h"
 #include "data/Bank.h"
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 1)
         return runCommand(argc, argv);
+    // Embedding the questions needs X11: XWayland in a Wayland session.
+    velmora::askForX11Platform(argc, argv);
     if (!IsOneInstance()) {
         // The running copy comes to the front; this one ends silently.
         QCoreApplication app(argc, argv);
@@ -89,6 +92,8 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // Docks match the windows to the installed launcher by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cn.velmora.velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
     velmora::installQtTranslations(app);
     const QString folderError = useUserFolder();

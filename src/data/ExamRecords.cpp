@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
@@ -70,7 +71,19 @@ const char *const kSchema[] = {
 };
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+const char *const kExamColumns = "id, exam_key, paper, finished_at, score, seconds_used, timed_out";
+const char *const kAnswerColumns = "exam_id, position, th, chapter, correct";
+
+// Our files hold one candidate's results: for the owner only, as the bank.
+void ownerOnly(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
 } // namespace
+
+const char *const ExamRecords::kBackupExams = "velmora_backup_exams";
+const char *const ExamRecords::kBackupAnswers = "velmora_backup_answers";
 
 ExamRecord recordOf(const exam::ExamState &state, const exam::Score &score, const QList<PaperLine> &lines,
                     const QDateTime &finishedAt, qint64 elapsedMs, bool timedOut)
@@ -137,6 +150,13 @@ void ExamRecords::open()
     if (db.isOpen())
         return;
     const QString where = QDir::toNativeSeparators(m_path);
+    // Made empty first with the owner's mode, which SQLite gives its journal too.
+    if (!QFileInfo::exists(m_path)) {
+        QFile made(m_path);
+        if (made.open(QIODevice::WriteOnly))
+            made.close();
+    }
+    ownerOnly(m_path);
     db.setDatabaseName(address(m_path));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
@@ -307,6 +327,106 @@ bool ExamRecords::contains(const QString &key)
     const bool found = q.value(0).toInt() > 0;
     q.finish();
     return found;
+}
+
+} // namespace velmora::data
+
+namespace velmora::data {
+
+void ExamRecords::copyInto(const QString &target)
+{
+    open();
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    QSqlQuery q(db);
+    bool attached = false;
+    const auto fail = [&] {
+        const QString message = describe(q.lastError());
+        q.exec(QStringLiteral("ROLLBACK"));
+        if (attached)
+            q.exec(QStringLiteral("DETACH DATABASE backup"));
+        q.finish();
+        throw DbError(QStringLiteral("%1\n%2").arg(message, QDir::toNativeSeparators(m_path)));
+    };
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
+        fail();
+    if (q.value(0).toString() != QLatin1String("ok")) {
+        q.finish();
+        throw DbError(QStringLiteral("成绩记录文件已损坏。\n%1").arg(QDir::toNativeSeparators(m_path)));
+    }
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS backup")))
+        fail();
+    q.addBindValue(bankAddress(target));
+    if (!q.exec())
+        fail();
+    attached = true;
+    // The same tables under the backup's names; one transaction reads one moment.
+    QString exams = QString::fromLatin1(kSchema[0]);
+    exams.replace(QLatin1String("CREATE TABLE exams"), QLatin1String("CREATE TABLE backup.%1").arg(QLatin1String(kBackupExams)));
+    QString answers = QString::fromLatin1(kSchema[1]);
+    answers.replace(QLatin1String("CREATE TABLE answers"), QLatin1String("CREATE TABLE backup.%1").arg(QLatin1String(kBackupAnswers)));
+    answers.replace(QLatin1String("REFERENCES exams(id)"), QLatin1String("REFERENCES %1(id)").arg(QLatin1String(kBackupExams)));
+    if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(exams) || !q.exec(answers)
+        || !q.exec(QStringLiteral("INSERT INTO backup.%1 (%2) SELECT %2 FROM main.exams")
+                       .arg(QLatin1String(kBackupExams), QLatin1String(kExamColumns)))
+        || !q.exec(QStringLiteral("INSERT INTO backup.%1 (%2) SELECT %2 FROM main.answers")
+                       .arg(QLatin1String(kBackupAnswers), QLatin1String(kAnswerColumns)))
+        || !q.exec(QStringLiteral("COMMIT")))
+        fail();
+    attached = false;
+    if (!q.exec(QStringLiteral("DETACH DATABASE backup")))
+        fail();
+    q.finish();
+    close();
+}
+
+void ExamRecords::takeFrom(const QString &source)
+{
+    if (QFileInfo::exists(m_path))
+        throw DbError(QStringLiteral("%1 已存在").arg(QDir::toNativeSeparators(m_path)));
+    open();
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    QSqlQuery q(db);
+    bool attached = false;
+    const auto fail = [&] {
+        const QString message = describe(q.lastError());
+        q.exec(QStringLiteral("ROLLBACK"));
+        if (attached)
+            q.exec(QStringLiteral("DETACH DATABASE backup"));
+        q.finish();
+        close();
+        throw DbError(message);
+    };
+    QString from = bankAddress(source);
+    from.replace(QLatin1String("?mode=rw"), QLatin1String("?mode=ro"));
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS backup")))
+        fail();
+    q.addBindValue(from);
+    if (!q.exec())
+        fail();
+    attached = true;
+    // The file's own constraints (keys, NOT NULL, one answer per place) refuse what is not a record.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+        || !q.exec(QStringLiteral("INSERT INTO main.exams (%2) SELECT %2 FROM backup.%1")
+                       .arg(QLatin1String(kBackupExams), QLatin1String(kExamColumns)))
+        || !q.exec(QStringLiteral("INSERT INTO main.answers (%2) SELECT %2 FROM backup.%1")
+                       .arg(QLatin1String(kBackupAnswers), QLatin1String(kAnswerColumns)))
+        || !q.exec(QStringLiteral("SELECT count(*) FROM main.answers WHERE exam_id NOT IN (SELECT id FROM main.exams)"))
+        || !q.next())
+        fail();
+    if (q.value(0).toInt() != 0) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        q.exec(QStringLiteral("DETACH DATABASE backup"));
+        q.finish();
+        close();
+        throw DbError(QStringLiteral("成绩记录中有不属于任何一场考试的答题。"));
+    }
+    if (!q.exec(QStringLiteral("COMMIT")))
+        fail();
+    attached = false;
+    if (!q.exec(QStringLiteral("DETACH DATABASE backup")))
+        fail();
+    q.finish();
+    close();
 }
 
 } // namespace velmora::data

@@ -65,6 +65,16 @@ public:
     QList<ExamRecord> all();
     bool contains(const QString &key);
 
+    // A backup of the bank carries the records as tables of its own
+    // (kBackupExams, kBackupAnswers). copyInto() writes them into the
+    // database at `target`, read from this file as one moment after its
+    // integrity check; takeFrom() fills this file, which must not exist yet,
+    // from them. Both throw DbError.
+    static const char *const kBackupExams;
+    static const char *const kBackupAnswers;
+    void copyInto(const QString &target);
+    void takeFrom(const QString &source);
+
 private:
     // Opens, creating the file and its schema when missing or empty.
     void open();

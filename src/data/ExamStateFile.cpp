@@ -45,6 +45,8 @@ QString ExamStateFile::save(const exam::ExamState &state) const
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    // The candidate's own, as the bank.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(state.toJson());
     if (!file.commit())
         return file.errorString();
