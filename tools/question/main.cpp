@@ -6,6 +6,7 @@
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "Task.h"
+#include "app/logic/DisplayPlatform.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -234,6 +235,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    velmora::askForX11Platform(argc, argv); // embedding needs X11, XWayland under Wayland
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-question"));
 
