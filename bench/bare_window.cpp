@@ -1,8 +1,9 @@
 // The floor for start-up time and memory: a Qt Widgets program that shows
 // one 900 x 600 frameless window and nothing else. bench_startup runs it
 // beside the real program. With --dressed <picture> the window also carries
-// the home screen's background picture and its title text, to tell what the
-// first picture and the first Chinese text cost on their own.
+// the home screen's background picture, its title and its four tile captions
+// in the same fonts, to tell what the first picture and the fonts the home
+// screen loads cost on their own.
 #include "app/FirstPaint.h"
 
 #include <QApplication>
@@ -24,6 +25,15 @@ int main(int argc, char *argv[])
         auto *title = new QLabel(QStringLiteral("Excel 2003中文电子表格"), &window);
         title->setStyleSheet(QStringLiteral("color: white; font-family: 微软雅黑; font-size: 27px;"));
         title->setGeometry(590, 103, 310, 40);
+        const struct {
+            const char *text;
+            int x, y;
+        } tiles[] = {{"章节练习", 72, 422}, {"模拟考场", 265, 425}, {"题目收藏", 460, 420}, {"错题复习", 651, 420}};
+        for (const auto &tile : tiles) {
+            auto *caption = new QLabel(QString::fromUtf8(tile.text), &window);
+            caption->setStyleSheet(QStringLiteral("font-family: Tahoma; font-size: 24px;"));
+            caption->setGeometry(tile.x, tile.y, 120, 32);
+        }
     }
     velmora::reportFirstPaint(&window);
     window.show();
