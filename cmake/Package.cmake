@@ -23,7 +23,7 @@ install(CODE "
 # Man page and changelog compressed without a time stamp, as Debian wants.
 configure_file(${PACKAGING}/velmora.1 ${PACKAGE_BUILD}/velmora.1 @ONLY)
 configure_file(${PACKAGING}/changelog ${PACKAGE_BUILD}/changelog @ONLY)
-configure_file(${PACKAGING}/cn.velmora.Velmora.metainfo.xml ${PACKAGE_BUILD}/cn.velmora.Velmora.metainfo.xml @ONLY)
+configure_file(${PACKAGING}/cn.velmora.velmora.metainfo.xml ${PACKAGE_BUILD}/cn.velmora.velmora.metainfo.xml @ONLY)
 foreach(page velmora.1 changelog)
   add_custom_command(
     OUTPUT ${PACKAGE_BUILD}/${page}.gz
@@ -36,8 +36,8 @@ add_custom_target(package_files ALL DEPENDS ${package_pages})
 
 install(FILES ${PACKAGE_BUILD}/velmora.1.gz DESTINATION usr/share/man/man1)
 install(FILES ${PACKAGE_BUILD}/changelog.gz ${PACKAGING}/copyright DESTINATION usr/share/doc/velmora)
-install(FILES ${PACKAGING}/cn.velmora.Velmora.desktop DESTINATION usr/share/applications)
-install(FILES ${PACKAGE_BUILD}/cn.velmora.Velmora.metainfo.xml DESTINATION usr/share/metainfo)
+install(FILES ${PACKAGING}/cn.velmora.velmora.desktop DESTINATION usr/share/applications)
+install(FILES ${PACKAGE_BUILD}/cn.velmora.velmora.metainfo.xml DESTINATION usr/share/metainfo)
 install(FILES ${PACKAGING}/lintian-overrides DESTINATION usr/share/lintian/overrides RENAME velmora)
 
 set(CPACK_GENERATOR DEB)

@@ -18,11 +18,31 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 
 namespace velmora {
 
 namespace {
+// The program's icon as the desktop's launcher shows it (the icon theme's,
+// where the package installed it; otherwise our picture), in the sizes a
+// window's icon is drawn at. One of 256 pixels alone exceeds what an X
+// server takes in one request, and the window would carry none.
+QIcon programIcon()
+{
+    const QIcon theme = QIcon::fromTheme(QStringLiteral("velmora"));
+    const QPixmap picture(programFile(QStringLiteral("images/velmora_icon.png")));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        QPixmap pixmap = theme.isNull() ? QPixmap() : theme.pixmap(size);
+        if (pixmap.width() != size && !picture.isNull())
+            pixmap = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 void openViewer(const QPoint &at, int problemType, const QStringList &ths, int start, const QString &title)
 {
     Frm_Problem = new TFrm_Problem;
@@ -85,7 +105,7 @@ void createFormSet()
 void createHomeScreen()
 {
     // Every window carries the program's icon (task bar, window switcher).
-    QGuiApplication::setWindowIcon(QIcon(programFile(QStringLiteral("images/velmora_icon.png"))));
+    QGuiApplication::setWindowIcon(programIcon());
     ui::installFocusMark();
     Frm_Navigation = new TFrm_Navigation;
     Ttcrj::setMainWindow(Frm_Navigation);

@@ -31,16 +31,24 @@ step() { echo "---- $*"; }
 step "build and lint the package"
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/velmora_*.deb)
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+lintian --no-tag-display-limit --display-info "$deb" >"$work/lintian.log" 2>&1
 check "lintian finds no errors or warnings" bash -c "! grep -E '^[EW]:' '$work/lintian.log'"
-grep -E '^[EW]:' "$work/lintian.log" | head -20
+# Built with Debian's usual hardening flags: fortified functions, relro and bindnow.
+check "lintian finds the programs hardened" bash -c "! grep -E 'hardening-' '$work/lintian.log'"
+grep -E '^[EW]:|hardening-' "$work/lintian.log" | head -20
 check "Depends names the Qt libraries and the SQLite driver" \
   bash -c "dpkg-deb -f '$deb' Depends | grep -q libqt6widgets6 && dpkg-deb -f '$deb' Depends | grep -q libqt6sql6-sqlite"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-check "desktop entry is valid" desktop-file-validate "$root/usr/share/applications/cn.velmora.Velmora.desktop"
-check "AppStream metainfo is valid" appstreamcli validate --no-net "$root/usr/share/metainfo/cn.velmora.Velmora.metainfo.xml"
+check "desktop entry is valid" desktop-file-validate "$root/usr/share/applications/cn.velmora.velmora.desktop"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/cn.velmora.velmora.metainfo.xml" >"$work/appstream.log" 2>&1
+check "AppStream metainfo passes the pedantic check" bash -c "! grep -E '^[EWIP]:' '$work/appstream.log'"
+grep -E '^[EWIP]:' "$work/appstream.log" | head -10
+check "the desktop entry names the home screen's window class" \
+  grep -qx 'StartupWMClass=Velmora' "$root/usr/share/applications/cn.velmora.velmora.desktop"
+check "the metainfo launches that desktop entry" \
+  grep -q '<launchable type="desktop-id">cn.velmora.velmora.desktop</launchable>' "$root/usr/share/metainfo/cn.velmora.velmora.metainfo.xml"
 for size in 16 32 48 256; do
   check "icon ${size}x${size}" test "$(identify -format %wx%h "$root/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png")" = "${size}x${size}"
 done
@@ -132,6 +140,9 @@ check "the backup is there" test -s "$work/home4001/backup.db"
 check "the backup passes the integrity check" test "$(sqlite3 "$work/home4001/backup.db" 'PRAGMA integrity_check')" = ok
 check "the backup holds the latest answer" \
   test "$(sqlite3 "$work/home4001/backup.db" "SELECT zt FROM sbsti WHERE th = '2'")" = "已完成"
+check "the backup carries the records' part" \
+  test "$(sqlite3 "$work/home4001/backup.db" "SELECT count(*) FROM velmora_backup WHERE part = 'records'")" = 1
+check "the backup is for its owner only" test "$(stat -c %a "$work/home4001/backup.db")" = 600
 stop_shell
 
 step "--restore of a damaged file is refused and changes nothing"
@@ -141,6 +152,8 @@ before=$(sha256sum <"$(bank_of 4001)") || before=missing
 as_user 4001 "$root/usr/bin/velmora" --restore "$work/home4001/damaged.db" >"$work/restore.out" 2>&1
 check "--restore exits with a failure" test $? -ne 0
 check "and says why" grep -q "不是可用的题库" "$work/restore.out"
+check "in Chinese, naming no temporary file and none of SQLite's English" \
+  bash -c "sed 's#$work/home4001/damaged.db##' '$work/restore.out' | sed 's/Velmora//g' | grep -vqE '[A-Za-z]{3,}'"
 cat "$work/restore.out"
 check "the bank is unchanged" test "$before" = "$(sha256sum <"$(bank_of 4001)")"
 

@@ -89,6 +89,7 @@ private slots:
     void secondStartBringsTheWindowForward();
     void commandLineWithoutADisplay_data();
     void commandLineWithoutADisplay();
+    void desktopMatchesTheWindowAndItsIcon();
 
 private:
     QProcess *start();
@@ -377,6 +378,37 @@ void TestStartup::exitConfirmation()
     QVERIFY(program->waitForFinished(10000));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(program->exitCode(), 0);
+}
+
+// A dock matches the home screen to the installed launcher by its window
+// class, and shows the window's own icon: the class is the desktop entry's
+// StartupWMClass, and the window carries the icon in the sizes a panel draws.
+void TestStartup::desktopMatchesTheWindowAndItsIcon()
+{
+    QVERIFY(QFile::copy(QStringLiteral(VELMORA_STAGE_DIR "/images/velmora_icon.png"),
+                        m_folder->filePath(QStringLiteral("images/velmora_icon.png"))));
+    QProcess *program = start();
+    const Window home = waitForWindow(program, kHome);
+    QVERIFY(!home.id.isEmpty());
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), home.id, QStringLiteral("WM_CLASS"), QStringLiteral("_NET_WM_ICON")});
+    QVERIFY(xprop.waitForFinished(10000));
+    const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
+
+    QFile desktop(QStringLiteral(VELMORA_DESKTOP_FILE));
+    QVERIFY(desktop.open(QIODevice::ReadOnly));
+    QString wmClass;
+    for (const QByteArray &line : desktop.readAll().split('\n')) {
+        if (line.startsWith("StartupWMClass="))
+            wmClass = QString::fromUtf8(line.mid(15)).trimmed();
+    }
+    QVERIFY(!wmClass.isEmpty());
+    const QRegularExpression classLine(QStringLiteral("WM_CLASS\\(STRING\\) = \"[^\"]*\", \"([^\"]*)\""));
+    const QRegularExpressionMatch match = classLine.match(properties);
+    QVERIFY2(match.hasMatch(), qPrintable(properties.left(200)));
+    QCOMPARE(match.captured(1), wmClass);
+    for (const int size : {16, 32, 48})
+        QVERIFY2(properties.contains(QStringLiteral("Icon (%1 x %1)").arg(size)), qPrintable(properties.left(200)));
 }
 
 // A GUI test application: it holds its own connection to the display for the
