@@ -153,7 +153,7 @@ as_user 4001 "$root/usr/bin/velmora" --restore "$work/home4001/damaged.db" >"$wo
 check "--restore exits with a failure" test $? -ne 0
 check "and says why" grep -q "不是可用的题库" "$work/restore.out"
 check "in Chinese, naming no temporary file and none of SQLite's English" \
-  bash -c "sed 's#$work/home4001/damaged.db##' '$work/restore.out' | sed 's/Velmora//g' | grep -vqE '[A-Za-z]{3,}'"
+  bash -c "! sed 's#$work/home4001/damaged.db##; s/Velmora//g' '$work/restore.out' | grep -qE '[A-Za-z]{3,}'"
 cat "$work/restore.out"
 check "the bank is unchanged" test "$before" = "$(sha256sum <"$(bank_of 4001)")"
 
