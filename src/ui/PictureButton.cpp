@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCursor>
 #include <QImageReader>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -132,7 +133,23 @@ void PictureButton::showEvent(QShowEvent *event)
 {
     // Hidden forms of the permanent set decode their pictures when first shown.
     showResting();
+    // Restored from the task bar: the pointer has left meanwhile (no leave
+    // came while the window was away) or is on the button now.
+    if (event->spontaneous())
+        showAsPointerIs();
     QLabel::showEvent(event);
+}
+
+void PictureButton::showAsPointerIs()
+{
+    m_down = false;
+    if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+        if (!m_hover.isEmpty() && m_current != m_hover)
+            load(m_hover);
+    } else if (m_current != m_normal && !m_normal.isEmpty()) {
+        m_restingShown = false;
+        showResting();
+    }
 }
 
 void PictureButton::hideEvent(QHideEvent *event)

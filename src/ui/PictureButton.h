@@ -59,6 +59,7 @@ private:
     friend bool ImageDown(const QString &file, QLabel *image);
     void load(const QString &file);
     void showResting();
+    void showAsPointerIs();
 
     QString m_normal;
     QString m_hover;
