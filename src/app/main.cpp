@@ -11,11 +11,14 @@
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
 #include "ui/MessageBox.h"
+#include "ui/logic/Placement.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QScreen>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 // An installed, read-only program folder hands over to the user's own.
@@ -33,6 +36,28 @@ QString useUserFolder()
 bool IsOneInstance()
 {
     return velmora::platform::isOneInstance(velmora::platform::kInstanceName);
+}
+
+// A desktop scaled further than our windows of fixed size fit on its screen
+// (200 % on 1280x1024): the scale is lowered to what fits, through Qt's own
+// factor, read when the application object is made. True when the object
+// must be made again for it.
+bool lowerScaleToFit()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const double ratio = screen->devicePixelRatio();
+    const QSize area = (QSizeF(screen->availableGeometry().size()) * ratio).toSize();
+    const double fits = velmora::ui::scaleThatFits(ratio, area, velmora::ui::kLargestWindow);
+    if (fits >= ratio)
+        return false;
+    bool given = false;
+    double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
+    if (!given || factor <= 0)
+        factor = 1.0;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor * fits / ratio, 'g', 8));
+    return true;
 }
 
 // Started with arguments: a command for the terminal, no window.
@@ -90,17 +115,21 @@ int main(int argc, char *argv[])
         velmora::running::callRunningCopy();
         return 0;
     }
-    QApplication app(argc, argv);
+    std::optional<QApplication> app(std::in_place, argc, argv);
+    if (lowerScaleToFit()) {
+        app.reset();
+        app.emplace(argc, argv);
+    }
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     // Docks match the windows to the installed launcher by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("cn.velmora.velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
-    velmora::installQtTranslations(app);
+    velmora::installQtTranslations(*app);
     const QString folderError = useUserFolder();
     if (!folderError.isEmpty())
         velmora::ui::MessageBox::warning(nullptr, folderError);
 
-    velmora::running::listenForCalls(&app);
+    velmora::running::listenForCalls(&*app);
     // The home screen first; the rest is built in the turn after its first
     // paint, before the candidate can have chosen anything on it. A bank that
     // does not open is reported before the home screen, by the forms that
@@ -118,7 +147,7 @@ int main(int argc, char *argv[])
     velmora::showHomeScreen();
     if (interrupted)
         velmora::takeUpInterruptedExam();
-    const int code = app.exec();
+    const int code = QApplication::exec();
     velmora::destroyFormSet();
     return code;
 }

@@ -191,8 +191,14 @@ bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
 void TFrm_Main::FormShow()
 {
     // Handles left by question programs are stale once this screen shows.
-    if (!guarded(this, [] { velmora::data::clearAllHandles(shared()); }))
+    if (!guarded(this, [] { velmora::data::clearAllHandles(shared()); })) {
+        // A bank that cannot serve is said once; the module asked for is in
+        // front all the same, empty, not whichever panel happens to lie on top.
+        QWidget *const panels[] = {ui->rzpnlChapter, ui->pnlMoNiKaoChang, ui->PnlShouCang, ui->pnlErrorProblem};
+        if (m_module >= 1 && m_module <= 4)
+            bringForward(panels[m_module - 1], m_module);
         return;
+    }
     switch (m_module) {
     case 1: Img_main_ChapterClick(); break;
     case 2: Img_MoNiKaosClick(); break;

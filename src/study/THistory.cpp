@@ -57,6 +57,10 @@ THistory::THistory(QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Wide enough for a time before there is any: an empty table would
+    // squeeze the column to its heading.
+    const int whenWidth = m_table->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 24;
+    m_table->horizontalHeaderItem(0)->setSizeHint(QSize(whenWidth, m_table->horizontalHeader()->sizeHint().height()));
 
     m_chapterTitle = new QLabel(QStringLiteral("各章正确率（最近%1次考试，最弱的在前）").arg(study::kRecentExams), this);
     m_chapterTitle->setStyleSheet(kTitleStyle);

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace velmora::ui {
@@ -52,25 +53,43 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            // A key a person pressed; a shortcut's events come from one too.
+            if (event->spontaneous())
+                armForKey();
+            return false;
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+            armForKey();
+            return false;
+        default:
+            break;
+        }
         // Styles and other helpers see focus events too; only widgets count.
         if (!watched->isWidgetType())
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            // A person using the mouse again: no mark until the next Tab.
-            if (event->spontaneous())
+        case QEvent::MouseButtonDblClick:
+            // A person using the mouse again: the mark goes until a key moves
+            // the focus.
+            if (event->spontaneous()) {
                 m_keyboard = false;
+                hide();
+            }
             break;
         case QEvent::FocusIn: {
             auto *widget = static_cast<QWidget *>(watched);
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                                    || reason == Qt::ShortcutFocusReason;
-            if (byKeyboard)
+            // Only a key decides: the program moves the focus with Tab's reason
+            // too (a hidden panel passes it on, a dialog gives it to its first
+            // button), and the mouse must not see a mark for that.
+            if (m_keyArmed && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
                 m_keyboard = true;
-            // A window coming back gives its control the focus again: marked
-            // while the keyboard is in use.
-            if (takesMark(widget) && (byKeyboard || (m_keyboard && reason != Qt::MouseFocusReason)))
+            // A window coming back or a dialog opening gives a control the
+            // focus: marked while the keyboard is in use.
+            if (takesMark(widget) && m_keyboard && reason != Qt::MouseFocusReason)
                 show(widget);
             else if (widget != target)
                 hide();
@@ -125,8 +144,18 @@ private:
             m_mark->hide();
     }
 
+    // Armed while a key is handled: a focus change then is the key's.
+    void armForKey()
+    {
+        if (m_keyArmed)
+            return;
+        m_keyArmed = true;
+        QTimer::singleShot(0, this, [this] { m_keyArmed = false; });
+    }
+
     QPointer<Mark> m_mark;
     bool m_keyboard = false;
+    bool m_keyArmed = false;
 };
 
 Watcher *&watcher()

@@ -1,8 +1,9 @@
 #pragma once
 // A visible mark around the control that has the keyboard focus, for every
-// button and list of the program (picture buttons included). Shown only when the
-// focus came from the keyboard (Tab, Shift+Tab, a shortcut), so a mouse user
-// sees the screens as they are drawn.
+// button and list of the program (picture buttons included). Shown once a key
+// pressed by the person moved the focus (Tab, Shift+Tab, arrows, a shortcut),
+// and gone with the next mouse press, so a mouse user sees the screens as they
+// are drawn.
 class QWidget;
 
 namespace velmora::ui {

@@ -2,8 +2,14 @@
 
 #include "data/DbError.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace velmora::ui {
 
@@ -18,6 +24,12 @@ Recorder &recorder()
 {
     static Recorder r;
     return r;
+}
+
+// The least width of a box whose caption is `captionWidth` pixels wide.
+int leastWidth(int captionWidth)
+{
+    return std::max(240, captionWidth + 180);
 }
 } // namespace
 
@@ -56,6 +68,15 @@ void MessageBox::show(QWidget *parent, Kind kind, const QString &text)
                                                            : QMessageBox::Information;
     // On the heap: the parent may go while the box waits, and takes the box with it.
     QPointer<QMessageBox> box = new QMessageBox(icon, QStringLiteral("Velmora"), text, QMessageBox::Ok, parent);
+    // One answer, one way out: a window manager draws only the close button.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A short text makes a narrow box, whose title bar would elide the
+    // caption: room for the caption, the window's icon and its close button.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        const int caption = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
+        grid->addItem(new QSpacerItem(leastWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box->exec();
     delete box.data();
 }

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCursor>
 #include <QImageReader>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -46,26 +47,53 @@ QAccessibleInterface *pictureButtonFactory(const QString &className, QObject *ob
 }
 } // namespace
 
+QPixmap loadPicture(const QString &file, qreal ratio, QString *error)
+{
+    // Screens the desktop scales take the file drawn at twice the size,
+    // name@2x beside it, brought to their own pixels so that nothing is
+    // blurred by stretching.
+    if (ratio > 1.0) {
+        const int dot = file.lastIndexOf(QLatin1Char('.'));
+        const QString sharpFile = dot < 0 ? file + QStringLiteral("@2x") : QString(file).insert(dot, QStringLiteral("@2x"));
+        QImage sharp = QImageReader(velmora::programFile(QStringLiteral("images/") + sharpFile)).read();
+        if (!sharp.isNull()) {
+            if (ratio < 2.0) {
+                const QSize own = (QSizeF(sharp.size()) / 2.0 * ratio).toSize();
+                sharp = sharp.scaled(own, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                sharp.setDevicePixelRatio(ratio);
+            } else {
+                sharp.setDevicePixelRatio(2.0);
+            }
+            return QPixmap::fromImage(sharp);
+        }
+    }
+    QImageReader reader(velmora::programFile(QStringLiteral("images/") + file));
+    const QImage picture = reader.read();
+    if (picture.isNull() && error)
+        *error = reader.errorString();
+    return QPixmap::fromImage(picture);
+}
+
 bool ImageDown(const QString &file, QLabel *image)
 {
-    const QString path = velmora::programFile(QStringLiteral("images/") + file);
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    QString error;
+    const QPixmap picture = loadPicture(file, image ? image->devicePixelRatioF() : 1.0, &error);
     if (picture.isNull()) {
         // The box takes the pointer away and back: one report at a time.
         static bool reporting = false;
         if (reporting)
             return false;
         reporting = true;
+        const QString path = velmora::programFile(QStringLiteral("images/") + file);
         velmora::ui::MessageBox::error(image ? image->window() : nullptr,
-                                       QStringLiteral("无法读取图片文件 %1：%2").arg(path, reader.errorString()));
+                                       QStringLiteral("无法读取图片文件 %1：%2").arg(path, error));
         reporting = false;
         return false;
     }
     // A picture put in before the first showing must not give way to the resting one.
     if (auto *button = qobject_cast<PictureButton *>(image))
         button->m_restingShown = true;
-    image->setPixmap(QPixmap::fromImage(picture));
+    image->setPixmap(picture);
     return true;
 }
 
@@ -121,7 +149,7 @@ void PictureButton::showResting()
         return;
     m_restingShown = true;
     // The resting picture belongs to the design: shown without complaint.
-    const QPixmap picture(velmora::programFile(QStringLiteral("images/") + m_normal));
+    const QPixmap picture = loadPicture(m_normal, devicePixelRatioF());
     if (!picture.isNull()) {
         setPixmap(picture);
         m_current = m_normal;
@@ -132,7 +160,23 @@ void PictureButton::showEvent(QShowEvent *event)
 {
     // Hidden forms of the permanent set decode their pictures when first shown.
     showResting();
+    // Restored from the task bar: the pointer has left meanwhile (no leave
+    // came while the window was away) or is on the button now.
+    if (event->spontaneous())
+        showAsPointerIs();
     QLabel::showEvent(event);
+}
+
+void PictureButton::showAsPointerIs()
+{
+    m_down = false;
+    if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+        if (!m_hover.isEmpty() && m_current != m_hover)
+            load(m_hover);
+    } else if (m_current != m_normal && !m_normal.isEmpty()) {
+        m_restingShown = false;
+        showResting();
+    }
 }
 
 void PictureButton::hideEvent(QHideEvent *event)
@@ -209,7 +253,7 @@ void Picture::showPicture()
     if (m_shown)
         return;
     m_shown = true;
-    setPixmap(QPixmap(velmora::programFile(QStringLiteral("images/") + m_file)));
+    setPixmap(loadPicture(m_file, devicePixelRatioF()));
 }
 
 void Picture::showEvent(QShowEvent *event)

@@ -9,8 +9,14 @@
 // Assistive tools see a button named by its accessibleName (the text the
 // picture shows).
 #include <QLabel>
+#include <QPixmap>
 
 class QWidget;
+
+// Reads program folder + "/images/" + file for a screen with `ratio` pixels
+// per layout pixel (name@2x.ext where the screen is scaled and the file is
+// there). Null when unreadable, with the reader's reason in `error`.
+QPixmap loadPicture(const QString &file, qreal ratio, QString *error = nullptr);
 
 // Loads program folder + "/images/" + file into the label. A missing or
 // unreadable file is reported in the error box; the label keeps its picture.
@@ -59,6 +65,7 @@ private:
     friend bool ImageDown(const QString &file, QLabel *image);
     void load(const QString &file);
     void showResting();
+    void showAsPointerIs();
 
     QString m_normal;
     QString m_hover;

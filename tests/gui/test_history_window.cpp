@@ -42,6 +42,12 @@ void TestHistoryWindow::noRecordsYet()
     THistory window;
     QCOMPARE(window.summary(), QStringLiteral("还没有考试记录"));
     QCOMPARE(window.table()->rowCount(), 0);
+    // The time column is wide enough for a time, not squeezed to its heading.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int timeWidth = window.table()->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-13 16:51"));
+    QVERIFY2(window.table()->columnWidth(0) >= timeWidth,
+             qPrintable(QStringLiteral("%1 < %2").arg(window.table()->columnWidth(0)).arg(timeWidth)));
     QVERIFY(window.chart()->points().isEmpty());
     QVERIFY(window.listedChapters().isEmpty());
     // Looking does not make the file.

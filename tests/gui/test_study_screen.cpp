@@ -151,6 +151,8 @@ private slots:
     void emptyListsAnswerWithMessage();
     void doubleClickRule();
     void bankWithoutChapters();
+    void missingBankOpensTheModuleAsked_data();
+    void missingBankOpensTheModuleAsked();
     void databaseErrorsAreShownAndLoseNothing();
 
 private:
@@ -738,6 +740,40 @@ void TestStudyScreen::bankWithoutChapters()
     QCOMPARE(m_folder->count("zt = '已完成'"), 3);
     click("W7SpeedButton1");
     QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("无错题！")});
+}
+
+void TestStudyScreen::missingBankOpensTheModuleAsked_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("章节练习") << 1 << "rzpnlChapter";
+    QTest::newRow("模拟考场") << 2 << "pnlMoNiKaoChang";
+    QTest::newRow("题目收藏") << 3 << "PnlShouCang";
+    QTest::newRow("错题复习") << 4 << "pnlErrorProblem";
+}
+
+// The bank cannot be read: each tile of the home screen says so and opens
+// its own module, empty.
+void TestStudyScreen::missingBankOpensTheModuleAsked()
+{
+    QFETCH(int, module);
+    QFETCH(QString, panel);
+    velmora::destroyFormSet();
+    m_folder->bank().close();
+    QVERIFY(QFile::remove(m_folder->bankPath()));
+    velmora::createFormSet();
+    QVERIFY(!MessageBox::takeRecorded().isEmpty());
+    Frm_Navigation->show();
+    switch (module) {
+    case 1: Frm_Navigation->Img_ChapterClick(); break;
+    case 2: Frm_Navigation->Img_mnkcClick(); break;
+    case 3: Frm_Navigation->Img_shoucangClick(); break;
+    default: Frm_Navigation->Img_Error_ProblemClick(); break;
+    }
+    QVERIFY(Frm_Main->isVisible());
+    QCOMPARE(MessageBox::takeRecorded().size(), 1);
+    QCOMPARE(panelInFront(), panel);
+    QCOMPARE(Frm_Navigation->Main_Module, module);
 }
 
 void TestStudyScreen::databaseErrorsAreShownAndLoseNothing()

@@ -1,7 +1,8 @@
 // The picture tool must write every file the screens load, in the format its
-// ending promises, at the size the screens lay it out, identically on every
-// run; a hover picture must be visibly lighter than its resting one and a
-// pressed picture visibly darker.
+// ending promises, at the size the screens lay it out and at twice that
+// (name@2x) for scaled screens, identically on every run; a hover picture
+// must be visibly lighter than its resting one and a pressed picture visibly
+// darker.
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -154,6 +155,24 @@ void TestArtwork::picture()
     QVERIFY(a.open(QIODevice::ReadOnly));
     QVERIFY(b.open(QIODevice::ReadOnly));
     QVERIFY2(a.readAll() == b.readAll(), "differs between two runs");
+
+    // The same picture at twice the size for scaled screens, name@2x: the
+    // same drawing (its reduction looks like the small one), not a blank.
+    const QString sharpName = QString(name).insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    QImageReader sharpReader(m_first + "/" + sharpName);
+    sharpReader.setDecideFormatFromContent(true);
+    QCOMPARE(sharpReader.format(), expected);
+    const QImage sharp = sharpReader.read();
+    QVERIFY2(!sharp.isNull(), qPrintable(sharpName + ": " + sharpReader.errorString()));
+    QCOMPARE(sharp.size(), size * 2);
+    const QImage reduced = sharp.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY2(qAbs(meanGrey(reduced) - meanGrey(img)) < 3.0,
+             qPrintable(QStringLiteral("%1 grey %2 against %3").arg(sharpName).arg(meanGrey(reduced)).arg(meanGrey(img))));
+    QFile sharpA(m_first + "/" + sharpName);
+    QFile sharpB(m_second + "/" + sharpName);
+    QVERIFY(sharpA.open(QIODevice::ReadOnly));
+    QVERIFY(sharpB.open(QIODevice::ReadOnly));
+    QVERIFY2(sharpA.readAll() == sharpB.readAll(), "@2x differs between two runs");
 
     if (relation != Resting) {
         const double grey = meanGrey(img);

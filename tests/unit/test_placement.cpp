@@ -11,6 +11,8 @@ class TestPlacement : public QObject {
 private slots:
     void placeWithin_data();
     void placeWithin();
+    void scaleThatFits_data();
+    void scaleThatFits();
 };
 
 void TestPlacement::placeWithin_data()
@@ -42,6 +44,36 @@ void TestPlacement::placeWithin()
     QFETCH(QRect, area);
     QFETCH(QPoint, expected);
     QCOMPARE(velmora::ui::placeWithin(window, area), expected);
+}
+
+void TestPlacement::scaleThatFits_data()
+{
+    QTest::addColumn<double>("wanted");
+    QTest::addColumn<QSize>("area"); // screen pixels
+    QTest::addColumn<double>("expected");
+    QTest::newRow("100 %: as it is") << 1.0 << QSize(1024, 740) << 1.0;
+    QTest::newRow("200 % on 2560x1600: fits") << 2.0 << QSize(2560, 1560) << 2.0;
+    QTest::newRow("200 % on 1280x1024: the width decides") << 2.0 << QSize(1280, 994) << 1.25;
+    QTest::newRow("150 % on 1280x1024") << 1.5 << QSize(1280, 994) << 1.25;
+    QTest::newRow("150 % on 1920x1080: the height decides") << 1.5 << QSize(1920, 1040) << 1.25;
+    QTest::newRow("150 % on 1366x768: not below 1") << 1.5 << QSize(1366, 738) << 1.0;
+    QTest::newRow("175 % on 3840x2160: fits") << 1.75 << QSize(3840, 2100) << 1.75;
+    QTest::newRow("125 % just fitting") << 1.25 << QSize(1278, 885) << 1.25;
+    QTest::newRow("no area known: unchanged") << 2.0 << QSize() << 2.0;
+}
+
+void TestPlacement::scaleThatFits()
+{
+    QFETCH(double, wanted);
+    QFETCH(QSize, area);
+    QFETCH(double, expected);
+    const double scale = velmora::ui::scaleThatFits(wanted, area, velmora::ui::kLargestWindow);
+    QCOMPARE(scale, expected);
+    // What was chosen fits, unless even the unscaled window does not.
+    if (scale > 1.0 && !area.isEmpty()) {
+        QVERIFY(velmora::ui::kLargestWindow.width() * scale <= area.width());
+        QVERIFY(velmora::ui::kLargestWindow.height() * scale <= area.height());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

@@ -119,12 +119,22 @@ void TestPersonChrome::restoredWindowsComeBackNormal()
     openChapters();
     if (QTest::currentTestFailed())
         return;
-    xinput::click(control(Frm_Main, "imgMin"));
+    // Brought back from the task bar: the pointer is there, not on the
+    // minimise button, which rests.
+    auto *minimise = control<PictureButton>(Frm_Main, "imgMin");
+    xinput::click(minimise);
     QTRY_VERIFY(minimised(Frm_Main));
     if (velmora::test::windowManagerRunning()) {
+        xinput::moveTo(QPoint(5, 5));
         xinput::restore(Frm_Main->winId());
         QTRY_VERIFY(showsNormally(Frm_Main));
+    } else {
+        xinput::moveTo(QPoint(5, 5));
+        Frm_Main->showNormal();
     }
+    QTRY_COMPARE(minimise->currentPicture(), QStringLiteral("imgMin_1.png"));
+    xinput::settle(200);
+    QCOMPARE(minimise->currentPicture(), QStringLiteral("imgMin_1.png"));
     xinput::click(control(Frm_Main, "W7SpeedButton1")); // 开始学习
     QTRY_VERIFY(Frm_Problem && showsNormally(Frm_Problem));
     QVERIFY(QTest::qWaitForWindowExposed(Frm_Problem));

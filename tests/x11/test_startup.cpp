@@ -86,13 +86,16 @@ private slots:
     void startAfterTheFirstWasKilled();
     void missingBankReportedTwiceThenHome();
     void exitConfirmation();
+    void scaledDesktop_data();
+    void scaledDesktop();
     void secondStartBringsTheWindowForward();
     void commandLineWithoutADisplay_data();
     void commandLineWithoutADisplay();
     void desktopMatchesTheWindowAndItsIcon();
 
 private:
-    QProcess *start();
+    // `extra`: more of the environment, NAME=value.
+    QProcess *start(const QStringList &extra = {});
     Window waitForWindow(QProcess *program, const QString &name);
     void click(const Window &window, QPoint at);
 
@@ -229,7 +232,7 @@ void TestStartup::commandLineWithoutADisplay()
     QVERIFY2(output.contains(says), qPrintable(output));
 }
 
-QProcess *TestStartup::start()
+QProcess *TestStartup::start(const QStringList &extra)
 {
     auto *program = new QProcess;
     m_started << program;
@@ -238,6 +241,8 @@ QProcess *TestStartup::start()
     // other runs on this machine neither block nor see this one.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QString &setting : extra)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     program->setProcessEnvironment(environment);
     program->setWorkingDirectory(QDir::rootPath()); // every file is found from the program folder
     program->setProgram(m_folder->filePath(QStringLiteral("velmora")));
@@ -409,6 +414,51 @@ void TestStartup::desktopMatchesTheWindowAndItsIcon()
     QCOMPARE(match.captured(1), wmClass);
     for (const int size : {16, 32, 48})
         QVERIFY2(properties.contains(QStringLiteral("Icon (%1 x %1)").arg(size)), qPrintable(properties.left(200)));
+}
+
+void TestStartup::scaledDesktop_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("150 %") << "QT_SCALE_FACTOR=1.5";
+    QTest::newRow("200 %") << "QT_SCALE_FACTOR=2";
+    QTest::newRow("200 % for this screen") << "QT_SCREEN_SCALE_FACTORS=2";
+}
+
+// A desktop scaled further than the windows fit on this screen (1280x1024):
+// the home screen stays inside it, scaled as far as the largest window still
+// fits, and its close box answers a click.
+void TestStartup::scaledDesktop()
+{
+    QFETCH(QString, setting);
+    QProcess *program = start({setting});
+    const Window home = waitForWindow(program, QStringLiteral("Corvana"));
+    QVERIFY(!home.id.isEmpty());
+    const QSize screen = screenSize();
+    QVERIFY2(QRect(QPoint(0, 0), screen).contains(home.geometry),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(home.geometry.x()).arg(home.geometry.y())
+                            .arg(home.geometry.width()).arg(home.geometry.height())));
+    const double scale = home.geometry.width() / 900.0;
+    QVERIFY2(scale > 1.0, qPrintable(QString::number(scale))); // still scaled, as far as it fits
+    QCOMPARE(home.geometry.height(), qRound(600 * scale));
+
+    // The close box, where the scaled picture shows it: the confirmation comes.
+    click(home, QPoint(qRound((872 + 13) * scale), qRound((5 + 11) * scale)));
+    Window dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const Window &window : windowsOf(program->processId())) {
+                if (window.id != home.id && window.name == QLatin1String("Corvana")) {
+                    dialog = window;
+                    return true;
+                }
+            }
+            return false;
+        }(),
+        10000);
+    QVERIFY(QRect(QPoint(0, 0), screen).contains(dialog.geometry));
+    click(dialog, QPoint(qRound((288 + 63) * scale), qRound((206 + 20) * scale))); // 取消
+    QTRY_COMPARE_WITH_TIMEOUT(windowsOf(program->processId()).size(), 1, 10000);
+    QCOMPARE(program->state(), QProcess::Running);
 }
 
 // A GUI test application: it holds its own connection to the display for the

@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+#include <map>
+
 namespace art {
 
 namespace {
@@ -259,8 +261,11 @@ QImage drawLogin()
 
 const QImage &loginBackground()
 {
-    static const QImage img = drawLogin();
-    return img;
+    static std::map<int, QImage> drawn; // by scale
+    auto it = drawn.find(scale());
+    if (it == drawn.end())
+        it = drawn.emplace(scale(), drawLogin()).first;
+    return it->second;
 }
 
 // ---- transfer screen ---------------------------------------------------------

@@ -10,6 +10,8 @@ namespace art {
 
 namespace {
 
+int g_scale = 1;
+
 QFont cjkFont(const QString &family, qreal px, bool bold)
 {
     QFont f(family);
@@ -58,11 +60,14 @@ void boxPass(std::vector<quint32> &px, int w, int h, int radius, bool horizontal
     }
 }
 
+// `radius` in layout pixels.
 QImage blurred(const QImage &src, int radius)
 {
     if (radius <= 0)
         return src;
+    radius *= g_scale;
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(src.devicePixelRatio());
     const int w = img.width();
     const int h = img.height();
     std::vector<quint32> px(size_t(w) * h);
@@ -103,9 +108,13 @@ QColor alpha(QColor c, int a)
     return c;
 }
 
+void setScale(int scale) { g_scale = scale; }
+int scale() { return g_scale; }
+
 QImage canvas(QSize size, const QColor &fill)
 {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    QImage img(size * g_scale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(g_scale);
     img.fill(fill);
     return img;
 }
@@ -176,6 +185,7 @@ void softShadow(QPainter &p, const QPainterPath &path, const QColor &c, int blur
 void layerShadow(QPainter &p, const QImage &layer, const QColor &c, int blur, QPointF offset)
 {
     QImage tinted = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(layer.devicePixelRatio());
     {
         QPainter tp(&tinted);
         tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -198,7 +208,10 @@ void gridPattern(QPainter &p, const QRectF &area, qreal cell, const QColor &c)
 
 QImage crop(const QImage &src, const QRect &r)
 {
-    return src.copy(r);
+    const int s = int(src.devicePixelRatio());
+    QImage part = src.copy(QRect(r.topLeft() * s, r.size() * s));
+    part.setDevicePixelRatio(s);
+    return part;
 }
 
 // Soft circles and a fading spreadsheet grid: the decoration of every band.

@@ -38,12 +38,19 @@ inline const QColor errorBook{0xdb, 0x4b, 0x43};   // error-book red
 
 enum class State { Normal, Hover, Pressed };
 
+// Pixels per layout pixel of the pictures drawn now: 1, or 2 for the
+// name@2x files of screens scaled by the desktop. Every size and position
+// below stays in layout pixels.
+void setScale(int scale);
+int scale();
+
 QFont sans(qreal px, bool bold = false);
 QFont serif(qreal px, bool bold = false);
 
 QColor mix(const QColor &a, const QColor &b, qreal t);
 QColor alpha(QColor c, int a);
 
+// A picture of `size` layout pixels at the current scale.
 QImage canvas(QSize size, const QColor &fill = Qt::transparent);
 QLinearGradient vertical(qreal y0, qreal y1, const QColor &top, const QColor &bottom);
 
@@ -74,6 +81,7 @@ void layerShadow(QPainter &p, const QImage &layer, const QColor &c, int blur,
 // Faint spreadsheet grid used as decoration on large bands.
 void gridPattern(QPainter &p, const QRectF &area, qreal cell, const QColor &c);
 
+// The part `r` (layout pixels) of a picture drawn at the current scale.
 QImage crop(const QImage &src, const QRect &r);
 
 // Soft circles and a fading spreadsheet grid: the decoration of every band.

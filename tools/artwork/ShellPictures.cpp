@@ -5,6 +5,8 @@
 #include "Kit.h"
 #include "Pictures.h"
 
+#include <map>
+
 namespace art {
 
 namespace {
@@ -110,8 +112,11 @@ QImage drawHome()
 
 const QImage &homeBackground()
 {
-    static const QImage img = drawHome();
-    return img;
+    static std::map<int, QImage> drawn; // by scale
+    auto it = drawn.find(scale());
+    if (it == drawn.end())
+        it = drawn.emplace(scale(), drawHome()).first;
+    return it->second;
 }
 
 QImage moduleTile(int index, const QColor &base, const IconFn &drawIcon, bool hover)
@@ -143,7 +148,7 @@ QImage moduleTile(int index, const QColor &base, const IconFn &drawIcon, bool ho
     p.setBrush(Qt::NoBrush);
     p.drawPath(rounded(QRectF(5.5, 5.5, 114, 114), 13.5));
     const QRectF iconBox(25.5, 23.5, 74, 74);
-    QImage iconLayer = canvas(img.size());
+    QImage iconLayer = canvas(img.deviceIndependentSize().toSize());
     {
         QPainter ip(&iconLayer);
         drawIcon(ip, iconBox);
@@ -282,8 +287,11 @@ QImage drawExitDialog()
 
 const QImage &exitDialog()
 {
-    static const QImage img = drawExitDialog();
-    return img;
+    static std::map<int, QImage> drawn; // by scale
+    auto it = drawn.find(scale());
+    if (it == drawn.end())
+        it = drawn.emplace(scale(), drawExitDialog()).first;
+    return it->second;
 }
 
 // ---- study screen ----------------------------------------------------------
@@ -437,7 +445,11 @@ void addShellPictures(std::vector<Picture> &out)
         out.push_back({name, size, std::move(fn)});
     };
 
-    add(QStringLiteral("velmora_icon.png"), {256, 256}, [] { return programIcon(256); });
+    add(QStringLiteral("velmora_icon.png"), {256, 256}, [] {
+        QImage icon = programIcon(256 * scale());
+        icon.setDevicePixelRatio(scale());
+        return icon;
+    });
 
     // Window buttons
     const char *endings[3] = {"_1.png", "_2.jpg", "_3.jpg"};

@@ -3,7 +3,8 @@
 // velmora-artwork --hicolor <dir>: the icon in the desktop theme's sizes (package).
 //
 // The build runs it into build/velmora/images. The ending of a name is its
-// format (.jpg is JPEG, .png is PNG). Buttons that sit on a drawn background
+// format (.jpg is JPEG, .png is PNG). Each picture is drawn twice: at the
+// size below, and at twice that as name@2x.ext for scaled screens. Buttons that sit on a drawn background
 // are cut from that background, so place them exactly where listed.
 //
 // | name                                   | size     | where, what                                        |
@@ -94,25 +95,33 @@ int main(int argc, char *argv[])
         err << "warning: Noto Sans CJK SC not found (got " << family
             << "); Chinese texts will not draw (install fonts-noto-cjk)\n";
 
+    // Every picture at its size, and twice that as name@2x for screens the
+    // desktop scales (Qt picks those by their name).
     int failures = 0;
-    for (const art::Picture &pic : art::allPictures()) {
-        QImage img = pic.draw();
-        if (img.size() != pic.size) {
-            err << pic.name << ": drawn " << img.width() << "x" << img.height() << ", expected "
-                << pic.size.width() << "x" << pic.size.height() << "\n";
-            ++failures;
-            continue;
-        }
-        const QString path = out.filePath(pic.name);
-        const bool jpeg = pic.name.endsWith(QLatin1String(".jpg"));
-        QImageWriter writer(path, jpeg ? "jpeg" : "png");
-        if (jpeg) {
-            writer.setQuality(94);
-            img = img.convertToFormat(QImage::Format_RGB32);
-        }
-        if (!writer.write(img)) {
-            err << path << ": " << writer.errorString() << "\n";
-            ++failures;
+    for (const int scale : {1, 2}) {
+        art::setScale(scale);
+        for (const art::Picture &pic : art::allPictures()) {
+            QImage img = pic.draw();
+            if (img.size() != pic.size * scale) {
+                err << pic.name << ": drawn " << img.width() << "x" << img.height() << ", expected "
+                    << pic.size.width() * scale << "x" << pic.size.height() * scale << "\n";
+                ++failures;
+                continue;
+            }
+            QString name = pic.name;
+            if (scale > 1)
+                name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(scale));
+            const QString path = out.filePath(name);
+            const bool jpeg = pic.name.endsWith(QLatin1String(".jpg"));
+            QImageWriter writer(path, jpeg ? "jpeg" : "png");
+            if (jpeg) {
+                writer.setQuality(94);
+                img = img.convertToFormat(QImage::Format_RGB32);
+            }
+            if (!writer.write(img)) {
+                err << path << ": " << writer.errorString() << "\n";
+                ++failures;
+            }
         }
     }
     return failures == 0 ? 0 : 1;

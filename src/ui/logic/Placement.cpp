@@ -1,6 +1,7 @@
 #include "ui/logic/Placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::ui {
 
@@ -19,6 +20,16 @@ QPoint placeWithin(const QRect &window, const QRect &area)
         return window.topLeft();
     return {within(window.x(), window.width(), area.x(), area.width()),
             within(window.y(), window.height(), area.y(), area.height())};
+}
+
+double scaleThatFits(double wanted, const QSize &area, const QSize &window)
+{
+    if (wanted <= 1.0 || area.isEmpty() || window.isEmpty())
+        return wanted;
+    const double fits = std::min(double(area.width()) / window.width(), double(area.height()) / window.height());
+    if (fits >= wanted)
+        return wanted;
+    return std::max(1.0, std::floor(fits * 4.0) / 4.0);
 }
 
 } // namespace velmora::ui
