@@ -324,6 +324,7 @@ namespace {
 struct FocusTarget {
     HWND embedded;
     HWND top;
+    int settling; // looks left in which the top-level window may take it back
 };
 std::vector<FocusTarget> g_focusTargets;
 HWND g_lastForeground = nullptr;
@@ -344,9 +345,21 @@ void CALLBACK watchForeground(HWND, UINT, UINT_PTR, DWORD)
         const HWND top = GetAncestor(target.embedded, GA_ROOT);
         const bool moved = top != target.top;
         target.top = top;
-        // Its window just became active, or it just came into the active one.
-        if ((changed || moved) && top == foreground && top != target.embedded && IsWindowVisible(target.embedded))
+        if (top != foreground || top == target.embedded || !IsWindowVisible(target.embedded)) {
+            target.settling = 0;
+            continue;
+        }
+        // Its window just became active, or it just came into the active one;
+        // Qt may still be handling the activation and give the keyboard to
+        // the top-level window once more, so it is watched a moment longer.
+        if (changed || moved) {
             giveKeyboardFocus(reinterpret_cast<WindowHandle>(target.embedded));
+            target.settling = 5;
+        } else if (target.settling > 0) {
+            --target.settling;
+            if (GetFocus() == top)
+                giveKeyboardFocus(reinterpret_cast<WindowHandle>(target.embedded));
+        }
     }
 }
 
@@ -374,7 +387,7 @@ void setFocusOnClick(WindowHandle window, bool enabled)
         return;
     }
     if (known == g_focusTargets.end())
-        g_focusTargets.push_back({embedded, nullptr});
+        g_focusTargets.push_back({embedded, nullptr, 0});
     if (!g_focusTimer)
         g_focusTimer = SetTimer(nullptr, 0, 100, watchForeground);
 }
