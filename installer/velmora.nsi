@@ -9,24 +9,36 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !define APP "Velmora"
+!define PUBLISHER "Velmora"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 Name "${APP}"
 OutFile "${OUTFILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\Velmora"
 InstallDirRegKey HKCU "Software\Velmora" "InstallDir"
-VIProductVersion "${VERSION}"
-VIAddVersionKey "ProductName" "${APP}"
-VIAddVersionKey "FileVersion" "${VERSION}"
-VIAddVersionKey "FileDescription" "${APP} Setup"
-VIAddVersionKey "LegalCopyright" "Velmora"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+; Chinese pages throughout, the installer's and the uninstaller's.
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\velmora.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "运行 ${APP}"
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+VIProductVersion "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${APP}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${APP} 安装程序"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${PUBLISHER}"
 
 Section "Velmora"
   SetOutPath "$INSTDIR"
@@ -42,18 +54,23 @@ Section "Velmora"
   CreateShortcut "$SMPROGRAMS\Velmora.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0
   CreateShortcut "$DESKTOP\Velmora.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\velmora.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; In KiB, the whole folder with the bank, as the system's program list shows it.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\Velmora.lnk"
   Delete "$DESKTOP\Velmora.lnk"
   ; The bank stays unless the candidate says otherwise (silent: it stays).
-  MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "是否同时删除题库和学习记录？$\n选择“否”将保留 $INSTDIR\data。" /SD IDNO IDYES removeBank
+  ; A plain yes-or-no question: the buttons' words come from the system.
+  MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "是否同时删除题库和学习记录（$INSTDIR\data）？$\n删除后练习进度和考试成绩无法恢复。" /SD IDNO IDYES removeBank
     Goto keepBank
   removeBank:
     RMDir /r "$INSTDIR\data"

@@ -97,7 +97,9 @@ bool giveKeyboardFocus(WindowHandle window);
 WindowHandle keyboardFocusWindow();
 // While enabled, a mouse click into `window` first gives it keyboard focus
 // (embedded windows do not get it from the window manager). The click itself
-// still reaches the window. Needs a running event loop.
+// still reaches the window. Needs a running event loop. On Windows the
+// activation of the top-level window it lies in gives it the keyboard too
+// (Windows gives it to the top-level window itself).
 void setFocusOnClick(WindowHandle window, bool enabled);
 // Makes a hidden window of ours, once minimised, start normal at its next
 // showing. (X11 keeps "start iconic" in the window's hints after a restore by

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <tlhelp32.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -289,12 +291,18 @@ bool giveKeyboardFocus(WindowHandle window)
     if (!windowExists(window))
         return false;
     HWND hwnd = reinterpret_cast<HWND>(window);
-    // SetFocus works on windows of our own input queue only; share it briefly.
+    // SetFocus works on windows of our own input queue only. A child window of
+    // ours that another thread owns shares our queue for as long as it lives
+    // there (the system attaches the two): detaching afterwards would cut the
+    // keyboard off from it. Any other window's queue is shared only briefly.
     const DWORD ours = GetCurrentThreadId();
     const DWORD theirs = GetWindowThreadProcessId(hwnd, nullptr);
+    DWORD rootPid = 0;
+    GetWindowThreadProcessId(GetAncestor(hwnd, GA_ROOT), &rootPid);
+    const bool insideOurs = rootPid == GetCurrentProcessId();
     const bool attached = theirs != ours && AttachThreadInput(ours, theirs, TRUE);
     const bool done = SetFocus(hwnd) != nullptr || GetLastError() == 0;
-    if (attached)
+    if (attached && !insideOurs)
         AttachThreadInput(ours, theirs, FALSE);
     return done;
 }
@@ -308,9 +316,80 @@ WindowHandle keyboardFocusWindow()
     return reinterpret_cast<WindowHandle>(info.hwndFocus);
 }
 
-void setFocusOnClick(WindowHandle, bool)
+namespace {
+
+// Embedded windows of other programs, each to get the keyboard whenever the
+// top-level window of ours it lies in becomes the active window, with the
+// top-level window it lay in at the last look.
+struct FocusTarget {
+    HWND embedded;
+    HWND top;
+    int settling; // looks left in which the top-level window may take it back
+};
+std::vector<FocusTarget> g_focusTargets;
+HWND g_lastForeground = nullptr;
+UINT_PTR g_focusTimer = 0;
+
+// A look every tenth of a second, from our message loop, after Qt's own
+// handling of an activation: activation notifications (WinEvent hooks) do
+// not come under Wine, and Qt moves an embedded window into the top-level
+// window only once its container is shown.
+void CALLBACK watchForeground(HWND, UINT, UINT_PTR, DWORD)
+{
+    const HWND foreground = GetForegroundWindow();
+    const bool changed = foreground != g_lastForeground;
+    g_lastForeground = foreground;
+    for (FocusTarget &target : g_focusTargets) {
+        if (!IsWindow(target.embedded))
+            continue;
+        const HWND top = GetAncestor(target.embedded, GA_ROOT);
+        const bool moved = top != target.top;
+        target.top = top;
+        if (top != foreground || top == target.embedded || !IsWindowVisible(target.embedded)) {
+            target.settling = 0;
+            continue;
+        }
+        // Its window just became active, or it just came into the active one;
+        // Qt may still be handling the activation and give the keyboard to
+        // the top-level window once more, so it is watched a moment longer.
+        if (changed || moved) {
+            giveKeyboardFocus(reinterpret_cast<WindowHandle>(target.embedded));
+            target.settling = 5;
+        } else if (target.settling > 0) {
+            --target.settling;
+            if (GetFocus() == top)
+                giveKeyboardFocus(reinterpret_cast<WindowHandle>(target.embedded));
+        }
+    }
+}
+
+} // namespace
+
+void setFocusOnClick(WindowHandle window, bool enabled)
 {
     // Child windows of another process take focus on a click by themselves.
+    // Windows does not give it to them when the window they lie in becomes
+    // active (after another program, or, under Wine, when a window manager
+    // activates the window late): the activation gives it to the top-level
+    // window itself. Watched here.
+    const HWND embedded = reinterpret_cast<HWND>(window);
+    if (!embedded)
+        return;
+    const auto known = std::find_if(g_focusTargets.begin(), g_focusTargets.end(),
+                                    [embedded](const FocusTarget &target) { return target.embedded == embedded; });
+    if (!enabled) {
+        if (known != g_focusTargets.end())
+            g_focusTargets.erase(known);
+        if (g_focusTargets.empty() && g_focusTimer) {
+            KillTimer(nullptr, g_focusTimer);
+            g_focusTimer = 0;
+        }
+        return;
+    }
+    if (known == g_focusTargets.end())
+        g_focusTargets.push_back({embedded, nullptr, 0});
+    if (!g_focusTimer)
+        g_focusTimer = SetTimer(nullptr, 0, 100, watchForeground);
 }
 
 void clearStartMinimized(WindowHandle)

@@ -4,10 +4,19 @@
 // version resource carries the project version; 章节练习 and 开始学习 open the
 // practice viewer, which embeds the sample question program's window started
 // through crv.exe (a child window of the viewer, checked through the Win32
-// API); 下一题 closes it and embeds the next question's. Where a control lies
-// in its window is read from the same forms, made (never shown) here.
+// API) inside the viewer; what the screen shows there is the question's own
+// drawing; after another program was active, the viewer active again gives
+// the question the keyboard, and the task's formula typed there counts in the
+// bank; 下一题 closes it and embeds the next question's. Where a control lies in its window is read from the
+// same forms, made (never shown) here.
+//
+// Wine (8) draws no child window whose process is not that of its top-level
+// window: the question's pixels are expected to be missing there (the README
+// tells why), everything else is checked the same.
 #include "app/FormSet.h"
 #include "app/logic/ProgramFolder.h"
+#include "data/Bank.h"
+#include "data/PracticeData.h"
 #include "home/TFrm_Navigation.h"
 #include "platform/Platform.h"
 #include "practice/TFrm_Problem.h"
@@ -16,6 +25,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
 #include <QScopeGuard>
 #include <QProcess>
 #include <QPushButton>
@@ -109,6 +123,61 @@ HWND foreignChild(HWND parent, DWORD shell)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+QRect screenRectOf(HWND window)
+{
+    RECT box = {};
+    GetWindowRect(window, &box);
+    return QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+}
+
+// How many colours the screen shows in `area` (a few for an empty panel,
+// many for the question's menus, toolbars, task text and sheet).
+int coloursOnScreen(const QRect &area)
+{
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// The window the keyboard goes to, whichever program it belongs to.
+HWND keyboardFocus()
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(0, &info) ? info.hwndFocus : nullptr;
+}
+
+void pressKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// A key stroke as the keyboard gives it, with Shift or Ctrl held when asked.
+void tap(WORD key, WORD modifier = 0)
+{
+    if (modifier)
+        pressKey(modifier, true);
+    pressKey(key, true);
+    pressKey(key, false);
+    if (modifier)
+        pressKey(modifier, false);
+    QTest::qWait(30);
 }
 
 // A press and release of the left button at a screen point, as the mouse gives it.
@@ -239,6 +308,61 @@ void TestWindowsEndToEnd::viewerEmbedsAndPagesQuestions()
     QTRY_VERIFY_WITH_TIMEOUT((question = foreignChild(viewer, pid)), 30000);
     QVERIFY(IsChild(viewer, question));
     QCOMPARE(windowText(question), QStringLiteral("第1题"));
+    // Where the viewer shows its question: the part the program lays itself
+    // out in, inside the viewer.
+    const QRect area(screenRectOf(question).topLeft(), QSize(800, 598));
+    QVERIFY(screenRectOf(question).contains(area));
+    QVERIFY(screenRectOf(viewer).contains(area));
+
+    // What a person sees there: the question's own drawing, not an empty panel.
+    QTest::qWait(1000); // drawn once shown
+    const int colours = coloursOnScreen(area);
+    if (underWine())
+        QEXPECT_FAIL("", "Wine draws no child window of another process", Continue);
+    QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours where the question is").arg(colours)));
+
+    // Away to another program and back (the system, a window manager, Alt+Tab
+    // activate the viewer again): the keyboard is the question's again.
+    {
+        velmora::data::Bank bank(velmora::data::Bank::pathIn(m_folder));
+        bank.open();
+        const auto before = velmora::data::practiceQuestion(bank, QStringLiteral("1"));
+        QVERIFY(before);
+        QVERIFY(before->zt.trimmed().isEmpty());
+    }
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("elsewhere"));
+    elsewhere.setGeometry(0, 0, 200, 100);
+    elsewhere.show();
+    const HWND other = reinterpret_cast<HWND>(elsewhere.winId());
+    SetForegroundWindow(other);
+    QTRY_COMPARE_WITH_TIMEOUT(GetForegroundWindow(), other, 10000);
+    QTest::qWait(500); // a person's moment there
+    SetForegroundWindow(viewer);
+    QTRY_COMPARE_WITH_TIMEOUT(GetForegroundWindow(), viewer, 10000);
+    elsewhere.hide();
+    QTRY_COMPARE_WITH_TIMEOUT(keyboardFocus(), question, 10000);
+
+    // The task by keyboard, no click: from A1 to D3, its formula.
+    tap(VK_HOME, VK_CONTROL);
+    for (int i = 0; i < 3; ++i)
+        tap(VK_RIGHT);
+    for (int i = 0; i < 2; ++i)
+        tap(VK_DOWN);
+    tap(VK_OEM_PLUS);
+    tap('B');
+    tap('3');
+    tap('8', VK_SHIFT); // *
+    tap('C');
+    tap('3');
+    tap(VK_RETURN);
+    const auto answered = [this] {
+        velmora::data::Bank bank(velmora::data::Bank::pathIn(m_folder));
+        bank.open();
+        const auto row = velmora::data::practiceQuestion(bank, QStringLiteral("1"));
+        return row ? row->zt.trimmed() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answered(), QStringLiteral("已完成"), 15000);
 
     QTest::qWait(1000); // the viewer's buttons take clicks again once the page is shown
     clickAt(topLeftOf(viewer) + nextButton);
