@@ -75,10 +75,14 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const char *const kExamColumns = "id, exam_key, paper, finished_at, score, seconds_used, timed_out";
 const char *const kAnswerColumns = "exam_id, position, th, chapter, correct";
 
-// Our files hold one candidate's results: for the owner only, as the bank.
+// Our files hold one candidate's results: for the owner only, as the bank
+// (what the owner may do is left as it is: a file made read-only stays so).
 void ownerOnly(const QString &path)
 {
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions now = QFile::permissions(path);
+    const QFile::Permissions owner = now & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    if (now != owner)
+        QFile::setPermissions(path, owner);
 }
 } // namespace
 

@@ -56,9 +56,14 @@ QStringList keysOf(const QString &recordsPath)
     return keys;
 }
 
+// Read and written by its owner alone (Windows keeps them in the user's own profile instead).
 bool ownerOnly(const QString &path)
 {
+#ifdef Q_OS_WIN
+    return QFileInfo::exists(path);
+#else
     return QFile::permissions(path) == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+#endif
 }
 
 QByteArray contentOf(const QString &path)
