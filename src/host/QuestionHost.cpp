@@ -307,6 +307,11 @@ void QuestionHost::embed(const QString &jc)
     m_windowPid = windowPid;
     platform::setFocusOnClick(m_aa, true);
     qApp->installEventFilter(this);
+    // Reparented by the show above: the program learns that it lies inside
+    // us, and where; the place it read while it was still on its own is wrong.
+    if (QWindow *embedder = window->parent())
+        platform::notifyEmbedded(m_aa, embedder->winId());
+    tellPlace();
 
     if (m_clearAfterEmbed) {
         try {
@@ -350,8 +355,25 @@ void QuestionHost::forget()
     m_th.clear();
 }
 
+void QuestionHost::tellPlace()
+{
+    if (!m_container || !m_aa)
+        return;
+    // The window system counts in device pixels.
+    const qreal ratio = m_container->devicePixelRatioF();
+    const QPoint at = m_container->mapToGlobal(QPoint(0, 0));
+    platform::notifyEmbeddedPlace(m_aa, qRound(at.x() * ratio), qRound(at.y() * ratio),
+                                  qRound(m_container->width() * ratio), qRound(m_container->height() * ratio));
+}
+
 bool QuestionHost::eventFilter(QObject *watched, QEvent *event)
 {
+    // The program is not told by the window system when a window it lies in
+    // moves (the viewer dragged by its band, placed by the window manager).
+    if (event->type() == QEvent::Move && m_container && m_aa
+        && (watched == m_container.data() || watched == m_container->window()))
+        tellPlace();
+
     // The window system does not take keyboard focus back from a window of
     // another program when the shell is clicked: do it by hand.
     if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && m_aa && watched->isWidgetType()) {

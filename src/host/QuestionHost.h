@@ -111,6 +111,8 @@ private:
     void finish(Outcome outcome, const QString &message = {});
     // A failure after the program started: nothing will ever embed it.
     void abandon(Outcome outcome, const QString &message);
+    // Tells the embedded program its place on the screen.
+    void tellPlace();
     void forget();
 
     velmora::data::Bank &m_bank;

@@ -275,6 +275,10 @@ bool hasParentWindow(WindowHandle window)
     return parent != nullptr && parent != GetDesktopWindow();
 }
 
+// A child window's program knows its place on the screen from the system.
+void notifyEmbedded(WindowHandle, WindowHandle) {}
+void notifyEmbeddedPlace(WindowHandle, int, int, int, int) {}
+
 bool requestWindowClose(WindowHandle window)
 {
     if (!windowExists(window))
