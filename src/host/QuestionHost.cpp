@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace velmora::host {
 
 namespace {
@@ -172,6 +174,7 @@ void QuestionHost::beginClose()
 {
     m_phase = Phase::Closing;
     m_killed = false;
+    m_closingTh = m_th;
     if (m_aa) {
         platform::setFocusOnClick(m_aa, false);
         // The old question disappears at once, whatever its program does.
@@ -180,7 +183,9 @@ void QuestionHost::beginClose()
         platform::requestWindowClose(m_aa);
     }
     m_deadline.setRemainingTime(m_closeGraceMs);
-    m_poll.start();
+    // A program takes a close request in a few milliseconds; the next
+    // question's start waits for that.
+    m_poll.start(kClosePollIntervalMs);
     pollClose();
 }
 
@@ -200,6 +205,13 @@ void QuestionHost::pollClose()
                                                     : !platform::windowExists(m_aa);
     if (gone) {
         closeDone();
+    } else if (closeHandled() && m_startPending && m_pendingTh.trimmed() != m_closingTh) {
+        // The program has handled the request; the next question's program
+        // starts while this one ends (each writes only its own row). It is
+        // still killed if it does not end within the grace period.
+        if (!m_killed)
+            new ProgramReaper(m_programPid, m_windowPid, int(std::max<qint64>(0, m_deadline.remainingTime())));
+        closeDone();
     } else if (m_deadline.hasExpired() && !m_killed) {
         killBoth(m_programPid, m_windowPid);
         m_killed = true;
@@ -208,6 +220,13 @@ void QuestionHost::pollClose()
     } else if (m_deadline.hasExpired()) {
         closeDone();
     }
+}
+
+// The program has taken the request and closed its window (as WM_CLOSE is
+// handled by destroying it); what is left is its process ending.
+bool QuestionHost::closeHandled() const
+{
+    return m_aa && !platform::windowExists(m_aa);
 }
 
 void QuestionHost::closeDone()
@@ -242,7 +261,7 @@ void QuestionHost::launchPending()
     m_th = number;
     m_phase = Phase::Waiting;
     m_deadline.setRemainingTime(m_waitBoundMs);
-    m_poll.start();
+    m_poll.start(kPollIntervalMs);
     pollHandle();
 }
 
@@ -307,10 +326,8 @@ void QuestionHost::embed(const QString &jc)
     m_windowPid = windowPid;
     platform::setFocusOnClick(m_aa, true);
     qApp->installEventFilter(this);
-    // Reparented by the show above: the program learns that it lies inside
-    // us, and where; the place it read while it was still on its own is wrong.
-    if (QWindow *embedder = window->parent())
-        platform::notifyEmbedded(m_aa, embedder->winId());
+    // Reparented by the show above: the program learns where it lies now;
+    // the place it read while it was still on its own is wrong.
     tellPlace();
 
     if (m_clearAfterEmbed) {

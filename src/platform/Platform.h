@@ -88,10 +88,6 @@ bool isWindowInside(WindowHandle window, WindowHandle ancestor);
 // True when `window` has been put into another window (it is no longer a
 // top-level window of the desktop).
 bool hasParentWindow(WindowHandle window);
-// Tells the program of `window`, just put into our window `embedder`, that it
-// is embedded there (XEmbed's embedded notification). Nothing where the
-// system needs no such word.
-void notifyEmbedded(WindowHandle window, WindowHandle embedder);
 // Tells the program of an embedded `window` where it stands on the screen
 // now (`x`, `y` in screen coordinates, and its size), as a window manager
 // tells a top-level window that it moved. Its toolkit places menus and

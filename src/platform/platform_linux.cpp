@@ -334,28 +334,6 @@ bool hasParentWindow(WindowHandle window)
     return inside;
 }
 
-void notifyEmbedded(WindowHandle window, WindowHandle embedder)
-{
-    xcb_connection_t *c = xConnection();
-    if (!c || !plausibleWindow(window) || !plausibleWindow(embedder))
-        return;
-    constexpr uint32_t kEmbeddedNotify = 0;
-    constexpr uint32_t kProtocolVersion = 0;
-    xcb_client_message_event_t event = {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window);
-    event.type = atom(c, "_XEMBED");
-    event.data.data32[0] = XCB_CURRENT_TIME;
-    event.data.data32[1] = kEmbeddedNotify;
-    event.data.data32[2] = 0;
-    event.data.data32[3] = xcb_window_t(embedder);
-    event.data.data32[4] = kProtocolVersion;
-    // Checked: a window gone meanwhile answers BadWindow, which must not reach Qt's log.
-    free(xcb_request_check(c, xcb_send_event_checked(c, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
-                                                     reinterpret_cast<const char *>(&event))));
-}
-
 void notifyEmbeddedPlace(WindowHandle window, int x, int y, int width, int height)
 {
     xcb_connection_t *c = xConnection();

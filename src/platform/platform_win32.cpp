@@ -276,7 +276,6 @@ bool hasParentWindow(WindowHandle window)
 }
 
 // A child window's program knows its place on the screen from the system.
-void notifyEmbedded(WindowHandle, WindowHandle) {}
 void notifyEmbeddedPlace(WindowHandle, int, int, int, int) {}
 
 bool requestWindowClose(WindowHandle window)
