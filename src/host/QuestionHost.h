@@ -36,7 +36,7 @@ public:
 
     static constexpr int kDefaultWaitBoundMs = 20000;
     static constexpr int kDefaultCloseGraceMs = 3000;
-    static constexpr int kPollIntervalMs = 10;
+    static constexpr int kPollIntervalMs = 5;
     static constexpr int kClosePollIntervalMs = 2;
 
     // `panel` receives the window at 0,0 with `size`; `showFlag` is passed to
