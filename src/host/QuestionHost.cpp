@@ -330,19 +330,21 @@ void QuestionHost::embed(const QString &jc)
     // the place it read while it was still on its own is wrong.
     tellPlace();
 
-    if (m_clearAfterEmbed) {
+    m_phase = Phase::Idle;
+    m_lastMessage.clear();
+    const QString th = m_th;
+    QPointer<QuestionHost> self(this);
+    emit embedded(th);
+    if (self)
+        emit finished(Outcome::Embedded);
+    // After the callers have shown the change: a write waits for the disk.
+    if (self && m_clearAfterEmbed) {
         try {
-            velmora::data::clearHandle(m_bank, m_th);
+            velmora::data::clearHandle(m_bank, th);
         } catch (const velmora::data::DbError &) {
             // Harmless: the next launch empties it again before it waits.
         }
     }
-    m_phase = Phase::Idle;
-    m_lastMessage.clear();
-    QPointer<QuestionHost> self(this);
-    emit embedded(m_th);
-    if (self)
-        emit finished(Outcome::Embedded);
 }
 
 void QuestionHost::finish(Outcome outcome, const QString &message)
