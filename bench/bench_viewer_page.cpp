@@ -1,24 +1,63 @@
-// Time of one page change of the practice viewer ("下一题" until the next
-// question's window is embedded, the previous program closed first), with the
-// sample question program on a demo program folder. Needs an X display:
+// Time of one page change of the practice viewer ("下一题", pressed while a
+// question is on screen, until the next question's window is embedded, the
+// previous program asked to close first), with the
+// sample question program on a demo program folder, against the start of a
+// bare Qt window with the home screen's picture and Chinese title (process
+// start to first paint), started after each change in the same run. Needs an
+// X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_viewer_page
+#include "BenchCommon.h"
 #include "DemoFolder.h"
+#include "XInput.h"
 
 #include "app/logic/ProgramFolder.h"
+#include "host/QuestionHost.h"
 #include "practice/TFrm_Problem.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// Process start to first paint of the dressed bare window, in ms; 0 when it did not paint.
+double bareWindowStart(const QString &runtimeDir)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    process.setProcessEnvironment(env);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 started = bench::nowMicroseconds();
+    process.start(QStringLiteral(VELMORA_BARE_WINDOW),
+                  {QStringLiteral("--dressed"), QStringLiteral(VELMORA_STAGE_DIR "/images/nav_bg.jpg")});
+    QByteArray out;
+    qint64 painted = 0;
+    while (painted == 0 && process.waitForReadyRead(30000)) {
+        out += process.readAllStandardOutput();
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith("first-paint "))
+                painted = line.mid(12).trimmed().toLongLong();
+        }
+    }
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    return painted ? (painted - started) / 1000.0 : 0;
+}
 
 void pageChange(benchmark::State &state)
 {
@@ -48,8 +87,16 @@ void pageChange(benchmark::State &state)
     }
     auto *next = viewer->findChild<QPushButton *>(QStringLiteral("btn_next"));
 
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     std::vector<double> times;
+    std::vector<double> bare;
     for (auto _ : state) {
+        // A change from a question on screen, as a candidate makes it.
+        state.PauseTiming();
+        const quintptr shown = viewer->questionHost()->aa();
+        (void)QTest::qWaitFor([shown] { return velmora::test::xinput::isViewable(shown); }, 10000);
+        state.ResumeTiming();
         changed.clear();
         QElapsedTimer timer;
         timer.start();
@@ -63,11 +110,25 @@ void pageChange(benchmark::State &state)
         }
         times.push_back(ms);
         state.SetIterationTime(ms / 1000);
+        // In turn with the changes, so that a busy moment of the machine falls on both.
+        state.PauseTiming();
+        const double b = bareWindowStart(runtime.path());
+        state.ResumeTiming();
+        if (b <= 0) {
+            state.SkipWithError("the bare window did not paint");
+            break;
+        }
+        bare.push_back(b);
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
         state.counters["median_ms"] = times[times.size() / 2];
         state.counters["max_ms"] = times.back();
+    }
+    if (!bare.empty()) {
+        state.counters["dressed_first_paint_ms"] = bench::median(bare);
+        if (!times.empty())
+            state.counters["ratio_to_dressed"] = times[times.size() / 2] / bench::median(bare);
     }
     delete viewer;
     velmora::setProgramFolder(QString());

@@ -220,9 +220,10 @@ std::vector<Row> shellRows()
     rows.push_back({QStringLiteral("· the fake program's own start-up (start → handle written)"),
                     once([] { return fromCounter(QStringLiteral("launchToEmbedded"), QStringLiteral("median_program_ms")); }),
                     once([] { return Figure{}; })});
-    rows.push_back({QStringLiteral("Practice viewer's page change (下一题) with the sample question program: close, start, wait, embed"),
+    rows.push_back({QStringLiteral("Practice viewer's page change (下一题) with the sample question program: close, start, wait, embed "
+                                   "(baseline: the bare window with the home screen's picture and title, started in the same run)"),
                     once([] { return fromCounter(QStringLiteral("pageChange"), QStringLiteral("median_ms")); }),
-                    once([] { return Figure{}; })});
+                    once([] { return fromCounter(QStringLiteral("pageChange"), QStringLiteral("dressed_first_paint_ms")); })});
     rows.push_back({QStringLiteral("· the sample program's own start-up (start → handle written)"),
                     once([] { return fromCounter(QStringLiteral("sampleProgramStartup"), QStringLiteral("median_program_ms")); }),
                     once([] { return Figure{}; })});
@@ -349,6 +350,9 @@ std::vector<Goal> goals()
                   .arg(poll ? number(*poll + 10, 0) : QStringLiteral("?")),
               shell, poll ? *poll + 10 : 0);
     }
+    within(QStringLiteral("Practice viewer's page change within 1.5 × the start of the bare Qt program with the home screen's picture and title"),
+           counter(QStringLiteral("pageChange"), QStringLiteral("median_ms")),
+           counter(QStringLiteral("pageChange"), QStringLiteral("dressed_first_paint_ms")), 1.5, QStringLiteral("ms"));
     within(QStringLiteral("Start-up to first paint within 1.5 × the bare Qt program's with the home screen's picture and title"),
            counter(QStringLiteral("startup"), QStringLiteral("velmora_first_paint_ms")),
            counter(QStringLiteral("startup"), QStringLiteral("dressed_first_paint_ms")), 1.5, QStringLiteral("ms"));

@@ -8,7 +8,9 @@ namespace velmora::data {
 
 void clearHandle(Bank &bank, const QString &th)
 {
-    bank.run(QStringLiteral("UPDATE sbsti SET jc = '' WHERE th = ?"), {th});
+    // A row already empty (NULL reads as empty too) is not written: the
+    // launch then waits for no commit.
+    bank.run(QStringLiteral("UPDATE sbsti SET jc = '' WHERE th = ? AND jc <> ''"), {th});
 }
 
 QString readHandle(Bank &bank, const QString &th)

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace velmora::host {
 
 namespace {
@@ -172,6 +174,7 @@ void QuestionHost::beginClose()
 {
     m_phase = Phase::Closing;
     m_killed = false;
+    m_closingTh = m_th;
     if (m_aa) {
         platform::setFocusOnClick(m_aa, false);
         // The old question disappears at once, whatever its program does.
@@ -180,7 +183,9 @@ void QuestionHost::beginClose()
         platform::requestWindowClose(m_aa);
     }
     m_deadline.setRemainingTime(m_closeGraceMs);
-    m_poll.start();
+    // A program takes a close request in a few milliseconds; the next
+    // question's start waits for that.
+    m_poll.start(kClosePollIntervalMs);
     pollClose();
 }
 
@@ -200,6 +205,13 @@ void QuestionHost::pollClose()
                                                     : !platform::windowExists(m_aa);
     if (gone) {
         closeDone();
+    } else if (closeHandled() && m_startPending && m_pendingTh.trimmed() != m_closingTh) {
+        // The program has handled the request; the next question's program
+        // starts while this one ends (each writes only its own row). It is
+        // still killed if it does not end within the grace period.
+        if (!m_killed)
+            new ProgramReaper(m_programPid, m_windowPid, int(std::max<qint64>(0, m_deadline.remainingTime())));
+        closeDone();
     } else if (m_deadline.hasExpired() && !m_killed) {
         killBoth(m_programPid, m_windowPid);
         m_killed = true;
@@ -208,6 +220,13 @@ void QuestionHost::pollClose()
     } else if (m_deadline.hasExpired()) {
         closeDone();
     }
+}
+
+// The program has taken the request and closed its window (as WM_CLOSE is
+// handled by destroying it); what is left is its process ending.
+bool QuestionHost::closeHandled() const
+{
+    return m_aa && !platform::windowExists(m_aa);
 }
 
 void QuestionHost::closeDone()
@@ -242,7 +261,7 @@ void QuestionHost::launchPending()
     m_th = number;
     m_phase = Phase::Waiting;
     m_deadline.setRemainingTime(m_waitBoundMs);
-    m_poll.start();
+    m_poll.start(kPollIntervalMs);
     pollHandle();
 }
 
@@ -307,20 +326,25 @@ void QuestionHost::embed(const QString &jc)
     m_windowPid = windowPid;
     platform::setFocusOnClick(m_aa, true);
     qApp->installEventFilter(this);
+    // Reparented by the show above: the program learns where it lies now;
+    // the place it read while it was still on its own is wrong.
+    tellPlace();
 
-    if (m_clearAfterEmbed) {
+    m_phase = Phase::Idle;
+    m_lastMessage.clear();
+    const QString th = m_th;
+    QPointer<QuestionHost> self(this);
+    emit embedded(th);
+    if (self)
+        emit finished(Outcome::Embedded);
+    // After the callers have shown the change: a write waits for the disk.
+    if (self && m_clearAfterEmbed) {
         try {
-            velmora::data::clearHandle(m_bank, m_th);
+            velmora::data::clearHandle(m_bank, th);
         } catch (const velmora::data::DbError &) {
             // Harmless: the next launch empties it again before it waits.
         }
     }
-    m_phase = Phase::Idle;
-    m_lastMessage.clear();
-    QPointer<QuestionHost> self(this);
-    emit embedded(m_th);
-    if (self)
-        emit finished(Outcome::Embedded);
 }
 
 void QuestionHost::finish(Outcome outcome, const QString &message)
@@ -350,8 +374,25 @@ void QuestionHost::forget()
     m_th.clear();
 }
 
+void QuestionHost::tellPlace()
+{
+    if (!m_container || !m_aa)
+        return;
+    // The window system counts in device pixels.
+    const qreal ratio = m_container->devicePixelRatioF();
+    const QPoint at = m_container->mapToGlobal(QPoint(0, 0));
+    platform::notifyEmbeddedPlace(m_aa, qRound(at.x() * ratio), qRound(at.y() * ratio),
+                                  qRound(m_container->width() * ratio), qRound(m_container->height() * ratio));
+}
+
 bool QuestionHost::eventFilter(QObject *watched, QEvent *event)
 {
+    // The program is not told by the window system when a window it lies in
+    // moves (the viewer dragged by its band, placed by the window manager).
+    if (event->type() == QEvent::Move && m_container && m_aa
+        && (watched == m_container.data() || watched == m_container->window()))
+        tellPlace();
+
     // The window system does not take keyboard focus back from a window of
     // another program when the shell is clicked: do it by hand.
     if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && m_aa && watched->isWidgetType()) {

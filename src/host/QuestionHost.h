@@ -36,7 +36,8 @@ public:
 
     static constexpr int kDefaultWaitBoundMs = 20000;
     static constexpr int kDefaultCloseGraceMs = 3000;
-    static constexpr int kPollIntervalMs = 10;
+    static constexpr int kPollIntervalMs = 5;
+    static constexpr int kClosePollIntervalMs = 2;
 
     // `panel` receives the window at 0,0 with `size`; `showFlag` is passed to
     // the program's start (0 hidden in practice, 5 shown in the exam).
@@ -102,6 +103,7 @@ private:
 
     bool hasProgram() const { return m_container || m_programPid || m_aa; }
     void beginClose();
+    bool closeHandled() const;
     void closeDone();
     void launchPending();
     void poll();
@@ -111,6 +113,8 @@ private:
     void finish(Outcome outcome, const QString &message = {});
     // A failure after the program started: nothing will ever embed it.
     void abandon(Outcome outcome, const QString &message);
+    // Tells the embedded program its place on the screen.
+    void tellPlace();
     void forget();
 
     velmora::data::Bank &m_bank;
@@ -129,6 +133,7 @@ private:
     QTimer m_poll;
     QDeadlineTimer m_deadline;
     bool m_killed = false;       // the closing program was killed
+    QString m_closingTh;         // the question whose program is closing
 
     QPointer<QWidget> m_container;
     quintptr m_hwndnotepad = 0;

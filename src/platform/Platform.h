@@ -88,6 +88,13 @@ bool isWindowInside(WindowHandle window, WindowHandle ancestor);
 // True when `window` has been put into another window (it is no longer a
 // top-level window of the desktop).
 bool hasParentWindow(WindowHandle window);
+// Tells the program of an embedded `window` where it stands on the screen
+// now (`x`, `y` in screen coordinates, and its size), as a window manager
+// tells a top-level window that it moved. Its toolkit places menus and
+// pop-ups by it: it is not told when a window it lies in moves, and a
+// position it read before it was embedded is wrong. Nothing where the system
+// keeps child windows' places itself.
+void notifyEmbeddedPlace(WindowHandle window, int x, int y, int width, int height);
 // Asks the window's program to close it (WM_DELETE_WINDOW / WM_CLOSE).
 // Does not wait. False when the window does not exist.
 bool requestWindowClose(WindowHandle window);

@@ -334,6 +334,28 @@ bool hasParentWindow(WindowHandle window)
     return inside;
 }
 
+void notifyEmbeddedPlace(WindowHandle window, int x, int y, int width, int height)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return;
+    // A synthetic ConfigureNotify in root coordinates, as the window manager
+    // sends a top-level window it moved (ICCCM 4.1.5).
+    xcb_configure_notify_event_t event = {};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = xcb_window_t(window);
+    event.window = xcb_window_t(window);
+    event.above_sibling = XCB_NONE;
+    event.x = int16_t(x);
+    event.y = int16_t(y);
+    event.width = uint16_t(std::max(1, width));
+    event.height = uint16_t(std::max(1, height));
+    event.border_width = 0;
+    event.override_redirect = 0;
+    free(xcb_request_check(c, xcb_send_event_checked(c, 0, xcb_window_t(window), XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                                                     reinterpret_cast<const char *>(&event))));
+}
+
 bool requestWindowClose(WindowHandle window)
 {
     xcb_connection_t *c = xConnection();

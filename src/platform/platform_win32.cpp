@@ -277,6 +277,9 @@ bool hasParentWindow(WindowHandle window)
     return parent != nullptr && parent != GetDesktopWindow();
 }
 
+// A child window's program knows its place on the screen from the system.
+void notifyEmbeddedPlace(WindowHandle, int, int, int, int) {}
+
 bool requestWindowClose(WindowHandle window)
 {
     if (!windowExists(window))

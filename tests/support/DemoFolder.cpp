@@ -13,6 +13,10 @@ QString demobankTool()
 
 QString sampleQuestionProgram()
 {
+    // Another build's program, for benchmarks that compare two builds side by side.
+    const QString other = qEnvironmentVariable("VELMORA_SAMPLE_QUESTION");
+    if (!other.isEmpty())
+        return other;
     return QDir(QStringLiteral(VELMORA_STAGE_DIR)).filePath(QStringLiteral("crvq/velmora-question"));
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QProcess>
+#include <QRect>
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
@@ -250,6 +251,40 @@ bool isViewable(quintptr window)
     const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     free(reply);
     return viewable;
+}
+
+QList<QRect> popupsOnScreen()
+{
+    xcb_connection_t *c = server().connection;
+    QList<QRect> popups;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, server().root), nullptr);
+    if (!tree)
+        return popups;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        const bool popup = attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE
+                           && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        free(attributes);
+        if (!popup)
+            continue;
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
+        if (geometry && geometry->width > 1 && geometry->height > 1)
+            popups << QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+        free(geometry);
+    }
+    free(tree);
+    return popups;
+}
+
+QRect newMenu(const QList<QRect> &before)
+{
+    for (const QRect &r : popupsOnScreen()) {
+        if (!before.contains(r) && r.width() > 40 && r.height() > 40)
+            return r;
+    }
+    return QRect();
 }
 
 void restore(quintptr window)

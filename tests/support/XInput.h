@@ -6,7 +6,9 @@
 // a widget directly as QTest's are. Every call returns once the server has
 // taken the input and the event loop has run a little; check outcomes with
 // QTRY_*.
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <Qt>
 
@@ -40,6 +42,13 @@ void type(const QString &text);
 // True when `window` is mapped and all its ancestors are: on the screen,
 // not minimised (a window manager unmaps what it minimises).
 bool isViewable(quintptr window);
+// The pop-ups on the screen now (menus, drop-down lists, tooltips: mapped
+// windows that bypass the window manager), in screen coordinates, of every
+// program.
+QList<QRect> popupsOnScreen();
+// The first pop-up of popupsOnScreen() big enough for a menu that is not in
+// `before`; an empty rectangle when there is none.
+QRect newMenu(const QList<QRect> &before);
 // Brings a minimised window back as a person would: through the window
 // manager's activation where one runs, else by mapping it.
 void restore(quintptr window);

@@ -280,6 +280,22 @@ void TestPersonExam::wholeExamByMouseAndKeyboard()
             STEP(clickToolbar("BitBtn2")); // 下一题
             STEP(waitForQuestion(position));
         }
+        if (position == 1) {
+            // The question's menu opens right under its title, where the exam window stands.
+            QWidget *question = mnks3->questionPanel()->findChild<QWidget *>("QuestionWindow");
+            const QPoint title(130, 68); // the lower left corner of 视图
+            const QList<QRect> before = xinput::popupsOnScreen();
+            xinput::clickAt(question->mapToGlobal(title + QPoint(12, -8)));
+            QRect menu;
+            QTRY_VERIFY((menu = xinput::newMenu(before)).isValid());
+            xinput::shot(QStringLiteral("exam-menu"));
+            xinput::key(XK_Escape);
+            const QPoint off = menu.topLeft() - question->mapToGlobal(title);
+            QVERIFY2(off.manhattanLength() <= 12, qPrintable(QStringLiteral("under (%1, %2), opened at (%3, %4)")
+                                                                 .arg(question->mapToGlobal(title).x()).arg(question->mapToGlobal(title).y())
+                                                                 .arg(menu.x()).arg(menu.y())));
+            QTRY_VERIFY(!xinput::newMenu(before).isValid());
+        }
         STEP(answerByKeyboard(position, position == 5 ? QStringLiteral("0") : QString()));
         xinput::shot(QStringLiteral("exam-answer-%1").arg(position));
         if (position < 5)

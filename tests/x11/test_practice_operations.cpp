@@ -45,6 +45,8 @@ QPoint filterButton(int column) { return QPoint(34 + 72 * (column + 1) - 8, 166)
 QPoint cellCorner(int column, int row) { return QPoint(34 + 72 * (column + 1) - 1, 166 + 19 * (row - 1) + 9); }
 QPoint cellCentre(velmora::formula::CellRef cell) { return QPoint(34 + 72 * cell.column + 36, 166 + 19 * cell.row); }
 const QPoint kOnTheChart(600, 260);
+// The lower left corner of the menu bar's 视图 title.
+const QPoint kViewMenuTitle(130, 68);
 // The colours of the colour choices, in their order.
 const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
 
@@ -64,6 +66,8 @@ private slots:
     void cleanupTestCase();
     void operationPerChapter_data();
     void operationPerChapter();
+    void popupsOpenWherePressed_data();
+    void popupsOpenWherePressed();
 
 private:
     // The first question of `chapter` whose task is of `kind`, or "".
@@ -599,6 +603,53 @@ void TestPracticeOperations::operationPerChapter()
     const QString done = QStringLiteral("已完成：%1题").arg(++m_doneIn[chapter]);
     QTRY_COMPARE(Frm_Main->findChild<QLabel *>("Lbl_Alreaddy")->text(), done);
     QVERIFY(MessageBox::takeRecorded().isEmpty());
+}
+
+void TestPracticeOperations::popupsOpenWherePressed_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("expected"); // the pop-up's top left
+    QTest::addColumn<bool>("dragViewer"); // by its band, once the question is in
+    QTest::newRow("menu title 视图: its menu right under it") << kViewMenuTitle + QPoint(12, -8) << Qt::LeftButton << kViewMenuTitle << false;
+    QTest::newRow("sheet tab's context menu: at the pointer") << sheetTab(1) << Qt::RightButton << sheetTab(1) << false;
+    QTest::newRow("menu title 视图 after the viewer was dragged") << kViewMenuTitle + QPoint(12, -8) << Qt::LeftButton << kViewMenuTitle << true;
+}
+
+// The question's own menus open where the candidate pressed, wherever the
+// viewer stands on the screen.
+void TestPracticeOperations::popupsOpenWherePressed()
+{
+    QFETCH(QPoint, at);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, expected);
+    QFETCH(bool, dragViewer);
+    // Away from the screen's corner: a pop-up placed as if the question's
+    // window stood there is then plainly out of place.
+    Frm_Main->move(140, 90);
+    STEP(openQuestion(0, QStringLiteral("1")));
+    QVERIFY(Frm_Problem->pos() != QPoint(0, 0));
+    if (dragViewer) {
+        const QPoint before = Frm_Problem->pos();
+        const QPoint grip = Frm_Problem->mapToGlobal(QPoint(100, 90)); // the top band, over its picture
+        xinput::drag(grip, grip + QPoint(-70, 50), Qt::LeftButton);
+        QTRY_COMPARE(Frm_Problem->pos(), before + QPoint(-70, 50));
+        xinput::settle(100);
+    }
+
+    const QList<QRect> before = xinput::popupsOnScreen();
+    const QPoint pressed = inQuestion(at);
+    xinput::clickAt(pressed, button);
+    QRect popup;
+    QTRY_VERIFY((popup = xinput::newMenu(before)).isValid());
+    xinput::shot(QStringLiteral("popup-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+    xinput::key(XK_Escape);
+    const QPoint off = popup.topLeft() - inQuestion(expected);
+    // A few pixels either way: the style's frame and the menu's own margin.
+    QVERIFY2(off.manhattanLength() <= 12, qPrintable(QStringLiteral("pressed at (%1, %2), pop-up at (%3, %4) %5x%6")
+                                                         .arg(pressed.x()).arg(pressed.y())
+                                                         .arg(popup.x()).arg(popup.y())
+                                                         .arg(popup.width()).arg(popup.height())));
 }
 
 QTEST_MAIN(TestPracticeOperations)

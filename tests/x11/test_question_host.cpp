@@ -129,6 +129,8 @@ private slots:
     void initTestCase();
     void embedsInPanelAndClosesGracefully();
     void nextQuestionClosesThePreviousFirst();
+    void nextStartsOnceThePreviousWindowIsClosed();
+    void sameQuestionAgainWaitsForThePreviousToEnd();
     void launchFailure_data();
     void launchFailure();
     void failedHandshake_data();
@@ -210,6 +212,45 @@ void TestQuestionHost::nextQuestionClosesThePreviousFirst()
             <= shell.mark(QStringLiteral("2"), QStringLiteral("started-at")).toLongLong());
     QCOMPARE(shell.panel->findChildren<QWidget *>(QStringLiteral("QuestionWindow")).size(), 1);
     QCOMPARE(shell.host->currentQuestion(), QStringLiteral("2"));
+}
+
+// A program that has closed its window has handled the request: the next
+// question's program starts while it ends, and it is still ended after the
+// grace period if it lingers.
+void TestQuestionHost::nextStartsOnceThePreviousWindowIsClosed()
+{
+    Shell shell;
+    shell.install(QStringLiteral("1"), {QStringLiteral("linger-after-close")});
+    shell.install(QStringLiteral("2"));
+    shell.host->setCloseGrace(3000);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Embedded);
+    const qint64 first = shell.pidOf(QStringLiteral("1"));
+    QCOMPARE(shell.load(QStringLiteral("2")), Outcome::Embedded);
+    // It lingers until the grace period ends: the switch did not wait for that.
+    QVERIFY2(platform::isProcessAlive(first), "the switch waited for the previous program to end");
+    QVERIFY(!shell.mark(QStringLiteral("1"), QStringLiteral("window-closed")).isEmpty());
+    QVERIFY(shell.mark(QStringLiteral("1"), QStringLiteral("close-received")).toLongLong()
+            <= shell.mark(QStringLiteral("2"), QStringLiteral("started-at")).toLongLong());
+    QCOMPARE(shell.host->currentQuestion(), QStringLiteral("2"));
+    QCOMPARE(shell.panel->findChildren<QWidget *>(QStringLiteral("QuestionWindow")).size(), 1);
+    QVERIFY(!shell.host->busy());
+    // Not left behind.
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::isProcessAlive(first), 10000);
+}
+
+// The same question again shares its row with the program ending: it starts
+// only once that one has gone.
+void TestQuestionHost::sameQuestionAgainWaitsForThePreviousToEnd()
+{
+    Shell shell;
+    shell.install(QStringLiteral("1"), {QStringLiteral("linger-after-close")});
+    shell.host->setCloseGrace(500);
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Embedded);
+    const qint64 first = shell.pidOf(QStringLiteral("1"));
+    QCOMPARE(shell.load(QStringLiteral("1")), Outcome::Embedded);
+    QVERIFY(!platform::isProcessAlive(first));
+    QVERIFY(shell.pidOf(QStringLiteral("1")) != first);
+    QCOMPARE(shell.panel->findChildren<QWidget *>(QStringLiteral("QuestionWindow")).size(), 1);
 }
 
 void TestQuestionHost::launchFailure_data()

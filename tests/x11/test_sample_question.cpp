@@ -2,8 +2,10 @@
 // handle in jc before the window shows, zt/ks for right answers, closing on
 // request, ending with the shell, and surviving broken questions.
 #include "DemoFolder.h"
+#include "XInput.h"
 #include "Task.h"
 #include "data/Bank.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 #include <memory>
@@ -109,6 +112,7 @@ private slots:
     void showsItselfWhenNotEmbedded();
     void answers_data();
     void answers();
+    void cellEditingLeavesNoWarning();
     void closeRequestEndsEmbeddedProgram_data();
     void closeRequestEndsEmbeddedProgram();
     void endsWithTheShell();
@@ -329,6 +333,51 @@ void TestSampleQuestion::answers()
         QCOMPARE(field(QStringLiteral("ks"), th), ks);
         m_host.reset();
     }
+}
+
+// Entries typed into the sheet and ended by Enter and by an arrow key, as
+// a candidate does: the program says nothing on its error output.
+void TestSampleQuestion::cellEditingLeavesNoWarning()
+{
+    namespace xinput = velmora::test::xinput;
+    // A question answered by an entry in one cell.
+    int th = 51;
+    while (th < 400 && (task(th).isOperation() || task(th).answer.startsWith(u'@')))
+        ++th;
+    const velmora::formula::Task t = task(th);
+    QVERIFY(!t.isOperation());
+    setRow(th, QStringLiteral("0"), QString());
+    QProcess *process = start(th);
+    const quint32 handle = waitForHandle(th);
+    QVERIFY(handle);
+    embed(handle);
+    QTRY_COMPARE_WITH_TIMEOUT(mapState(handle), int(XCB_MAP_STATE_VIEWABLE), 10000);
+    xinput::settle(300); // drawn
+
+    // Into the sheet, an entry ended by an arrow, then the answer ended by Enter.
+    xinput::clickAt(m_host->mapToGlobal(QPoint(400, 450)));
+    // No window manager gives an embedded window the keyboard: as the shell does.
+    QVERIFY(velmora::platform::giveKeyboardFocus(handle));
+    xinput::settle(100);
+    xinput::key(XK_Home, Qt::ControlModifier);
+    for (int i = 0; i < 12; ++i)
+        xinput::key(XK_Down);
+    xinput::type(QStringLiteral("7"));
+    xinput::key(XK_Down);
+    xinput::key(XK_Home, Qt::ControlModifier);
+    for (int i = 0; i < t.target.column; ++i)
+        xinput::key(XK_Right);
+    for (int i = 0; i < t.target.row; ++i)
+        xinput::key(XK_Down);
+    xinput::type(t.answer);
+    xinput::key(XK_Return);
+    xinput::shot(QStringLiteral("sample-editing"));
+    QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("zt"), th), QStringLiteral("已完成"), 10000);
+
+    closeAndWait(process, handle);
+    const QString errors = QString::fromLocal8Bit(process->readAllStandardError());
+    QVERIFY2(!errors.contains(QLatin1String("closeEditor")), qPrintable(errors));
+    m_host.reset();
 }
 
 void TestSampleQuestion::closeRequestEndsEmbeddedProgram_data()

@@ -83,8 +83,18 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
     : QWidget(parent), m_editor(editor), m_model(new SheetModel(editor, this)), m_view(nullptr)
 {
     setObjectName(QStringLiteral("QuestionWindow"));
-    setStyleSheet(QString::fromUtf8(kStyle));
     resize(817, 639);
+}
+
+void QuestionWindow::release()
+{
+    hide();
+    destroy();
+}
+
+void QuestionWindow::build()
+{
+    setStyleSheet(QString::fromUtf8(kStyle));
 
     m_frame = new QWidget(this);
     m_frame->setObjectName(QStringLiteral("frame"));
@@ -795,6 +805,8 @@ void QuestionWindow::resizeEvent(QResizeEvent *event)
 
 void QuestionWindow::applyLayout()
 {
+    if (!m_frame)
+        return;
     // Everything lives in the part the host shows; the rest stays background.
     m_frame->setGeometry(0, 0, std::min(width(), m_visible.width()), std::min(height(), m_visible.height()));
 }

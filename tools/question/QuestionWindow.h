@@ -22,7 +22,14 @@ class SheetView;
 class QuestionWindow : public QWidget {
     Q_OBJECT
 public:
+    // An empty window of the right size: enough for its native window to be
+    // made and handed to the shell; build() adds what it shows.
     explicit QuestionWindow(velmora::formula::Editor &editor, QWidget *parent = nullptr);
+    void build();
+    // Hides the window and gives its native window back at once: the shell
+    // takes a closed window as a handled close, and need not wait for the
+    // whole program to end.
+    void release();
 
     SheetModel *model() const { return m_model; }
     void setTaskText(const QString &text);
@@ -84,7 +91,7 @@ private:
     velmora::formula::Editor &m_editor;
     SheetModel *m_model;
     SheetView *m_view;
-    QWidget *m_frame;
+    QWidget *m_frame = nullptr; // none before build()
     QLabel *m_task;
     QLabel *m_problem;
     QLabel *m_done;

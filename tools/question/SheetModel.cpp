@@ -118,6 +118,20 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex &index) const
 
 void SheetModel::refreshAll()
 {
-    beginResetModel();
-    endResetModel();
+    const int rows = rowCount();
+    const int columns = columnCount();
+    if (rows != m_rows || columns != m_columns) {
+        beginResetModel();
+        m_rows = rows;
+        m_columns = columns;
+        endResetModel();
+        return;
+    }
+    // Not a reset: a reset takes the open cell editor from the view while the
+    // entry it made is being committed, and the editor's closing then finds
+    // the view no longer knows it.
+    if (rows > 0 && columns > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    if (columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }

@@ -29,4 +29,7 @@ signals:
 
 private:
     velmora::formula::Editor &m_editor;
+    // The shape the views last learnt.
+    int m_rows = -1;
+    int m_columns = -1;
 };

@@ -1,6 +1,7 @@
 // The sample question program. Started as crvq/excel<th>/crv, it finds its
 // question from its folder, its bank two levels up, publishes its window
-// handle in the question's row (jc) before the window is shown, and reports
+// handle in the question's row (jc) as soon as the window exists, before it
+// builds and shows anything, and reports
 // a right answer: zt = 已完成 in practice, ks = '1' in a mock exam.
 #include "QuestionRow.h"
 #include "QuestionWindow.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using velmora::formula::Task;
 
@@ -41,24 +43,31 @@ void printLine(const QString &line)
 class Session : public QObject {
 public:
     Session(const QString &questionDir, const QStringList &answers, bool printHandle)
-        : m_answers(answers), m_printHandle(printHandle), m_window(m_editor)
+        : m_questionDir(questionDir), m_answers(answers), m_printHandle(printHandle), m_window(m_editor)
     {
-        load(questionDir);
     }
 
     void start()
     {
-        // The native window exists before anything is shown, so the handle
-        // can be published first and the shell embeds a window never seen
-        // on the desktop.
+        // The handle first: the native window of an empty window is all the
+        // shell needs to take it in, and it does so while the rest is built
+        // here. The window is never seen on the desktop before it is shown.
+        openRow();
         m_handle = QString::number(quint64(m_window.winId()));
         publishHandle();
         if (m_printHandle)
             printLine(QStringLiteral("handle %1").arg(m_handle));
+        m_window.build();
+        m_built = true;
+        for (const QString &text : std::exchange(m_pendingProblems, {}))
+            showProblem(text);
+        load();
         presentWhenEmbedded();
         watchShell();
         QObject::connect(&m_window, &QuestionWindow::changed, this, [this] { check(); });
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            // The window first: to the shell that is the close handled.
+            m_window.release();
             if (m_row)
                 m_row->clearHandle(m_handle);
         });
@@ -67,22 +76,48 @@ public:
 private:
     void problem(const QString &text)
     {
+        std::fprintf(stderr, "velmora-question: %s\n", qPrintable(text));
+        if (m_built)
+            showProblem(text);
+        else
+            m_pendingProblems << text;
+    }
+
+    void showProblem(const QString &text)
+    {
         QString all = m_window.problem();
         if (!all.isEmpty())
             all += QLatin1Char('\n');
         m_window.setProblem(all + text);
-        std::fprintf(stderr, "velmora-question: %s\n", qPrintable(text));
     }
 
-    void load(const QString &questionDir)
+    // The question's number from its folder, and its row in the bank.
+    void openRow()
     {
-        const QDir dir(questionDir);
+        const QDir dir(m_questionDir);
         const QString folder = QFileInfo(dir.absolutePath()).fileName();
         const QRegularExpression pattern(QStringLiteral("^excel(\\d+)$"));
         const auto match = pattern.match(folder);
-        const QString th = match.hasMatch() ? match.captured(1) : QString();
-        m_window.setWindowTitle(th.isEmpty() ? QStringLiteral("试题") : QStringLiteral("第%1题").arg(th));
+        m_th = match.hasMatch() ? match.captured(1) : QString();
+        m_window.setWindowTitle(m_th.isEmpty() ? QStringLiteral("试题") : QStringLiteral("第%1题").arg(m_th));
+        if (m_th.isEmpty()) {
+            problem(QStringLiteral("无法从文件夹名“%1”得到题号").arg(folder));
+            return;
+        }
+        const QString bank = QDir(dir.absoluteFilePath(QStringLiteral("../.."))).filePath(QStringLiteral("data/crvbank.db"));
+        auto row = std::make_unique<QuestionRow>(QDir::cleanPath(bank), m_th);
+        QString error;
+        if (!row->open(&error)) {
+            problem(error);
+            return;
+        }
+        m_row = std::move(row);
+    }
 
+    // The task and what the row says of it; the window is built.
+    void load()
+    {
+        const QDir dir(m_questionDir);
         QString error;
         m_task = velmora::formula::loadTaskFile(dir.filePath(QStringLiteral("task.ini")), &error);
         if (m_task) {
@@ -101,22 +136,14 @@ private:
         else if (error.size())
             problem(error);
 
-        if (th.isEmpty()) {
-            problem(QStringLiteral("无法从文件夹名“%1”得到题号").arg(folder));
+        if (!m_row)
             return;
-        }
-        const QString bank = QDir(dir.absoluteFilePath(QStringLiteral("../.."))).filePath(QStringLiteral("data/crvbank.db"));
-        auto row = std::make_unique<QuestionRow>(QDir::cleanPath(bank), th);
-        if (!row->open(&error)) {
-            problem(error);
-            return;
-        }
-        const auto data = row->read(&error);
+        const auto data = m_row->read(&error);
         if (!data) {
             problem(error);
+            m_row.reset();
             return;
         }
-        m_row = std::move(row);
         m_exam = data->dqwz.trimmed() == QLatin1String("2");
         // What the host shows of the window: the viewer 800x598, the exam 800x601.
         m_window.setVisibleArea(m_exam ? QSize(800, 601) : QSize(800, 598));
@@ -218,6 +245,10 @@ private:
         }
     }
 
+    QString m_questionDir;
+    QString m_th;
+    bool m_built = false;
+    QStringList m_pendingProblems; // found before the window was built
     QStringList m_answers;
     bool m_printHandle;
     velmora::formula::Editor m_editor;

@@ -57,15 +57,25 @@ void writeHandle(const QString &text)
 class QuestionWindow : public QWidget {
 public:
     bool refuseClose = false;
+    bool lingerAfterClose = false;
 
 protected:
     void closeEvent(QCloseEvent *event) override
     {
         mark(QStringLiteral("close-received"));
-        if (refuseClose)
+        if (refuseClose) {
             event->ignore();
-        else
+        } else if (lingerAfterClose) {
+            // The window goes at once; the process stays on, busy ending.
+            event->ignore();
+            QTimer::singleShot(0, this, [this] {
+                hide();
+                destroy();
+                mark(QStringLiteral("window-closed"));
+            });
+        } else {
             event->accept();
+        }
     }
 };
 
@@ -109,6 +119,7 @@ int main(int argc, char **argv)
         layout->addWidget(entry);
         window.resize(400, 300);
         window.refuseClose = mode == QLatin1String("ignore-close");
+        window.lingerAfterClose = mode == QLatin1String("linger-after-close");
         if (mode == QLatin1String("passive"))
             window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         // Native window first, handle published, then shown.
