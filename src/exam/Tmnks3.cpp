@@ -415,6 +415,11 @@ void Tmnks3::redo()
 {
     if (dd != 1)
         return;
+    // The restarted question is untouched: its earlier answer no longer
+    // counts, and only what is done now sets the mark again.
+    const qint64 id = m_state.questions.value(m_state.position - 1);
+    if (!guarded(this, [&] { data::clearExamMark(*m_bank, id); }))
+        return;
     loadQuestion(js, Switch::Redo);
 }
 

@@ -44,6 +44,7 @@ private slots:
     void failedLaunchIsReportedAndTheExamGoesOn();
     void previousAndNextAtTheEnds();
     void flagAndRedo();
+    void redoTakesBackTheAnswer();
     void selectionGrid();
     void gridJumpToCurrentRestarts();
     void inputMethodMenu();
@@ -244,6 +245,32 @@ void TestExamWindow::flagAndRedo()
     exam->Timer1Timer();
     button(mnks4, "BitBtn1")->click();
     QCOMPARE(mnks4->questionText(), QStringLiteral("要求:\n  题目21\n     (已标识)"));
+}
+
+void TestExamWindow::redoTakesBackTheAnswer()
+{
+    QPointer<Tmnks3> exam = openExam(7);
+    // Question 1 (th 24) and question 2 (th 21) answered right.
+    m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('24', '21')");
+    // 重做本题 on question 1: its program starts afresh and nothing is done in it.
+    button(mnks4, "BitBtn3")->click();
+    QCOMPARE(m_log->events.mid(m_log->events.size() - 2), (QStringList{"close 24", "load 24"}));
+    QCOMPARE(field("24", "ks"), QString());
+    QCOMPARE(field("21", "ks"), QStringLiteral("1"));
+    // Redone and answered again: the new work counts.
+    m_log->onLoad = [this](const QString &th) { m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th = ?", {th}); };
+    button(mnks4, "BitBtn2")->click();
+    exam->Timer1Timer();
+    button(mnks4, "BitBtn3")->click();
+    QCOMPARE(field("21", "ks"), QStringLiteral("1"));
+    m_log->onLoad = nullptr;
+
+    handInSteps(3);
+    QVERIFY(exam->resultScreen());
+    QStringList wrong;
+    for (const QVariantList &row : m_folder->bank().rows("SELECT th FROM sbsti WHERE xz = '1' ORDER BY id"))
+        wrong << row.at(0).toString();
+    QCOMPARE(wrong, (QStringList{"24", "25", "22", "23"}));
 }
 
 void TestExamWindow::selectionGrid()
