@@ -390,6 +390,18 @@ void TestExamWindow::smallDialogs()
     // The sample file number, as the transfer card draws it.
     QCOMPARE(mnksksxx->findChild<QLabel *>("Label1")->text(), exam::sampleFileNumber());
     QCOMPARE(exam::sampleFileNumber().size(), 15);
+    // Both numbers whole on the card's lines, which end 9 pixels inside its
+    // right edge (the 18-digit ID ran past the edge).
+    const QWidget *cardPicture = mnksksxx->findChild<QWidget *>("Image1");
+    for (const char *name : {"Label1", "Label2"}) {
+        auto *number = mnksksxx->findChild<QLabel *>(name);
+        number->ensurePolished();
+        QVERIFY(number->isVisibleTo(mnksksxx));
+        QVERIFY2(number->x() + number->fontMetrics().horizontalAdvance(number->text()) <= cardPicture->geometry().right() - 8,
+                 name);
+        QVERIFY(number->font().pixelSize() >= 8);
+    }
+    QCOMPARE(mnksksxx->findChild<QLabel *>("Label2")->text().size(), 18);
     button(mnksksxx, "BitBtn1")->click();
     QVERIFY(!mnksksxx->isVisible());
 
