@@ -28,6 +28,8 @@ namespace {
 const QSize kQuestionWindowSize(817, 639);
 constexpr int kShowHidden = 0;
 const QString kLaunchFailed = QStringLiteral("调用试题失败！！！");
+// Between the parts of "第 n 题，共 N 题", as the design spaces its words.
+constexpr int kPositionGap = 6;
 } // namespace
 
 TFrm_Problem::TFrm_Problem(QWidget *parent)
@@ -49,9 +51,6 @@ TFrm_Problem::TFrm_Problem(QWidget *parent)
     // own call has returned.
     connect(m_host.get(), &QuestionHost::finished, this, [this](Outcome outcome) { pageLoaded(int(outcome)); },
             Qt::QueuedConnection);
-
-    for (const QLabel *label : {ui->Label5, ui->Label6, ui->Label7, ui->Label8, ui->Label9})
-        m_positionWidths << label->width();
 
     connect(ui->Btn_prior, &QPushButton::clicked, this, &TFrm_Problem::Btn_priorClick);
     connect(ui->btn_next, &QPushButton::clicked, this, &TFrm_Problem::btn_nextClick);
@@ -155,18 +154,18 @@ void TFrm_Problem::setPageNumber(const QString &page)
     layOutPositionLine();
 }
 
-// The labels keep their designed places while the numbers fit them; a
-// longer number widens its label and moves what follows to the right.
+// Each part as wide as its text, one gap between parts: numbers of any
+// length sit evenly between the words.
 void TFrm_Problem::layOutPositionLine()
 {
     const QList<QLabel *> line{ui->Label5, ui->Label6, ui->Label7, ui->Label8, ui->Label9};
     int x = line.first()->x();
-    for (int i = 0; i < line.size(); ++i) {
-        QLabel *label = line.at(i);
+    for (QLabel *label : line) {
         label->ensurePolished();
-        const int width = qMax(m_positionWidths.value(i), label->sizeHint().width());
-        label->setGeometry(x, label->y(), width, label->height());
-        x += width;
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        // The gap belongs to the label, so a glyph reaching past its advance is not cut.
+        label->setGeometry(x, label->y(), width + kPositionGap, label->height());
+        x += width + kPositionGap;
     }
 }
 

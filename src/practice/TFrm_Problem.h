@@ -76,7 +76,7 @@ private:
     void markCurrentButton();
     void showPosition(const QString &text, int page);
     void setPageNumber(const QString &page);
-    // "第 n 题，共 N 题" fitted to its numbers.
+    // "第 n 题，共 N 题", evenly spaced whatever the numbers.
     void layOutPositionLine();
 
     Ui::TFrm_Problem *ui;
@@ -91,7 +91,6 @@ private:
     bool m_closing = false;
     QString m_previousText;   // what the page change replaced, for a failed start
     QString m_previousPage;
-    QList<int> m_positionWidths; // Label5..Label9 as designed
 };
 
 extern QPointer<TFrm_Problem> Frm_Problem;
