@@ -8,6 +8,7 @@
 #include "practice/logic/ProblemGrid.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
+#include "ui/QuestionNote.h"
 #include "ui/WindowChrome.h"
 #include "ui_TFrm_Problem.h"
 
@@ -51,6 +52,10 @@ TFrm_Problem::TFrm_Problem(QWidget *parent)
     // own call has returned.
     connect(m_host.get(), &QuestionHost::finished, this, [this](Outcome outcome) { pageLoaded(int(outcome)); },
             Qt::QueuedConnection);
+
+    // In the question's place, under its panel, which is hidden while a page changes.
+    m_note = new velmora::ui::QuestionNote(this, ui->Pnl_Problem_Lx->geometry());
+    m_note->stackUnder(ui->Pnl_Problem_Lx);
 
     connect(ui->Btn_prior, &QPushButton::clicked, this, &TFrm_Problem::Btn_priorClick);
     connect(ui->btn_next, &QPushButton::clicked, this, &TFrm_Problem::btn_nextClick);
@@ -201,8 +206,14 @@ void TFrm_Problem::gotoPage(int n)
     m_previousText = ui->RichEdit1->toPlainText();
     m_previousPage = ui->Label6->text();
     showPosition(QStringLiteral("  ") + m_question->ti, n);
-    if (!m_host->start(m_question->th))
+    // The grid follows the text at once, not when the program has come.
+    markCurrentButton();
+    if (!m_host->start(m_question->th)) {
         endPage(n, false, QString(), false);
+        return;
+    }
+    if (m_host->busy())
+        m_note->opening(QStringLiteral("正在打开试题，请稍候……"));
 }
 
 void TFrm_Problem::pageLoaded(int result)
@@ -241,6 +252,10 @@ void TFrm_Problem::pageLoaded(int result)
 void TFrm_Problem::endPage(int page, bool embedded, const QString &message, bool databaseError)
 {
     markCurrentButton();
+    if (message.isEmpty())
+        m_note->settle();
+    else
+        m_note->say(message);
     if (!message.isEmpty()) {
         QPointer<TFrm_Problem> self(this);
         if (databaseError)

@@ -18,9 +18,11 @@
 #include "exam/Tmnksts4.h"
 #include "exam/logic/ExamLogic.h"
 #include "ui/MessageBox.h"
+#include "ui/QuestionNote.h"
 #include "ui/logic/Placement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -42,6 +44,7 @@ private slots:
     void cleanup();
     void assemblyOpensQuestionOne();
     void failedLaunchIsReportedAndTheExamGoesOn();
+    void questionPanelSaysWhatGoesOn();
     void previousAndNextAtTheEnds();
     void flagAndRedo();
     void redoTakesBackTheAnswer();
@@ -178,9 +181,51 @@ void TestExamWindow::failedLaunchIsReportedAndTheExamGoesOn()
     QVERIFY(exam);
     QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("试题程序没有响应：24")});
     QVERIFY(mnks4->isVisible());
+    // The panel keeps saying what happened, and how to go on.
+    ui::QuestionNote *note = exam->questionNote();
+    QVERIFY(note->isVisibleTo(exam));
+    QCOMPARE(note->text(), QStringLiteral("试题程序没有响应：24\n\n按“重做本题”可以重新打开这道题。"));
     // "重做本题" tries again.
     button(mnks4, "BitBtn3")->click();
     QCOMPARE(m_log->current, QStringLiteral("24"));
+    QVERIFY(!note->isVisibleTo(exam));
+}
+
+void TestExamWindow::questionPanelSaysWhatGoesOn()
+{
+    FakeQuestionLoader *loader = nullptr;
+    FakeQuestionLoader::install(m_log, &loader);
+    Tmnks3 *exam = openExam(7);
+    QVERIFY(exam && loader);
+    ui::QuestionNote *note = exam->questionNote();
+    QVERIFY(!note->isVisibleTo(exam));
+
+    // The program on screen crashes: the panel says so at once.
+    loader->endCurrent();
+    QVERIFY(note->isVisibleTo(exam));
+    QCOMPARE(note->text(), QStringLiteral("这道题的试题程序意外退出了。\n\n按“重做本题”可以重新打开这道题。"));
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+
+    // 重做本题 with a program slow to come: nothing at first, after a second
+    // the panel says the question is opening; once it is there, nothing.
+    QElapsedTimer waited;
+    m_log->duringWait = [&](const QString &) {
+        waited.start();
+        QVERIFY(!note->isVisibleTo(exam));
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisibleTo(exam), 5000);
+        QVERIFY(waited.elapsed() >= ui::QuestionNote::kOpeningDelayMs - 50);
+        QCOMPARE(note->text(), QStringLiteral("正在打开试题，请稍候……"));
+    };
+    button(mnks4, "BitBtn3")->click();
+    QTRY_COMPARE(m_log->current, QStringLiteral("24"));
+    QVERIFY(waited.isValid());
+    QVERIFY(!note->isVisibleTo(exam));
+
+    // A quick switch says nothing, not even later.
+    button(mnks4, "BitBtn2")->click();
+    QCOMPARE(m_log->current, QStringLiteral("21"));
+    QVERIFY(!note->waiting());
+    QVERIFY(!note->isVisibleTo(exam));
 }
 
 void TestExamWindow::previousAndNextAtTheEnds()
