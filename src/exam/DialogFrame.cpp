@@ -6,10 +6,13 @@
 
 namespace velmora::exam {
 
+namespace {
+// True where the system's caption would bring buttons of its own.
 bool drawsOwnBorder()
 {
     return QGuiApplication::platformName() != QLatin1String("windows");
 }
+} // namespace
 
 void frameDialog(QDialog *dialog, Qt::WindowFlags titled)
 {

@@ -13,7 +13,5 @@ namespace velmora::exam {
 // Gives `dialog` (sized already) the frame of `titled` flags where the system
 // draws it without buttons, and its own one-line border elsewhere.
 void frameDialog(QDialog *dialog, Qt::WindowFlags titled);
-// True where the system's caption would bring buttons of its own.
-bool drawsOwnBorder();
 
 } // namespace velmora::exam

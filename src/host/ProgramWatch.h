@@ -17,7 +17,6 @@ public:
     // Follows `pid` (0: nothing to follow) until it ends or stop() is called.
     void follow(qint64 pid);
     void stop();
-    bool following() const { return m_pid != 0; }
 
 signals:
     // Once per follow(): the program is gone.

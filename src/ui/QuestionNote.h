@@ -13,9 +13,9 @@ class QuestionNote : public QLabel {
 public:
     static constexpr int kOpeningDelayMs = 1000;
 
-    // Fills `panel`, behind what is in it; `panel` may be a sibling's
-    // stand-in (the note then takes its place, not its children's).
+    // Fills `panel`, behind what is put in it later.
     explicit QuestionNote(QWidget *panel);
+    // At `place` in `parent` (under a panel that hides while it waits).
     QuestionNote(QWidget *parent, const QRect &place);
 
     // `text` shows after the delay, unless say() or settle() comes first.
@@ -24,7 +24,7 @@ public:
     void say(const QString &text);
     // Nothing to say: the question's window is there, or nothing was asked.
     void settle();
-    // What the note will say once its delay has passed (tests).
+    // Something will be said once the delay has passed.
     bool waiting() const { return m_delay.isActive(); }
 
 private:
