@@ -119,6 +119,11 @@ bool flagQuestion(Bank &bank, const QString &th)
     return true;
 }
 
+void clearExamMark(Bank &bank, qint64 id)
+{
+    bank.run(QStringLiteral("UPDATE sbsti SET ks = '' WHERE id = ?"), {id});
+}
+
 exam::Score scorePaper(Bank &bank, int paper, const QDateTime &now, QList<PaperLine> *lines)
 {
     exam::Score score;

@@ -55,6 +55,9 @@ void markVisited(Bank &bank, qint64 id);
 // Flags question `th` with "(已标识)" unless it is flagged already.
 // True when this call set the flag.
 bool flagQuestion(Bank &bank, const QString &th);
+// 重做本题: the question's mark goes with its restart; only the new work sets
+// it again.
+void clearExamMark(Bank &bank, qint64 id);
 
 // A question of a scored paper, for the exam's record.
 struct PaperLine {

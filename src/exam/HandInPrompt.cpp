@@ -1,5 +1,6 @@
 #include "exam/HandInPrompt.h"
 
+#include "exam/DialogFrame.h"
 #include "exam/logic/ExamLogic.h"
 
 #include <QGuiApplication>
@@ -10,13 +11,14 @@
 HandInPrompt::HandInPrompt(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
 }
 
 void HandInPrompt::wireButtons(QPushButton *handInButton, QPushButton *continueButton)
 {
     setFixedSize(size());
+    // A caption without a close box.
+    velmora::exam::frameDialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Return presses the button that has the focus.
     handInButton->setAutoDefault(true);
     continueButton->setAutoDefault(true);

@@ -1,6 +1,7 @@
 #include "exam/QuestionLoader.h"
 
 #include "app/logic/ProgramFolder.h"
+#include "host/ProgramWatch.h"
 #include "host/QuestionHost.h"
 
 #include <QSize>
@@ -22,10 +23,19 @@ public:
         // Queued: the exam reacts (and may show a message) once the host's
         // own call has returned.
         connect(&m_host, &host::QuestionHost::finished, this, &HostedQuestions::started, Qt::QueuedConnection);
+        connect(&m_watch, &host::ProgramWatch::ended, this, &HostedQuestions::programEnded);
     }
 
-    bool start(const QString &th) override { return m_host.start(th); }
-    void closeCurrent() override { m_host.closeCurrent(); }
+    bool start(const QString &th) override
+    {
+        m_watch.stop();
+        return m_host.start(th);
+    }
+    void closeCurrent() override
+    {
+        m_watch.stop();
+        m_host.closeCurrent();
+    }
     bool busy() const override { return m_host.busy(); }
     QString lastMessage() const override { return m_message; }
 
@@ -36,10 +46,21 @@ private:
         // A cancelled start is no failure to report.
         const bool quiet = outcome == Outcome::Embedded || outcome == Outcome::Cancelled;
         m_message = quiet ? QString() : m_host.lastMessage();
+        if (outcome == Outcome::Embedded && !m_host.busy())
+            m_watch.follow(m_host.programPid());
         emit finished(outcome == Outcome::Embedded);
     }
 
+    void programEnded()
+    {
+        // Its empty container would hide whatever the panel says.
+        if (QWidget *container = m_host.container())
+            container->hide();
+        emit ended();
+    }
+
     host::QuestionHost m_host;
+    host::ProgramWatch m_watch;
     QString m_message;
 };
 

@@ -31,6 +31,9 @@ public:
 signals:
     // A start has ended; `shown` when the question's window is in the panel.
     void finished(bool shown);
+    // The question on screen went by itself: its program ended (crashed).
+    // Its window is gone from the panel; the next start works as ever.
+    void ended();
 };
 
 // Builds the loader of an exam window: its bank connection and its question panel.

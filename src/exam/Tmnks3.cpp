@@ -14,6 +14,7 @@
 #include "exam/logic/ExamLogic.h"
 #include "exam/logic/PaperWalk.h"
 #include "ui/MessageBox.h"
+#include "ui/QuestionNote.h"
 #include "ui/logic/Placement.h"
 #include "ui_Tmnks3.h"
 
@@ -37,6 +38,9 @@ std::optional<quint32> &randomSeed()
     static std::optional<quint32> seed;
     return seed;
 }
+
+// After a failure the panel says what happened and how to go on.
+const QString kRedoHint = QStringLiteral("按“重做本题”可以重新打开这道题。");
 
 QRect screenRect()
 {
@@ -78,6 +82,7 @@ Tmnks3::Tmnks3(int paper, QWidget *parent)
     ui->Panel2->setGeometry(places.questionPanel);
     ui->Panel1->setGeometry(rect());
     ui->Panel3->setGeometry(places.selectionPanel);
+    m_note = new velmora::ui::QuestionNote(ui->Panel2);
 }
 
 Tmnks3::~Tmnks3()
@@ -138,6 +143,7 @@ bool Tmnks3::FormCreate()
     ui->Panel1->winId();
     m_loader = exam::loaderFactory()(*m_bank, ui->Panel2);
     connect(m_loader.get(), &exam::QuestionLoader::finished, this, &Tmnks3::questionShown);
+    connect(m_loader.get(), &exam::QuestionLoader::ended, this, &Tmnks3::questionEnded);
     const data::PaperQuestion &first = paper.first();
     js = first.number();
     loadQuestion(js, Switch::First);
@@ -226,6 +232,7 @@ bool Tmnks3::resume(const exam::ExamState &state)
     ui->Panel1->winId();
     m_loader = exam::loaderFactory()(*m_bank, ui->Panel2);
     connect(m_loader.get(), &exam::QuestionLoader::finished, this, &Tmnks3::questionShown);
+    connect(m_loader.get(), &exam::QuestionLoader::ended, this, &Tmnks3::questionEnded);
     loadQuestion(js, Switch::First);
 
     makeToolbar(places.toolbar);
@@ -263,8 +270,12 @@ bool Tmnks3::loadQuestion(int number, Switch kind)
         return false;
     m_switch = kind;
     dd = 0;
-    if (m_loader->start(QString::number(number)))
+    if (m_loader->start(QString::number(number))) {
+        // Said only if the program is slow to come: a quick one shows no flicker.
+        if (m_loader->busy())
+            m_note->opening(QStringLiteral("正在打开试题，请稍候……"));
         return true;
+    }
     // Refused: another start runs, and its end releases the guard.
     return false;
 }
@@ -273,6 +284,11 @@ void Tmnks3::questionShown(bool shown)
 {
     const Switch kind = std::exchange(m_switch, Switch::None);
     dd = 1;
+    const QString message = shown ? QString() : m_loader->lastMessage();
+    if (message.isEmpty())
+        m_note->settle();
+    else
+        m_note->say(message + QStringLiteral("\n\n") + kRedoHint);
     if (m_stage == Stage::Finished)
         return;
     if (m_stage == Stage::Result) {
@@ -282,8 +298,8 @@ void Tmnks3::questionShown(bool shown)
     }
     if (m_toolbar)
         m_toolbar->raise();
-    if (!shown && !m_loader->lastMessage().isEmpty())
-        MessageBox::warning(this, m_loader->lastMessage());
+    if (!message.isEmpty())
+        MessageBox::warning(this, message);
     if (kind == Switch::Step) {
         Timer1->start();
     } else if (kind == Switch::Grid && m_toolbar
@@ -291,6 +307,13 @@ void Tmnks3::questionShown(bool shown)
         m_toolbar->show();
         m_toolbar->raise();
     }
+}
+
+void Tmnks3::questionEnded()
+{
+    if (m_stage == Stage::Finished || m_stage == Stage::Result)
+        return;
+    m_note->say(QStringLiteral("这道题的试题程序意外退出了。\n\n") + kRedoHint);
 }
 
 bool Tmnks3::overlayVisible() const
@@ -414,6 +437,11 @@ void Tmnks3::step(int delta)
 void Tmnks3::redo()
 {
     if (dd != 1)
+        return;
+    // The restarted question is untouched: its earlier answer no longer
+    // counts, and only what is done now sets the mark again.
+    const qint64 id = m_state.questions.value(m_state.position - 1);
+    if (!guarded(this, [&] { data::clearExamMark(*m_bank, id); }))
         return;
     loadQuestion(js, Switch::Redo);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 namespace Ui { class Tmnks3; }
+namespace velmora::ui { class QuestionNote; }
 class QTimer;
 class HandInPrompt;
 class Tmnks4;
@@ -50,6 +51,8 @@ public:
     velmora::data::Bank &ADOConnection1() { return *m_bank; }
     Tmnks4 *toolbar() const { return m_toolbar; }
     QWidget *questionPanel() const;
+    // What the question panel says while no question is in it.
+    velmora::ui::QuestionNote *questionNote() const { return m_note; }
     QTimer *Timer1 = nullptr; // one second, re-enables "上一题"/"下一题"
 
     // The toolbar's requests.
@@ -100,6 +103,8 @@ private:
     // The end of a switch: the candidate is told of a failure, the toolbar
     // comes back; after the hand-in or the time-out the program goes again.
     void questionShown(bool shown);
+    // The question's program ended by itself while it was on screen.
+    void questionEnded();
 
     // Shows the question at `position` of `paper`: marks it visited, puts its
     // number and text on the toolbar and starts its program.
@@ -128,6 +133,7 @@ private:
     std::unique_ptr<velmora::data::Bank> m_bank;
     std::unique_ptr<velmora::exam::QuestionLoader> m_loader;
     Tmnks4 *m_toolbar = nullptr;
+    velmora::ui::QuestionNote *m_note = nullptr;
     QList<QPointer<HandInPrompt>> m_prompts;
     QPointer<Tmnksts4> m_result;
     velmora::exam::ExamState m_state;

@@ -1,5 +1,6 @@
 #include "exam/Tmnksczts.h"
 
+#include "exam/DialogFrame.h"
 #include "exam/logic/ExamLogic.h"
 #include "ui_Tmnksczts.h"
 
@@ -12,8 +13,8 @@ Tmnksczts::Tmnksczts(QWidget *parent)
     : QDialog(parent), ui(new Ui::Tmnksczts)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(361, 351);
+    velmora::exam::frameDialog(this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &Tmnksczts::BitBtn1Click);
 }

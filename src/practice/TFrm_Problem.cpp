@@ -8,6 +8,7 @@
 #include "practice/logic/ProblemGrid.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
+#include "ui/QuestionNote.h"
 #include "ui/WindowChrome.h"
 #include "ui_TFrm_Problem.h"
 
@@ -28,6 +29,8 @@ namespace {
 const QSize kQuestionWindowSize(817, 639);
 constexpr int kShowHidden = 0;
 const QString kLaunchFailed = QStringLiteral("调用试题失败！！！");
+// Between the parts of "第 n 题，共 N 题", as the design spaces its words.
+constexpr int kPositionGap = 6;
 } // namespace
 
 TFrm_Problem::TFrm_Problem(QWidget *parent)
@@ -50,8 +53,9 @@ TFrm_Problem::TFrm_Problem(QWidget *parent)
     connect(m_host.get(), &QuestionHost::finished, this, [this](Outcome outcome) { pageLoaded(int(outcome)); },
             Qt::QueuedConnection);
 
-    for (const QLabel *label : {ui->Label5, ui->Label6, ui->Label7, ui->Label8, ui->Label9})
-        m_positionWidths << label->width();
+    // In the question's place, under its panel, which is hidden while a page changes.
+    m_note = new velmora::ui::QuestionNote(this, ui->Pnl_Problem_Lx->geometry());
+    m_note->stackUnder(ui->Pnl_Problem_Lx);
 
     connect(ui->Btn_prior, &QPushButton::clicked, this, &TFrm_Problem::Btn_priorClick);
     connect(ui->btn_next, &QPushButton::clicked, this, &TFrm_Problem::btn_nextClick);
@@ -155,18 +159,18 @@ void TFrm_Problem::setPageNumber(const QString &page)
     layOutPositionLine();
 }
 
-// The labels keep their designed places while the numbers fit them; a
-// longer number widens its label and moves what follows to the right.
+// Each part as wide as its text, one gap between parts: numbers of any
+// length sit evenly between the words.
 void TFrm_Problem::layOutPositionLine()
 {
     const QList<QLabel *> line{ui->Label5, ui->Label6, ui->Label7, ui->Label8, ui->Label9};
     int x = line.first()->x();
-    for (int i = 0; i < line.size(); ++i) {
-        QLabel *label = line.at(i);
+    for (QLabel *label : line) {
         label->ensurePolished();
-        const int width = qMax(m_positionWidths.value(i), label->sizeHint().width());
-        label->setGeometry(x, label->y(), width, label->height());
-        x += width;
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        // The gap belongs to the label, so a glyph reaching past its advance is not cut.
+        label->setGeometry(x, label->y(), width + kPositionGap, label->height());
+        x += width + kPositionGap;
     }
 }
 
@@ -202,8 +206,14 @@ void TFrm_Problem::gotoPage(int n)
     m_previousText = ui->RichEdit1->toPlainText();
     m_previousPage = ui->Label6->text();
     showPosition(QStringLiteral("  ") + m_question->ti, n);
-    if (!m_host->start(m_question->th))
+    // The grid follows the text at once, not when the program has come.
+    markCurrentButton();
+    if (!m_host->start(m_question->th)) {
         endPage(n, false, QString(), false);
+        return;
+    }
+    if (m_host->busy())
+        m_note->opening(QStringLiteral("正在打开试题，请稍候……"));
 }
 
 void TFrm_Problem::pageLoaded(int result)
@@ -242,6 +252,10 @@ void TFrm_Problem::pageLoaded(int result)
 void TFrm_Problem::endPage(int page, bool embedded, const QString &message, bool databaseError)
 {
     markCurrentButton();
+    if (message.isEmpty())
+        m_note->settle();
+    else
+        m_note->say(message);
     if (!message.isEmpty()) {
         QPointer<TFrm_Problem> self(this);
         if (databaseError)

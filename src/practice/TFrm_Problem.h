@@ -15,6 +15,7 @@
 namespace Ui { class TFrm_Problem; }
 namespace velmora::data { class Bank; }
 namespace velmora::host { class QuestionHost; }
+namespace velmora::ui { class QuestionNote; }
 class QPushButton;
 
 class TFrm_Problem : public QWidget {   // 1022x708 frameless window
@@ -39,6 +40,8 @@ public:
     velmora::host::QuestionHost *questionHost() const { return m_host.get(); }
     // The row of the question shown, as last read (none before the first page).
     const std::optional<velmora::data::PracticeQuestion> &currentQuestion() const { return m_question; }
+    // What the question's place says while no question is in it.
+    velmora::ui::QuestionNote *questionNote() const { return m_note; }
 
 public slots:
     // Shows question n of the list: reads its row again, starts its program
@@ -76,12 +79,13 @@ private:
     void markCurrentButton();
     void showPosition(const QString &text, int page);
     void setPageNumber(const QString &page);
-    // "第 n 题，共 N 题" fitted to its numbers.
+    // "第 n 题，共 N 题", evenly spaced whatever the numbers.
     void layOutPositionLine();
 
     Ui::TFrm_Problem *ui;
     std::unique_ptr<velmora::data::Bank> m_bank;   // ADOConnection1
     std::unique_ptr<velmora::host::QuestionHost> m_host;
+    velmora::ui::QuestionNote *m_note = nullptr;
     QList<QPushButton *> m_grid;                    // Dy_panel1 .. Dy_panelN
     QStringList m_ths;
     int m_start = 1;
@@ -91,7 +95,6 @@ private:
     bool m_closing = false;
     QString m_previousText;   // what the page change replaced, for a failed start
     QString m_previousPage;
-    QList<int> m_positionWidths; // Label5..Label9 as designed
 };
 
 extern QPointer<TFrm_Problem> Frm_Problem;

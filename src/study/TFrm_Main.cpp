@@ -163,6 +163,10 @@ void TFrm_Main::showModule(int module)
 
 void TFrm_Main::showChapter(const QString &chapter)
 {
+    // The chapter's own list, whole: a search or a filter left from before
+    // would not be what the list shows.
+    ui->edtSelectContent->clear();
+    m_filter1->button(0)->setChecked(true);
     // Shown anew it opens the module itself; already on screen it is switched.
     const bool onScreen = isVisible();
     showModule(1);

@@ -27,7 +27,8 @@ public:
     // Shows the screen with `module` in front (1 chapters, 2 exam room,
     // 3 favourites, 4 error book); every showing runs FormShow.
     void showModule(int module);
-    // Chapter practice with `chapter` selected (the first chapter when it is not listed).
+    // Chapter practice with `chapter` selected (the first chapter when it is
+    // not listed), its whole list shown: no search, no filter.
     void showChapter(const QString &chapter);
     TExamRoom *examRoom() const { return m_examRoom; }
 

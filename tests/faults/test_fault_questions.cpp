@@ -21,6 +21,7 @@
 #include "study/QuestionListView.h"
 #include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
+#include "ui/QuestionNote.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,6 +85,7 @@ private slots:
     void cleanup();
 
     void examPaperOfMisbehavingPrograms();
+    void examQuestionWhoseProgramDies();
     void practiceViewerOfMisbehavingPrograms();
 
 private:
@@ -96,7 +98,11 @@ private:
         std::function<int()> current;  // the question on screen
         std::function<bool()> idle;    // no question switch runs
         QString prefix;                // what the screen says before the contract's reason
+        velmora::ui::QuestionNote *note = nullptr; // what the question's place says
+        QString hint;                  // what the note says after the reason
     };
+    // Paper 1 started through the login, question 1 on screen.
+    Tmnks3 *enterExam();
     // From question 1 through the whole paper, then back and forth once.
     void walk(const Screen &screen);
     // Fake programs that still run, by question.
@@ -201,11 +207,16 @@ void TestFaultQuestions::walk(const Screen &screen)
         PaintCounter counter(screen.window);
         // While a program is awaited, the candidate clicks on: nothing else starts.
         int clicksDuringWait = 0;
+        QString saidDuringWait = QStringLiteral("-");
         if (q.mode.first() == QLatin1String("never-write")) {
             QTimer::singleShot(300, screen.next, [&] {
                 ++clicksDuringWait;
                 screen.next->click();
                 screen.previous->click();
+            });
+            // A second into the wait the place of the question says it is opening.
+            QTimer::singleShot(velmora::ui::QuestionNote::kOpeningDelayMs + 400, screen.next, [&] {
+                saidDuringWait = screen.note->isVisible() ? screen.note->text() : QString();
             });
         }
         QElapsedTimer took;
@@ -218,8 +229,10 @@ void TestFaultQuestions::walk(const Screen &screen)
               elapsed, counter.paints, qPrintable(messages.join(" | ").replace('\n', ' ')));
 
         QCOMPARE(screen.current(), q.th.toInt());
-        if (q.mode.first() == QLatin1String("never-write"))
+        if (q.mode.first() == QLatin1String("never-write")) {
             QCOMPARE(clicksDuringWait, 1);
+            QCOMPARE(saidDuringWait, QStringLiteral("正在打开试题，请稍候……"));
+        }
         // Never two at once: the previous program is gone, whatever it did
         // (a killed one may take a moment to be reaped).
         QTRY_VERIFY2_WITH_TIMEOUT(running().size() <= 1, qPrintable(running().join(',')), 3000);
@@ -231,11 +244,15 @@ void TestFaultQuestions::walk(const Screen &screen)
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
             QCOMPARE(embedded(screen.panel), 1);
             QCOMPARE(running(), QStringList{q.th});
+            QVERIFY(!screen.note->isVisible());
         } else if (q.message == "?") {
             QVERIFY(messages.size() <= 1);
             QVERIFY(embedded(screen.panel) + messages.size() == 1 || running().isEmpty());
         } else {
             QCOMPARE(messages, QStringList{screen.prefix + q.message});
+            // The place of the question keeps saying it once the box is gone.
+            QVERIFY(screen.note->isVisible());
+            QCOMPARE(screen.note->text(), screen.prefix + q.message + screen.hint);
             QCOMPARE(embedded(screen.panel), 0);
             QTRY_VERIFY2_WITH_TIMEOUT(running().isEmpty(), qPrintable(running().join(',')), 3000);
         }
@@ -258,15 +275,24 @@ void TestFaultQuestions::walk(const Screen &screen)
     QVERIFY(MessageBox::takeRecorded().isEmpty());
 }
 
-void TestFaultQuestions::examPaperOfMisbehavingPrograms()
+Tmnks3 *TestFaultQuestions::enterExam()
 {
     Frm_Navigation->show();
     Frm_Navigation->Img_mnkcClick();
     Frm_Main->findChild<QPushButton *>(QStringLiteral("W7SpeedButton5"))->click();
-    QVERIFY(mnksLogin);
+    if (!mnksLogin)
+        return nullptr;
     mnksLogin->Image2Click();
-    QTRY_VERIFY_WITH_TIMEOUT(mnks3 && mnks3->isVisible() && mnks4, 20000);
-    Tmnks3 *exam = mnks3;
+    QDeadlineTimer deadline(20000);
+    while (!(mnks3 && mnks3->isVisible() && mnks4) && !deadline.hasExpired())
+        QTest::qWait(20);
+    return mnks3 && mnks4 ? mnks3.data() : nullptr;
+}
+
+void TestFaultQuestions::examPaperOfMisbehavingPrograms()
+{
+    Tmnks3 *exam = enterExam();
+    QVERIFY(exam);
 
     Screen screen;
     screen.window = exam;
@@ -275,6 +301,8 @@ void TestFaultQuestions::examPaperOfMisbehavingPrograms()
     screen.previous = mnks4->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
     screen.current = [exam] { return exam->js; };
     screen.idle = [exam] { return exam->dd == 1; };
+    screen.note = exam->questionNote();
+    screen.hint = QStringLiteral("\n\n按“重做本题”可以重新打开这道题。");
     walk(screen);
     if (QTest::currentTestFailed())
         return;
@@ -287,6 +315,38 @@ void TestFaultQuestions::examPaperOfMisbehavingPrograms()
     QTRY_VERIFY_WITH_TIMEOUT(running().isEmpty(), 10000);
     QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("考试时间到,强制交卷!")});
     QVERIFY(Frm_Main->isVisible());
+}
+
+// The program of the question on screen crashes while the candidate works:
+// the panel says so, and 重做本题 brings the question back.
+void TestFaultQuestions::examQuestionWhoseProgramDies()
+{
+    Tmnks3 *exam = enterExam();
+    QVERIFY(exam);
+    QTRY_VERIFY_WITH_TIMEOUT(exam->dd == 1 && embedded(exam->questionPanel()) == 1, 20000);
+    velmora::ui::QuestionNote *note = exam->questionNote();
+    QVERIFY(!note->isVisible());
+    const qint64 pid = fakeQuestionMark(m_folder->path(), "1", "pid").toLongLong();
+    QVERIFY(platform::isProcessAlive(pid));
+
+    QVERIFY(platform::killProcess(pid));
+    QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 5000);
+    QCOMPARE(note->text(), QStringLiteral("这道题的试题程序意外退出了。\n\n按“重做本题”可以重新打开这道题。"));
+    QCOMPARE(embedded(exam->questionPanel()), 0);
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+
+    mnks4->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click(); // 重做本题
+    QTRY_VERIFY_WITH_TIMEOUT(exam->dd == 1 && embedded(exam->questionPanel()) == 1, 20000);
+    QCOMPARE(exam->js, 1);
+    QVERIFY(!note->isVisible());
+    QCOMPARE(running(), QStringList{"1"});
+    QVERIFY(fakeQuestionMark(m_folder->path(), "1", "pid").toLongLong() != pid);
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+
+    exam->timeUp();
+    exam->resultScreen()->RzBitBtn3Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!mnks3, 10000);
+    MessageBox::takeRecorded();
 }
 
 void TestFaultQuestions::practiceViewerOfMisbehavingPrograms()
@@ -306,6 +366,7 @@ void TestFaultQuestions::practiceViewerOfMisbehavingPrograms()
     screen.previous = viewer->findChild<QPushButton *>(QStringLiteral("Btn_prior"));
     screen.current = [viewer] { return viewer->currentQuestion() ? viewer->currentQuestion()->th.toInt() : 0; };
     screen.idle = [viewer] { return viewer->if_exit == 1; };
+    screen.note = viewer->questionNote();
     screen.prefix = QStringLiteral("调用试题失败！！！\n");
     walk(screen);
     if (QTest::currentTestFailed())

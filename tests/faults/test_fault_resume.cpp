@@ -193,6 +193,7 @@ private:
     // Totals for the record.
     int m_checks = 0;
     int m_kills = 0, m_offered = 0, m_timedOutAtStart = 0, m_scoredBeforeKill = 0, m_landedOnly = 0, m_resumed = 0, m_handedIn = 0;
+    qint64 m_mostCharged = 0; // exam time a resumed exam lost to the interruption, at most
 };
 
 void TestFaultResume::initTestCase()
@@ -337,12 +338,15 @@ void TestFaultResume::killedAndStartedAgain()
             }
             QVERIFY2(allowed.contains(r.at(0)), qPrintable(where + QStringLiteral(" resumed on ") + r.at(0)));
             // Time: never more left than at the crash, never less than none,
-            // within a save interval of it.
+            // and no more charged than the README promises (the kill lands a
+            // little after the moment the parent takes for it).
             const qint64 resumedElapsed = r.at(2).toLongLong();
             const qint64 crashElapsed = e0 + killAt;
+            constexpr qint64 kPromisedChargeMs = 5000;
             QVERIFY2(resumedElapsed >= crashElapsed, qPrintable(where + QStringLiteral(" elapsed %1").arg(resumedElapsed)));
-            QVERIFY2(resumedElapsed <= crashElapsed + velmora::exam::kSaveIntervalMs + 1500,
+            QVERIFY2(resumedElapsed <= crashElapsed + kPromisedChargeMs + 1500,
                      qPrintable(where + QStringLiteral(" elapsed %1").arg(resumedElapsed)));
+            m_mostCharged = qMax(m_mostCharged, resumedElapsed - crashElapsed);
             QVERIFY(r.at(3).toInt() >= 0);
         } else if (wasOffered) {
             ++m_handedIn;
@@ -377,6 +381,7 @@ void TestFaultResume::cleanupTestCase()
           "scored before the kill (%d of them with the state still there)",
           m_kills, m_offered, m_resumed, m_handedIn, m_timedOutAtStart, m_scoredBeforeKill, m_landedOnly);
     qInfo("integrity_check of the bank after a kill: %d run, all ok; records readable after every kill", m_checks);
+    qInfo("most exam time charged to a resumed exam for its interruption: %lld ms", m_mostCharged);
 }
 
 int main(int argc, char **argv)

@@ -161,7 +161,7 @@ void TestExamResume::resumedWhereItWas()
     QCOMPARE(exam->js, 203);
     QCOMPARE(m_log->events, QStringList{"load 203"});
     QCOMPARE(mnks4->windowTitle(), QStringLiteral("第3题"));
-    // 7:20 used at the save, plus the save interval: 7:30 used, "43" shown.
+    // 7:20 used at the save, plus the save interval: 7:25 used, "43" shown.
     QCOMPARE(mnks4->countdown().remainingMinutes(), 43);
     QCOMPARE(mnks4->countdown().elapsedMs(), 7 * 60000 + 20000 + exam::kSaveIntervalMs);
     // Visits and the flag are as they were; answers count.

@@ -18,9 +18,11 @@
 #include "exam/Tmnksts4.h"
 #include "exam/logic/ExamLogic.h"
 #include "ui/MessageBox.h"
+#include "ui/QuestionNote.h"
 #include "ui/logic/Placement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -42,8 +44,10 @@ private slots:
     void cleanup();
     void assemblyOpensQuestionOne();
     void failedLaunchIsReportedAndTheExamGoesOn();
+    void questionPanelSaysWhatGoesOn();
     void previousAndNextAtTheEnds();
     void flagAndRedo();
+    void redoTakesBackTheAnswer();
     void selectionGrid();
     void gridJumpToCurrentRestarts();
     void inputMethodMenu();
@@ -177,9 +181,51 @@ void TestExamWindow::failedLaunchIsReportedAndTheExamGoesOn()
     QVERIFY(exam);
     QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("试题程序没有响应：24")});
     QVERIFY(mnks4->isVisible());
+    // The panel keeps saying what happened, and how to go on.
+    ui::QuestionNote *note = exam->questionNote();
+    QVERIFY(note->isVisibleTo(exam));
+    QCOMPARE(note->text(), QStringLiteral("试题程序没有响应：24\n\n按“重做本题”可以重新打开这道题。"));
     // "重做本题" tries again.
     button(mnks4, "BitBtn3")->click();
     QCOMPARE(m_log->current, QStringLiteral("24"));
+    QVERIFY(!note->isVisibleTo(exam));
+}
+
+void TestExamWindow::questionPanelSaysWhatGoesOn()
+{
+    FakeQuestionLoader *loader = nullptr;
+    FakeQuestionLoader::install(m_log, &loader);
+    Tmnks3 *exam = openExam(7);
+    QVERIFY(exam && loader);
+    ui::QuestionNote *note = exam->questionNote();
+    QVERIFY(!note->isVisibleTo(exam));
+
+    // The program on screen crashes: the panel says so at once.
+    loader->endCurrent();
+    QVERIFY(note->isVisibleTo(exam));
+    QCOMPARE(note->text(), QStringLiteral("这道题的试题程序意外退出了。\n\n按“重做本题”可以重新打开这道题。"));
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
+
+    // 重做本题 with a program slow to come: nothing at first, after a second
+    // the panel says the question is opening; once it is there, nothing.
+    QElapsedTimer waited;
+    m_log->duringWait = [&](const QString &) {
+        waited.start();
+        QVERIFY(!note->isVisibleTo(exam));
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisibleTo(exam), 5000);
+        QVERIFY(waited.elapsed() >= ui::QuestionNote::kOpeningDelayMs - 50);
+        QCOMPARE(note->text(), QStringLiteral("正在打开试题，请稍候……"));
+    };
+    button(mnks4, "BitBtn3")->click();
+    QTRY_COMPARE(m_log->current, QStringLiteral("24"));
+    QVERIFY(waited.isValid());
+    QVERIFY(!note->isVisibleTo(exam));
+
+    // A quick switch says nothing, not even later.
+    button(mnks4, "BitBtn2")->click();
+    QCOMPARE(m_log->current, QStringLiteral("21"));
+    QVERIFY(!note->waiting());
+    QVERIFY(!note->isVisibleTo(exam));
 }
 
 void TestExamWindow::previousAndNextAtTheEnds()
@@ -244,6 +290,32 @@ void TestExamWindow::flagAndRedo()
     exam->Timer1Timer();
     button(mnks4, "BitBtn1")->click();
     QCOMPARE(mnks4->questionText(), QStringLiteral("要求:\n  题目21\n     (已标识)"));
+}
+
+void TestExamWindow::redoTakesBackTheAnswer()
+{
+    QPointer<Tmnks3> exam = openExam(7);
+    // Question 1 (th 24) and question 2 (th 21) answered right.
+    m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th IN ('24', '21')");
+    // 重做本题 on question 1: its program starts afresh and nothing is done in it.
+    button(mnks4, "BitBtn3")->click();
+    QCOMPARE(m_log->events.mid(m_log->events.size() - 2), (QStringList{"close 24", "load 24"}));
+    QCOMPARE(field("24", "ks"), QString());
+    QCOMPARE(field("21", "ks"), QStringLiteral("1"));
+    // Redone and answered again: the new work counts.
+    m_log->onLoad = [this](const QString &th) { m_folder->bank().run("UPDATE sbsti SET ks = '1' WHERE th = ?", {th}); };
+    button(mnks4, "BitBtn2")->click();
+    exam->Timer1Timer();
+    button(mnks4, "BitBtn3")->click();
+    QCOMPARE(field("21", "ks"), QStringLiteral("1"));
+    m_log->onLoad = nullptr;
+
+    handInSteps(3);
+    QVERIFY(exam->resultScreen());
+    QStringList wrong;
+    for (const QVariantList &row : m_folder->bank().rows("SELECT th FROM sbsti WHERE xz = '1' ORDER BY id"))
+        wrong << row.at(0).toString();
+    QCOMPARE(wrong, (QStringList{"24", "25", "22", "23"}));
 }
 
 void TestExamWindow::selectionGrid()
@@ -363,6 +435,18 @@ void TestExamWindow::smallDialogs()
     // The sample file number, as the transfer card draws it.
     QCOMPARE(mnksksxx->findChild<QLabel *>("Label1")->text(), exam::sampleFileNumber());
     QCOMPARE(exam::sampleFileNumber().size(), 15);
+    // Both numbers whole on the card's lines, which end 9 pixels inside its
+    // right edge (the 18-digit ID ran past the edge).
+    const QWidget *cardPicture = mnksksxx->findChild<QWidget *>("Image1");
+    for (const char *name : {"Label1", "Label2"}) {
+        auto *number = mnksksxx->findChild<QLabel *>(name);
+        number->ensurePolished();
+        QVERIFY(number->isVisibleTo(mnksksxx));
+        QVERIFY2(number->x() + number->fontMetrics().horizontalAdvance(number->text()) <= cardPicture->geometry().right() - 8,
+                 name);
+        QVERIFY(number->font().pixelSize() >= 8);
+    }
+    QCOMPARE(mnksksxx->findChild<QLabel *>("Label2")->text().size(), 18);
     button(mnksksxx, "BitBtn1")->click();
     QVERIFY(!mnksksxx->isVisible());
 

@@ -2,6 +2,7 @@
 // opens, the numbered grid, the position line, the first/last messages, the
 // favourite mark, the band that moves it, and pages whose question program
 // is missing. Embedding needs an X display: tests/x11/test_practice_viewer.
+#include "FakeQuestion.h"
 #include "FixtureBank.h"
 
 #include "practice/TFrm_Problem.h"
@@ -37,6 +38,8 @@ private slots:
     void layout_data();
     void layout();
     void positionLineFitsLongLists();
+    void positionLineIsEven_data();
+    void positionLineIsEven();
     void openingClearsHandlesAndBuildsTheGrid();
     void pageWithoutProgram();
     void firstAndLastMessages();
@@ -122,10 +125,11 @@ void TestPracticeViewer::layout_data()
     QTest::newRow("column") << "Panel2" << QRect(2, 108, 220, 598) << "";
     QTest::newRow("question text") << "RichEdit1" << QRect(2 + 4, 108 + 32, 213, 209) << "";
     QTest::newRow("第") << "Label5" << QRect(2 + 41, 108 + 260, -1, -1) << QStringLiteral("第");
-    QTest::newRow("n") << "Label6" << QRect(2 + 61, 108 + 260, -1, -1) << "";
-    QTest::newRow("题，共") << "Label7" << QRect(2 + 78, 108 + 260, -1, -1) << QStringLiteral("题，共");
-    QTest::newRow("N") << "Label8" << QRect(2 + 126, 108 + 260, -1, -1) << "7";
-    QTest::newRow("题") << "Label9" << QRect(2 + 148, 108 + 260, -1, -1) << QStringLiteral("题");
+    // The rest of the line follows its numbers (positionLineIsEven): x -1.
+    QTest::newRow("n") << "Label6" << QRect(-1, 108 + 260, -1, -1) << "";
+    QTest::newRow("题，共") << "Label7" << QRect(-1, 108 + 260, -1, -1) << QStringLiteral("题，共");
+    QTest::newRow("N") << "Label8" << QRect(-1, 108 + 260, -1, -1) << "7";
+    QTest::newRow("题") << "Label9" << QRect(-1, 108 + 260, -1, -1) << QStringLiteral("题");
     QTest::newRow("grid") << "ScrollBox1" << QRect(2 + 4, 108 + 331, 212, 151) << "";
     QTest::newRow("previous") << "Btn_prior" << QRect(2 + 5, 108 + 497, 102, 33) << QStringLiteral("上一题");
     QTest::newRow("next") << "btn_next" << QRect(2 + 113, 108 + 498, 102, 33) << QStringLiteral("下一题");
@@ -145,7 +149,10 @@ void TestPracticeViewer::layout()
 
     QWidget *control = find<QWidget>(name);
     const QRect at(control->mapTo(m_viewer.data(), QPoint(0, 0)), control->size());
-    QCOMPARE(at.topLeft(), place.topLeft());
+    if (place.x() >= 0)
+        QCOMPARE(at.topLeft(), place.topLeft());
+    else
+        QCOMPARE(at.y(), place.y());
     if (place.width() >= 0)
         QCOMPARE(at.size(), place.size());
     // Nothing of the control lies outside the window.
@@ -174,6 +181,46 @@ void TestPracticeViewer::positionLineFitsLongLists()
             QVERIFY(label->x() >= line.at(i - 1)->geometry().right() + 1);
     }
     QVERIFY(find<QWidget>("Panel2")->rect().contains(line.last()->geometry()));
+}
+
+void TestPracticeViewer::positionLineIsEven_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("one digit of 7") << 7 << QList<int>{5};
+    QTest::newRow("331 questions") << 331 << QList<int>{5, 50, 331};
+    QTest::newRow("12 questions") << 12 << QList<int>{9, 10};
+}
+
+// "第 n 题，共 N 题": the same gap on either side of every number, whatever
+// its length ("第 50题" and "共 331题" were cramped, "第 5 题" was not).
+void TestPracticeViewer::positionLineIsEven()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, pages);
+    for (int i = 13; i <= count; ++i)
+        m_folder->addQuestion(QString::number(i), QStringLiteral("第%1题的要求").arg(i), QStringLiteral("第一章"));
+    // Programs that end at once: the page shows its position and fails quickly.
+    for (int page : pages)
+        installFakeQuestion(m_folder->path(), QString::number(page), {QStringLiteral("exit-before-handle")});
+    open(count, pages.first());
+    for (int page : pages) {
+        if (page != m_viewer->CurrentPage)
+            change([&] { m_viewer->gotoPage(page); });
+        const QList<QLabel *> line{find<QLabel>("Label5"), find<QLabel>("Label6"), find<QLabel>("Label7"),
+                                   find<QLabel>("Label8"), find<QLabel>("Label9")};
+        QCOMPARE(line.at(1)->text(), QString::number(page));
+        QCOMPARE(line.at(3)->text(), QString::number(count));
+        QCOMPARE(line.first()->x(), 41);
+        QList<int> gaps;
+        for (int i = 0; i + 1 < line.size(); ++i)
+            gaps << line.at(i + 1)->x() - (line.at(i)->x() + line.at(i)->fontMetrics().horizontalAdvance(line.at(i)->text()));
+        QVERIFY2(gaps.at(0) > 0 && gaps == QList<int>(gaps.size(), gaps.at(0)),
+                 qPrintable(QStringLiteral("page %1: gaps %2").arg(page).arg(
+                     [&] { QStringList t; for (int g : gaps) t << QString::number(g); return t.join(QLatin1Char(' ')); }())));
+        QVERIFY(find<QWidget>("Panel2")->rect().contains(line.last()->geometry()));
+    }
+    MessageBox::takeRecorded();
 }
 
 void TestPracticeViewer::openingClearsHandlesAndBuildsTheGrid()

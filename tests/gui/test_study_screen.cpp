@@ -136,6 +136,8 @@ private slots:
     void clickingTheSelectedChapterReloadsIt();
     void switchingModulesKeepsEachPanel();
     void reopeningResetsChapterButKeepsRadioItem();
+    void chapterAskedForShowsItsWholeList_data();
+    void chapterAskedForShowsItsWholeList();
     void relearningEmptiesTheChapterStatus();
     void markedModules_data();
     void markedModules();
@@ -358,6 +360,43 @@ void TestStudyScreen::reopeningResetsChapterButKeepsRadioItem()
     QCOMPARE(numbersShown("ListView1"), (QStringList{"3", "1", "2", "5", "4"}));
     QCOMPARE(checkedFilter("RzRadioGroup1"), 1);
     QCOMPARE(text("Lbl_Alreaddy"), QStringLiteral("已完成：3题"));   // recomputed
+}
+
+void TestStudyScreen::chapterAskedForShowsItsWholeList_data()
+{
+    QTest::addColumn<QString>("chapter");
+    QTest::addColumn<bool>("onScreen");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList first{"3", "1", "2", "5", "4"};
+    const QStringList second{"9", "10", "100", "11", "12"};
+    QTest::newRow("first chapter, screen hidden") << kFirst << false << first;
+    QTest::newRow("first chapter, screen shown") << kFirst << true << first;
+    QTest::newRow("second chapter, screen hidden") << kSecond << false << second;
+    QTest::newRow("second chapter, screen shown") << kSecond << true << second;
+}
+
+// 练习本章 of the history window: the chapter's list, not what a search or
+// a filter left in the boxes.
+void TestStudyScreen::chapterAskedForShowsItsWholeList()
+{
+    QFETCH(QString, chapter);
+    QFETCH(bool, onScreen);
+    QFETCH(QStringList, numbers);
+    open(1);
+    pickFilter("RzRadioGroup1", 2);
+    find<QLineEdit>("edtSelectContent")->setText(QStringLiteral("排序"));
+    click("W7SpeedButton4");
+    QCOMPARE(numbersShown("ListView1"), QStringList{"12"});
+    if (!onScreen)
+        Frm_Main->hide();
+
+    Frm_Main->showChapter(chapter);
+    QVERIFY(Frm_Main->isVisible());
+    QCOMPARE(find<QListWidget>("ListBox1")->currentItem()->text().trimmed(), chapter);
+    QCOMPARE(find<QLineEdit>("edtSelectContent")->text(), QString());
+    QCOMPARE(checkedFilter("RzRadioGroup1"), 0);
+    QCOMPARE(numbersShown("ListView1"), numbers);
+    QVERIFY(MessageBox::takeRecorded().isEmpty());
 }
 
 void TestStudyScreen::relearningEmptiesTheChapterStatus()

@@ -69,13 +69,25 @@ public:
         m_log->current.clear();
     }
     bool busy() const override { return m_busy; }
+    // The question on screen crashes: its program is gone.
+    void endCurrent()
+    {
+        if (m_log->current.isEmpty())
+            return;
+        m_log->events << QStringLiteral("ended ") + m_log->current;
+        emit ended();
+    }
     QString lastMessage() const override { return m_message; }
 
-    // Makes every exam window use a fake that writes to `log`.
-    static void install(const std::shared_ptr<FakeQuestionLog> &log)
+    // Makes every exam window use a fake that writes to `log`; `made`, when
+    // given, names the latest one.
+    static void install(const std::shared_ptr<FakeQuestionLog> &log, FakeQuestionLoader **made = nullptr)
     {
-        velmora::exam::setLoaderFactory([log](velmora::data::Bank &, QWidget *) {
-            return std::make_unique<FakeQuestionLoader>(log);
+        velmora::exam::setLoaderFactory([log, made](velmora::data::Bank &, QWidget *) {
+            auto loader = std::make_unique<FakeQuestionLoader>(log);
+            if (made)
+                *made = loader.get();
+            return loader;
         });
     }
 

@@ -118,6 +118,12 @@ QPoint screenPoint(const QWidget *widget, QPoint where)
 {
     if (where == QPoint(-1, -1))
         where = widget->rect().center();
+    // Where the server shows the window, as a person sees it: Qt hears of a
+    // window manager's placement late, and a frameless window under openbox
+    // can stay at 0,0 in Qt's view while it is shown elsewhere.
+    const QWidget *top = widget->window();
+    if (server().ok && top->internalWinId() && top->devicePixelRatio() == 1.0)
+        return velmora::test::screenOrigin(top->internalWinId()) + widget->mapTo(top, where);
     return widget->mapToGlobal(where);
 }
 
@@ -316,6 +322,43 @@ bool windowManagerRunning()
     free(property);
     free(atom);
     return running;
+}
+
+QPoint screenOrigin(quintptr window)
+{
+    xinput::Server &s = xinput::server();
+    if (!s.ok)
+        return {};
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        s.connection, xcb_translate_coordinates(s.connection, xcb_window_t(window), s.root, 0, 0), nullptr);
+    const QPoint origin = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+    free(reply);
+    return origin;
+}
+
+QList<int> frameExtents(quintptr window)
+{
+    xinput::Server &s = xinput::server();
+    QList<int> extents;
+    if (!s.ok)
+        return extents;
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(s.connection, xcb_intern_atom(s.connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        free(atom);
+        return extents;
+    }
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        s.connection, xcb_get_property(s.connection, 0, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    if (property && xcb_get_property_value_length(property) == 16) {
+        const auto *values = static_cast<const quint32 *>(xcb_get_property_value(property));
+        for (int i = 0; i < 4; ++i)
+            extents << int(values[i]);
+    }
+    free(property);
+    free(atom);
+    return extents;
 }
 
 } // namespace velmora::test

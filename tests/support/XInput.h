@@ -69,6 +69,12 @@ namespace velmora::test {
 
 // True when this test runs under a window manager (the `_openbox` runs).
 bool windowManagerRunning();
+// The frame a window manager drew round top-level `window` (left, right,
+// top, bottom: _NET_FRAME_EXTENTS); empty while it has said nothing.
+QList<int> frameExtents(quintptr window);
+// Where `window`'s top-left corner is on the screen, as the X server says
+// (Qt learns of a manager's move a little later).
+QPoint screenOrigin(quintptr window);
 
 } // namespace velmora::test
 

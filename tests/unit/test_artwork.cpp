@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTool = QStringLiteral(VELMORA_BUILD_DIR "/tools/artwork/velmora-artwork");
@@ -55,6 +57,7 @@ private slots:
     void initTestCase();
     void picture_data();
     void picture();
+    void loginBoxesHaveNoBorder();
 
 private:
     QTemporaryDir m_dir;
@@ -181,6 +184,30 @@ void TestArtwork::picture()
         QVERIFY2(change >= 4.0,
                  qPrintable(QStringLiteral("%1 grey %2 against %3 at rest")
                                 .arg(name).arg(grey).arg(restingGrey)));
+    }
+}
+
+// The login's entry fields have no border: the white boxes under them are
+// set off by the card's tint alone, with no line drawn round them.
+void TestArtwork::loginBoxesHaveNoBorder()
+{
+    const QImage img = QImage(m_first + QStringLiteral("/login_bg.jpg")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!img.isNull());
+    for (const QRect box : {QRect(324, 275, 213, 21), QRect(324, 307, 212, 23)}) {
+        // Inside: white. Just outside, all round: the tint, no darker line.
+        QVERIFY(qGray(img.pixel(box.center())) >= 250);
+        int darkest = 255;
+        for (int ring = 1; ring <= 3; ++ring) {
+            const QRect r = box.adjusted(-ring, -ring, ring - 1, ring - 1);
+            for (int x = r.left(); x <= r.right(); ++x)
+                darkest = std::min({darkest, qGray(img.pixel(x, r.top())), qGray(img.pixel(x, r.bottom()))});
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                darkest = std::min({darkest, qGray(img.pixel(r.left(), y)), qGray(img.pixel(r.right(), y))});
+        }
+        QVERIFY2(darkest >= 215, qPrintable(QStringLiteral("a line round the box at %1,%2: grey %3")
+                                                .arg(box.x()).arg(box.y()).arg(darkest)));
+        // Yet the box stands out from what is round it.
+        QVERIFY(qGray(img.pixel(box.left() - 3, box.center().y())) < 250);
     }
 }
 

@@ -58,9 +58,11 @@ void TestExamState::timeGivenBack_data()
     QTest::addColumn<qint64>("crashedAt"); // the true elapsed time when the shell died
     QTest::addColumn<qint64>("resumed");
     QTest::addColumn<int>("minutesShown");
-    QTest::newRow("crash right after a save") << 0LL << 0LL << 10000LL << 50;
-    QTest::newRow("crash just before the next save") << 60000LL << 69999LL << 70000LL << 49;
-    QTest::newRow("middle of the exam") << 25 * kMinute << 25 * kMinute + 4000 << 25 * kMinute + 10000 << 25;
+    // The README promises at most 5 s charged for an interruption.
+    QTest::newRow("crash right after a save") << 0LL << 0LL << 5000LL << 50;
+    QTest::newRow("crash just before the next save") << 60000LL << 64999LL << 65000LL << 49;
+    QTest::newRow("middle of the exam") << 25 * kMinute << 25 * kMinute + 4000 << 25 * kMinute + 5000 << 25;
+    QTest::newRow("last seconds of a minute") << 9 * kMinute - 3000 << 9 * kMinute - 1000 << 9 * kMinute + 2000 << 41;
     QTest::newRow("less than an interval left") << kExamMs - 3000 << kExamMs - 1000 << kExamMs << 0;
     QTest::newRow("already over") << kExamMs << kExamMs << kExamMs << 0;
 }

@@ -41,6 +41,8 @@
 
 using velmora::ui::MessageBox;
 namespace xinput = velmora::test::xinput;
+using velmora::test::frameExtents;
+using velmora::test::windowManagerRunning;
 using namespace velmora;
 
 namespace {
@@ -242,6 +244,16 @@ void TestPersonExam::clickToolbar(const char *name)
     xinput::click(button);
 }
 
+// A window manager draws no caption round the exam's dialogs: its buttons
+// there would do nothing (without one, there is no frame to check).
+static void checkNoSystemFrame(const QWidget *dialog)
+{
+    if (!windowManagerRunning())
+        return;
+    QTRY_VERIFY(!frameExtents(dialog->winId()).isEmpty());
+    QCOMPARE(frameExtents(dialog->winId()), (QList<int>{0, 0, 0, 0}));
+}
+
 // The hand-in confirmation in front, if one is.
 static QWidget *nextPrompt()
 {
@@ -257,6 +269,7 @@ void TestPersonExam::handIn(const char *answer, const QString &expectedResult)
         QWidget *prompt = nullptr;
         QTRY_VERIFY((prompt = nextPrompt()));
         QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        STEP(checkNoSystemFrame(prompt));
         xinput::click(control(prompt, "BitBtn1")); // 交  卷
         QTRY_VERIFY(!prompt->isVisible());
     }
@@ -354,11 +367,17 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
             STEP(clickToolbar("BitBtn2"));
             STEP(waitForQuestion(2));
         }
-        // 重做本题: a new window of the same question.
+        // 重做本题: a new window of the same question. Question 1 answered
+        // right first: its restart takes the answer back.
+        if (round == 0) {
+            STEP(answerByKeyboard(1));
+            QTRY_COMPARE_WITH_TIMEOUT(column(1, "ks"), QStringLiteral("1"), 15000);
+        }
         QPointer<QWidget> oldWindow = mnks3->questionPanel()->findChild<QWidget *>("QuestionWindow");
         STEP(clickToolbar("BitBtn3"));
         QTRY_VERIFY_WITH_TIMEOUT(!oldWindow, 20000);
         STEP(waitForQuestion(round + 1));
+        QCOMPARE(column(round + 1, "ks"), QString());
 
         // 选题, then 关闭选题.
         STEP(clickToolbar("BitBtn5"));
@@ -374,6 +393,8 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
         STEP(clickToolbar("BitBtn7"));
         QTRY_VERIFY(mnksksxx && mnksksxx->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(mnksksxx));
+        STEP(checkNoSystemFrame(mnksksxx));
+        xinput::shot(QStringLiteral("exam-candidate-card"));
         xinput::click(control(mnksksxx, "BitBtn1"));
         QTRY_VERIFY(!mnksksxx->isVisible());
 
@@ -382,6 +403,8 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
         QTRY_VERIFY(mnksczts && mnksczts->isVisible());
         QPointer<Tmnksczts> tips = mnksczts;
         QVERIFY(QTest::qWaitForWindowExposed(tips));
+        STEP(checkNoSystemFrame(tips));
+        xinput::shot(QStringLiteral("exam-tips"));
         xinput::click(control(tips, "BitBtn1"));
         QTRY_VERIFY(!tips || !tips->isVisible());
 
@@ -404,9 +427,12 @@ void TestPersonExam::everyToolbarControlTakesRealClicks()
     QWidget *prompt = nullptr;
     QTRY_VERIFY((prompt = nextPrompt()));
     QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    STEP(checkNoSystemFrame(prompt));
     xinput::click(control(prompt, "BitBtn2")); // 继续答题
     QTRY_VERIFY(mnks4->isVisible());
-    STEP(handIn("RzBitBtn2")); // 是: the error book
+    // Question 1 was redone and left untouched: nothing counts as right.
+    STEP(handIn("RzBitBtn2", QStringLiteral("蓝色-正确(0)题,红色-错误(40)题,得分：0分."))); // 是: the error book
+    QCOMPARE(m_bank->count("SELECT count(*) FROM sbsti WHERE xz = '1'"), 40);
 }
 
 // Question programs that keep raising their own window: the toolbar, the

@@ -167,10 +167,16 @@ void TestPracticeViewerX11::waitKeepsPaintingAndRefusesOtherChanges()
 
     bool checkedDuringWait = false;
     QString pageShownDuringWait;
+    QString gridShownDuringWait;
     QTimer::singleShot(400, m_viewer.data(), [&] {
-        // The event loop runs: the new position is on screen already.
+        // The event loop runs: the new position is on screen already, in
+        // the text and in the grid.
         checkedDuringWait = m_viewer->if_exit == 0;
         pageShownDuringWait = find<QLabel>("Label6")->text();
+        for (int i = 1; i <= 4; ++i) {
+            if (button(QStringLiteral("Dy_panel%1").arg(i))->property("current").toBool())
+                gridShownDuringWait += QString::number(i);
+        }
         button("Dy_panel3")->click();
         button("btn_next")->click();
         button("Btn_prior")->click();
@@ -179,6 +185,7 @@ void TestPracticeViewerX11::waitKeepsPaintingAndRefusesOtherChanges()
     QVERIFY(!change([&] { button("btn_next")->click(); }));
     QVERIFY(checkedDuringWait);
     QCOMPARE(pageShownDuringWait, QStringLiteral("2"));
+    QCOMPARE(gridShownDuringWait, QStringLiteral("2"));
     QCOMPARE(m_viewer->CurrentPage, 2);
     for (const char *th : {"3", "4"})
         QCOMPARE(pidOf(th), 0);

@@ -235,18 +235,19 @@ QImage drawLogin()
     const QRectF cardRect(200, 206, 386, 206);
     card(p, cardRect, QStringLiteral("考生登录"), 40,
          [](QPainter &q, const QRectF &r) { icon::person(q, r, Qt::white); });
+    // The fields have no border: white boxes on the card's tinted body.
+    p.save();
+    p.setClipPath(rounded(cardRect.adjusted(1, 1, -1, -1), 5));
+    p.fillRect(QRectF(cardRect.left(), cardRect.top() + 40, cardRect.width(), cardRect.height() - 40),
+               QColor(0xe3, 0xeb, 0xf5));
+    p.restore();
     const QFont captionFont = sans(16, true);
     text(p, QRectF(214, 271, 104, 28), QStringLiteral("座位号："), captionFont, pal::ink,
          Qt::AlignRight | Qt::AlignVCenter);
     text(p, QRectF(214, 304, 104, 28), QStringLiteral("身份证号："), captionFont, pal::ink,
          Qt::AlignRight | Qt::AlignVCenter);
-    for (const QRect box : {QRect(324, 275, 213, 21), QRect(324, 307, 212, 23)}) {
-        p.fillRect(QRectF(box).adjusted(-2, -2, 2, 2), QColor(0xec, 0xf2, 0xf9));
-        p.setPen(QPen(QColor(0x7f, 0x9d, 0xb9), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(box).adjusted(-1.5, -1.5, 1.5, 1.5));
+    for (const QRect box : {QRect(324, 275, 213, 21), QRect(324, 307, 212, 23)})
         p.fillRect(box, Qt::white);
-    }
     text(p, QRectF(200, 426, 386, 22),
          QStringLiteral("请核对座位号和身份证号，确认无误后点击“登 录”进入考试。"), sans(13),
          pal::inkSoft, Qt::AlignCenter);

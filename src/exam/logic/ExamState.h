@@ -11,11 +11,13 @@
 
 namespace velmora::exam {
 
-// The state is saved at every question change and at least this often.
-inline constexpr qint64 kSaveIntervalMs = 10000;
+// The state is saved at every question change and at least this often; a
+// resumed exam is charged this much for the time between the last save and
+// the crash, which cannot be known.
+inline constexpr qint64 kSaveIntervalMs = 5000;
 // The timer that saves it; shorter than the interval so that a late tick
 // still lands within it.
-inline constexpr int kSaveEveryMs = 9000;
+inline constexpr int kSaveEveryMs = 4500;
 
 struct ExamState {
     enum class Phase { Answering, Scoring };
