@@ -627,6 +627,9 @@ void TestPracticeOperations::popupsOpenWherePressed()
     // Away from the screen's corner: a pop-up placed as if the question's
     // window stood there is then plainly out of place.
     Frm_Main->move(140, 90);
+    // A window manager moves it a little later; clicks are aimed at where the
+    // server shows it.
+    QTRY_COMPARE(velmora::test::screenOrigin(Frm_Main->winId()), Frm_Main->geometry().topLeft());
     STEP(openQuestion(0, QStringLiteral("1")));
     QVERIFY(Frm_Problem->pos() != QPoint(0, 0));
     if (dragViewer) {
