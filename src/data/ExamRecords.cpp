@@ -337,6 +337,19 @@ bool ExamRecords::contains(const QString &key)
 
 namespace velmora::data {
 
+namespace {
+
+// Takes back what a failed copy between the records and a backup began.
+void undoCopy(QSqlQuery &q, bool attached)
+{
+    q.exec(QStringLiteral("ROLLBACK"));
+    if (attached)
+        q.exec(QStringLiteral("DETACH DATABASE backup"));
+    q.finish();
+}
+
+} // namespace
+
 void ExamRecords::copyInto(const QString &target)
 {
     open();
@@ -345,10 +358,7 @@ void ExamRecords::copyInto(const QString &target)
     bool attached = false;
     const auto fail = [&] {
         const QString message = describe(q.lastError());
-        q.exec(QStringLiteral("ROLLBACK"));
-        if (attached)
-            q.exec(QStringLiteral("DETACH DATABASE backup"));
-        q.finish();
+        undoCopy(q, attached);
         throw DbError(QStringLiteral("%1\n%2").arg(message, QDir::toNativeSeparators(m_path)));
     };
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
@@ -393,10 +403,7 @@ void ExamRecords::takeFrom(const QString &source)
     bool attached = false;
     const auto fail = [&] {
         const QString message = describe(q.lastError());
-        q.exec(QStringLiteral("ROLLBACK"));
-        if (attached)
-            q.exec(QStringLiteral("DETACH DATABASE backup"));
-        q.finish();
+        undoCopy(q, attached);
         close();
         throw DbError(message);
     };
@@ -418,9 +425,7 @@ void ExamRecords::takeFrom(const QString &source)
         || !q.next())
         fail();
     if (q.value(0).toInt() != 0) {
-        q.exec(QStringLiteral("ROLLBACK"));
-        q.exec(QStringLiteral("DETACH DATABASE backup"));
-        q.finish();
+        undoCopy(q, true);
         close();
         throw DbError(QStringLiteral("成绩记录中有不属于任何一场考试的答题。"));
     }

@@ -102,6 +102,9 @@ private slots:
     void tabShowsItAndTheMouseTakesItAway();
 
 private:
+    // From the home screen to the study screen, by a click on 章节练习.
+    void openChaptersByMouse();
+
     QTemporaryDir m_dir;
 };
 
@@ -125,7 +128,7 @@ void TestPersonFocusMark::cleanupTestCase()
     velmora::setProgramFolder(QString());
 }
 
-void TestPersonFocusMark::mouseNeverShowsTheMark()
+void TestPersonFocusMark::openChaptersByMouse()
 {
     xinput::moveTo(QPoint(0, 0));
     velmora::showHomeScreen();
@@ -136,6 +139,11 @@ void TestPersonFocusMark::mouseNeverShowsTheMark()
     xinput::click(control(Frm_Navigation, "Img_Chapter"));
     QTRY_VERIFY(Frm_Main->isVisible() && Frm_Main->isActiveWindow());
     QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
+}
+
+void TestPersonFocusMark::mouseNeverShowsTheMark()
+{
+    STEP(openChaptersByMouse());
     QWidget *minimise = control(Frm_Main, "imgMin");
     STEP(expectNoMark(minimise, "章节练习 from the home screen"));
 
@@ -201,15 +209,7 @@ void TestPersonFocusMark::mouseNeverShowsTheMark()
 
 void TestPersonFocusMark::tabShowsItAndTheMouseTakesItAway()
 {
-    xinput::moveTo(QPoint(0, 0));
-    velmora::showHomeScreen();
-    QVERIFY(QTest::qWaitForWindowExposed(Frm_Navigation));
-    Frm_Navigation->activateWindow();
-    QTRY_VERIFY(Frm_Navigation->isActiveWindow());
-
-    xinput::click(control(Frm_Navigation, "Img_Chapter"));
-    QTRY_VERIFY(Frm_Main->isVisible() && Frm_Main->isActiveWindow());
-    QVERIFY(QTest::qWaitForWindowExposed(Frm_Main));
+    STEP(openChaptersByMouse());
     xinput::moveTo(QPoint(0, 0));
     STEP(expectNoMark(control(Frm_Main, "imgMin"), "章节练习"));
 
