@@ -22,7 +22,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/velmora.rc.in ${CMAKE_BINARY_DIR}/velmo
 target_sources(velmora PRIVATE ${CMAKE_BINARY_DIR}/velmora.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/velmora.rc PROPERTIES OBJECT_DEPENDS ${VELMORA_ICON})
 
-add_subdirectory(tools/question)
+add_subdirectory(simulation)
 
 # Pictures and the demo bank with its question folders.
 add_custom_command(
