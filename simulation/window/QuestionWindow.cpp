@@ -3,6 +3,7 @@
 #include "ChartView.h"
 #include "Dialogs.h"
 #include "SheetModel.h"
+#include "SheetTabs.h"
 #include "SheetView.h"
 #include "ToolIcons.h"
 
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <QMenuBar>
 #include <QPainter>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -196,21 +196,16 @@ void QuestionWindow::build()
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionMoved(); });
     layout->addWidget(m_view, 1);
 
-    m_tabs = new QTabBar(m_frame);
-    m_tabs->setObjectName(QStringLiteral("sheetTabs"));
-    m_tabs->setShape(QTabBar::RoundedSouth);
-    m_tabs->setDrawBase(false);
-    m_tabs->setExpanding(false);
-    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tabs, &QTabBar::customContextMenuRequested, this, &QuestionWindow::showTabMenu);
-    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && !m_refreshing)
-            runStep(QStringLiteral("activate %1").arg(quoteWord(m_tabs->tabData(index).toString())));
+    m_tabs = new SheetTabs(m_frame);
+    connect(m_tabs, &SheetTabs::contextMenuWanted, this, [this](int, const QPoint &at) { showTabMenu(m_tabs->mapFromGlobal(at)); });
+    connect(m_tabs, &SheetTabs::activateWanted, this, [this](int tab) {
+        runStep(QStringLiteral("activate %1").arg(quoteWord(m_tabs->tabText(tab))));
     });
-    // A double click on a tab renames the sheet, as in Excel.
-    connect(m_tabs, &QTabBar::tabBarDoubleClicked, this, [this](int index) {
-        if (index >= 0)
-            findChild<QAction *>(QStringLiteral("actionRenameSheet"))->trigger();
+    connect(m_tabs, &SheetTabs::moveWanted, this, &QuestionWindow::dropSheet);
+    // The name edited on the tab itself; the book's reason when it refuses one.
+    m_tabs->setRenamer([this](int tab, const QString &name) {
+        return runStep(QStringLiteral("renamesheet %1 %2").arg(quoteWord(m_tabs->tabText(tab)), quoteWord(name))) ? QString()
+                                                                                                                   : m_status->text();
     });
     layout->addWidget(m_tabs);
 
@@ -770,6 +765,26 @@ void QuestionWindow::showTabMenu(const QPoint &at)
     menu.exec(m_tabs->mapToGlobal(at));
 }
 
+// A tab dropped before another (or after the last): the sheet moves there, or a copy goes there.
+void QuestionWindow::dropSheet(int tab, int before, bool copy)
+{
+    const auto &book = m_editor.book();
+    const QString name = m_tabs->tabText(tab);
+    const int from = book.indexOf(name);
+    const int to = before < m_tabs->count() ? book.indexOf(m_tabs->tabText(before)) : book.sheetCount();
+    if (from < 0 || to < 0)
+        return;
+    if (copy) {
+        QString copyName;
+        for (int n = 2; copyName.isEmpty() || book.indexOf(copyName) >= 0; ++n)
+            copyName = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        runStep(QStringLiteral("copysheet %1 %2 %3").arg(quoteWord(name), quoteWord(copyName)).arg(to + 1));
+    } else {
+        // Positions are counted without the sheet that moves.
+        runStep(QStringLiteral("movesheet %1 %2").arg(quoteWord(name)).arg(to > from ? to : to + 1));
+    }
+}
+
 void QuestionWindow::setTaskText(const QString &text)
 {
     m_task->setText(QStringLiteral("题目：%1").arg(text));
@@ -900,23 +915,18 @@ void QuestionWindow::refresh()
             m_view->horizontalHeader()->resizeSection(c, size);
     }
     // The tabs: visible sheets only, each knowing its sheet's name.
-    while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
+    QList<SheetTabs::Tab> tabs;
+    int activeTab = -1;
     const auto &book = m_editor.book();
     for (int i = 0; i < book.sheetCount(); ++i) {
         const auto &s = book.sheet(i);
         if (s.hidden)
             continue;
-        const int tab = m_tabs->addTab(s.name);
-        m_tabs->setTabData(tab, s.name);
-        if (!s.tabColor.isEmpty()) {
-            QPixmap swatch(10, 10);
-            swatch.fill(QColor(s.tabColor));
-            m_tabs->setTabIcon(tab, QIcon(swatch));
-        }
         if (i == book.active())
-            m_tabs->setCurrentIndex(tab);
+            activeTab = int(tabs.size());
+        tabs.append({s.name, s.tabColor.isEmpty() ? QColor() : QColor(s.tabColor)});
     }
+    m_tabs->setTabs(tabs, activeTab);
     if (current.isValid()) {
         // The sheet's own selection (another sheet's, a selection a step made);
         // the current cell stays where it was inside it.

@@ -14,9 +14,9 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QModelIndex;
-class QTabBar;
 class QToolBar;
 class SheetModel;
+class SheetTabs;
 class SheetView;
 
 class QuestionWindow : public QWidget {
@@ -77,6 +77,7 @@ private:
     void applyLayout();
     void placeChart();
     void showTabMenu(const QPoint &at);
+    void dropSheet(int tab, int before, bool copy);
     void toggleFormat(const char *key);
     void stepDecimals(int by);
     // The whole rows or columns under the selection ("3:5", "B:C").
@@ -101,7 +102,7 @@ private:
     QWidget *m_formulaRow;
     QToolBar *m_standard;
     QToolBar *m_formatting;
-    QTabBar *m_tabs;
+    SheetTabs *m_tabs;
     ChartView *m_chart;
     QSize m_visible{800, 598};
     int m_barRow = -1;

@@ -38,7 +38,8 @@ const QPoint kNameBox(45, 125);
 const QPoint kBoldButton(17, 104);
 const QPoint kPainterButton(191, 82);
 const QPoint kInsertFunction(107, 125);
-QPoint sheetTab(int sheet) { return QPoint(34 + 65 * (sheet - 1), 566); }
+// The tabs follow the four scrolling buttons; "SheetN" tabs stand 66 pixels apart.
+QPoint sheetTab(int sheet) { return QPoint(107 + 66 * (sheet - 1), 566); }
 // The auto filter's drop-down button in row 1 of column `column` (0-based).
 QPoint filterButton(int column) { return QPoint(34 + 72 * (column + 1) - 8, 166); }
 // The lower right corner of a cell (0-based column, 1-based row), where the fill handle sits.
