@@ -34,6 +34,21 @@ namespace {
 constexpr int kEmbedWaitMs = 2000;
 constexpr int kShellPollMs = 500;
 
+// Once embedded, the window is a child window to Qt, and Qt says of every menu
+// and dialog it owns that their owner "must be a top level window". They are
+// placed by where the window really stands all the same: not worth a line.
+QtMessageHandler g_nextHandler = nullptr;
+
+void quietAboutEmbedding(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.endsWith(QLatin1String("must be a top level window.")))
+        return;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 void printLine(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
@@ -184,6 +199,9 @@ private:
 
     void show()
     {
+        // Taken in by the shell: shown as the child window it now is (the shell
+        // has already mapped it), its menus placed by where it really stands.
+        velmora::platform::adoptEmbedding(m_window.winId());
         m_window.show();
         QTimer::singleShot(0, this, [this] { typeAnswers(); });
     }
@@ -267,6 +285,7 @@ private:
 int main(int argc, char *argv[])
 {
     velmora::askForX11Platform(argc, argv); // embedding needs X11, XWayland under Wayland
+    g_nextHandler = qInstallMessageHandler(quietAboutEmbedding);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-question"));
 

@@ -95,6 +95,14 @@ bool hasParentWindow(WindowHandle window);
 // position it read before it was embedded is wrong. Nothing where the system
 // keeps child windows' places itself.
 void notifyEmbeddedPlace(WindowHandle window, int x, int y, int width, int height);
+// Called by the program of an embedded `window` (one of its own top-level
+// windows) once another program has taken it in: its toolkit then treats the
+// window as the child it is, shows it without a window manager's hints and
+// asks the window system where it stands whenever it places a menu or pop-up,
+// and the host's notices (notifyEmbeddedPlace, for programs that do not know)
+// are no longer taken. False while the window is still a top-level one, and
+// where the system keeps child windows' places itself.
+bool adoptEmbedding(WindowHandle window);
 // Asks the window's program to close it (WM_DELETE_WINDOW / WM_CLOSE).
 // Does not wait. False when the window does not exist.
 bool requestWindowClose(WindowHandle window);

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -112,6 +113,34 @@ FocusOnClickFilter *focusFilter()
 {
     static FocusOnClickFilter *filter = [] {
         auto *f = new FocusOnClickFilter;
+        QCoreApplication::instance()->installNativeEventFilter(f);
+        return f;
+    }();
+    return filter;
+}
+
+// Drops the place notices a host sends to windows of ours that know their
+// parent: Qt would take their screen coordinates for a place inside it.
+class PlaceNoticeFilter : public QAbstractNativeEventFilter {
+public:
+    QSet<xcb_window_t> adopted;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        // Sent by another client (the high bit), not the server's own.
+        if (event->response_type != (XCB_CONFIGURE_NOTIFY | 0x80))
+            return false;
+        return adopted.contains(reinterpret_cast<xcb_configure_notify_event_t *>(event)->window);
+    }
+};
+
+PlaceNoticeFilter *placeNoticeFilter()
+{
+    static PlaceNoticeFilter *filter = [] {
+        auto *f = new PlaceNoticeFilter;
         QCoreApplication::instance()->installNativeEventFilter(f);
         return f;
     }();
@@ -354,6 +383,41 @@ void notifyEmbeddedPlace(WindowHandle window, int x, int y, int width, int heigh
     event.override_redirect = 0;
     free(xcb_request_check(c, xcb_send_event_checked(c, 0, xcb_window_t(window), XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                                                      reinterpret_cast<const char *>(&event))));
+}
+
+bool adoptEmbedding(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return false;
+    xcb_query_tree_reply_t *reply = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window)), nullptr);
+    if (!reply)
+        return false;
+    const xcb_window_t parent = reply->parent != reply->root ? reply->parent : XCB_NONE;
+    free(reply);
+    QWindow *own = nullptr;
+    for (QWindow *w : QGuiApplication::allWindows()) {
+        if (w->handle() && WindowHandle(w->winId()) == window)
+            own = w;
+    }
+    if (parent == XCB_NONE || !own)
+        return false;
+    if (own->parent() && WindowHandle(own->parent()->winId()) == parent)
+        return true;
+    // Qt reparents it there again at its own idea of its place: it is told
+    // first where the host put it.
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), nullptr);
+    if (!geometry)
+        return false;
+    const QPoint at(geometry->x, geometry->y);
+    free(geometry);
+    placeNoticeFilter()->adopted.insert(xcb_window_t(window));
+    // A foreign window for the parent, kept for the program's life.
+    QWindow *host = QWindow::fromWinId(WId(parent));
+    own->setPosition(at);
+    own->setParent(host);
+    own->setPosition(at);
+    return true;
 }
 
 bool requestWindowClose(WindowHandle window)

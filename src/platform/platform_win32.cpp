@@ -280,6 +280,11 @@ bool hasParentWindow(WindowHandle window)
 // A child window's program knows its place on the screen from the system.
 void notifyEmbeddedPlace(WindowHandle, int, int, int, int) {}
 
+bool adoptEmbedding(WindowHandle)
+{
+    return false;
+}
+
 bool requestWindowClose(WindowHandle window)
 {
     if (!windowExists(window))

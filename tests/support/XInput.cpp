@@ -2,8 +2,10 @@
 
 #include "platform/Platform.h"
 
+#include <QColor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QProcess>
@@ -359,6 +361,16 @@ QList<int> frameExtents(quintptr window)
     free(property);
     free(atom);
     return extents;
+}
+
+bool isDrawnAs(QPoint global, const QColor &colour)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    // The root window's pixels: what is on the screen, of every program.
+    const QImage image = screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+    return !image.isNull() && image.pixelColor(0, 0).rgb() == colour.rgb();
 }
 
 } // namespace velmora::test

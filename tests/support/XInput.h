@@ -12,6 +12,8 @@
 #include <QString>
 #include <Qt>
 
+class QColor;
+
 class QWidget;
 
 namespace velmora::test::xinput {
@@ -75,6 +77,8 @@ QList<int> frameExtents(quintptr window);
 // Where `window`'s top-left corner is on the screen, as the X server says
 // (Qt learns of a manager's move a little later).
 QPoint screenOrigin(quintptr window);
+// True when the screen shows `colour` at `global` now (whatever program drew it).
+bool isDrawnAs(QPoint global, const QColor &colour);
 
 } // namespace velmora::test
 

@@ -167,7 +167,8 @@ void TestPersonSimTabs::openQuestion(const QString &th)
     velmora::host::QuestionHost *host = Frm_Problem->questionHost();
     QVERIFY2(host->currentQuestion() == th, qPrintable(MessageBox::takeRecorded().join(" | ")));
     QTRY_VERIFY_WITH_TIMEOUT(xinput::isViewable(host->aa()), 10000);
-    xinput::settle(200); // its first paint
+    // The shell shows the window before its program has: pressed only once it is drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(inQuestion(QPoint(4, 560)), QColor(0xd4, 0xd0, 0xc8)), 10000);
 }
 
 QPoint TestPersonSimTabs::inQuestion(QPoint at) const

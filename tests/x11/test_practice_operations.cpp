@@ -48,6 +48,9 @@ QPoint cellCentre(velmora::formula::CellRef cell) { return QPoint(34 + 72 * cell
 const QPoint kOnTheChart(600, 260);
 // The lower left corner of the menu bar's 视图 title.
 const QPoint kViewMenuTitle(130, 68);
+// A spot of the sheet tabs' strip beside the scrolling buttons, and its colour.
+const QPoint kTabStripFace(4, 560);
+const QColor kFace(0xd4, 0xd0, 0xc8);
 // The colours of the colour choices, in their order.
 const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
 
@@ -177,6 +180,8 @@ void TestPracticeOperations::openQuestion(int chapter, const QString &th)
     velmora::host::QuestionHost *host = Frm_Problem->questionHost();
     QVERIFY2(host->currentQuestion() == th, qPrintable(MessageBox::takeRecorded().join(" | ")));
     QTRY_VERIFY_WITH_TIMEOUT(xinput::isViewable(host->aa()), 10000);
+    // The shell shows the window before its program has: pressed only once it is drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(inQuestion(kTabStripFace), kFace), 10000);
 }
 
 void TestPracticeOperations::nameBox(const QString &reference)
