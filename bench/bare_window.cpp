@@ -3,7 +3,9 @@
 // beside the real program. With --dressed <picture> the window also carries
 // the home screen's background picture, its title and its four tile captions
 // in the same fonts, to tell what the first picture and the fonts the home
-// screen loads cost on their own.
+// screen loads cost on their own. With --line it shows one line of Chinese
+// text in the question program's type (宋体 12px): the baseline of a question
+// program's start, which loads the same font.
 #include "app/FirstPaint.h"
 
 #include <QApplication>
@@ -34,6 +36,11 @@ int main(int argc, char *argv[])
             caption->setStyleSheet(QStringLiteral("font-family: Tahoma; font-size: 24px;"));
             caption->setGeometry(tile.x, tile.y, 120, 32);
         }
+    }
+    if (args.contains(QStringLiteral("--line"))) {
+        auto *line = new QLabel(QStringLiteral("题目：在工作表Sheet1的A1单元格中输入“学生成绩表”。"), &window);
+        line->setStyleSheet(QStringLiteral("font-family: 宋体; font-size: 12px;"));
+        line->setGeometry(8, 8, 884, 20);
     }
     velmora::reportFirstPaint(&window);
     window.show();

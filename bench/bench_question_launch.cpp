@@ -3,7 +3,9 @@
 // shell's share (handle written -> window embedded), with the fake question
 // program, which notes when it wrote its handle; and the sample question
 // program's own start-up (the viewer's whole page change with it is
-// bench_viewer_page). Needs an X display:
+// bench_viewer_page), held against the start of a bare Qt window showing one
+// line of Chinese text in the same font (process start to first paint), and
+// of one without text, each started in turn with it. Needs an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_question_launch
 #include "BenchCommon.h"
 #include "DemoFolder.h"
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -84,6 +88,34 @@ void launchToEmbedded(benchmark::State &state)
     state.counters["poll_interval_ms"] = velmora::host::QuestionHost::kPollIntervalMs;
 }
 
+// Process start to first paint of the bare window (with `arguments`), in ms; 0 when it did not paint.
+double bareWindowStart(const QStringList &arguments, const QString &runtimeDir)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    process.setProcessEnvironment(env);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 started = nowMicroseconds();
+    process.start(QStringLiteral(VELMORA_BARE_WINDOW), arguments);
+    QByteArray out;
+    qint64 painted = 0;
+    while (painted == 0 && process.waitForReadyRead(30000)) {
+        out += process.readAllStandardOutput();
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith("first-paint "))
+                painted = line.mid(12).trimmed().toLongLong();
+        }
+    }
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    return painted ? (painted - started) / 1000.0 : 0;
+}
+
 // The sample program's own start-up: from its start to its handle in jc,
 // read every millisecond (the shell reads every poll interval instead).
 void sampleProgramStartup(benchmark::State &state)
@@ -99,8 +131,21 @@ void sampleProgramStartup(benchmark::State &state)
     bank.open();
     const QString th = QStringLiteral("1");
     const QString launcher = QDir(folder).filePath(QStringLiteral("crvq/excel1/crv"));
-    std::vector<double> startup;
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::vector<double> startup, line, plain;
     for (auto _ : state) {
+        // In turn with the program, so that a busy moment of the machine falls on all three.
+        state.PauseTiming();
+        const double withLine = bareWindowStart({QStringLiteral("--line")}, runtime.path());
+        const double without = bareWindowStart({}, runtime.path());
+        state.ResumeTiming();
+        if (withLine <= 0 || without <= 0) {
+            state.SkipWithError("the bare window did not paint");
+            break;
+        }
+        line.push_back(withLine);
+        plain.push_back(without);
         velmora::data::clearHandle(bank, th);
         QElapsedTimer clock;
         clock.start();
@@ -131,6 +176,12 @@ void sampleProgramStartup(benchmark::State &state)
             velmora::platform::killProcess(launch.pid);
     }
     state.counters["median_program_ms"] = median(startup);
+    state.counters["bare_line_first_paint_ms"] = median(line);
+    state.counters["bare_first_paint_ms"] = median(plain);
+    if (median(line) > 0)
+        state.counters["ratio_to_bare_line"] = median(startup) / median(line);
+    if (median(plain) > 0)
+        state.counters["ratio_to_bare"] = median(startup) / median(plain);
 }
 
 } // namespace

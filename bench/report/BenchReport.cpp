@@ -224,9 +224,10 @@ std::vector<Row> shellRows()
                                    "(baseline: the bare window with the home screen's picture and title, started in the same run)"),
                     once([] { return fromCounter(QStringLiteral("pageChange"), QStringLiteral("median_ms")); }),
                     once([] { return fromCounter(QStringLiteral("pageChange"), QStringLiteral("dressed_first_paint_ms")); })});
-    rows.push_back({QStringLiteral("· the sample program's own start-up (start → handle written)"),
+    rows.push_back({QStringLiteral("· the sample program's own start-up (start → handle written; baseline: a bare window showing one "
+                                   "line of Chinese text in the same font, started in turn with it)"),
                     once([] { return fromCounter(QStringLiteral("sampleProgramStartup"), QStringLiteral("median_program_ms")); }),
-                    once([] { return Figure{}; })});
+                    once([] { return fromCounter(QStringLiteral("sampleProgramStartup"), QStringLiteral("bare_line_first_paint_ms")); })});
     rows.push_back({QStringLiteral("Start-up to the home screen's first paint (baseline: bare Qt window)"),
                     once([] { return fromCounter(QStringLiteral("startup"), QStringLiteral("velmora_first_paint_ms")); }),
                     once([] { return fromCounter(QStringLiteral("startup"), QStringLiteral("bare_first_paint_ms")); })});
@@ -353,6 +354,10 @@ std::vector<Goal> goals()
     within(QStringLiteral("Practice viewer's page change within 1.5 × the start of the bare Qt program with the home screen's picture and title"),
            counter(QStringLiteral("pageChange"), QStringLiteral("median_ms")),
            counter(QStringLiteral("pageChange"), QStringLiteral("dressed_first_paint_ms")), 1.5, QStringLiteral("ms"));
+    within(QStringLiteral("A question program's start to its published handle within 1.3 × the start of a bare Qt window showing "
+                          "one line of Chinese text"),
+           counter(QStringLiteral("sampleProgramStartup"), QStringLiteral("median_program_ms")),
+           counter(QStringLiteral("sampleProgramStartup"), QStringLiteral("bare_line_first_paint_ms")), 1.3, QStringLiteral("ms"));
     within(QStringLiteral("Start-up to first paint within 1.5 × the bare Qt program's with the home screen's picture and title"),
            counter(QStringLiteral("startup"), QStringLiteral("velmora_first_paint_ms")),
            counter(QStringLiteral("startup"), QStringLiteral("dressed_first_paint_ms")), 1.5, QStringLiteral("ms"));

@@ -35,9 +35,12 @@ namespace {
 
 // Starts the sample question program kept one level up, keeping the pid
 // the shell started (exec), with the question's own folder.
+// Its own folder by the shell's own means: a `dirname` process would cost
+// every question's start a few milliseconds.
 const char kLauncher[] =
     "#!/bin/sh\n"
-    "exec \"$(dirname \"$0\")/../velmora-question\" --question-dir \"$(dirname \"$0\")\" \"$@\"\n";
+    "case $0 in */*) here=${0%/*} ;; *) here=. ;; esac\n"
+    "exec \"$here/../velmora-question\" --question-dir \"$here\" \"$@\"\n";
 
 void say(const QString &text)
 {
