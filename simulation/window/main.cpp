@@ -215,8 +215,10 @@ private:
             return;
         auto *timer = new QTimer(this);
         QObject::connect(timer, &QTimer::timeout, this, [pid] {
+            // exit, not quit: quit asks every window to close first, and Qt
+            // refuses to close the embedded one, a child window to it.
             if (!velmora::platform::isProcessAlive(pid))
-                QCoreApplication::quit();
+                QCoreApplication::exit(0);
         });
         timer->start(kShellPollMs);
     }

@@ -168,7 +168,7 @@ void TestPersonSimTabs::openQuestion(const QString &th)
     QVERIFY2(host->currentQuestion() == th, qPrintable(MessageBox::takeRecorded().join(" | ")));
     QTRY_VERIFY_WITH_TIMEOUT(xinput::isViewable(host->aa()), 10000);
     // The shell shows the window before its program has: pressed only once it is drawn.
-    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(inQuestion(QPoint(4, 560)), QColor(0xd4, 0xd0, 0xc8)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(inQuestion(QPoint(780, 58)), QColor(0xec, 0xe9, 0xd8)), 10000);
 }
 
 QPoint TestPersonSimTabs::inQuestion(QPoint at) const

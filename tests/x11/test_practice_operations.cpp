@@ -48,9 +48,9 @@ QPoint cellCentre(velmora::formula::CellRef cell) { return QPoint(34 + 72 * cell
 const QPoint kOnTheChart(600, 260);
 // The lower left corner of the menu bar's 视图 title.
 const QPoint kViewMenuTitle(130, 68);
-// A spot of the sheet tabs' strip beside the scrolling buttons, and its colour.
-const QPoint kTabStripFace(4, 560);
-const QColor kFace(0xd4, 0xd0, 0xc8);
+// The menu bar's far end, and its colour: drawn once the question's program shows its window.
+const QPoint kMenuBarEnd(780, 58);
+const QColor kMenuBarColour(0xec, 0xe9, 0xd8);
 // The colours of the colour choices, in their order.
 const QStringList kColours{"", "#000000", "#ff0000", "#ffff00", "#00ff00", "#0000ff"};
 
@@ -181,7 +181,7 @@ void TestPracticeOperations::openQuestion(int chapter, const QString &th)
     QVERIFY2(host->currentQuestion() == th, qPrintable(MessageBox::takeRecorded().join(" | ")));
     QTRY_VERIFY_WITH_TIMEOUT(xinput::isViewable(host->aa()), 10000);
     // The shell shows the window before its program has: pressed only once it is drawn.
-    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(inQuestion(kTabStripFace), kFace), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(inQuestion(kMenuBarEnd), kMenuBarColour), 10000);
 }
 
 void TestPracticeOperations::nameBox(const QString &reference)
