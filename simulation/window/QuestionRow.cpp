@@ -86,7 +86,15 @@ bool QuestionRow::run(const QString &sql, const QStringList &values, QString *er
 
 bool QuestionRow::writeHandle(const QString &handle, QString *error)
 {
-    return run(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {handle, m_th}, error);
+    // The handle means something only while this program runs: it is written
+    // without waiting for the disk (the bank's log keeps it consistent), which
+    // is most of the time a start takes to publish it. The marks written later
+    // wait for the disk again, and take it along.
+    QString ignored;
+    run(QStringLiteral("PRAGMA synchronous=NORMAL"), {}, &ignored);
+    const bool written = run(QStringLiteral("UPDATE sbsti SET jc = ? WHERE th = ?"), {handle, m_th}, error);
+    run(QStringLiteral("PRAGMA synchronous=FULL"), {}, &ignored);
+    return written;
 }
 
 bool QuestionRow::markDone(QString *error)
