@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <tuple>
 
 using velmora::data::Bank;
 
@@ -116,6 +118,7 @@ private slots:
     void closeRequestEndsEmbeddedProgram_data();
     void closeRequestEndsEmbeddedProgram();
     void endsWithTheShell();
+    void embeddedMenusAtThePointer();
     void brokenTaskFileStillPublishes_data();
     void brokenTaskFileStillPublishes();
     void missingRowOrBank_data();
@@ -418,6 +421,46 @@ void TestSampleQuestion::endsWithTheShell()
     QVERIFY(shell.waitForFinished(5000));
     QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::NotRunning, 10000);
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+}
+
+// Taken into a window that stands away from the screen's corner and that
+// tells the program nothing of its place, as a plain container: the program
+// shows itself without a word about its state, and its context menu opens at
+// the pointer, and a menu of its menu bar under its title, all the same.
+void TestSampleQuestion::embeddedMenusAtThePointer()
+{
+    namespace xinput = velmora::test::xinput;
+    QProcess *process = start(7);
+    const quint32 handle = waitForHandle(7);
+    QVERIFY(handle);
+    embed(handle);
+    QTRY_COMPARE_WITH_TIMEOUT(mapState(handle), int(XCB_MAP_STATE_VIEWABLE), 10000);
+    // Drawn: the menu bar's far end in its colour.
+    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(m_host->mapToGlobal(QPoint(780, 58)), QColor(0xec, 0xe9, 0xd8)), 10000);
+    // Moved once the program has shown itself: nobody tells it.
+    m_host->move(260, 170);
+    QTRY_COMPARE(velmora::test::screenOrigin(m_host->winId()), QPoint(260, 170));
+    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(m_host->mapToGlobal(QPoint(780, 58)), QColor(0xec, 0xe9, 0xd8)), 10000);
+
+    // The menu bar's 视图: its menu right under the title (its lower left corner).
+    for (const auto &[at, button, expected] : {std::tuple{QPoint(142, 60), Qt::LeftButton, QPoint(130, 68)},
+                                               std::tuple{QPoint(107, 566), Qt::RightButton, QPoint(107, 566)}}) {
+        const QList<QRect> before = xinput::popupsOnScreen();
+        xinput::clickAt(m_host->mapToGlobal(at), button);
+        QRect menu;
+        QTRY_VERIFY((menu = xinput::newMenu(before)).isValid());
+        xinput::key(XK_Escape);
+        const QPoint want = m_host->mapToGlobal(expected);
+        QVERIFY2((menu.topLeft() - want).manhattanLength() <= 12,
+                 qPrintable(QStringLiteral("expected at (%1, %2), menu at (%3, %4)").arg(want.x()).arg(want.y()).arg(menu.x()).arg(menu.y())));
+        QTRY_VERIFY(xinput::newMenu(before).isNull());
+    }
+
+    closeAndWait(process, handle);
+    const QString errors = QString::fromLocal8Bit(process->readAllStandardError());
+    QVERIFY2(!errors.contains(QLatin1String("called on mapped window")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("top level window")), qPrintable(errors));
+    m_host.reset();
 }
 
 void TestSampleQuestion::brokenTaskFileStillPublishes_data()
