@@ -576,6 +576,6 @@ void SheetTabs::paintEvent(QPaintEvent *)
         const int x = gapX(m_gap);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawPolygon(QPolygon{{x - 4, 0}, {x + 4, 0}, {x, 5}});
+        p.drawPolygon(QPolygon{{x - 5, 0}, {x + 5, 0}, {x, 6}});
     }
 }
