@@ -212,7 +212,7 @@ void TestDemobank::questionFolders()
         QVERIFY(script.open(QIODevice::ReadOnly));
         const QByteArray text = script.readAll();
         QVERIFY(text.startsWith("#!/bin/sh\n"));
-        QVERIFY(text.contains("exec \"$(dirname \"$0\")/../velmora-question\" --question-dir \"$(dirname \"$0\")\""));
+        QVERIFY(text.contains("exec \"$here/../velmora-question\" --question-dir \"$here\""));
 
         QString error;
         const auto task = velmora::formula::loadTaskFile(folder.filePath(QStringLiteral("task.ini")), &error);
