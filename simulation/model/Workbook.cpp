@@ -596,6 +596,8 @@ bool Workbook::run(const QString &step, QString *error)
     const steps::StepKind *kind = steps::findStep(words[0]);
     if (!kind)
         return steps::fail(error, QStringLiteral("未知的操作“%1”").arg(words[0]));
+    if (kind->sheet == steps::StepSheet::Cells && current().chartSheet)
+        return steps::fail(error, QStringLiteral("图表工作表上没有单元格"));
     Workbook before = *this;
     steps::StepContext context{*this, trimmed, words, error};
     if (!kind->handler(context)) {
