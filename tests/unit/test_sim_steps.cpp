@@ -677,6 +677,9 @@ void TestSimSteps::badStepsInTaskFiles_data()
                                         << "第7行：未知的操作“colour”";
     QTest::newRow("unknown solution step") << head + "[expect]\ncell 1!A1=2\n[solution]\n; a comment\nstep=Enter A1 2\n"
                                            << "第9行：未知的操作“Enter”";
+    QTest::newRow("start step that cannot run")
+        << head + "[start]\nstep=enter A1 3\n\nstep=deletesheet 无此表\n[expect]\ncell 1!A1=2\n"
+        << "第8行：起始操作“deletesheet 无此表”无法执行：没有名为“无此表”的工作表";
 }
 
 void TestSimSteps::badStepsInTaskFiles()
@@ -684,7 +687,9 @@ void TestSimSteps::badStepsInTaskFiles()
     QFETCH(QString, text);
     QFETCH(QString, why);
     QString error;
-    QVERIFY(!parseTask(text, &error));
+    // Refused when read, or when the starting workbook is built.
+    const auto task = parseTask(text, &error);
+    QVERIFY(!task || !startingBook(*task, &error));
     QVERIFY2(error.contains(why), qPrintable(error));
 }
 
