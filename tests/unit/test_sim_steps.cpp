@@ -556,8 +556,11 @@ void TestSimSteps::randomSequences()
     const quint64 base = ok ? firstSeed : 20261213;
     const int sequences = qEnvironmentVariableIsSet("VELMORA_SIM_SEQUENCES") ? qEnvironmentVariableIntValue("VELMORA_SIM_SEQUENCES") : 1000;
     std::vector<const steps::StepKind *> kinds;
-    for (const steps::StepKind &kind : steps::registeredSteps())
-        kinds.push_back(&kind);
+    // A step without a generator fails everyStepHasAGenerator; the others still run here.
+    for (const steps::StepKind &kind : steps::registeredSteps()) {
+        if (generators().count(QString::fromLatin1(kind.name)))
+            kinds.push_back(&kind);
+    }
     std::map<QString, int> worked;
     const QMap<QString, QString> startState = state(start);
 
