@@ -1,5 +1,5 @@
-// Every step by name: its handler, how it is undone and whether it needs
-// the active sheet's cells. Adding a step is a
+// Every step by name: its handler, how it is undone and, for the few that
+// need no cells of the active sheet, that they work on any sheet. Adding a step is a
 // handler in its family's file and one line here (and its facts and its
 // description in docs/question-tasks.md).
 #include "Steps.h"
@@ -10,35 +10,35 @@ const std::vector<StepKind> &registeredSteps()
 {
     static const std::vector<StepKind> steps{
         // Cells
-        {"enter", enterStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"validate", validateStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"clear", clearStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"clearformats", clearStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"clearall", clearStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"copy", copyStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"move", copyStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"fill", fillStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"series", seriesStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"replace", replaceStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"comment", commentStep, StepUndo::Snapshot, StepSheet::Cells},
+        {"enter", enterStep, StepUndo::Snapshot},
+        {"validate", validateStep, StepUndo::Snapshot},
+        {"clear", clearStep, StepUndo::Snapshot},
+        {"clearformats", clearStep, StepUndo::Snapshot},
+        {"clearall", clearStep, StepUndo::Snapshot},
+        {"copy", copyStep, StepUndo::Snapshot},
+        {"move", copyStep, StepUndo::Snapshot},
+        {"fill", fillStep, StepUndo::Snapshot},
+        {"series", seriesStep, StepUndo::Snapshot},
+        {"replace", replaceStep, StepUndo::Snapshot},
+        {"comment", commentStep, StepUndo::Snapshot},
         // Formats
-        {"format", formatStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"condformat", condFormatStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"autoformat", autoFormatStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"clearconditions", clearConditionsStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"merge", mergeStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"unmerge", mergeStep, StepUndo::Snapshot, StepSheet::Cells},
+        {"format", formatStep, StepUndo::Snapshot},
+        {"condformat", condFormatStep, StepUndo::Snapshot},
+        {"autoformat", autoFormatStep, StepUndo::Snapshot},
+        {"clearconditions", clearConditionsStep, StepUndo::Snapshot},
+        {"merge", mergeStep, StepUndo::Snapshot},
+        {"unmerge", mergeStep, StepUndo::Snapshot},
         // Rows and columns
-        {"rowheight", sizeStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"colwidth", sizeStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"hiderows", hideLinesStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"unhiderows", hideLinesStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"hidecols", hideLinesStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"unhidecols", hideLinesStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"insertrows", insertDeleteStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"deleterows", insertDeleteStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"insertcols", insertDeleteStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"deletecols", insertDeleteStep, StepUndo::Snapshot, StepSheet::Cells},
+        {"rowheight", sizeStep, StepUndo::Snapshot},
+        {"colwidth", sizeStep, StepUndo::Snapshot},
+        {"hiderows", hideLinesStep, StepUndo::Snapshot},
+        {"unhiderows", hideLinesStep, StepUndo::Snapshot},
+        {"hidecols", hideLinesStep, StepUndo::Snapshot},
+        {"unhidecols", hideLinesStep, StepUndo::Snapshot},
+        {"insertrows", insertDeleteStep, StepUndo::Snapshot},
+        {"deleterows", insertDeleteStep, StepUndo::Snapshot},
+        {"insertcols", insertDeleteStep, StepUndo::Snapshot},
+        {"deletecols", insertDeleteStep, StepUndo::Snapshot},
         // Sheets
         {"insertsheet", insertSheetStep, StepUndo::Snapshot, StepSheet::Any},
         {"deletesheet", deleteSheetStep, StepUndo::Snapshot, StepSheet::Any},
@@ -52,24 +52,24 @@ const std::vector<StepKind> &registeredSteps()
         // Names
         {"name", nameStep, StepUndo::Snapshot, StepSheet::Any},
         // Charts
-        {"chart", chartStep, StepUndo::Snapshot, StepSheet::Cells},
+        {"chart", chartStep, StepUndo::Snapshot},
         {"charttype", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
         {"chartrange", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
         // Data tools
-        {"sort", sortStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"subtotal", subtotalStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"autofilter", autoFilterStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"advancedfilter", advancedFilterStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"filter", filterStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"pivot", pivotStep, StepUndo::Snapshot, StepSheet::Cells},
+        {"sort", sortStep, StepUndo::Snapshot},
+        {"subtotal", subtotalStep, StepUndo::Snapshot},
+        {"autofilter", autoFilterStep, StepUndo::Snapshot},
+        {"advancedfilter", advancedFilterStep, StepUndo::Snapshot},
+        {"filter", filterStep, StepUndo::Snapshot},
+        {"pivot", pivotStep, StepUndo::Snapshot},
         // Page
         {"page", pageStep, StepUndo::Snapshot, StepSheet::Any},
-        {"pagebreak", pageBreakStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"removebreak", pageBreakStep, StepUndo::Snapshot, StepSheet::Cells},
+        {"pagebreak", pageBreakStep, StepUndo::Snapshot},
+        {"removebreak", pageBreakStep, StepUndo::Snapshot},
         // View (select and bar change only the window: not undone)
-        {"freeze", freezeStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"unfreeze", unfreezeStep, StepUndo::Snapshot, StepSheet::Cells},
-        {"select", selectStep, StepUndo::NotUndone, StepSheet::Cells},
+        {"freeze", freezeStep, StepUndo::Snapshot},
+        {"unfreeze", unfreezeStep, StepUndo::Snapshot},
+        {"select", selectStep, StepUndo::NotUndone},
         {"bar", barStep, StepUndo::NotUndone, StepSheet::Any},
         {"zoom", zoomStep, StepUndo::Snapshot, StepSheet::Any},
     };

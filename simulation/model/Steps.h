@@ -58,7 +58,7 @@ struct StepKind {
     const char *name;
     StepHandler handler;
     StepUndo undo;
-    StepSheet sheet;
+    StepSheet sheet = StepSheet::Cells;
 };
 
 // Every step, in the order of the table.
