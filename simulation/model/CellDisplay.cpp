@@ -25,7 +25,7 @@ QString scientific(double v, int chars)
     const double a = std::fabs(v);
     int exponent = int(std::floor(std::log10(a)));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const QString exp = QStringLiteral("E%1%2").arg(exponent < 0 ? u'-' : u'+').arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+        const QString exp = (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
         const int room = chars - int(negative) - int(exp.size());
         if (room < 1)
             return {};
