@@ -980,30 +980,27 @@ void SheetView::extendTo(int row, int column)
 
 void SheetView::ensureVisible(int row, int column)
 {
+    // The first row (column) that leaves room for the target's far edge.
+    auto first = [](const velmora::formula::GridAxis &axis, int index, int room) {
+        const int far = axis.position(index + 1) - room;
+        int at = axis.indexAt(std::max(0, far));
+        if (at < axis.count() && axis.position(at) < far)
+            ++at;
+        return std::min(at, index);
+    };
     if (row >= frozenRows()) {
-        if (row < topRow()) {
+        const int room = viewport()->height() - headerHeight() - m_rows.position(frozenRows());
+        if (row < topRow())
             verticalScrollBar()->setValue(row);
-        } else {
-            // Scrolled down until the row's bottom is inside the view.
-            const int room = viewport()->height() - headerHeight() - m_rows.position(frozenRows());
-            int top = topRow();
-            while (top < row && m_rows.position(row + 1) - m_rows.position(top) > room)
-                top = m_rows.indexAt(m_rows.position(top) + std::max(1, (m_rows.position(row + 1) - m_rows.position(top) - room))) ;
-            if (top > row)
-                top = row;
-            verticalScrollBar()->setValue(top);
-        }
+        else if (m_rows.position(row + 1) - m_rows.position(topRow()) > room)
+            verticalScrollBar()->setValue(std::max(frozenRows(), first(m_rows, row, room)));
     }
     if (column >= frozenColumns()) {
-        if (column < leftColumn()) {
+        const int room = viewport()->width() - headerWidth() - m_columns.position(frozenColumns());
+        if (column < leftColumn())
             horizontalScrollBar()->setValue(column);
-        } else {
-            const int room = viewport()->width() - headerWidth() - m_columns.position(frozenColumns());
-            int left = leftColumn();
-            while (left < column && m_columns.position(column + 1) - m_columns.position(left) > room)
-                ++left;
-            horizontalScrollBar()->setValue(left);
-        }
+        else if (m_columns.position(column + 1) - m_columns.position(leftColumn()) > room)
+            horizontalScrollBar()->setValue(std::max(frozenColumns(), first(m_columns, column, room)));
     }
 }
 

@@ -67,6 +67,9 @@ void TestPersonSimGrid::initTestCase()
     m_view = m_window->findChild<SheetView *>(QStringLiteral("sheet"));
     m_formulaBar = m_window->findChild<QLineEdit *>(QStringLiteral("formulaBar"));
     QVERIFY(m_view && m_formulaBar);
+    // The window takes the keyboard from a click, as it does from a person's.
+    xinput::clickAt(cell(14, 6));
+    QTRY_VERIFY(m_window->isActiveWindow());
 }
 
 void TestPersonSimGrid::init()
@@ -83,9 +86,10 @@ void TestPersonSimGrid::init()
     m_window->refresh();
     m_window->setCurrentCell(CellRef{0, 0});
     m_window->activateWindow();
-    xinput::clickAt(cell(0, 0));
-    QTRY_COMPARE(active(), QPoint(0, 0));
-    QTRY_VERIFY(m_view->hasFocus());
+    m_view->setFocus();
+    QTRY_VERIFY2(m_view->hasFocus(), qPrintable(QStringLiteral("focus in %1, active window %2")
+                                                  .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + QLatin1Char(' ') + QApplication::focusWidget()->metaObject()->className() : QStringLiteral("none"),
+                                                       QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : QStringLiteral("none"))));
 }
 
 void TestPersonSimGrid::cleanupTestCase()
