@@ -13,6 +13,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 using velmora::formula::BorderLine;
@@ -191,9 +192,15 @@ int SheetView::headerWidth() const
 {
     if (m_chartSheet)
         return 0;
-    // Wide enough for the largest row number shown.
-    const QString widest = QString::number(std::max(1, lastVisibleRow() + 1));
-    return std::max(zoomed(32), fontMetrics().horizontalAdvance(widest) + 8);
+    // Wide enough for the largest row number shown (kept per scroll position:
+    // every cell's place depends on it).
+    const int digits = int(QString::number(std::max(1, lastVisibleRow() + 1)).size());
+    if (digits != m_headerDigits || m_zoom != m_headerZoom) {
+        m_headerDigits = digits;
+        m_headerZoom = m_zoom;
+        m_headerWidth = std::max(zoomed(32), fontMetrics().horizontalAdvance(QString(digits, u'9')) + 8);
+    }
+    return m_headerWidth;
 }
 
 int SheetView::topRow() const
@@ -514,6 +521,7 @@ void SheetView::paintText(QPainter &p, const Pane &pane)
         font.setUnderline(f.underline);
         return font;
     };
+    std::map<QString, QFontMetrics> metricsOf;
     // One cell's (or merged area's) text inside `box`, with the room it may run into.
     auto draw = [&](CellRef at, const QRect &box, bool mayOverflow) {
         const Value v = cells.value(at);
@@ -521,7 +529,12 @@ void SheetView::paintText(QPainter &p, const Pane &pane)
             return;
         const CellFormat f = ws.shownFormat(at);
         const QFont font = fontOf(f);
-        const QFontMetrics metrics(font);
+        // One metrics per font of the paint: making them is the slow part.
+        const QString key = QStringLiteral("%1/%2%3%4").arg(font.pixelSize()).arg(f.bold).arg(f.italic).arg(f.underline);
+        auto known = metricsOf.find(key);
+        if (known == metricsOf.end())
+            known = metricsOf.emplace(key, QFontMetrics(font)).first;
+        const QFontMetrics &metrics = known->second;
         const QString shown = velmora::formula::displayValue(v, f.numberFormat);
         const int room = box.width() - 4;
         const QString text = velmora::formula::fittedText(v, shown, f.numberFormat, room,
@@ -1267,6 +1280,11 @@ void SheetView::mousePressEvent(QMouseEvent *event)
     if (!m_model || m_chartSheet)
         return;
     const QPoint at = event->position().toPoint();
+    // A press a chart over the sheet passed on is the chart's, not a cell's.
+    if (QWidget *child = viewport()->childAt(at); child && child != m_editor) {
+        event->ignore();
+        return;
+    }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool inColumnHeader = at.y() < headerHeight() && at.x() >= headerWidth();
@@ -1757,6 +1775,17 @@ void SheetView::startEdit(const QString &text, bool typed)
     emit editorTextChanged(text);
 }
 
+void SheetView::replaceEditorText(const QString &text, qsizetype caret)
+{
+    if (!m_editor)
+        return;
+    m_editor->setPlainText(text);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.setPosition(int(std::clamp<qsizetype>(caret, 0, text.size())));
+    m_editor->setTextCursor(cursor);
+    m_pointStart = -1;
+}
+
 QString SheetView::editorText() const
 {
     return m_editor ? m_editor->toPlainText() : QString();
@@ -1912,11 +1941,12 @@ bool SheetView::editorKey(QKeyEvent *event)
     case Qt::Key_Escape:
         cancelEdit();
         return true;
-    case Qt::Key_F4: {
-        // $A$1, A$1, $A1, A1 at the caret.
-        // TODO(h5): cycleReference from engine/Input.h once merged.
+    case Qt::Key_F4:
+        // F4 cycles the reference at the caret: A1, $A$1, A$1, $A1. The input
+        // helpers (engine/Input.h) bring the cycling; once they are in, this is:
+        //   const auto cycled = velmora::formula::cycleReference(m_editor->toPlainText(), m_editor->textCursor().position());
+        //   replaceEditorText(cycled.text, cycled.caret);
         return true;
-    }
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:

@@ -173,6 +173,8 @@ private:
     bool canPoint() const;
     void pointAt(const QRect &block);
     void movePoint(int dRow, int dColumn, bool extend);
+    // The entry being typed becomes `text`, the caret at `caret` (F4, 记忆式键入).
+    void replaceEditorText(const QString &text, qsizetype caret);
 
     SheetModel *m_model = nullptr;
     QItemSelectionModel *m_selection = nullptr;
@@ -181,6 +183,9 @@ private:
     velmora::formula::GridAxis m_columns;
     QPoint m_frozen; // columns x rows frozen at the top left
     int m_zoom = 100;
+    mutable int m_headerDigits = -1;
+    mutable int m_headerZoom = -1;
+    mutable int m_headerWidth = 32;
     bool m_chartSheet = false;
 
     int m_row = 0; // the active cell
