@@ -22,6 +22,7 @@
 // no target; it adds [start] (steps that finish the starting workbook),
 // [expect] (the facts that differ from the start once answered) and
 // [solution] (the model solution's steps). docs/question-tasks.md has it all.
+#include "Checking.h"
 #include "Sheet.h"
 #include "Value.h"
 #include "Workbook.h"
@@ -46,6 +47,7 @@ struct Task {
     // Operation tasks.
     QString kind;                     // e.g. format.bold, for people reading the bank
     QStringList start;                // steps after [cells]
+    std::vector<int> startLines;      // the file's line of each, where it came from a file
     QMap<QString, QString> expect;    // fact -> value ("" = gone)
     QStringList solution;             // model solution steps
 

@@ -1,0 +1,88 @@
+// Every step by name: its handler, how it is undone and, for the few that
+// need no cells of the active sheet, that they work on any sheet. Adding a step is a
+// handler in its family's file and one line here (and its facts and its
+// description in docs/question-tasks.md).
+#include "Steps.h"
+
+namespace velmora::formula::steps {
+
+const std::vector<StepKind> &registeredSteps()
+{
+    static const std::vector<StepKind> steps{
+        // Cells
+        {"enter", enterStep, StepUndo::Snapshot},
+        {"validate", validateStep, StepUndo::Snapshot},
+        {"clear", clearStep, StepUndo::Snapshot},
+        {"clearformats", clearStep, StepUndo::Snapshot},
+        {"clearall", clearStep, StepUndo::Snapshot},
+        {"copy", copyStep, StepUndo::Snapshot},
+        {"move", copyStep, StepUndo::Snapshot},
+        {"fill", fillStep, StepUndo::Snapshot},
+        {"series", seriesStep, StepUndo::Snapshot},
+        {"replace", replaceStep, StepUndo::Snapshot},
+        {"comment", commentStep, StepUndo::Snapshot},
+        // Formats
+        {"format", formatStep, StepUndo::Snapshot},
+        {"condformat", condFormatStep, StepUndo::Snapshot},
+        {"autoformat", autoFormatStep, StepUndo::Snapshot},
+        {"clearconditions", clearConditionsStep, StepUndo::Snapshot},
+        {"merge", mergeStep, StepUndo::Snapshot},
+        {"unmerge", mergeStep, StepUndo::Snapshot},
+        // Rows and columns
+        {"rowheight", sizeStep, StepUndo::Snapshot},
+        {"colwidth", sizeStep, StepUndo::Snapshot},
+        {"hiderows", hideLinesStep, StepUndo::Snapshot},
+        {"unhiderows", hideLinesStep, StepUndo::Snapshot},
+        {"hidecols", hideLinesStep, StepUndo::Snapshot},
+        {"unhidecols", hideLinesStep, StepUndo::Snapshot},
+        {"insertrows", insertDeleteStep, StepUndo::Snapshot},
+        {"deleterows", insertDeleteStep, StepUndo::Snapshot},
+        {"insertcols", insertDeleteStep, StepUndo::Snapshot},
+        {"deletecols", insertDeleteStep, StepUndo::Snapshot},
+        // Sheets
+        {"insertsheet", insertSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"deletesheet", deleteSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"renamesheet", renameSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"movesheet", moveSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"copysheet", moveSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"tabcolor", tabColorStep, StepUndo::Snapshot, StepSheet::Any},
+        {"hidesheet", hideSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"unhidesheet", hideSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"activate", activateStep, StepUndo::Snapshot, StepSheet::Any},
+        // Names
+        {"name", nameStep, StepUndo::Snapshot, StepSheet::Any},
+        // Charts
+        {"chart", chartStep, StepUndo::Snapshot},
+        {"charttype", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
+        {"chartrange", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
+        // Data tools
+        {"sort", sortStep, StepUndo::Snapshot},
+        {"subtotal", subtotalStep, StepUndo::Snapshot},
+        {"autofilter", autoFilterStep, StepUndo::Snapshot},
+        {"advancedfilter", advancedFilterStep, StepUndo::Snapshot},
+        {"filter", filterStep, StepUndo::Snapshot},
+        {"pivot", pivotStep, StepUndo::Snapshot},
+        // Page
+        {"page", pageStep, StepUndo::Snapshot, StepSheet::Any},
+        {"pagebreak", pageBreakStep, StepUndo::Snapshot},
+        {"removebreak", pageBreakStep, StepUndo::Snapshot},
+        // View (select and bar change only the window: not undone)
+        {"freeze", freezeStep, StepUndo::Snapshot},
+        {"unfreeze", unfreezeStep, StepUndo::Snapshot},
+        {"select", selectStep, StepUndo::NotUndone},
+        {"bar", barStep, StepUndo::NotUndone, StepSheet::Any},
+        {"zoom", zoomStep, StepUndo::Snapshot, StepSheet::Any},
+    };
+    return steps;
+}
+
+const StepKind *findStep(QStringView name)
+{
+    for (const StepKind &kind : registeredSteps()) {
+        if (name == QLatin1StringView(kind.name))
+            return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace velmora::formula::steps
