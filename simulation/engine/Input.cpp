@@ -1,6 +1,11 @@
 #include "Input.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace velmora::formula {
@@ -153,6 +158,347 @@ QString completeFromColumn(const Sheet &sheet, int column, int row, const QStrin
     for (int r = row + 1; r < sheet.rowCount() && consider(r); ++r) {
     }
     return seen.size() == 1 ? match : QString();
+}
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-m-d");
+const QString kChineseDateFormat = QStringLiteral("yyyy\"年\"m\"月\"d\"日\"");
+const QString kMonthDayFormat = QStringLiteral("m\"月\"d\"日\"");
+
+// The date a serial's whole days stand for; day 0 is 1900-1-0 and day 60 the
+// 1900-2-29 the sheet counts as its predecessors did.
+void serialToDate(qint64 days, int *year, int *month, int *day)
+{
+    if (days == 0 || days == 60) {
+        *year = 1900;
+        *month = days == 0 ? 1 : 2;
+        *day = days == 0 ? 0 : 29;
+        return;
+    }
+    const QDate date = days < 60 ? QDate(1899, 12, 31).addDays(days) : QDate(1899, 12, 30).addDays(days);
+    date.getDate(year, month, day);
+}
+
+// The largest serial a date can have: 9999-12-31.
+constexpr double kLastSerial = 2958465;
+
+std::optional<TypedNumber> date(int year, int month, int day, const QString &format)
+{
+    if (year < 1900 || year > 9999 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return TypedNumber{dateSerial(year, month, day), format,
+                       QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day)};
+}
+
+std::optional<TypedNumber> readDate(const QString &t, int thisYear)
+{
+    static const QRegularExpression full(QStringLiteral("^(\\d{4})([-/])(\\d{1,2})\\2(\\d{1,2})$"));
+    static const QRegularExpression chinese(QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日$"));
+    static const QRegularExpression monthDay(QStringLiteral("^(\\d{1,2})(?:[-/](\\d{1,2})|月(\\d{1,2})日)$"));
+    QRegularExpressionMatch m = full.match(t);
+    if (m.hasMatch())
+        return date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), kDateFormat);
+    m = chinese.match(t);
+    if (m.hasMatch())
+        return date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), kChineseDateFormat);
+    m = monthDay.match(t);
+    if (m.hasMatch() && thisYear > 0) {
+        const QString day = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+        return date(thisYear, m.captured(1).toInt(), day.toInt(), kMonthDayFormat);
+    }
+    return std::nullopt;
+}
+
+std::optional<TypedNumber> readTime(const QString &t)
+{
+    static const QRegularExpression time(
+        QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?(?:\\s*([AaPp][Mm]))?$"));
+    const QRegularExpressionMatch m = time.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int hour = m.captured(1).toInt();
+    const int minute = m.captured(2).toInt();
+    const bool seconds = !m.captured(3).isEmpty();
+    const int second = m.captured(3).toInt();
+    const QString half = m.captured(4).toUpper();
+    if (minute > 59 || second > 59)
+        return std::nullopt;
+    if (!half.isEmpty()) {
+        if (hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
+    } else if (hour > 23) {
+        return std::nullopt;
+    }
+    QString format = seconds ? QStringLiteral("h:mm:ss") : QStringLiteral("h:mm");
+    if (!half.isEmpty())
+        format += QStringLiteral(" AM/PM");
+    return TypedNumber{(hour * 3600 + minute * 60 + second) / 86400.0, format,
+                       QStringLiteral("%1:%2:%3").arg(hour).arg(minute, 2, 10, QLatin1Char('0')).arg(second, 2, 10, QLatin1Char('0'))};
+}
+
+// "0 1/2", "-1 3/4": a whole part, a space, then the fraction.
+std::optional<TypedNumber> readFraction(const QString &t)
+{
+    static const QRegularExpression fraction(QStringLiteral("^([+-]?)(\\d+) +(\\d+)/(\\d{1,3})$"));
+    const QRegularExpressionMatch m = fraction.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double denominator = m.captured(4).toDouble();
+    if (denominator == 0)
+        return std::nullopt;
+    double value = m.captured(2).toDouble() + m.captured(3).toDouble() / denominator;
+    if (m.captured(1) == QLatin1String("-"))
+        value = -value;
+    const QString places(m.captured(4).size(), u'?');
+    return TypedNumber{value, QStringLiteral("# %1/%1").arg(places), formatNumber(value)};
+}
+
+// Thousands separators, a currency sign, a percent sign.
+std::optional<TypedNumber> readDecorated(const QString &t)
+{
+    static const QRegularExpression decorated(QStringLiteral(
+        "^([+-]?)([¥￥]?)([+-]?)((?:\\d{1,3}(?:,\\d{3})+|\\d*))(\\.\\d*)?(%?)$"));
+    const QRegularExpressionMatch m = decorated.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool currency = !m.captured(2).isEmpty();
+    const bool percent = !m.captured(6).isEmpty();
+    const bool thousands = m.captured(4).contains(u',');
+    const QString decimals = m.captured(5);
+    if ((currency && percent) || (!m.captured(1).isEmpty() && !m.captured(3).isEmpty()))
+        return std::nullopt;
+    QString digits = m.captured(4) + decimals;
+    digits.remove(u',');
+    if (!digits.contains(QRegularExpression(QStringLiteral("\\d"))))
+        return std::nullopt;
+    bool ok = false;
+    double value = QLocale::c().toDouble(digits, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    if (m.captured(1) == QLatin1String("-") || m.captured(3) == QLatin1String("-"))
+        value = -value;
+    const bool fractional = decimals.size() > 1;
+    if (percent) {
+        return TypedNumber{value / 100.0, fractional ? QStringLiteral("0.00%") : QStringLiteral("0%"),
+                           formatNumber(value) + u'%'};
+    }
+    QString format;
+    if (currency)
+        format = fractional ? QStringLiteral("¥#,##0.00") : QStringLiteral("¥#,##0");
+    else if (thousands)
+        format = fractional ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+    return TypedNumber{value, format, formatNumber(value)};
+}
+
+} // namespace
+
+double dateSerial(int year, int month, int day)
+{
+    const QDate date(year, month, day);
+    if (date < QDate(1900, 3, 1))
+        return double(QDate(1899, 12, 31).daysTo(date));
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+
+std::optional<TypedNumber> readTypedNumber(const QString &typed, int year)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t.size() > 64)
+        return std::nullopt;
+    if (const auto plain = parseNumber(t)) {
+        // As typed, unless it is a percentage, which brings its format.
+        QString format;
+        if (t.endsWith(u'%'))
+            format = t.contains(u'.') ? QStringLiteral("0.00%") : QStringLiteral("0%");
+        return TypedNumber{*plain, format, typed};
+    }
+    bool digit = false;
+    for (QChar c : t)
+        digit = digit || (c >= u'0' && c <= u'9');
+    if (!digit)
+        return std::nullopt;
+    if (auto n = readDecorated(t))
+        return n;
+    if (auto n = readDate(t, year))
+        return n;
+    if (auto n = readTime(t))
+        return n;
+    return readFraction(t);
+}
+
+namespace {
+int g_entryYear = 0;
+} // namespace
+
+int entryYear()
+{
+    return g_entryYear > 0 ? g_entryYear : QDate::currentDate().year();
+}
+
+void setEntryYear(int year)
+{
+    g_entryYear = year;
+}
+
+QString formulaErrorMessage()
+{
+    return QStringLiteral("您键入的公式中包含错误。");
+}
+
+QString completeFormula(const QString &typed)
+{
+    if (!typed.startsWith(u'='))
+        return QString();
+    QString out = QStringLiteral("=");
+    const qsizetype n = typed.size();
+    qsizetype i = 1;
+    int open = 0;
+    auto nextNonSpace = [&](qsizetype at) {
+        while (at < n && typed[at].isSpace())
+            ++at;
+        return at < n ? typed[at] : QChar();
+    };
+    while (i < n) {
+        const QChar c = typed[i];
+        if (c == u'"' || c == u'\'') {
+            // Text and quoted sheet names as typed; '' and "" are the quote itself.
+            const qsizetype start = i++;
+            while (true) {
+                if (i >= n)
+                    return QString(); // no closing quote
+                if (typed[i] == c) {
+                    if (i + 1 < n && typed[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out += typed.mid(start, i - start);
+            continue;
+        }
+        if (c == u'#') {
+            bool known = false;
+            for (ErrorCode code : {ErrorCode::Null, ErrorCode::Div0, ErrorCode::Value, ErrorCode::Ref,
+                                   ErrorCode::Name, ErrorCode::Num, ErrorCode::NA}) {
+                const QString text = errorText(code);
+                if (QStringView(typed).mid(i).startsWith(text, Qt::CaseInsensitive)) {
+                    out += text;
+                    i += text.size();
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return QString();
+            continue;
+        }
+        if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(typed[i]))
+                ++i;
+            const QString word = typed.mid(start, i - start);
+            const QString upper = word.toUpper();
+            const QChar after = nextNonSpace(i);
+            if (after == u'(')
+                out += isKnownFunction(upper) ? upper : word;
+            else if (i < n && typed[i] == u'!')
+                out += word; // a sheet's name
+            else if (parseCellRef(word) || upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))
+                out += upper;
+            else if (c.isDigit() || c == u'.')
+                out += word; // a number
+            else
+                out += word; // a defined name, shown as typed
+            continue;
+        }
+        if (c == u'(')
+            ++open;
+        else if (c == u')' && --open < 0)
+            return QString();
+        out += c;
+        ++i;
+    }
+    // Closing parentheses left out at the end are added.
+    while (open-- > 0)
+        out += u')';
+    if (!parseFormula(out.mid(1)).root)
+        return QString();
+    return out;
+}
+
+QString formatSerial(double value, const QString &format)
+{
+    const bool isDate = format == kDateFormat || format == kChineseDateFormat || format == kMonthDayFormat;
+    const bool isTime = format.startsWith(QLatin1String("h:mm"));
+    if (isDate || isTime) {
+        if (value < 0 || value >= kLastSerial + 1)
+            return QStringLiteral("########"); // no date: shown as the column full of #
+        // To the nearest second; a time that rounds up to midnight is the next day's.
+        const qint64 seconds = qint64(std::llround(value * 86400.0));
+        const qint64 days = seconds / 86400;
+        const int inDay = int(seconds % 86400);
+        if (isDate) {
+            int y = 0, m = 0, d = 0;
+            serialToDate(days, &y, &m, &d);
+            if (format == kDateFormat)
+                return QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d);
+            if (format == kChineseDateFormat)
+                return QStringLiteral("%1年%2月%3日").arg(y).arg(m).arg(d);
+            return QStringLiteral("%1月%2日").arg(m).arg(d);
+        }
+        int hour = inDay / 3600;
+        const int minute = inDay / 60 % 60;
+        const int second = inDay % 60;
+        const bool halves = format.endsWith(QLatin1String("AM/PM"));
+        QString suffix;
+        if (halves) {
+            suffix = hour < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM");
+            hour = hour % 12 == 0 ? 12 : hour % 12;
+        }
+        QString text = QStringLiteral("%1:%2").arg(hour).arg(minute, 2, 10, QLatin1Char('0'));
+        if (format.startsWith(QLatin1String("h:mm:ss")))
+            text += QStringLiteral(":%1").arg(second, 2, 10, QLatin1Char('0'));
+        return text + suffix;
+    }
+    static const QRegularExpression fraction(QStringLiteral("^# (\\?{1,3})/\\1$"));
+    const QRegularExpressionMatch m = fraction.match(format);
+    if (!m.hasMatch())
+        return QString();
+    // The nearest fraction whose denominator has at most as many digits as the format's.
+    const int maxDenominator = int(std::pow(10, m.captured(1).size())) - 1;
+    const double magnitude = std::abs(value);
+    double whole = std::floor(magnitude);
+    const double rest = magnitude - whole;
+    int bestNumerator = 0;
+    int bestDenominator = 1;
+    double bestError = rest;
+    for (int d = 1; d <= maxDenominator && bestError > 0; ++d) {
+        const int numerator = int(std::lround(rest * d));
+        const double error = std::abs(rest - double(numerator) / d);
+        if (error < bestError - 1e-12) {
+            bestError = error;
+            bestNumerator = numerator;
+            bestDenominator = d;
+        }
+    }
+    if (bestNumerator == bestDenominator) {
+        whole += 1;
+        bestNumerator = 0;
+    }
+    QString text;
+    if (bestNumerator == 0)
+        text = formatNumber(whole);
+    else if (whole == 0)
+        text = QStringLiteral("%1/%2").arg(bestNumerator).arg(bestDenominator);
+    else
+        text = QStringLiteral("%1 %2/%3").arg(formatNumber(whole)).arg(bestNumerator).arg(bestDenominator);
+    const bool negative = value < 0 && text != QLatin1String("0");
+    return (negative ? QStringLiteral("-") : QString()) + text;
 }
 
 } // namespace velmora::formula

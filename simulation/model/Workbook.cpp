@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "Input.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -409,6 +411,11 @@ QString rangeName(const Range &range)
 
 QString displayValue(const Value &value, const QString &format)
 {
+    if (value.isNumber()) {
+        const QString dateOrFraction = formatSerial(value.toDouble(), format);
+        if (!dateOrFraction.isNull())
+            return dateOrFraction;
+    }
     if (!value.isNumber() || format.isEmpty() || format == QLatin1String("@") || format.startsWith(u'y'))
         return value.display();
     QString f = format;
@@ -501,7 +508,10 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
                                        QStringLiteral("0.000"), QStringLiteral("0%"), QStringLiteral("0.0%"),
                                        QStringLiteral("0.00%"), QStringLiteral("#,##0"), QStringLiteral("#,##0.00"),
                                        QStringLiteral("¥#,##0.00"), QStringLiteral("¥#,##0"), QStringLiteral("yyyy-m-d"),
-                                       QStringLiteral("@")};
+                                       QStringLiteral("yyyy\"年\"m\"月\"d\"日\""), QStringLiteral("m\"月\"d\"日\""),
+                                       QStringLiteral("h:mm"), QStringLiteral("h:mm:ss"), QStringLiteral("h:mm AM/PM"),
+                                       QStringLiteral("h:mm:ss AM/PM"), QStringLiteral("# ?/?"), QStringLiteral("# ?\?/?\?"),
+                                       QStringLiteral("# ??\?/??\?"), QStringLiteral("@")};
         if (!known.contains(value))
             return fail(error, QStringLiteral("未知的数字格式“%1”").arg(value));
         numberFormat = value;
@@ -1031,18 +1041,32 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         if (!needs(1)) return false;
         if (ws.chartSheet) return fail(error, QStringLiteral("图表工作表上不能输入"));
         const auto r = parseCellRef(w[1]);
+        // The cell keeps what the typing means: a formula completed and upper-cased,
+        // a number read from "1,234", "15%", "2006-1-5" … with the format it brings.
+        QString entry = rest;
+        QString typedFormat;
+        if (rest.startsWith(u'=')) {
+            entry = completeFormula(rest);
+            if (entry.isEmpty())
+                return fail(error, formulaErrorMessage());
+        } else if (const auto typed = readTypedNumber(rest, entryYear())) {
+            entry = typed->entry;
+            typedFormat = typed->numberFormat;
+        }
         // A constant outside the cell's 有效性 is refused, as the candidates know it.
-        if (r && !rest.startsWith(u'=')) {
+        if (r && !entry.startsWith(u'=')) {
             for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
                 if (!v->range.contains(*r))
                     continue;
-                if (!v->allows(parseConstant(rest)))
+                if (!v->allows(parseConstant(entry)))
                     return fail(error, QStringLiteral("输入值非法。其他用户已经限定了可以输入该单元格的数值。"));
                 break;
             }
         }
-        if (!r || !ws.cells.setInput(*r, rest))
+        if (!r || !ws.cells.setInput(*r, entry))
             return badRange(1);
+        if (!typedFormat.isEmpty() && ws.format(*r).numberFormat.isEmpty())
+            ws.formats[*r].numberFormat = typedFormat;
         return true;
     }
     if (verb == QLatin1String("validate")) {
