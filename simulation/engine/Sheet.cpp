@@ -6,8 +6,11 @@
 namespace velmora::formula {
 
 namespace {
-// Long reference chains must not exhaust the stack.
+// Cells are computed after the cells they need, so a formula's own evaluation
+// goes only as deep as the cycles it meets; those must not exhaust the stack.
 constexpr int kMaxChain = 2000;
+
+using SheetCell = std::pair<const Sheet *, CellRef>;
 
 // The number an operand stands for in arithmetic: empty is 0, TRUE is 1,
 // text only when it reads as a number.
@@ -104,6 +107,12 @@ public:
             return cell->constant;
         if (!cell->formula)
             return store(ref, Value::error(ErrorCode::Name));
+        if (!warming()) {
+            computeNeeded(ref);
+            const auto done = m_sheet.m_cache.find(ref);
+            if (done != m_sheet.m_cache.end())
+                return done->second;
+        }
         // One set for every sheet, so that a cycle through other sheets ends too.
         const std::pair<const Sheet *, CellRef> key{&m_sheet, ref};
         if (activeCells().count(key) || activeCells().size() >= size_t(kMaxChain))
@@ -117,10 +126,93 @@ public:
     }
 
 private:
-    static std::set<std::pair<const Sheet *, CellRef>> &activeCells()
+    static std::set<SheetCell> &activeCells()
     {
-        static thread_local std::set<std::pair<const Sheet *, CellRef>> active;
+        static thread_local std::set<SheetCell> active;
         return active;
+    }
+
+    static bool &warming()
+    {
+        static thread_local bool on = false;
+        return on;
+    }
+
+    // A formula cell of `sheet` whose value is not known yet.
+    static bool pending(const Sheet *sheet, CellRef ref)
+    {
+        const Sheet::Cell *cell = sheet->cell(ref);
+        return cell && cell->isFormula && cell->formula && !sheet->m_cache.count(ref);
+    }
+
+    // The formula cells a formula reads, on whichever sheet, that are not computed yet.
+    void pendingPrecedents(const Sheet *sheet, const Node &node, std::vector<SheetCell> &out) const
+    {
+        const Sheet *on = nullptr;
+        CellRef first, last;
+        bool cells = false;
+        if (node.type == Node::Type::Reference || node.type == Node::Type::Range) {
+            on = node.sheet.isEmpty() ? sheet : (sheet->m_links ? sheet->m_links->sheetNamed(node.sheet) : nullptr);
+            first = node.ref;
+            last = node.type == Node::Type::Range ? node.refEnd : node.ref;
+            cells = true;
+        } else if (node.type == Node::Type::Name) {
+            on = sheet->m_links ? sheet->m_links->definedName(node.name, &first, &last) : nullptr;
+            cells = true;
+        }
+        if (cells) {
+            if (!on)
+                return;
+            if (first == last) {
+                if (pending(on, first))
+                    out.emplace_back(on, first);
+                return;
+            }
+            for (const CellRef &ref : on->usedCellsIn(first, last)) {
+                if (pending(on, ref))
+                    out.emplace_back(on, ref);
+            }
+            return;
+        }
+        for (const NodePtr &arg : node.args)
+            pendingPrecedents(sheet, *arg, out);
+    }
+
+    // Computes, without recursion, every formula cell `ref` needs before it,
+    // and then `ref`: a depth-first walk whose cells are computed on the way
+    // back, when what they read is known. A cycle is left for the
+    // computation itself to find.
+    void computeNeeded(CellRef ref)
+    {
+        struct Frame {
+            SheetCell cell;
+            std::vector<SheetCell> needs;
+            size_t next = 0;
+        };
+        warming() = true;
+        std::vector<Frame> stack;
+        std::set<SheetCell> onStack;
+        auto push = [&](const SheetCell &cell) {
+            Frame frame{cell, {}, 0};
+            pendingPrecedents(cell.first, *cell.first->cell(cell.second)->formula, frame.needs);
+            onStack.insert(cell);
+            stack.push_back(std::move(frame));
+        };
+        push({&m_sheet, ref});
+        while (!stack.empty()) {
+            Frame &top = stack.back();
+            if (top.next < top.needs.size()) {
+                const SheetCell next = top.needs[top.next++];
+                if (!onStack.count(next) && pending(next.first, next.second))
+                    push(next);
+                continue;
+            }
+            const SheetCell done = top.cell;
+            Evaluator(*done.first).cellValue(done.second);
+            onStack.erase(done);
+            stack.pop_back();
+        }
+        warming() = false;
     }
 
     // The sheet a reference is on: its own unless it names another.
@@ -259,10 +351,7 @@ private:
                     return Value::error(ErrorCode::Name);
             }
             if (cells && sheet) {
-                for (const CellRef &ref : sheet->usedCells()) {
-                    if (ref.row < first.row || ref.row > last.row || ref.column < first.column
-                        || ref.column > last.column)
-                        continue;
+                for (const CellRef &ref : sheet->usedCellsIn(first, last)) {
                     const Value v = valueOn(sheet, ref);
                     if (v.isError()) {
                         if (!skipErrors)
@@ -452,6 +541,21 @@ std::vector<CellRef> Sheet::usedCells() const
     refs.reserve(m_cells.size());
     for (const auto &entry : m_cells)
         refs.push_back(entry.first);
+    return refs;
+}
+
+std::vector<CellRef> Sheet::usedCellsIn(CellRef first, CellRef last) const
+{
+    std::vector<CellRef> refs;
+    // Row-major order: from the first corner to the last, skipping the columns outside.
+    for (auto it = m_cells.lower_bound(first); it != m_cells.end() && !(last < it->first); ++it) {
+        if (it->first.column < first.column)
+            it = std::prev(m_cells.lower_bound(CellRef{it->first.row, first.column}));
+        else if (it->first.column <= last.column)
+            refs.push_back(it->first);
+        else
+            it = std::prev(m_cells.lower_bound(CellRef{it->first.row + 1, first.column}));
+    }
     return refs;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small worksheet: typed entries per cell and their computed values.
-// Values are computed on demand and cached until the next edit; a cell that
-// takes part in a circular reference evaluates to #REF!.
+// Values are computed on demand and cached until the next edit, the cells a
+// formula needs first, so that chains as long as the sheet take no deep
+// recursion; a cell that takes part in a circular reference evaluates to #REF!.
 #include "Parser.h"
 #include "Value.h"
 
@@ -49,6 +50,8 @@ public:
 
     // Cells holding an entry, in row-major order.
     std::vector<CellRef> usedCells() const;
+    // Those of them inside the block first..last (corners top-left, bottom-right).
+    std::vector<CellRef> usedCellsIn(CellRef first, CellRef last) const;
 
     // Where references to other sheets and defined names are looked up;
     // without links they give #REF! and #NAME?.
