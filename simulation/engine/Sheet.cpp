@@ -7,8 +7,9 @@ namespace velmora::formula {
 
 namespace {
 // Cells are computed after the cells they need, so a formula's own evaluation
-// goes only as deep as the cycles it meets; those must not exhaust the stack.
-constexpr int kMaxChain = 2000;
+// goes deep only into a cycle, which ends here as #REF! before it exhausts
+// the stack (1 MB for a program's main thread on Windows).
+constexpr int kMaxChain = 400;
 
 using SheetCell = std::pair<const Sheet *, CellRef>;
 

@@ -4,6 +4,9 @@
 #include "Workbook.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using namespace velmora::formula;
 
@@ -23,6 +26,17 @@ namespace {
 QString a(int row)
 {
     return QStringLiteral("A%1").arg(row);
+}
+
+// The value as a thread with the stack Windows gives a program's main thread (1 MB) computes it.
+Value valueOnSmallStack(const Sheet &sheet, CellRef ref)
+{
+    Value value;
+    std::unique_ptr<QThread> thread(QThread::create([&] { value = sheet.value(ref); }));
+    thread->setStackSize(1 << 20);
+    thread->start();
+    thread->wait();
+    return value;
 }
 } // namespace
 
@@ -48,7 +62,7 @@ void TestSimRecalc::chainFromItsFarEnd()
     for (int row = 2; row <= length; ++row)
         sheet.setInput(CellRef{row - 1, 0}, step.arg(a(row - 1)));
     const CellRef last{length - 1, 0};
-    QCOMPARE(sheet.value(last), Value::number(length));
+    QCOMPARE(valueOnSmallStack(sheet, last), Value::number(length));
     sheet.setInput(CellRef{0, 0}, QStringLiteral("101"));
     QCOMPARE(sheet.value(last), Value::number(length + 100));
     QCOMPARE(sheet.value(CellRef{length / 2 - 1, 0}), Value::number(length / 2 + 100));
@@ -81,6 +95,7 @@ void TestSimRecalc::longCycleIsAnError()
     sheet.setInput(CellRef{0, 0}, QStringLiteral("=A65536"));
     for (int row = 2; row <= kMaxRows; ++row)
         sheet.setInput(CellRef{row - 1, 0}, QStringLiteral("=%1+1").arg(a(row - 1)));
+    QCOMPARE(valueOnSmallStack(sheet, CellRef{kMaxRows - 1, 0}), Value::error(ErrorCode::Ref));
     for (int row : {kMaxRows, 1, 30000})
         QCOMPARE(sheet.value(CellRef{row - 1, 0}), Value::error(ErrorCode::Ref));
     sheet.setInput(CellRef{0, 0}, QStringLiteral("5"));
