@@ -98,8 +98,8 @@ public:
 
     Value cellValue(CellRef ref)
     {
-        const auto cached = m_sheet.m_cache.find(ref);
-        if (cached != m_sheet.m_cache.end())
+        const auto cached = m_sheet.m_cache.values.find(ref);
+        if (cached != m_sheet.m_cache.values.end())
             return cached->second;
         const Sheet::Cell *cell = m_sheet.cell(ref);
         if (!cell)
@@ -110,8 +110,8 @@ public:
             return store(ref, Value::error(ErrorCode::Name));
         if (!warming()) {
             computeNeeded(ref);
-            const auto done = m_sheet.m_cache.find(ref);
-            if (done != m_sheet.m_cache.end())
+            const auto done = m_sheet.m_cache.values.find(ref);
+            if (done != m_sheet.m_cache.values.end())
                 return done->second;
         }
         // One set for every sheet, so that a cycle through other sheets ends too.
@@ -143,7 +143,7 @@ private:
     static bool pending(const Sheet *sheet, CellRef ref)
     {
         const Sheet::Cell *cell = sheet->cell(ref);
-        return cell && cell->isFormula && cell->formula && !sheet->m_cache.count(ref);
+        return cell && cell->isFormula && cell->formula && !sheet->m_cache.values.count(ref);
     }
 
     // The formula cells a formula reads, on whichever sheet, that are not computed yet.
@@ -242,7 +242,7 @@ private:
 
     Value store(CellRef ref, const Value &value)
     {
-        m_sheet.m_cache[ref] = value;
+        m_sheet.m_cache.values[ref] = value;
         return value;
     }
 
@@ -476,9 +476,15 @@ bool Sheet::setInput(CellRef ref, const QString &input)
 {
     if (!contains(ref))
         return false;
-    m_cache.clear();
+    m_cache.forget();
     if (input.isEmpty()) {
-        m_cells.erase(ref);
+        const size_t index = size_t(ref.row / kBlockRows);
+        if (index < m_blocks.size() && m_blocks[index] && m_blocks[index]->count(ref)) {
+            Block &block = ownBlock(ref.row);
+            block.erase(ref);
+            if (block.empty())
+                m_blocks[index].reset();
+        }
         return true;
     }
     Cell cell;
@@ -491,7 +497,7 @@ bool Sheet::setInput(CellRef ref, const QString &input)
     } else {
         cell.constant = parseConstant(input);
     }
-    m_cells[ref] = std::move(cell);
+    ownBlock(ref.row)[ref] = std::move(cell);
     return true;
 }
 
@@ -503,8 +509,8 @@ QString Sheet::input(CellRef ref) const
 
 void Sheet::clear()
 {
-    m_cells.clear();
-    m_cache.clear();
+    m_blocks.clear();
+    m_cache.forget();
 }
 
 bool Sheet::isFormula(CellRef ref) const
@@ -539,31 +545,58 @@ Value Sheet::value(CellRef ref) const
 std::vector<CellRef> Sheet::usedCells() const
 {
     std::vector<CellRef> refs;
-    refs.reserve(m_cells.size());
-    for (const auto &entry : m_cells)
-        refs.push_back(entry.first);
+    for (const auto &block : m_blocks) {
+        if (!block)
+            continue;
+        for (const auto &entry : *block)
+            refs.push_back(entry.first);
+    }
     return refs;
 }
 
 std::vector<CellRef> Sheet::usedCellsIn(CellRef first, CellRef last) const
 {
     std::vector<CellRef> refs;
-    // Row-major order: from the first corner to the last, skipping the columns outside.
-    for (auto it = m_cells.lower_bound(first); it != m_cells.end() && !(last < it->first); ++it) {
-        if (it->first.column < first.column)
-            it = std::prev(m_cells.lower_bound(CellRef{it->first.row, first.column}));
-        else if (it->first.column <= last.column)
-            refs.push_back(it->first);
-        else
-            it = std::prev(m_cells.lower_bound(CellRef{it->first.row + 1, first.column}));
+    if (first.row > last.row || first.column > last.column)
+        return refs;
+    const size_t end = std::min(m_blocks.size(), size_t(last.row / kBlockRows) + 1);
+    for (size_t index = size_t(std::max(0, first.row) / kBlockRows); index < end; ++index) {
+        const Block *block = m_blocks[index].get();
+        if (!block)
+            continue;
+        // Row-major order: from the first corner to the last, skipping the columns outside.
+        for (auto it = block->lower_bound(first); it != block->end() && !(last < it->first); ++it) {
+            if (it->first.column < first.column)
+                it = std::prev(block->lower_bound(CellRef{it->first.row, first.column}));
+            else if (it->first.column <= last.column)
+                refs.push_back(it->first);
+            else
+                it = std::prev(block->lower_bound(CellRef{it->first.row + 1, first.column}));
+        }
     }
     return refs;
 }
 
 const Sheet::Cell *Sheet::cell(CellRef ref) const
 {
-    const auto it = m_cells.find(ref);
-    return it == m_cells.end() ? nullptr : &it->second;
+    const size_t index = size_t(ref.row / kBlockRows);
+    if (ref.row < 0 || index >= m_blocks.size() || !m_blocks[index])
+        return nullptr;
+    const auto it = m_blocks[index]->find(ref);
+    return it == m_blocks[index]->end() ? nullptr : &it->second;
+}
+
+Sheet::Block &Sheet::ownBlock(int row)
+{
+    const size_t index = size_t(row / kBlockRows);
+    if (index >= m_blocks.size())
+        m_blocks.resize(index + 1);
+    std::shared_ptr<Block> &block = m_blocks[index];
+    if (!block)
+        block = std::make_shared<Block>();
+    else if (block.use_count() > 1)
+        block = std::make_shared<Block>(*block); // shared with a copy: this sheet's own from now on
+    return *block;
 }
 
 } // namespace velmora::formula
