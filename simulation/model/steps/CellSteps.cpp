@@ -144,7 +144,6 @@ bool enterStep(StepContext &ctx)
     // The entry keeps its text as it stands, spaces and quotes included.
     const qsizetype at = ctx.line.indexOf(w[1], w[0].size()) + w[1].size();
     const QString rest = ctx.line.mid(at + 1);
-    if (ws.chartSheet) return fail(error, QStringLiteral("图表工作表上不能输入"));
     const auto r = parseCellRef(w[1]);
     // The cell keeps what the typing means: a formula completed and upper-cased,
     // a number read from "1,234", "15%", "2006-1-5" … with the format it brings.
