@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints one table: the study screen, exam and
 # viewer statements at banks of 400, 20,000 and 200,000 questions against the
-# naive way, the question switch, and start-up and memory against a bare Qt
-# program. Writes the table into bench/RESULTS.md. Not part of the tests.
+# naive way, the question switch, the practice sheet's recalculation, and
+# start-up and memory against a bare Qt program. Writes the table into bench/RESULTS.md. Not part of the tests.
 #
 #   bench/run.sh                         (after ./test.sh has set up the machine)
 #   VELMORA_BENCH_SIZES="400" bench/run.sh   a quick look at one size
@@ -39,6 +39,10 @@ echo "Data layer and lists (offscreen) ..."
 QT_QPA_PLATFORM=offscreen VELMORA_BENCH_BANKS="$root/$banks" VELMORA_BENCH_SIZES="$sizes" \
   "$build/bench/bench_data" --benchmark_out="$results/data.json" --benchmark_out_format=json \
   >"$results/data.log" 2>&1 || { tail -20 "$results/data.log"; exit 1; }
+
+echo "Practice sheet's recalculation ..."
+"$build/bench/bench_sim_recalc" --benchmark_out="$results/sim_recalc.json" --benchmark_out_format=json \
+  >"$results/sim_recalc.log" 2>&1 || { tail -20 "$results/sim_recalc.log"; exit 1; }
 
 echo "Question switch, start-up and memory (Xvfb) ..."
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '

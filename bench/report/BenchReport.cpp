@@ -234,6 +234,12 @@ std::vector<Row> shellRows()
     rows.push_back({QStringLiteral("· baseline: the bare window with the home screen's picture and title"),
                     once([] { return fromCounter(QStringLiteral("startup"), QStringLiteral("velmora_first_paint_ms")); }),
                     once([] { return fromCounter(QStringLiteral("startup"), QStringLiteral("dressed_first_paint_ms")); })});
+    rows.push_back({QStringLiteral("Practice sheet: 10,000 formulas in a chain recalculated after one change (enter A1 …, then every value)"),
+                    once([] { return fromCounter(QStringLiteral("simRecalcChain"), QStringLiteral("median_ms")); }),
+                    once([] { return Figure{}; })});
+    rows.push_back({QStringLiteral("· 10,000 formulas reading the same cell ($A$1*2)"),
+                    once([] { return fromCounter(QStringLiteral("simRecalcFan"), QStringLiteral("median_ms")); }),
+                    once([] { return Figure{}; })});
     const auto megabytes = [](const char *name) {
         return fromCounter(QStringLiteral("startup"), QString::fromLatin1(name), 1 / 1024.0, QStringLiteral("MB"));
     };
@@ -369,6 +375,13 @@ std::vector<Goal> goals()
           counter(QStringLiteral("sheetPaint"), QStringLiteral("median_paint_ms"))
               ? QStringLiteral(" (median %1)").arg(formatMs(*counter(QStringLiteral("sheetPaint"), QStringLiteral("median_paint_ms"))))
               : QString());
+    {
+        const auto chain = counter(QStringLiteral("simRecalcChain"), QStringLiteral("median_ms"));
+        const auto fan = counter(QStringLiteral("simRecalcFan"), QStringLiteral("median_ms"));
+        under(QStringLiteral("Practice sheet: 10,000 dependent formulas recalculated after one change under 50 ms"),
+              chain && fan ? std::optional<double>(std::max(*chain, *fan)) : std::nullopt, 50,
+              chain && fan ? QStringLiteral(" (chain %1, fan %2)").arg(formatMs(*chain), formatMs(*fan)) : QString());
+    }
     return out;
 }
 

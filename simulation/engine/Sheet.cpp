@@ -6,8 +6,12 @@
 namespace velmora::formula {
 
 namespace {
-// Long reference chains must not exhaust the stack.
-constexpr int kMaxChain = 2000;
+// Cells are computed after the cells they need, so a formula's own evaluation
+// goes deep only into a cycle, which ends here as #REF! before it exhausts
+// the stack (1 MB for a program's main thread on Windows).
+constexpr int kMaxChain = 400;
+
+using SheetCell = std::pair<const Sheet *, CellRef>;
 
 // The number an operand stands for in arithmetic: empty is 0, TRUE is 1,
 // text only when it reads as a number.
@@ -94,8 +98,8 @@ public:
 
     Value cellValue(CellRef ref)
     {
-        const auto cached = m_sheet.m_cache.find(ref);
-        if (cached != m_sheet.m_cache.end())
+        const auto cached = m_sheet.m_cache.values.find(ref);
+        if (cached != m_sheet.m_cache.values.end())
             return cached->second;
         const Sheet::Cell *cell = m_sheet.cell(ref);
         if (!cell)
@@ -104,6 +108,12 @@ public:
             return cell->constant;
         if (!cell->formula)
             return store(ref, Value::error(ErrorCode::Name));
+        if (!warming()) {
+            computeNeeded(ref);
+            const auto done = m_sheet.m_cache.values.find(ref);
+            if (done != m_sheet.m_cache.values.end())
+                return done->second;
+        }
         // One set for every sheet, so that a cycle through other sheets ends too.
         const std::pair<const Sheet *, CellRef> key{&m_sheet, ref};
         if (activeCells().count(key) || activeCells().size() >= size_t(kMaxChain))
@@ -117,10 +127,93 @@ public:
     }
 
 private:
-    static std::set<std::pair<const Sheet *, CellRef>> &activeCells()
+    static std::set<SheetCell> &activeCells()
     {
-        static thread_local std::set<std::pair<const Sheet *, CellRef>> active;
+        static thread_local std::set<SheetCell> active;
         return active;
+    }
+
+    static bool &warming()
+    {
+        static thread_local bool on = false;
+        return on;
+    }
+
+    // A formula cell of `sheet` whose value is not known yet.
+    static bool pending(const Sheet *sheet, CellRef ref)
+    {
+        const Sheet::Cell *cell = sheet->cell(ref);
+        return cell && cell->isFormula && cell->formula && !sheet->m_cache.values.count(ref);
+    }
+
+    // The formula cells a formula reads, on whichever sheet, that are not computed yet.
+    void pendingPrecedents(const Sheet *sheet, const Node &node, std::vector<SheetCell> &out) const
+    {
+        const Sheet *on = nullptr;
+        CellRef first, last;
+        bool cells = false;
+        if (node.type == Node::Type::Reference || node.type == Node::Type::Range) {
+            on = node.sheet.isEmpty() ? sheet : (sheet->m_links ? sheet->m_links->sheetNamed(node.sheet) : nullptr);
+            first = node.ref;
+            last = node.type == Node::Type::Range ? node.refEnd : node.ref;
+            cells = true;
+        } else if (node.type == Node::Type::Name) {
+            on = sheet->m_links ? sheet->m_links->definedName(node.name, &first, &last) : nullptr;
+            cells = true;
+        }
+        if (cells) {
+            if (!on)
+                return;
+            if (first == last) {
+                if (pending(on, first))
+                    out.emplace_back(on, first);
+                return;
+            }
+            for (const CellRef &ref : on->usedCellsIn(first, last)) {
+                if (pending(on, ref))
+                    out.emplace_back(on, ref);
+            }
+            return;
+        }
+        for (const NodePtr &arg : node.args)
+            pendingPrecedents(sheet, *arg, out);
+    }
+
+    // Computes, without recursion, every formula cell `ref` needs before it,
+    // and then `ref`: a depth-first walk whose cells are computed on the way
+    // back, when what they read is known. A cycle is left for the
+    // computation itself to find.
+    void computeNeeded(CellRef ref)
+    {
+        struct Frame {
+            SheetCell cell;
+            std::vector<SheetCell> needs;
+            size_t next = 0;
+        };
+        warming() = true;
+        std::vector<Frame> stack;
+        std::set<SheetCell> onStack;
+        auto push = [&](const SheetCell &cell) {
+            Frame frame{cell, {}, 0};
+            pendingPrecedents(cell.first, *cell.first->cell(cell.second)->formula, frame.needs);
+            onStack.insert(cell);
+            stack.push_back(std::move(frame));
+        };
+        push({&m_sheet, ref});
+        while (!stack.empty()) {
+            Frame &top = stack.back();
+            if (top.next < top.needs.size()) {
+                const SheetCell next = top.needs[top.next++];
+                if (!onStack.count(next) && pending(next.first, next.second))
+                    push(next);
+                continue;
+            }
+            const SheetCell done = top.cell;
+            Evaluator(*done.first).cellValue(done.second);
+            onStack.erase(done);
+            stack.pop_back();
+        }
+        warming() = false;
     }
 
     // The sheet a reference is on: its own unless it names another.
@@ -149,7 +242,7 @@ private:
 
     Value store(CellRef ref, const Value &value)
     {
-        m_sheet.m_cache[ref] = value;
+        m_sheet.m_cache.values[ref] = value;
         return value;
     }
 
@@ -259,10 +352,7 @@ private:
                     return Value::error(ErrorCode::Name);
             }
             if (cells && sheet) {
-                for (const CellRef &ref : sheet->usedCells()) {
-                    if (ref.row < first.row || ref.row > last.row || ref.column < first.column
-                        || ref.column > last.column)
-                        continue;
+                for (const CellRef &ref : sheet->usedCellsIn(first, last)) {
                     const Value v = valueOn(sheet, ref);
                     if (v.isError()) {
                         if (!skipErrors)
@@ -386,9 +476,15 @@ bool Sheet::setInput(CellRef ref, const QString &input)
 {
     if (!contains(ref))
         return false;
-    m_cache.clear();
+    m_cache.forget();
     if (input.isEmpty()) {
-        m_cells.erase(ref);
+        const size_t index = size_t(ref.row / kBlockRows);
+        if (index < m_blocks.size() && m_blocks[index] && m_blocks[index]->count(ref)) {
+            Block &block = ownBlock(ref.row);
+            block.erase(ref);
+            if (block.empty())
+                m_blocks[index].reset();
+        }
         return true;
     }
     Cell cell;
@@ -401,7 +497,7 @@ bool Sheet::setInput(CellRef ref, const QString &input)
     } else {
         cell.constant = parseConstant(input);
     }
-    m_cells[ref] = std::move(cell);
+    ownBlock(ref.row)[ref] = std::move(cell);
     return true;
 }
 
@@ -413,8 +509,8 @@ QString Sheet::input(CellRef ref) const
 
 void Sheet::clear()
 {
-    m_cells.clear();
-    m_cache.clear();
+    m_blocks.clear();
+    m_cache.forget();
 }
 
 bool Sheet::isFormula(CellRef ref) const
@@ -449,16 +545,58 @@ Value Sheet::value(CellRef ref) const
 std::vector<CellRef> Sheet::usedCells() const
 {
     std::vector<CellRef> refs;
-    refs.reserve(m_cells.size());
-    for (const auto &entry : m_cells)
-        refs.push_back(entry.first);
+    for (const auto &block : m_blocks) {
+        if (!block)
+            continue;
+        for (const auto &entry : *block)
+            refs.push_back(entry.first);
+    }
+    return refs;
+}
+
+std::vector<CellRef> Sheet::usedCellsIn(CellRef first, CellRef last) const
+{
+    std::vector<CellRef> refs;
+    if (first.row > last.row || first.column > last.column)
+        return refs;
+    const size_t end = std::min(m_blocks.size(), size_t(last.row / kBlockRows) + 1);
+    for (size_t index = size_t(std::max(0, first.row) / kBlockRows); index < end; ++index) {
+        const Block *block = m_blocks[index].get();
+        if (!block)
+            continue;
+        // Row-major order: from the first corner to the last, skipping the columns outside.
+        for (auto it = block->lower_bound(first); it != block->end() && !(last < it->first); ++it) {
+            if (it->first.column < first.column)
+                it = std::prev(block->lower_bound(CellRef{it->first.row, first.column}));
+            else if (it->first.column <= last.column)
+                refs.push_back(it->first);
+            else
+                it = std::prev(block->lower_bound(CellRef{it->first.row + 1, first.column}));
+        }
+    }
     return refs;
 }
 
 const Sheet::Cell *Sheet::cell(CellRef ref) const
 {
-    const auto it = m_cells.find(ref);
-    return it == m_cells.end() ? nullptr : &it->second;
+    const size_t index = size_t(ref.row / kBlockRows);
+    if (ref.row < 0 || index >= m_blocks.size() || !m_blocks[index])
+        return nullptr;
+    const auto it = m_blocks[index]->find(ref);
+    return it == m_blocks[index]->end() ? nullptr : &it->second;
+}
+
+Sheet::Block &Sheet::ownBlock(int row)
+{
+    const size_t index = size_t(row / kBlockRows);
+    if (index >= m_blocks.size())
+        m_blocks.resize(index + 1);
+    std::shared_ptr<Block> &block = m_blocks[index];
+    if (!block)
+        block = std::make_shared<Block>();
+    else if (block.use_count() > 1)
+        block = std::make_shared<Block>(*block); // shared with a copy: this sheet's own from now on
+    return *block;
 }
 
 } // namespace velmora::formula

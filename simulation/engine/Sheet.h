@@ -1,14 +1,18 @@
 #pragma once
 // A worksheet (65,536 rows by 256 columns, kept sparsely): typed entries per
 // cell and their computed values.
-// Values are computed on demand and cached until the next edit; a cell that
-// takes part in a circular reference evaluates to #REF!.
+// Values are computed on demand and cached until the next edit, the cells a
+// formula needs first, so that chains as long as the sheet take no deep
+// recursion; a cell that takes part in a circular reference evaluates to #REF!.
 #include "Parser.h"
 #include "Value.h"
 
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace velmora::formula {
 
@@ -50,12 +54,14 @@ public:
 
     // Cells holding an entry, in row-major order.
     std::vector<CellRef> usedCells() const;
+    // Those of them inside the block first..last (corners top-left, bottom-right).
+    std::vector<CellRef> usedCellsIn(CellRef first, CellRef last) const;
 
     // Where references to other sheets and defined names are looked up;
     // without links they give #REF! and #NAME?.
     void setLinks(const SheetLinks *links) { m_links = links; }
     // Drops computed values, for when a sheet this one refers to changed.
-    void forgetValues() const { m_cache.clear(); }
+    void forgetValues() const { m_cache.forget(); }
 
 private:
     struct Cell {
@@ -66,15 +72,39 @@ private:
         bool isFormula = false;
     };
 
+    // Cells in blocks of rows, shared by copies of the sheet until one of them
+    // changes a block: the copies the workbook keeps for undo cost a pointer
+    // per block, not a copy of every cell.
+    static constexpr int kBlockRows = 32;
+    using Block = std::map<CellRef, Cell>;
+
+    struct CellHash {
+        size_t operator()(CellRef ref) const { return std::hash<int>()(ref.row * kMaxColumns + ref.column); }
+    };
+    // Computed values; a copy of the sheet starts without them.
+    struct ValueCache {
+        std::unordered_map<CellRef, Value, CellHash> values;
+        ValueCache() = default;
+        ValueCache(const ValueCache &) {}
+        ValueCache &operator=(const ValueCache &) { forget(); return *this; }
+        void forget()
+        {
+            if (!values.empty())
+                values = {};
+        }
+    };
+
     friend class Evaluator;
 
     const Cell *cell(CellRef ref) const;
+    // The block of `row`, made this sheet's own (and made, when there is none).
+    Block &ownBlock(int row);
 
     int m_rows;
     int m_columns;
-    std::map<CellRef, Cell> m_cells;
+    std::vector<std::shared_ptr<Block>> m_blocks; // by row / kBlockRows; null when empty
     const SheetLinks *m_links = nullptr;
-    mutable std::map<CellRef, Value> m_cache;
+    mutable ValueCache m_cache;
 };
 
 } // namespace velmora::formula

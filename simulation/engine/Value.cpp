@@ -1,5 +1,7 @@
 #include "Value.h"
 
+#include "Input.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -214,6 +216,8 @@ Value parseConstant(const QString &input)
         return Value::text(input.mid(1));
     if (const auto number = parseNumber(input))
         return Value::number(*number);
+    if (const auto typed = readTypedNumber(input))
+        return Value::number(typed->value);
     const QString trimmed = input.trimmed();
     if (trimmed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
         return Value::boolean(true);

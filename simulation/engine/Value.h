@@ -67,7 +67,8 @@ private:
 QString formatNumber(double v, int significant = 15);
 // A number as a spreadsheet reads typed text: "12", "-1.5", ".5", "1e3", "50%".
 std::optional<double> parseNumber(QStringView text);
-// What a typed entry that is not a formula holds: empty, number, TRUE/FALSE,
+// What a typed entry that is not a formula holds: empty, number (also as
+// readTypedNumber reads "1,234", "¥12.5", "2006-1-5", "13:30"), TRUE/FALSE,
 // an error value, or text; a leading apostrophe keeps the rest as text.
 Value parseConstant(const QString &input);
 

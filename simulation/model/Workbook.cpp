@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "Input.h"
 #include "Steps.h"
 
 #include <QRegularExpression>
@@ -177,6 +178,11 @@ QString rangeName(const Range &range)
 
 QString displayValue(const Value &value, const QString &format)
 {
+    if (value.isNumber()) {
+        const QString dateOrFraction = formatSerial(value.toDouble(), format);
+        if (!dateOrFraction.isNull())
+            return dateOrFraction;
+    }
     if (!value.isNumber() || format.isEmpty() || format == QLatin1String("@") || format.startsWith(u'y'))
         return value.display();
     QString f = format;
@@ -274,7 +280,10 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
                                        QStringLiteral("0.000"), QStringLiteral("0%"), QStringLiteral("0.0%"),
                                        QStringLiteral("0.00%"), QStringLiteral("#,##0"), QStringLiteral("#,##0.00"),
                                        QStringLiteral("¥#,##0.00"), QStringLiteral("¥#,##0"), QStringLiteral("yyyy-m-d"),
-                                       QStringLiteral("@")};
+                                       QStringLiteral("yyyy\"年\"m\"月\"d\"日\""), QStringLiteral("m\"月\"d\"日\""),
+                                       QStringLiteral("h:mm"), QStringLiteral("h:mm:ss"), QStringLiteral("h:mm AM/PM"),
+                                       QStringLiteral("h:mm:ss AM/PM"), QStringLiteral("# ?/?"), QStringLiteral("# ?\?/?\?"),
+                                       QStringLiteral("# ??\?/??\?"), QStringLiteral("@")};
         if (!known.contains(value))
             return fail(error, QStringLiteral("未知的数字格式“%1”").arg(value));
         numberFormat = value;

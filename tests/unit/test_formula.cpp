@@ -269,7 +269,8 @@ void TestFormula::typedConstants_data()
     QTest::newRow("logical") << "true" << "TRUE";
     QTest::newRow("error value") << "#div/0!" << "#DIV/0!";
     QTest::newRow("text") << "合计" << "\"合计\"";
-    QTest::newRow("grouping is text") << "1,234" << "\"1,234\"";
+    QTest::newRow("thousands separators") << "1,234" << "1234";
+    QTest::newRow("misplaced separator is text") << "1,23" << "\"1,23\"";
     QTest::newRow("no infinity") << "inf" << "\"inf\"";
     QTest::newRow("no hex") << "0x10" << "\"0x10\"";
 }

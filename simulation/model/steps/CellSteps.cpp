@@ -2,6 +2,8 @@
 // handle, series, replace and comments.
 #include "Steps.h"
 
+#include "Input.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -143,18 +145,32 @@ bool enterStep(StepContext &ctx)
     const qsizetype at = ctx.line.indexOf(w[1], w[0].size()) + w[1].size();
     const QString rest = ctx.line.mid(at + 1);
     const auto r = parseCellRef(w[1]);
+    // The cell keeps what the typing means: a formula completed and upper-cased,
+    // a number read from "1,234", "15%", "2006-1-5" … with the format it brings.
+    QString entry = rest;
+    QString typedFormat;
+    if (rest.startsWith(u'=')) {
+        entry = completeFormula(rest);
+        if (entry.isEmpty())
+            return fail(error, formulaErrorMessage());
+    } else if (const auto typed = readTypedNumber(rest, entryYear())) {
+        entry = typed->entry;
+        typedFormat = typed->numberFormat;
+    }
     // A constant outside the cell's 有效性 is refused, as the candidates know it.
-    if (r && !rest.startsWith(u'=')) {
+    if (r && !entry.startsWith(u'=')) {
         for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
             if (!v->range.contains(*r))
                 continue;
-            if (!v->allows(parseConstant(rest)))
+            if (!v->allows(parseConstant(entry)))
                 return fail(error, QStringLiteral("输入值非法。其他用户已经限定了可以输入该单元格的数值。"));
             break;
         }
     }
-    if (!r || !ws.cells.setInput(*r, rest))
+    if (!r || !ws.cells.setInput(*r, entry))
         return ctx.badRange(1);
+    if (!typedFormat.isEmpty() && ws.format(*r).numberFormat.isEmpty())
+        ws.formats[*r].numberFormat = typedFormat;
     return true;
 }
 
