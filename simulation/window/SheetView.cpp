@@ -1,5 +1,7 @@
 #include "SheetView.h"
 
+#include "Input.h"
+
 #include "SheetModel.h"
 
 #include <QKeyEvent>
@@ -1756,6 +1758,8 @@ void SheetView::startEdit(const QString &text, bool typed)
     m_editor->setGeometry(QRect(cell.left(), cell.top(), std::max(cell.width() - 1, 40), std::max(cell.height() - 1, 8)));
     m_editor->setPlainText(text);
     m_editor->moveCursor(QTextCursor::End);
+    if (typed && !text.isEmpty())
+        proposeCompletion();
     m_editor->installEventFilter(this);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_editor)
@@ -1772,7 +1776,7 @@ void SheetView::startEdit(const QString &text, bool typed)
     m_editor->show();
     m_editor->setFocus();
     viewport()->update();
-    emit editorTextChanged(text);
+    emit editorTextChanged(m_editor->toPlainText());
 }
 
 void SheetView::replaceEditorText(const QString &text, qsizetype caret)
@@ -1942,11 +1946,12 @@ bool SheetView::editorKey(QKeyEvent *event)
         cancelEdit();
         return true;
     case Qt::Key_F4:
-        // F4 cycles the reference at the caret: A1, $A$1, A$1, $A1. The input
-        // helpers (engine/Input.h) bring the cycling; once they are in, this is:
-        //   const auto cycled = velmora::formula::cycleReference(m_editor->toPlainText(), m_editor->textCursor().position());
-        //   replaceEditorText(cycled.text, cycled.caret);
+    {
+        // F4 cycles the reference at the caret: A1, $A$1, A$1, $A1.
+        const auto cycled = velmora::formula::cycleReference(m_editor->toPlainText(), m_editor->textCursor().position());
+        replaceEditorText(cycled.text, cycled.caret);
         return true;
+    }
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -1969,6 +1974,37 @@ bool SheetView::editorKey(QKeyEvent *event)
         // Anything typed ends pointing: the next arrow moves the caret or ends the entry.
         if (!event->text().isEmpty())
             m_pointStart = -1;
-        return false;
+        return typeWithCompletion(event);
     }
+}
+
+bool SheetView::typeWithCompletion(QKeyEvent *event)
+{
+    // 记忆式键入: a character typed at the end of a text entry is completed from
+    // the column's block, the completion selected so the next key replaces it.
+    const QString typedChar = event->text();
+    if (typedChar.isEmpty() || !typedChar.at(0).isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    QTextCursor cursor = m_editor->textCursor();
+    const int end = int(m_editor->toPlainText().size());
+    if (std::max(cursor.position(), cursor.anchor()) != end)
+        return false;
+    cursor.insertText(typedChar);
+    proposeCompletion();
+    return true;
+}
+
+void SheetView::proposeCompletion()
+{
+    const QString typed = m_editor->toPlainText();
+    if (typed.startsWith(u'=') || typed.contains(u'\n'))
+        return;
+    const QString completion = velmora::formula::completeFromColumn(sheet().cells, m_editColumn, m_editRow, typed);
+    if (completion.size() <= typed.size())
+        return;
+    m_editor->setPlainText(completion);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.setPosition(int(typed.size()));
+    cursor.setPosition(int(completion.size()), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(cursor);
 }

@@ -170,6 +170,9 @@ private:
     void cancelEdit();
     void closeEditorWidget();
     bool editorKey(QKeyEvent *event);
+    // 记忆式键入 for the character just typed; the rest of the entry proposed, selected.
+    bool typeWithCompletion(QKeyEvent *event);
+    void proposeCompletion();
     bool canPoint() const;
     void pointAt(const QRect &block);
     void movePoint(int dRow, int dColumn, bool extend);

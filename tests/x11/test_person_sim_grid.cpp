@@ -38,6 +38,7 @@ private slots:
     void f2EditsWithTheCaretAtTheEnd();
     void escapeRestoresTheFormulaBar();
     void pointingPutsTheReferenceInTheFormula();
+    void f4AndCompletionWhileTyping();
     void fillHandleDoubleClickFillsDown();
     void borderDragMovesTheBlock();
     void headersSelectWholeColumns();
@@ -263,6 +264,37 @@ void TestPersonSimGrid::pointingPutsTheReferenceInTheFormula()
     QTRY_COMPARE(input(3, 3), QStringLiteral("=B3"));
     QCOMPARE(m_editor.book().current().cells.value(CellRef{3, 3}).toDouble(), 92.0);
     QCOMPARE(input(2, 1), QStringLiteral("92")); // B3 itself untouched
+}
+
+void TestPersonSimGrid::f4AndCompletionWhileTyping()
+{
+    // F4 makes the reference just pointed at absolute, then cycles on.
+    clickCell(1, 3);
+    xinput::type(QStringLiteral("="));
+    QTRY_VERIFY(m_view->isEditing());
+    xinput::clickAt(cell(1, 1));
+    QTRY_COMPARE(m_view->editorText(), QStringLiteral("=B2"));
+    xinput::key(XK_F4);
+    QTRY_COMPARE(m_view->editorText(), QStringLiteral("=$B$2"));
+    xinput::key(XK_F4);
+    QTRY_COMPARE(m_view->editorText(), QStringLiteral("=B$2"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(input(1, 3), QStringLiteral("=B$2"));
+
+    // 记忆式键入: "刘" below the names completes to 刘洋; Enter takes it,
+    // Backspace drops the proposal and keeps what was typed.
+    clickCell(6, 0);
+    xinput::type(QStringLiteral("刘"));
+    QTRY_COMPARE(m_view->editorText(), QStringLiteral("刘洋"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(input(6, 0), QStringLiteral("刘洋"));
+    clickCell(7, 0);
+    xinput::type(QStringLiteral("王"));
+    QTRY_COMPARE(m_view->editorText(), QStringLiteral("王芳"));
+    xinput::key(XK_BackSpace);
+    QTRY_COMPARE(m_view->editorText(), QStringLiteral("王"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(input(7, 0), QStringLiteral("王"));
 }
 
 void TestPersonSimGrid::fillHandleDoubleClickFillsDown()
