@@ -1,5 +1,10 @@
 #include "Workbook.h"
 
+#include "Collation.h"
+#include "Decimals.h"
+#include "Outline.h"
+#include "Region.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -95,7 +100,7 @@ int compareForSort(const Value &a, const Value &b)
         return rank(a) < rank(b) ? -1 : 1;
     if (a.isNumber())
         return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
-    return a.display().compare(b.display());
+    return compareText(a.display(), b.display());
 }
 
 QString rowKey(int row)
@@ -497,12 +502,7 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
     if (key == QLatin1String("italic")) return flag(italic);
     if (key == QLatin1String("underline")) return flag(underline);
     if (key == QLatin1String("numfmt")) {
-        static const QStringList known{QString(), QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
-                                       QStringLiteral("0.000"), QStringLiteral("0%"), QStringLiteral("0.0%"),
-                                       QStringLiteral("0.00%"), QStringLiteral("#,##0"), QStringLiteral("#,##0.00"),
-                                       QStringLiteral("¥#,##0.00"), QStringLiteral("¥#,##0"), QStringLiteral("yyyy-m-d"),
-                                       QStringLiteral("@")};
-        if (!known.contains(value))
+        if (!isKnownNumberFormat(value))
             return fail(error, QStringLiteral("未知的数字格式“%1”").arg(value));
         numberFormat = value;
         return true;
@@ -940,6 +940,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         if (rows) {
             moveIndex(ws.rowHeights);
             moveIndex(ws.hiddenRows);
+            moveIndex(ws.rowLevels);
             moveIndex(ws.page.breaks);
         } else {
             moveIndex(ws.columnWidths);
@@ -1456,12 +1457,13 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         return true;
     }
     if (verb == QLatin1String("subtotal")) {
-        // subtotal RANGE group=A func=sum|average|count|max|min cols=C[,D]: a total under each run
-        // of equal values in the group column, and 总计 under all (the range has its header row).
+        // subtotal RANGE group=A func=sum|average|count|max|min|product|countnums|stdev|stdevp|var|varp
+        // cols=C[,D]: a SUBTOTAL under each run of equal values in the group column, 总计 under
+        // all (the range has its header row), and the outline: details 2, group totals 1.
         const auto r = range(1);
         if (!r || r->rows() < 2) return badRange(1);
         int group = -1;
-        QString func;
+        int func = 0;
         std::vector<int> columns;
         for (int i = 2; i < w.size(); ++i) {
             const qsizetype eq = w[i].indexOf(u'=');
@@ -1471,8 +1473,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
                 const auto c = columnIndex(v);
                 if (c) group = *c;
             } else if (k == QLatin1String("func")) {
-                static const QMap<QString, QString> funcs{{"sum", "SUM"}, {"average", "AVERAGE"}, {"count", "COUNT"}, {"max", "MAX"}, {"min", "MIN"}};
-                func = funcs.value(v);
+                func = subtotalFunction(v);
             } else if (k == QLatin1String("cols")) {
                 for (const QString &name : v.split(u',')) {
                     const auto c = columnIndex(name);
@@ -1484,7 +1485,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             }
         }
         auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
-        if (group < 0 || !inside(group) || func.isEmpty() || columns.empty()
+        if (group < 0 || !inside(group) || func == 0 || columns.empty()
             || std::any_of(columns.begin(), columns.end(), [&](int c) { return !inside(c) || c == group; }))
             return fail(error, QStringLiteral("分类汇总需要分类字段、汇总方式和汇总项"));
         // The runs of equal keys.
@@ -1502,7 +1503,7 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
         // Room below the table first, then the table written again with its totals.
         shift(true, r->last.row + 1, added);
         std::vector<std::vector<QString>> rows;
-        std::map<int, QStringList> all; // column -> its groups' ranges
+        std::map<int, int> levels; // output row -> outline level
         for (const auto &[top, bottom] : runs) {
             for (int row = top; row <= bottom; ++row) {
                 std::vector<QString> line;
@@ -1516,20 +1517,27 @@ bool Workbook::apply(const QStringList &w, const QString &rest, QString *error)
             total[size_t(group - r->first.column)] = ws.cells.value(CellRef{top, group}).display() + QStringLiteral(" 汇总");
             for (int c : columns) {
                 const QString span = QStringLiteral("%1:%2").arg(cellName(CellRef{firstOut, c}), cellName(CellRef{lastOut, c}));
-                total[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, span);
-                all[c] << span;
+                total[size_t(c - r->first.column)] = QStringLiteral("=SUBTOTAL(%1,%2)").arg(func).arg(span);
             }
+            for (int row = firstOut; row <= lastOut; ++row)
+                levels[row] = 2;
             rows.push_back(total);
+            levels[lastOut + 1] = 1;
         }
+        // The grand total runs over the group totals too: SUBTOTAL leaves them out.
+        const int lastOut = r->first.row + int(rows.size());
         std::vector<QString> grand(size_t(r->columns()));
         grand[size_t(group - r->first.column)] = QStringLiteral("总计");
         for (int c : columns)
-            grand[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, all[c].join(u','));
+            grand[size_t(c - r->first.column)] = QStringLiteral("=SUBTOTAL(%1,%2:%3)").arg(func).arg(
+                cellName(CellRef{r->first.row + 1, c}), cellName(CellRef{lastOut, c}));
         rows.push_back(grand);
         for (size_t i = 0; i < rows.size(); ++i) {
             for (int c = r->first.column; c <= r->last.column; ++c)
                 ws.cells.setInput(CellRef{r->first.row + 1 + int(i), c}, rows[i][size_t(c - r->first.column)]);
         }
+        for (const auto &[row, level] : levels)
+            ws.rowLevels[row] = level;
         return true;
     }
     if (verb == QLatin1String("autofilter")) {
@@ -2003,14 +2011,19 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("sheet %1 hidden").arg(n), QStringLiteral("1"));
         for (CellRef r : ws.cells.usedCells())
             f.insert(QStringLiteral("cell %1!%2").arg(n, cellName(r)), ws.cells.input(r));
-        for (const auto &[r, format] : ws.formats)
-            f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), format.toText());
+        // A merged area shows its first cell's format: what lies under the rest is not seen.
+        for (const auto &[r, format] : ws.formats) {
+            if (!hiddenUnderMerge(ws, r))
+                f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), format.toText());
+        }
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)
             f.insert(QStringLiteral("row %1 %2 hidden").arg(n, rowKey(row)), QStringLiteral("1"));
+        for (const auto &[first, last, level] : outlineRuns(ws.rowLevels))
+            f.insert(QStringLiteral("outline %1 %2:%3").arg(n, rowKey(first), rowKey(last)), QString::number(level));
         for (const auto &[col, wd] : ws.columnWidths)
             f.insert(QStringLiteral("col %1 %2 width").arg(n, columnName(col)), QString::number(wd));
         for (int col : ws.hiddenColumns)
@@ -2158,6 +2171,38 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
             want.insert(it.key(), it.value());
     }
     QMap<QString, QString> have = book.facts();
+    // A format under a merged area counts only where the task asks for it
+    // (a fact gone from the solution's facts is only one that got covered).
+    std::map<int, std::vector<Range>> wantMerges;
+    for (auto it = want.begin(); it != want.end(); ++it) {
+        if (it.key().startsWith(QLatin1String("merge ")) && it.value() == QLatin1String("1")) {
+            const qsizetype bang = it.key().indexOf(u'!');
+            if (const auto r = parseRange(it.key().mid(bang + 1)))
+                wantMerges[it.key().mid(6, bang - 6).toInt()].push_back(*r);
+        }
+    }
+    for (auto it = want.begin(); it != want.end();) {
+        bool hidden = false;
+        if (it.key().startsWith(QLatin1String("format ")) && expected.value(it.key()).isEmpty()) {
+            const qsizetype bang = it.key().indexOf(u'!');
+            const auto ref = parseCellRef(it.key().mid(bang + 1));
+            for (const Range &m : wantMerges[it.key().mid(7, bang - 7).toInt()])
+                hidden = hidden || (ref && m.contains(*ref) && m.first != *ref);
+        }
+        it = hidden ? want.erase(it) : std::next(it);
+    }
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (!it.key().startsWith(QLatin1String("format ")) || it.value().isEmpty())
+            continue;
+        const qsizetype bang = it.key().indexOf(u'!');
+        const int sheet = it.key().mid(7, bang - 7).toInt();
+        const auto ref = parseCellRef(it.key().mid(bang + 1));
+        if (ref && sheet >= 1 && sheet <= book.sheetCount() && hiddenUnderMerge(book.sheet(sheet - 1), *ref)) {
+            const CellFormat format = book.sheet(sheet - 1).format(*ref);
+            if (!format.isDefault())
+                have.insert(it.key(), format.toText());
+        }
+    }
     // What the window shows counts only where the task asks about it: a
     // candidate may click about, zoom or hide a bar on the way.
     auto dropView = [&expected](QMap<QString, QString> &m) {
