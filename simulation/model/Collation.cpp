@@ -75,6 +75,16 @@ int compareGbk(const QString &a, const QString &b)
 
 } // namespace
 
+int compareCells(const Value &a, const Value &b)
+{
+    auto rank = [](const Value &v) { return v.isEmpty() ? 3 : v.isNumber() ? 0 : v.isText() ? 1 : 2; };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b) ? -1 : 1;
+    if (a.isNumber())
+        return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
+    return compareText(a.display(), b.display());
+}
+
 bool systemCollatesPinyin()
 {
     static const bool pinyin = probePinyin();

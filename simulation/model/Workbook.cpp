@@ -92,15 +92,9 @@ bool passes(const Value &value, const QString &criterion)
     return false;
 }
 
-// Ascending order of two cell values: numbers, then text, then the rest; empty last.
 int compareForSort(const Value &a, const Value &b)
 {
-    auto rank = [](const Value &v) { return v.isEmpty() ? 3 : v.isNumber() ? 0 : v.isText() ? 1 : 2; };
-    if (rank(a) != rank(b))
-        return rank(a) < rank(b) ? -1 : 1;
-    if (a.isNumber())
-        return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
-    return compareText(a.display(), b.display());
+    return compareCells(a, b);
 }
 
 QString rowKey(int row)

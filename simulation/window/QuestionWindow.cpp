@@ -6,6 +6,7 @@
 #include "SheetView.h"
 #include "ToolIcons.h"
 
+#include "Collation.h"
 #include "Decimals.h"
 #include "Region.h"
 
@@ -682,12 +683,8 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
             if (!v.isEmpty() && std::find(values.begin(), values.end(), v) == values.end())
                 values.push_back(v);
         }
-        // Numbers first in order, then text.
-        std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) {
-            if (a.isNumber() != b.isNumber())
-                return a.isNumber();
-            return a.isNumber() ? a.toDouble() < b.toDouble() : a.display() < b.display();
-        });
+        // Numbers first in order, then text as sorting orders it.
+        std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) { return velmora::formula::compareCells(a, b) < 0; });
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("filterList"));
         QAction *all = menu.addAction(QStringLiteral("(全部)"));
