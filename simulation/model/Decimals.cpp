@@ -40,6 +40,9 @@ QString steppedDecimals(const QString &format, const Value &value, int by)
                 shown.truncate(e);
             const qsizetype dot = shown.indexOf(u'.');
             decimals = dot < 0 ? 0 : int(shown.size() - dot - 1);
+            // 常规 shows at most 11 characters, the point and sign among them.
+            if (dot >= 0 && e < 0)
+                decimals = std::min(decimals, std::max(0, 10 - int(dot)));
         }
         if (by < 0 && decimals == 0)
             return format;

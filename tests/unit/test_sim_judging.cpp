@@ -225,7 +225,7 @@ private slots:
         QTest::newRow("departments") << QStringList{QStringLiteral("财务部"), QStringLiteral("人事部"), QStringLiteral("销售部")};
         QTest::newRow("names") << QStringList{QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("张三"), QStringLiteral("赵六")};
         QTest::newRow("first sounds a b c d")
-            << QStringList{QStringLiteral("安徽"), QStringLiteral("北京"), QStringLiteral("重庆"), QStringLiteral("大连")};
+            << QStringList{QStringLiteral("安徽"), QStringLiteral("北京"), QStringLiteral("成都"), QStringLiteral("大连")};
         QTest::newRow("a shorter text first") << QStringList{QStringLiteral("技术"), QStringLiteral("技术部")};
         QTest::newRow("letters before Chinese, case aside")
             << QStringList{QStringLiteral("apple"), QStringLiteral("Banana"), QStringLiteral("cherry"), QStringLiteral("阿姨")};
@@ -330,6 +330,8 @@ private slots:
         QTest::newRow("3 in 常规") << "" << "3" << "0.0" << "";
         QTest::newRow("0.125 in 常规") << "" << "0.125" << "0.0000" << "0.00";
         QTest::newRow("empty in 常规") << "" << "" << "0.0" << "";
+        QTest::newRow("a third in 常规, 11 characters shown") << "" << "=1/3" << "0.0000000000" << "0.00000000";
+        QTest::newRow("-12.3456789012 in 常规") << "" << "-12.3456789012" << "0.00000000" << "0.000000";
         QTest::newRow("0.00%") << "0.00%" << "0.5" << "0.000%" << "0.0%";
         QTest::newRow("0%") << "0%" << "0.5" << "0.0%" << "0%";
         QTest::newRow("#,##0") << "#,##0" << "1234" << "#,##0.0" << "#,##0";
