@@ -245,6 +245,16 @@ private slots:
         QCOMPARE(compareText(QStringLiteral("abc"), QStringLiteral("ABC")), 0);
     }
 
+    // The real collation, not the fallback, where the system has one.
+    void systemCollationIsPinyin()
+    {
+#ifdef Q_OS_WIN
+        if (!systemCollatesPinyin())
+            QSKIP("this Windows (Wine) has no pinyin order for zh-CN; pinyinOrder checks the GBK fallback");
+#endif
+        QVERIFY(systemCollatesPinyin());
+    }
+
     // Where sheets order text: sort (numbers first, empty last), the pivot table's items.
     void sheetOrdersByPinyin()
     {
