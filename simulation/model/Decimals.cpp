@@ -1,5 +1,7 @@
 #include "Decimals.h"
 
+#include "CellDisplay.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -34,15 +36,13 @@ QString steppedDecimals(const QString &format, const Value &value, int by)
     if (format.isEmpty()) {
         // 常规 shows as many decimals as the number needs.
         if (value.isNumber()) {
-            QString shown = value.display();
+            // 常规 shows at most 11 characters, the point and sign among them.
+            QString shown = generalNumber(value.toDouble(), 11);
             const qsizetype e = shown.indexOf(u'E', 0, Qt::CaseInsensitive);
             if (e >= 0)
                 shown.truncate(e);
             const qsizetype dot = shown.indexOf(u'.');
             decimals = dot < 0 ? 0 : int(shown.size() - dot - 1);
-            // 常规 shows at most 11 characters, the point and sign among them.
-            if (dot >= 0 && e < 0)
-                decimals = std::min(decimals, std::max(0, 10 - int(dot)));
         }
         if (by < 0 && decimals == 0)
             return format;
