@@ -13,7 +13,7 @@ struct FunctionInfo {
 };
 constexpr FunctionInfo kFunctions[] = {
     {"SUM", 1, 255}, {"AVERAGE", 1, 255}, {"MAX", 1, 255}, {"MIN", 1, 255},
-    {"COUNT", 1, 255}, {"ROUND", 2, 2}, {"IF", 2, 3},
+    {"COUNT", 1, 255}, {"ROUND", 2, 2}, {"IF", 2, 3}, {"SUBTOTAL", 2, 255},
 };
 
 const FunctionInfo *findFunction(const QString &upperName)

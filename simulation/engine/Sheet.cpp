@@ -430,6 +430,8 @@ private:
                 return digits;
             return Value::number(roundHalfAway(x.toDouble(), int(std::trunc(std::clamp(digits.toDouble(), -400.0, 400.0)))));
         }
+        if (name == QLatin1String("SUBTOTAL"))
+            return subtotal(node);
         const bool isCount = name == QLatin1String("COUNT");
         if (isCount || name == QLatin1String("SUM") || name == QLatin1String("AVERAGE")
             || name == QLatin1String("MAX") || name == QLatin1String("MIN")) {
@@ -457,6 +459,98 @@ private:
             return Value::number(sum / double(numbers.size()));
         }
         return Value::error(ErrorCode::Name);
+    }
+
+    // SUBTOTAL(n, ref, ...): 1 AVERAGE, 2 COUNT, 3 COUNTA, 4 MAX, 5 MIN, 6 PRODUCT,
+    // 7 STDEV, 8 STDEVP, 9 SUM, 10 VAR, 11 VARP (101-111 the same). Cells that
+    // hold a SUBTOTAL themselves are left out, so a grand total over a list with
+    // its group totals counts every entry once.
+    Value subtotal(const Node &node)
+    {
+        const Value which = scalarNumber(node.args[0]);
+        if (which.isError())
+            return which;
+        int fn = int(std::trunc(which.toDouble()));
+        if (fn > 100)
+            fn -= 100;
+        if (fn < 1 || fn > 11)
+            return Value::error(ErrorCode::Value);
+        std::vector<double> numbers;
+        int nonEmpty = 0;
+        for (size_t i = 1; i < node.args.size(); ++i) {
+            const Node &arg = *node.args[i];
+            const Sheet *sheet = nullptr;
+            CellRef first, last;
+            if (arg.type == Node::Type::Range || arg.type == Node::Type::Reference) {
+                sheet = sheetOf(arg);
+                first = arg.ref;
+                last = arg.type == Node::Type::Range ? arg.refEnd : arg.ref;
+                if (!sheet)
+                    return Value::error(ErrorCode::Ref);
+            } else if (arg.type == Node::Type::Name) {
+                if (!resolveName(arg, &sheet, &first, &last))
+                    return Value::error(ErrorCode::Name);
+            } else {
+                return Value::error(ErrorCode::Value); // only references
+            }
+            for (const auto &[ref, cell] : sheet->m_cells) {
+                if (ref.row < first.row || ref.row > last.row || ref.column < first.column || ref.column > last.column)
+                    continue;
+                if (cell.formula && functionsIn(cell.formula).contains(QLatin1String("SUBTOTAL")))
+                    continue;
+                const Value v = valueOn(sheet, ref);
+                if (v.isError())
+                    return v;
+                if (!v.isEmpty())
+                    ++nonEmpty;
+                if (v.isNumber())
+                    numbers.push_back(v.toDouble());
+            }
+        }
+        const double n = double(numbers.size());
+        double sum = 0;
+        for (double x : numbers)
+            sum += x;
+        auto variance = [&](bool sample) -> Value {
+            if (numbers.size() < (sample ? 2u : 1u))
+                return Value::error(ErrorCode::Div0);
+            const double mean = sum / n;
+            double squares = 0;
+            for (double x : numbers)
+                squares += (x - mean) * (x - mean);
+            return Value::number(squares / (sample ? n - 1 : n));
+        };
+        switch (fn) {
+        case 1:
+            return numbers.empty() ? Value::error(ErrorCode::Div0) : Value::number(sum / n);
+        case 2:
+            return Value::number(n);
+        case 3:
+            return Value::number(nonEmpty);
+        case 4:
+        case 5:
+            if (numbers.empty())
+                return Value::number(0);
+            return Value::number(fn == 4 ? *std::max_element(numbers.begin(), numbers.end())
+                                         : *std::min_element(numbers.begin(), numbers.end()));
+        case 6: {
+            double product = numbers.empty() ? 0 : 1;
+            for (double x : numbers)
+                product *= x;
+            return Value::number(product);
+        }
+        case 7:
+        case 8:
+        case 10:
+        case 11: {
+            const Value v = variance(fn == 7 || fn == 10);
+            if (v.isError() || fn >= 10)
+                return v;
+            return Value::number(std::sqrt(v.toDouble()));
+        }
+        default:
+            return Value::number(sum);
+        }
     }
 
     const Sheet &m_sheet;

@@ -1,6 +1,9 @@
 #include "Workbook.h"
 
+#include "Decimals.h"
 #include "Input.h"
+#include "Outline.h"
+#include "Region.h"
 #include "Steps.h"
 
 #include <QRegularExpression>
@@ -276,15 +279,7 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
     if (key == QLatin1String("italic")) return flag(italic);
     if (key == QLatin1String("underline")) return flag(underline);
     if (key == QLatin1String("numfmt")) {
-        static const QStringList known{QString(), QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
-                                       QStringLiteral("0.000"), QStringLiteral("0%"), QStringLiteral("0.0%"),
-                                       QStringLiteral("0.00%"), QStringLiteral("#,##0"), QStringLiteral("#,##0.00"),
-                                       QStringLiteral("¥#,##0.00"), QStringLiteral("¥#,##0"), QStringLiteral("yyyy-m-d"),
-                                       QStringLiteral("yyyy\"年\"m\"月\"d\"日\""), QStringLiteral("m\"月\"d\"日\""),
-                                       QStringLiteral("h:mm"), QStringLiteral("h:mm:ss"), QStringLiteral("h:mm AM/PM"),
-                                       QStringLiteral("h:mm:ss AM/PM"), QStringLiteral("# ?/?"), QStringLiteral("# ?\?/?\?"),
-                                       QStringLiteral("# ??\?/??\?"), QStringLiteral("@")};
-        if (!known.contains(value))
+        if (!isKnownNumberFormat(value))
             return fail(error, QStringLiteral("未知的数字格式“%1”").arg(value));
         numberFormat = value;
         return true;
@@ -652,14 +647,19 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("sheet %1 hidden").arg(n), QStringLiteral("1"));
         for (CellRef r : ws.cells.usedCells())
             f.insert(QStringLiteral("cell %1!%2").arg(n, cellName(r)), ws.cells.input(r));
-        for (const auto &[r, format] : ws.formats)
-            f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), format.toText());
+        // A merged area shows its first cell's format: what lies under the rest is not seen.
+        for (const auto &[r, format] : ws.formats) {
+            if (!hiddenUnderMerge(ws, r))
+                f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), format.toText());
+        }
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)
             f.insert(QStringLiteral("row %1 %2 hidden").arg(n, rowKey(row)), QStringLiteral("1"));
+        for (const auto &[first, last, level] : outlineRuns(ws.rowLevels))
+            f.insert(QStringLiteral("outline %1 %2:%3").arg(n, rowKey(first), rowKey(last)), QString::number(level));
         for (const auto &[col, wd] : ws.columnWidths)
             f.insert(QStringLiteral("col %1 %2 width").arg(n, columnName(col)), QString::number(wd));
         for (int col : ws.hiddenColumns)

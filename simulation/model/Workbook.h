@@ -155,6 +155,9 @@ struct Worksheet {
     std::map<int, int> rowHeights;   // points; absent = default
     std::map<int, int> columnWidths; // characters; absent = default
     std::set<int> hiddenRows;
+    // The outline (分类汇总): a row's level, absent for 0; the level buttons
+    // show one more than the deepest level.
+    std::map<int, int> rowLevels;
     std::set<int> hiddenColumns;
     std::vector<Range> merges;
     std::vector<Condition> conditions;

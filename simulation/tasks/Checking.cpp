@@ -1,5 +1,7 @@
 #include "Checking.h"
 
+#include "Region.h"
+
 #include <QSet>
 #include <cmath>
 #include <optional>
@@ -31,6 +33,38 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
             want.insert(it.key(), it.value());
     }
     QMap<QString, QString> have = book.facts();
+    // A format under a merged area counts only where the task asks for it
+    // (a fact gone from the solution's facts is only one that got covered).
+    std::map<int, std::vector<Range>> wantMerges;
+    for (auto it = want.begin(); it != want.end(); ++it) {
+        if (it.key().startsWith(QLatin1String("merge ")) && it.value() == QLatin1String("1")) {
+            const qsizetype bang = it.key().indexOf(u'!');
+            if (const auto r = parseRange(it.key().mid(bang + 1)))
+                wantMerges[it.key().mid(6, bang - 6).toInt()].push_back(*r);
+        }
+    }
+    for (auto it = want.begin(); it != want.end();) {
+        bool hidden = false;
+        if (it.key().startsWith(QLatin1String("format ")) && expected.value(it.key()).isEmpty()) {
+            const qsizetype bang = it.key().indexOf(u'!');
+            const auto ref = parseCellRef(it.key().mid(bang + 1));
+            for (const Range &m : wantMerges[it.key().mid(7, bang - 7).toInt()])
+                hidden = hidden || (ref && m.contains(*ref) && m.first != *ref);
+        }
+        it = hidden ? want.erase(it) : std::next(it);
+    }
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (!it.key().startsWith(QLatin1String("format ")) || it.value().isEmpty())
+            continue;
+        const qsizetype bang = it.key().indexOf(u'!');
+        const int sheet = it.key().mid(7, bang - 7).toInt();
+        const auto ref = parseCellRef(it.key().mid(bang + 1));
+        if (ref && sheet >= 1 && sheet <= book.sheetCount() && hiddenUnderMerge(book.sheet(sheet - 1), *ref)) {
+            const CellFormat format = book.sheet(sheet - 1).format(*ref);
+            if (!format.isDefault())
+                have.insert(it.key(), format.toText());
+        }
+    }
     // What the window shows counts only where the task asks about it: a
     // candidate may click about, zoom or hide a bar on the way.
     auto dropView = [&expected](QMap<QString, QString> &m) {

@@ -42,6 +42,7 @@ bool isFactKey(const QString &key)
         "|sheet \\d+ (name|tab|hidden)"
         "|(cell|format|comment) \\d+![A-Z]+\\d+"
         "|row \\d+ \\d+ (height|hidden)"
+        "|outline \\d+ \\d+:\\d+"
         "|col \\d+ [A-Z]+ (width|hidden)"
         "|(merge|condition|validation) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
         "|filter \\d+ (range|[A-Z]+)"

@@ -819,7 +819,9 @@ QString subtotal(QWidget *parent, const Worksheet &sheet, const QString &rangeTe
     auto *func = new QComboBox(d);
     func->setObjectName(QStringLiteral("function"));
     const std::pair<const char *, const char *> funcs[] = {{"求和", "sum"}, {"计数", "count"}, {"平均值", "average"},
-                                                           {"最大值", "max"}, {"最小值", "min"}};
+                                                           {"最大值", "max"}, {"最小值", "min"}, {"乘积", "product"},
+                                                           {"数值计数", "countnums"}, {"标准偏差", "stdev"},
+                                                           {"总体标准偏差", "stdevp"}, {"方差", "var"}, {"总体方差", "varp"}};
     for (const auto &[label, value] : funcs)
         func->addItem(QString::fromUtf8(label), QString::fromLatin1(value));
     layout->addWidget(func);

@@ -7,6 +7,10 @@
 #include "SheetView.h"
 #include "ToolIcons.h"
 
+#include "Collation.h"
+#include "Decimals.h"
+#include "Region.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -619,15 +623,11 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
     button(standard, QStringLiteral("恢复"), QStringLiteral("恢复"), "toolRedo", [this] { redo(); });
     standard->addSeparator();
     button(standard, QStringLiteral("Σ"), QStringLiteral("自动求和"), "toolAutoSum", [this] {
-        // The numbers right above the current cell.
         const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
-        const auto &cells = m_editor.book().current().cells;
-        int top = at.row;
-        while (top > 0 && cells.value(CellRef{top - 1, at.column}).isNumber())
-            --top;
-        if (top == at.row)
-            return status(QStringLiteral("上方没有可求和的数字"));
-        runStep(QStringLiteral("enter %1 =SUM(%2:%3)").arg(cellName(at), cellName(CellRef{top, at.column}), cellName(CellRef{at.row - 1, at.column})));
+        const auto sum = velmora::formula::autoSumRange(m_editor.book().current().cells, at);
+        if (!sum)
+            return status(QStringLiteral("上方和左侧没有可求和的数字"));
+        runStep(QStringLiteral("enter %1 =SUM(%2)").arg(cellName(at), rangeName(*sum)));
     });
     auto quickSort = [this](bool desc) {
         const QString region = currentRegion();
@@ -697,12 +697,8 @@ void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
             if (!v.isEmpty() && std::find(values.begin(), values.end(), v) == values.end())
                 values.push_back(v);
         }
-        // Numbers first in order, then text.
-        std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) {
-            if (a.isNumber() != b.isNumber())
-                return a.isNumber();
-            return a.isNumber() ? a.toDouble() < b.toDouble() : a.display() < b.display();
-        });
+        // Numbers first in order, then text as sorting orders it.
+        std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) { return velmora::formula::compareCells(a, b) < 0; });
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("filterList"));
         QAction *all = menu.addAction(QStringLiteral("(全部)"));
@@ -750,18 +746,12 @@ void QuestionWindow::toggleFormat(const char *key)
 void QuestionWindow::stepDecimals(int by)
 {
     const QString range = selectedRange();
-    const QString now = m_editor.book().current().format(parseRange(range)->first).numberFormat;
-    QString base = now.isEmpty() ? QStringLiteral("0") : now;
-    const bool percent = base.endsWith(u'%');
-    if (percent)
-        base.chop(1);
-    const qsizetype dot = base.indexOf(u'.');
-    int decimals = dot < 0 ? 0 : int(base.size() - dot - 1);
-    if (dot >= 0)
-        base.truncate(dot);
-    decimals = std::clamp(decimals + by, 0, 3);
-    runStep(QStringLiteral("format %1 numfmt=%2").arg(range, base + (decimals ? QStringLiteral(".") + QString(decimals, u'0') : QString())
-                                                              + (percent ? QStringLiteral("%") : QString())));
+    const velmora::formula::Worksheet &ws = m_editor.book().current();
+    const CellRef first = parseRange(range)->first;
+    const QString now = ws.format(first).numberFormat;
+    const QString next = velmora::formula::steppedDecimals(now, ws.cells.value(first), by);
+    if (next != now)
+        runStep(QStringLiteral("format %1 numfmt=%2").arg(range, next));
 }
 
 void QuestionWindow::showTabMenu(const QPoint &at)
@@ -990,19 +980,9 @@ QString QuestionWindow::selectedColumns() const
 
 QString QuestionWindow::currentRegion() const
 {
-    // The table the current cell belongs to: the used cells' bounding box.
-    const auto &cells = m_editor.book().current().cells;
-    const auto used = cells.usedCells();
-    if (used.empty())
-        return selectedRange();
-    Range r{used.front(), used.front()};
-    for (CellRef c : used) {
-        r.first.row = std::min(r.first.row, c.row);
-        r.first.column = std::min(r.first.column, c.column);
-        r.last.row = std::max(r.last.row, c.row);
-        r.last.column = std::max(r.last.column, c.column);
-    }
-    return rangeName(r);
+    const QModelIndex current = m_view->currentIndex();
+    const CellRef at{std::max(current.row(), 0), std::max(current.column(), 0)};
+    return rangeName(velmora::formula::currentRegion(m_editor.book().current().cells, at));
 }
 
 QString QuestionWindow::sheetName() const

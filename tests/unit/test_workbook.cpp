@@ -169,11 +169,11 @@ void TestWorkbook::steps_data()
     QTest::newRow("title rows written with $") << QStringList{"page titlerows=1:2"} << "page 1 titlerows" << "$1:$2";
     QTest::newRow("freeze") << QStringList{"freeze B2"} << "view 1 freeze" << "B2";
     QTest::newRow("subtotal rows") << QStringList{"enter A6 footer", "sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=sum cols=C"}
-                                   << "A:C" << "数学,88,=SUM(C2:C2),59,=SUM(C4:C4)";
+                                   << "A:C" << "数学,88,=SUBTOTAL(9,C2:C2),59,=SUBTOTAL(9,C4:C4)";
     QTest::newRow("subtotal names its groups") << QStringList{"sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=sum cols=C"}
                                                << "cell 1!B5" << "80 汇总";
     QTest::newRow("grand total over the groups") << QStringList{"sort A1:C5 header=1 B:asc", "subtotal A1:C5 group=B func=average cols=C"}
-                                                 << "cell 1!C9" << "=AVERAGE(C2:C2,C4:C4,C6:C7)";
+                                                 << "cell 1!C9" << "=SUBTOTAL(1,C2:C8)";
     QTest::newRow("rows below move down") << QStringList{"enter A6 footer", "subtotal A1:C5 group=B func=sum cols=C"} << "cell 1!A11" << "footer";
     QTest::newRow("condition replaced on its range") << QStringList{"condformat B2:C5 < 60 color=#ff0000", "condformat B2:C5 >= 90 bold=1"}
                                                      << "condition 1!B2:C5" << ">=90|bold=1";

@@ -1,4 +1,6 @@
 // The data menu's tools: sort, subtotals, filters and pivot tables.
+#include "Collation.h"
+#include "Outline.h"
 #include "Steps.h"
 
 #include <QMap>
@@ -7,15 +9,9 @@
 
 namespace velmora::formula::steps {
 
-// Ascending order of two cell values: numbers, then text, then the rest; empty last.
 int compareForSort(const Value &a, const Value &b)
 {
-    auto rank = [](const Value &v) { return v.isEmpty() ? 3 : v.isNumber() ? 0 : v.isText() ? 1 : 2; };
-    if (rank(a) != rank(b))
-        return rank(a) < rank(b) ? -1 : 1;
-    if (a.isNumber())
-        return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
-    return a.display().compare(b.display());
+    return compareCells(a, b);
 }
 
 bool sortStep(StepContext &ctx)
@@ -85,12 +81,13 @@ bool subtotalStep(StepContext &ctx)
     const QStringList &w = ctx.words;
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
-    // subtotal RANGE group=A func=sum|average|count|max|min cols=C[,D]: a total under each run
-    // of equal values in the group column, and 总计 under all (the range has its header row).
+    // subtotal RANGE group=A func=sum|average|count|max|min|product|countnums|stdev|stdevp|var|varp
+    // cols=C[,D]: a SUBTOTAL under each run of equal values in the group column, 总计 under
+    // all (the range has its header row), and the outline: details 2, group totals 1.
     const auto r = ctx.range(1);
     if (!r || r->rows() < 2) return ctx.badRange(1);
     int group = -1;
-    QString func;
+    int func = 0;
     std::vector<int> columns;
     for (int i = 2; i < w.size(); ++i) {
         const qsizetype eq = w[i].indexOf(u'=');
@@ -100,8 +97,7 @@ bool subtotalStep(StepContext &ctx)
             const auto c = columnIndex(v);
             if (c) group = *c;
         } else if (k == QLatin1String("func")) {
-            static const QMap<QString, QString> funcs{{"sum", "SUM"}, {"average", "AVERAGE"}, {"count", "COUNT"}, {"max", "MAX"}, {"min", "MIN"}};
-            func = funcs.value(v);
+            func = subtotalFunction(v);
         } else if (k == QLatin1String("cols")) {
             for (const QString &name : v.split(u',')) {
                 const auto c = columnIndex(name);
@@ -113,7 +109,7 @@ bool subtotalStep(StepContext &ctx)
         }
     }
     auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
-    if (group < 0 || !inside(group) || func.isEmpty() || columns.empty()
+    if (group < 0 || !inside(group) || func == 0 || columns.empty()
         || std::any_of(columns.begin(), columns.end(), [&](int c) { return !inside(c) || c == group; }))
         return fail(error, QStringLiteral("分类汇总需要分类字段、汇总方式和汇总项"));
     // The runs of equal keys.
@@ -131,7 +127,7 @@ bool subtotalStep(StepContext &ctx)
     // Room below the table first, then the table written again with its totals.
     shiftLines(ctx, true, r->last.row + 1, added);
     std::vector<std::vector<QString>> rows;
-    std::map<int, QStringList> all; // column -> its groups' ranges
+    std::map<int, int> levels; // output row -> outline level
     for (const auto &[top, bottom] : runs) {
         for (int row = top; row <= bottom; ++row) {
             std::vector<QString> line;
@@ -145,20 +141,27 @@ bool subtotalStep(StepContext &ctx)
         total[size_t(group - r->first.column)] = ws.cells.value(CellRef{top, group}).display() + QStringLiteral(" 汇总");
         for (int c : columns) {
             const QString span = QStringLiteral("%1:%2").arg(cellName(CellRef{firstOut, c}), cellName(CellRef{lastOut, c}));
-            total[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, span);
-            all[c] << span;
+            total[size_t(c - r->first.column)] = QStringLiteral("=SUBTOTAL(%1,%2)").arg(func).arg(span);
         }
+        for (int row = firstOut; row <= lastOut; ++row)
+            levels[row] = 2;
         rows.push_back(total);
+        levels[lastOut + 1] = 1;
     }
+    // The grand total runs over the group totals too: SUBTOTAL leaves them out.
+    const int lastOut = r->first.row + int(rows.size());
     std::vector<QString> grand(size_t(r->columns()));
     grand[size_t(group - r->first.column)] = QStringLiteral("总计");
     for (int c : columns)
-        grand[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, all[c].join(u','));
+        grand[size_t(c - r->first.column)] = QStringLiteral("=SUBTOTAL(%1,%2:%3)").arg(func).arg(
+            cellName(CellRef{r->first.row + 1, c}), cellName(CellRef{lastOut, c}));
     rows.push_back(grand);
     for (size_t i = 0; i < rows.size(); ++i) {
         for (int c = r->first.column; c <= r->last.column; ++c)
             ws.cells.setInput(CellRef{r->first.row + 1 + int(i), c}, rows[i][size_t(c - r->first.column)]);
     }
+    for (const auto &[row, level] : levels)
+        ws.rowLevels[row] = level;
     return true;
 }
 

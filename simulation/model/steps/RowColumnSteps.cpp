@@ -86,6 +86,7 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
     if (rows) {
         moveIndex(ws.rowHeights);
         moveIndex(ws.hiddenRows);
+        moveIndex(ws.rowLevels);
         moveIndex(ws.page.breaks);
     } else {
         moveIndex(ws.columnWidths);
