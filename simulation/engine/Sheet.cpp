@@ -493,10 +493,9 @@ private:
             } else {
                 return Value::error(ErrorCode::Value); // only references
             }
-            for (const auto &[ref, cell] : sheet->m_cells) {
-                if (ref.row < first.row || ref.row > last.row || ref.column < first.column || ref.column > last.column)
-                    continue;
-                if (cell.formula && functionsIn(cell.formula).contains(QLatin1String("SUBTOTAL")))
+            for (const CellRef &ref : sheet->usedCellsIn(first, last)) {
+                const auto *cell = sheet->cell(ref);
+                if (cell->formula && functionsIn(cell->formula).contains(QLatin1String("SUBTOTAL")))
                     continue;
                 const Value v = valueOn(sheet, ref);
                 if (v.isError())

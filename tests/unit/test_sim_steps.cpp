@@ -74,6 +74,11 @@ QString anyRange(Dice &d, const Workbook &book)
     QString second = a && d.percent(85) ? cellText(a->row + d.between(-2, 5), a->column + d.between(-1, 3)) : anyCell(d, book);
     if (second.isEmpty() || second.startsWith(u'-'))
         second = anyCell(d, book);
+    // A block joining the data to the sheet's far corner would write millions
+    // of cells: the sequences stay at blocks a candidate's steps work on.
+    const auto b = parseCellRef(second);
+    if (a && b && qint64(std::abs(a->row - b->row) + 1) * (std::abs(a->column - b->column) + 1) > 4000)
+        second = cellText(a->row + d.between(0, 3), a->column + d.between(0, 2));
     QString text = first + QLatin1Char(':') + second;
     if (d.percent(10))
         text = QLatin1Char('$') + text;
