@@ -1,7 +1,7 @@
 #include "QuestionWindow.h"
 
 #include "ChartView.h"
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "SheetModel.h"
 #include "SheetView.h"
 #include "ToolIcons.h"
