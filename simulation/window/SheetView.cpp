@@ -3,6 +3,8 @@
 #include "SheetModel.h"
 #include <QMouseEvent>
 
+#include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -310,6 +312,28 @@ SheetView::SheetView(QWidget *parent) : QTableView(parent), m_delegate(new CellD
     verticalHeader()->setMinimumWidth(32);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     viewport()->setMouseTracking(true);
+    // Right clicks ask the window for the menu of what was clicked.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { emit contextMenuWanted(Area::Cells, viewport()->mapToGlobal(at)); });
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        const Area area = header == verticalHeader() ? Area::RowHeader : Area::ColumnHeader;
+        connect(header, &QWidget::customContextMenuRequested, this,
+                [this, header, area](const QPoint &at) { emit contextMenuWanted(area, header->viewport()->mapToGlobal(at)); });
+    }
+    // The corner button is disabled (it does not select); its right click still counts.
+    for (QAbstractButton *corner : findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
+}
+
+bool SheetView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu && qobject_cast<QAbstractButton *>(watched)) {
+        emit contextMenuWanted(Area::Corner, static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void SheetView::moveBy(int rows, int columns)

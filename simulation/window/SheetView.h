@@ -36,6 +36,9 @@ private:
 class SheetView : public QTableView {
     Q_OBJECT
 public:
+    // Where a right click landed, for its context menu.
+    enum class Area { Cells, RowHeader, ColumnHeader, Corner };
+
     explicit SheetView(QWidget *parent = nullptr);
 
     CellDelegate *cellDelegate() const { return m_delegate; }
@@ -59,6 +62,9 @@ signals:
     void fillDragged(const QRect &source, const QRect &target, bool series);
     // The list button beside the current cell (or Alt+Down) asks for its list; `below` is where it opens.
     void listButtonPressed(const QPoint &below);
+    // A right click (or the menu key) on the cells, a header or the
+    // select-all corner; `globalPos` is where its menu opens.
+    void contextMenuWanted(SheetView::Area area, const QPoint &globalPos);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -70,6 +76,7 @@ protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The small square at the selection's lower right corner, in viewport coordinates.
