@@ -115,10 +115,13 @@ void Commands::fill(QToolBar *bar, const QStringList &ids) const
 
 QMenu *Commands::popup(const Menu &entries, const QPoint &globalPos, const QString &name) const
 {
+    // The last menu lives until the next one opens: an entry's work (a
+    // dialog's own event loop among it) runs while its menu is on the stack,
+    // and a menu deleted under it would take its entry along.
+    delete m_popup;
     auto *menu = new QMenu(m_window);
+    m_popup = menu;
     menu->setObjectName(name);
-    // Gone once closed, however it closed; an entry's work starts before that.
-    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     fill(menu, entries);
     menu->popup(globalPos);
     return menu;

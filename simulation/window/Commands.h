@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -34,12 +35,12 @@ public:
     void fill(QMenuBar *bar, const commands::Menu &menus) const;
     void fill(QMenu *menu, const commands::Menu &entries) const;
     void fill(QToolBar *bar, const QStringList &ids) const;
-    // A context menu of `entries`, opened with its corner at `globalPos`;
-    // it deletes itself once closed.
+    // A context menu of `entries`, opened with its corner at `globalPos`.
     QMenu *popup(const commands::Menu &entries, const QPoint &globalPos, const QString &name) const;
 
 private:
     QWidget *m_window;
     QHash<QString, QAction *> m_actions;
     QHash<QString, bool> m_bound;
+    mutable QPointer<QMenu> m_popup;
 };
