@@ -1,11 +1,15 @@
-// The simulation window's table of commands and the menus made of it: what
-// a candidate's keyboard reaches, checked without a window.
+// The simulation window's table of commands and the menus made of it, and
+// the step 单元格格式 sends: what a candidate's keyboard and dialog reach,
+// checked without a window.
 #include "CommandTable.h"
+#include "Task.h"
+#include "dialogs/FormatChoice.h"
 
 #include <QKeySequence>
 #include <QSet>
 #include <QTest>
 
+using namespace velmora::formula;
 using commands::Entry;
 using commands::Menu;
 
@@ -61,6 +65,9 @@ private slots:
     void everyEntryIsACommand();
     void lettersPickOneEntry();
     void shortcutsAreUnique();
+    void formatStepSetsWhatWasTouched_data();
+    void formatStepSetsWhatWasTouched();
+    void fillOnlyKeepsEachCellsBold();
 };
 
 // An entry naming no command would be missing from the window (or end it).
@@ -123,6 +130,64 @@ void TestSimCommands::shortcutsAreUnique()
         QVERIFY2(!seen.contains(keys), qPrintable(QStringLiteral("%1 for %2 and %3").arg(keys, seen.value(keys), QLatin1String(c.id))));
         seen.insert(keys, QLatin1String(c.id));
     }
+}
+
+void TestSimCommands::formatStepSetsWhatWasTouched_data()
+{
+    QTest::addColumn<int>("touched");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("nothing: no step") << 0 << "";
+    QTest::newRow("fill only") << 1 << "format A1:D1 fill=#ffff00";
+    QTest::newRow("fill taken away") << 2 << "format A1:D1 fill=";
+    QTest::newRow("字形 常规: both off") << 3 << "format A1:D1 bold=0 italic=0";
+    QTest::newRow("number and border") << 4 << "format A1:D1 numfmt=0.00 border=outline";
+}
+
+void TestSimCommands::formatStepSetsWhatWasTouched()
+{
+    QFETCH(int, touched);
+    QFETCH(QString, step);
+    dialogs::FormatChoice choice;
+    switch (touched) {
+    case 1: choice.fill = QStringLiteral("#ffff00"); break;
+    case 2: choice.fill = QString(); break;
+    case 3: choice.bold = false; choice.italic = false; break;
+    case 4: choice.numberFormat = QStringLiteral("0.00"); choice.border = QStringLiteral("outline"); break;
+    default: break;
+    }
+    QCOMPARE(dialogs::formatStep(QStringLiteral("A1:D1"), choice), step);
+}
+
+// 单元格格式 over A1:D1 with only the fill chosen: B1 keeps its bold and
+// C1 its red, and the question that asks for the fill is answered.
+void TestSimCommands::fillOnlyKeepsEachCellsBold()
+{
+    QString error;
+    const auto task = parseTask(QStringLiteral("[task]\ntext=A1:D1 填充黄色\nkind=format.fill\nanswer=@solution\n"
+                                               "[cells]\nA1=姓名\nB1=部门\nC1=工资\nD1=奖金\n"
+                                               "[start]\nstep=format B1 bold=1\nstep=format C1 color=#ff0000\n"
+                                               "[expect]\nformat 1!A1=fill=#ffff00\nformat 1!B1=bold=1;fill=#ffff00\n"
+                                               "format 1!C1=color=#ff0000;fill=#ffff00\nformat 1!D1=fill=#ffff00\n"
+                                               "[solution]\nstep=format A1:D1 fill=#ffff00\n"),
+                                &error);
+    QVERIFY2(task, qPrintable(error));
+    auto start = startingBook(*task, &error);
+    QVERIFY2(start, qPrintable(error));
+    const auto startFacts = start->facts();
+
+    dialogs::FormatChoice choice;
+    choice.fill = QStringLiteral("#ffff00");
+    Editor editor;
+    editor.reset(*start);
+    QVERIFY2(editor.run(dialogs::formatStep(QStringLiteral("A1:D1"), choice), &error), qPrintable(error));
+    QString why;
+    QVERIFY2(isAnswered(*task, editor.book(), startFacts, &why), qPrintable(why));
+
+    // What the dialog sent before: every attribute, as A1 has them, for every cell.
+    Editor everything;
+    everything.reset(*start);
+    QVERIFY(everything.run(QStringLiteral("format A1:D1 numfmt= align= bold=0 italic=0 underline=0 size=12 color= border= fill=#ffff00"), &error));
+    QVERIFY(!isAnswered(*task, everything.book(), startFacts));
 }
 
 QTEST_GUILESS_MAIN(TestSimCommands)

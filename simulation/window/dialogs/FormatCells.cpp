@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "DialogKit.h"
+#include "FormatChoice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -115,6 +116,21 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
     tabs->addTab(pattern, QStringLiteral("图案"));
 
     tabs->setCurrentIndex(tab);
+    // Only what the candidate touches is set; the rest of each cell stays as it was.
+    bool numberTouched = false, alignTouched = false, styleTouched = false, sizeTouched = false,
+         underlineTouched = false, colourTouched = false, borderTouched = false, fillTouched = false;
+    auto touch = [](bool &flag) { return [&flag] { flag = true; }; };
+    QObject::connect(category, &QListWidget::currentRowChanged, d, touch(numberTouched));
+    QObject::connect(category, &QListWidget::itemClicked, d, touch(numberTouched));
+    QObject::connect(decimals, &QSpinBox::valueChanged, d, touch(numberTouched));
+    QObject::connect(thousands, &QCheckBox::toggled, d, touch(numberTouched));
+    QObject::connect(horizontal, &QComboBox::activated, d, touch(alignTouched));
+    QObject::connect(style, &QComboBox::activated, d, touch(styleTouched));
+    QObject::connect(size, &QComboBox::activated, d, touch(sizeTouched));
+    QObject::connect(underline, &QComboBox::activated, d, touch(underlineTouched));
+    QObject::connect(colour, &QComboBox::activated, d, touch(colourTouched));
+    QObject::connect(borders, &QButtonGroup::idToggled, d, touch(borderTouched));
+    QObject::connect(fill, &QComboBox::activated, d, touch(fillTouched));
     // The keyboard starts on the first choice of the page shown.
     QWidget *first[] = {category, horizontal, style, borders->checkedButton(), fill};
     first[std::clamp(tab, 0, 4)]->setFocus();
@@ -135,14 +151,26 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
         case 4: numfmt = QStringLiteral("@"); break;
         default: break;
         }
-        const QString borderValue = borders->checkedId() == 1 ? QStringLiteral("outline") : borders->checkedId() == 2 ? QStringLiteral("all") : QString();
-        step = QStringLiteral("format %1 numfmt=%2 align=%3 bold=%4 italic=%5 underline=%6 size=%7 color=%8 border=%9 fill=%10")
-                   .arg(range, numfmt, horizontal->currentData().toString())
-                   .arg(style->currentIndex() >= 2 ? 1 : 0)
-                   .arg(style->currentIndex() % 2)
-                   .arg(underline->currentIndex())
-                   .arg(size->currentData().toInt())
-                   .arg(colour->currentData().toString(), borderValue, fill->currentData().toString());
+        FormatChoice choice;
+        if (numberTouched)
+            choice.numberFormat = numfmt;
+        if (alignTouched)
+            choice.align = horizontal->currentData().toString();
+        if (styleTouched) {
+            choice.bold = style->currentIndex() >= 2;
+            choice.italic = style->currentIndex() % 2 == 1;
+        }
+        if (underlineTouched)
+            choice.underline = underline->currentIndex() == 1;
+        if (sizeTouched)
+            choice.size = size->currentData().toInt();
+        if (colourTouched)
+            choice.color = colour->currentData().toString();
+        if (borderTouched)
+            choice.border = borders->checkedId() == 1 ? QStringLiteral("outline") : borders->checkedId() == 2 ? QStringLiteral("all") : QString();
+        if (fillTouched)
+            choice.fill = fill->currentData().toString();
+        step = formatStep(range, choice);
     }
     delete d;
     return step;
