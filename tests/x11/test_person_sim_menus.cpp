@@ -2,8 +2,9 @@
 // the practice viewer, through the X server: on a cell, a block, a row
 // header, a column header, the select-all corner, a toolbar and a sheet tab,
 // each opening where the pointer is, and their entries doing the work
-// (插入… → 整行, 删除… → 下方单元格上移, 清除内容, 隐藏, 列宽…, 重命名), so the
-// question of those steps is counted done. Once without a window manager and
+// (插入… → 整行, 删除… → 下方单元格上移, 清除内容, 隐藏, 列宽…, 重命名, and
+// 设置单元格格式… changing only the fill, which leaves a bold cell bold), so
+// the question of those steps is counted done. Once without a window manager and
 // once under openbox.
 #include "DemoFolder.h"
 #include "XInput.h"
@@ -36,6 +37,11 @@ namespace {
 const QPoint kNameBox(45, 125);
 const QPoint kCorner(16, 147);
 const QPoint kFormattingToolbar(600, 104); // past its last button
+void keys(unsigned keysym, int times)
+{
+    for (int i = 0; i < times; ++i)
+        xinput::key(keysym);
+}
 QPoint cellCentre(int column, int row) { return QPoint(34 + 72 * column + 36, 166 + 19 * (row - 1)); } // row 1-based
 QPoint rowHeader(int row) { return QPoint(16, 166 + 19 * (row - 1)); }
 QPoint columnHeader(int column) { return QPoint(34 + 72 * column + 36, 147); }
@@ -44,12 +50,13 @@ const QPoint kFirstTab(34, 566);
 // Five people in A1:C5; what the right-click menus leave of it is the answer.
 const char kTask[] = "[task]\ntext=用右键菜单整理表格。\nkind=edit.contextmenus\nanswer=@solution\n"
                      "[cells]\nA1=姓名\nB1=部门\nC1=工资\nA2=张三\nB2=销售\nC2=100\nA3=李四\nB3=财务\nC3=200\n"
-                     "A4=王五\nB4=人事\nC4=300\nA5=赵六\nB5=技术\nC5=400\n"
+                     "A4=王五\nB4=人事\nC4=300\nA5=赵六\nB5=技术\nC5=400\n[start]\nstep=format B1 bold=1\n"
                      "[expect]\ncell 1!A2=\ncell 1!B2=\ncell 1!C2=\ncell 1!A3=张三\ncell 1!B3=销售\ncell 1!C3=100\n"
                      "cell 1!A4=李四\ncell 1!C4=200\ncell 1!A5=王五\ncell 1!C5=\ncell 1!A6=赵六\n"
                      "row 1 4 hidden=1\ncol 1 A width=12\nsheet 1 name=Staff\n"
+                     "format 1!A1=fill=#ffff00\nformat 1!B1=bold=1;fill=#ffff00\nformat 1!C1=fill=#ffff00\n"
                      "[solution]\nstep=deletecells B3 up\nstep=insertrows 2:2\nstep=clear C5:C6\nstep=hiderows 4:4\n"
-                     "step=colwidth A:A 12\nstep=renamesheet Sheet1 Staff\n";
+                     "step=colwidth A:A 12\nstep=renamesheet Sheet1 Staff\nstep=format A1:C1 fill=#ffff00\n";
 
 } // namespace
 
@@ -194,6 +201,16 @@ void TestPersonSimMenus::contextMenus()
     STEP(waitForDialog());
     xinput::key(XK_a, Qt::ControlModifier);
     xinput::type(QStringLiteral("Staff"));
+    xinput::key(XK_Return);
+
+    // A1:C1, right inside it → 设置单元格格式… → 图案 (the fifth page): 黄色 alone.
+    STEP(nameBox(QStringLiteral("A1:C1")));
+    STEP(rightClickMenu(cellCentre(2, 1), QStringLiteral("header-block"), XK_f));
+    STEP(waitForDialog());
+    for (int page = 0; page < 4; ++page)
+        xinput::key(XK_Tab, Qt::ControlModifier);
+    keys(XK_Down, 3); // 无, 黑色, 红色, 黄色
+    xinput::shot(QStringLiteral("dialog-format-cells-fill"));
     xinput::key(XK_Return);
 
     velmora::data::Bank bank(velmora::data::Bank::pathIn(m_folder));

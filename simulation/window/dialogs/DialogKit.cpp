@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -38,6 +40,24 @@ QDialogButtonBox *okCancel(QDialog *d)
     QObject::connect(box, &QDialogButtonBox::accepted, d, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, d, &QDialog::reject);
     return box;
+}
+
+void pageKeys(QTabWidget *tabs)
+{
+    auto turn = [tabs](int by) {
+        const int count = tabs->count();
+        tabs->setCurrentIndex((tabs->currentIndex() + by + count) % count);
+        QWidget *page = tabs->currentWidget();
+        for (QWidget *w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    };
+    QWidget *dialog = tabs->window();
+    for (const auto &[keys, by] : {std::pair{"Ctrl+Tab", 1}, {"Ctrl+PgDown", 1}, {"Ctrl+Shift+Tab", -1}, {"Ctrl+PgUp", -1}})
+        QObject::connect(new QShortcut(QKeySequence(QLatin1String(keys)), dialog), &QShortcut::activated, tabs, [turn, by = by] { turn(by); });
 }
 
 const Colour kColours[10] = {

@@ -8,6 +8,7 @@
 class QComboBox;
 class QDialog;
 class QDialogButtonBox;
+class QTabWidget;
 class QWidget;
 
 namespace dialogs {
@@ -15,6 +16,11 @@ namespace dialogs {
 QDialog *makeDialog(QWidget *parent, const QString &title, const char *name);
 // 确定 (the default) and 取消, wired to accept and reject.
 QDialogButtonBox *okCancel(QDialog *d);
+
+// Ctrl+Tab and Ctrl+PgDn (with Shift, Ctrl+PgUp: back) turn `tabs`' pages
+// wherever the keyboard is in the dialog, a drop-down list among it, and
+// the keyboard goes to the page's first control.
+void pageKeys(QTabWidget *tabs);
 
 struct Colour {
     const char *name;

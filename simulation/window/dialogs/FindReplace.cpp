@@ -17,6 +17,7 @@ QString findReplace(QWidget *parent)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("查找和替换"), "replaceDialog");
     auto *tabs = new QTabWidget(d);
+    pageKeys(tabs);
     auto *page = new QWidget;
     auto *fl = new QFormLayout(page);
     auto *find = new QLineEdit(page);

@@ -27,6 +27,7 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
 {
     QDialog *d = makeDialog(parent, QStringLiteral("单元格格式"), "formatCellsDialog");
     auto *tabs = new QTabWidget(d);
+    pageKeys(tabs);
     tabs->setObjectName(QStringLiteral("tabs"));
 
     // 数字

@@ -22,6 +22,7 @@ QString pageSetup(QWidget *parent, const PageSetup &page, int tab)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("页面设置"), "pageSetupDialog");
     auto *tabs = new QTabWidget(d);
+    pageKeys(tabs);
     tabs->setObjectName(QStringLiteral("tabs"));
 
     auto *pg = new QWidget;

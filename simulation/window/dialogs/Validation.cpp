@@ -22,6 +22,7 @@ QString dataValidation(QWidget *parent, const QString &range, const Validation *
     QDialog *d = makeDialog(parent, QStringLiteral("数据有效性"), "validationDialog");
     auto *layout = new QVBoxLayout(d);
     auto *tabs = new QTabWidget(d);
+    pageKeys(tabs);
     auto *page = new QWidget(tabs);
     tabs->addTab(page, QStringLiteral("设置"));
     auto *form = new QFormLayout(page);
