@@ -18,6 +18,10 @@
 
 namespace velmora::formula {
 
+namespace steps {
+struct StepContext;
+}
+
 struct Range {
     CellRef first;
     CellRef last;
@@ -217,7 +221,7 @@ public:
     void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
 
 private:
-    bool apply(const QStringList &words, const QString &rest, QString *error);
+    friend struct steps::StepContext; // the steps change what they need to
     // Points every sheet at this workbook and drops their computed values.
     void relink();
     std::map<QString, DefinedName>::const_iterator findName(const QString &name) const;
@@ -228,7 +232,7 @@ private:
 };
 
 // Steps that only change what the window shows (the selection, the bars):
-// not undone, as a spreadsheet does not undo them either.
+// not undone, as a spreadsheet does not undo them either (the step table says which).
 bool isViewStep(const QString &step);
 
 // The steps of a workbook with undo and redo.
@@ -252,15 +256,5 @@ private:
 // Splits a step into words: spaces separate, "double quotes" keep spaces.
 QStringList splitStep(const QString &step);
 QString quoteWord(const QString &word);
-
-// The facts of `after` that differ from `before`; a fact gone is written
-// with an empty value.
-QMap<QString, QString> diffFacts(const QMap<QString, QString> &before, const QMap<QString, QString> &after);
-
-// Whether `book` is in the expected state: the start's facts overlaid with
-// `expected`. Cells: a formula expected needs a formula with the same value.
-// View facts count only when `expected` names one. `why` gets the first difference.
-bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFacts,
-                     const QMap<QString, QString> &expected, QString *why = nullptr);
 
 } // namespace velmora::formula

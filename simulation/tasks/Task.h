@@ -22,6 +22,7 @@
 // no target; it adds [start] (steps that finish the starting workbook),
 // [expect] (the facts that differ from the start once answered) and
 // [solution] (the model solution's steps). docs/question-tasks.md has it all.
+#include "Checking.h"
 #include "Sheet.h"
 #include "Value.h"
 #include "Workbook.h"

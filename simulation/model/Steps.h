@@ -1,0 +1,127 @@
+#pragma once
+// The steps a workbook runs, found by name in one table (StepRegistry.cpp).
+// A step is a handler in the file of its family (steps/CellSteps.cpp,
+// steps/FormatSteps.cpp …) that reads its own arguments from a StepContext
+// and changes the workbook through it. A handler that fails says why and
+// returns false; Workbook::run then puts the workbook back as it was, so a
+// handler may give up half way.
+#include "Workbook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace velmora::formula::steps {
+
+// What a handler gets: the workbook and the step's words (words[0] is the
+// step's name), with the checks every step needs on its arguments.
+struct StepContext {
+    Workbook &book;
+    const QString &line;      // the whole step, trimmed (enter keeps its text as typed)
+    const QStringList &words; // the step split into words (splitStep)
+    QString *error;           // may be null
+
+    Worksheet &sheet() { return book.current(); }
+    std::vector<Worksheet> &sheets() { return book.m_sheets; }
+    int &active() { return book.m_active; }
+    std::map<QString, DefinedName> &names() { return book.m_names; }
+    std::set<QString> &hiddenBars() { return book.m_hiddenBars; }
+    std::map<QString, DefinedName>::const_iterator findName(const QString &name) const { return book.findName(name); }
+
+    // False with "缺少参数" when the step has fewer than `n` arguments.
+    bool needs(int n);
+    // Argument `i` as a range inside the active sheet; nullopt when it is none.
+    std::optional<Range> range(int i) const;
+    // False with "区域…有误" naming argument `i`.
+    bool badRange(int i);
+    // The index of the sheet argument `i` names, -1 when none does.
+    int sheetArg(int i) const;
+    bool noSheet(int i);
+    // Whether `name` may name a sheet (sheet `except` may already have it).
+    bool validName(const QString &name, int except);
+};
+
+using StepHandler = bool (*)(StepContext &);
+
+// How a step is undone: the editor keeps a snapshot of the workbook before
+// it, or the step is not undone at all (it changes only what the window shows).
+enum class StepUndo { Snapshot, NotUndone };
+
+struct StepKind {
+    const char *name;
+    StepHandler handler;
+    StepUndo undo;
+};
+
+// Every step, in the order of the table.
+const std::vector<StepKind> &registeredSteps();
+// The step called `name`; null when there is none.
+const StepKind *findStep(QStringView name);
+
+// Shared by the handlers.
+bool fail(QString *error, const QString &why);
+std::optional<int> columnIndex(QStringView text);
+// "3", "3:5" (1-based rows) or "B", "B:D" (columns) -> 0-based inclusive span.
+std::optional<std::pair<int, int>> parseSpan(const QString &text, bool columns);
+bool isColour(const QString &text);
+// Ascending order of two cell values: numbers, then text, then the rest; empty last.
+int compareForSort(const Value &a, const Value &b);
+// Rows (or columns) of the active sheet inserted (`by` > 0 before `from`) or
+// deleted (-`by` from `from` on), and everything that refers to them moved along.
+void shiftLines(StepContext &ctx, bool rows, int from, int by);
+
+// The handlers, by family.
+// Cells (steps/CellSteps.cpp)
+bool enterStep(StepContext &ctx);
+bool validateStep(StepContext &ctx);
+bool clearStep(StepContext &ctx);
+bool copyStep(StepContext &ctx);
+bool fillStep(StepContext &ctx);
+bool seriesStep(StepContext &ctx);
+bool replaceStep(StepContext &ctx);
+bool commentStep(StepContext &ctx);
+// Formats (steps/FormatSteps.cpp)
+bool formatStep(StepContext &ctx);
+bool condFormatStep(StepContext &ctx);
+bool autoFormatStep(StepContext &ctx);
+bool clearConditionsStep(StepContext &ctx);
+bool mergeStep(StepContext &ctx);
+// Rows and columns (steps/RowColumnSteps.cpp)
+bool sizeStep(StepContext &ctx);
+bool hideLinesStep(StepContext &ctx);
+bool insertDeleteStep(StepContext &ctx);
+bool shiftCellsStep(StepContext &ctx);
+// Sheets (steps/SheetSteps.cpp)
+bool insertSheetStep(StepContext &ctx);
+bool deleteSheetStep(StepContext &ctx);
+bool renameSheetStep(StepContext &ctx);
+bool moveSheetStep(StepContext &ctx);
+bool tabColorStep(StepContext &ctx);
+bool hideSheetStep(StepContext &ctx);
+bool activateStep(StepContext &ctx);
+// Names (steps/NameSteps.cpp)
+bool nameStep(StepContext &ctx);
+// Charts (steps/ChartSteps.cpp)
+bool chartStep(StepContext &ctx);
+bool chartChangeStep(StepContext &ctx);
+// Data tools (steps/DataSteps.cpp)
+bool sortStep(StepContext &ctx);
+bool subtotalStep(StepContext &ctx);
+bool autoFilterStep(StepContext &ctx);
+bool filterStep(StepContext &ctx);
+bool advancedFilterStep(StepContext &ctx);
+bool pivotStep(StepContext &ctx);
+// Page (steps/PageSteps.cpp)
+bool pageStep(StepContext &ctx);
+bool pageBreakStep(StepContext &ctx);
+// View (steps/ViewSteps.cpp)
+bool freezeStep(StepContext &ctx);
+bool unfreezeStep(StepContext &ctx);
+bool selectStep(StepContext &ctx);
+bool barStep(StepContext &ctx);
+bool zoomStep(StepContext &ctx);
+
+} // namespace velmora::formula::steps

@@ -1,0 +1,427 @@
+// Steps on cells: entries, validation, clearing, copy and move, the fill
+// handle, series, replace and comments.
+#include "Steps.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::formula::steps {
+
+namespace {
+
+// The lists the fill handle continues (工具→选项→自定义序列 of a Chinese
+// installation): 星期一 gives 星期二, 十二月 gives 一月.
+const std::vector<QStringList> &fillLists()
+{
+    static const std::vector<QStringList> lists = {
+        QStringLiteral("星期日 星期一 星期二 星期三 星期四 星期五 星期六").split(u' '),
+        QStringLiteral("一月 二月 三月 四月 五月 六月 七月 八月 九月 十月 十一月 十二月").split(u' '),
+        QStringLiteral("第一季 第二季 第三季 第四季").split(u' '),
+        QStringLiteral("甲 乙 丙 丁 戊 己 庚 辛 壬 癸").split(u' '),
+        QStringLiteral("子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥").split(u' '),
+    };
+    return lists;
+}
+
+// Text holding a whole number ("第1组", "A-07"): its last number, with the
+// text around it. A number alone is no such text.
+struct NumberedText {
+    QString before;
+    qint64 number = 0;
+    QString after;
+    int width = 0; // "07" keeps two digits
+    QString with(qint64 n) const
+    {
+        return before + QStringLiteral("%1").arg(std::max<qint64>(0, n), width, 10, QLatin1Char('0')) + after;
+    }
+};
+
+std::optional<NumberedText> numberedText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(.*?)(\\d{1,15})(\\D*)$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(3).isEmpty()) || parseNumber(text))
+        return std::nullopt;
+    const QString digits = m.captured(2);
+    return NumberedText{m.captured(1), digits.toLongLong(), m.captured(3), digits.startsWith(u'0') ? int(digits.size()) : 0};
+}
+
+// The straight line through (0, ys[0]) … (n-1, ys[n-1]) taken on to x:
+// 1, 3 goes on 5, 7; 1, 2, 4 as Excel's trend does, 5.33….
+double trend(const std::vector<double> &ys, int x)
+{
+    const int n = int(ys.size());
+    double meanX = (n - 1) / 2.0, meanY = 0;
+    for (double y : ys)
+        meanY += y / n;
+    double sxy = 0, sxx = 0;
+    for (int i = 0; i < n; ++i) {
+        sxy += (i - meanX) * (ys[size_t(i)] - meanY);
+        sxx += (i - meanX) * (i - meanX);
+    }
+    const double slope = sxx > 0 ? sxy / sxx : 0;
+    return meanY + slope * (x - meanX);
+}
+
+QString numberText(double value)
+{
+    // Sums of steps such as 0.1 leave noise in the last digits.
+    return QString::number(value, 'g', 12);
+}
+
+// What the fill handle writes at place `m` (0-based, the source taking places
+// 0 … n-1) of a line whose source entries, in the direction of the fill, are
+// `inputs`; nullopt where the source's entry is copied (as a copy would, with
+// its formula moved).
+std::optional<QString> filledEntry(const QStringList &inputs, const std::vector<bool> &formulas, int m, bool series)
+{
+    const int n = int(inputs.size());
+    bool numbers = true;
+    for (int i = 0; i < n; ++i)
+        numbers = numbers && !formulas[size_t(i)] && parseNumber(inputs[i]).has_value();
+    if (numbers && (n >= 2 || series)) {
+        std::vector<double> ys;
+        for (const QString &t : inputs)
+            ys.push_back(*parseNumber(t));
+        if (n == 1)
+            return numberText(ys[0] + m);
+        return numberText(trend(ys, m));
+    }
+    if (n >= 2) {
+        // 第1组, 第3组 go on 第5组.
+        std::vector<double> ys;
+        std::optional<NumberedText> first;
+        for (int i = 0; i < n && int(ys.size()) == i; ++i) {
+            const auto t = formulas[size_t(i)] ? std::nullopt : numberedText(inputs[i]);
+            if (t && (i == 0 || (t->before == first->before && t->after == first->after))) {
+                if (i == 0)
+                    first = t;
+                ys.push_back(double(t->number));
+            }
+        }
+        if (int(ys.size()) == n)
+            return first->with(qint64(std::llround(trend(ys, m))));
+    }
+    for (const QStringList &list : fillLists()) {
+        std::vector<int> at;
+        for (int i = 0; i < n && !formulas[size_t(i)]; ++i) {
+            const int k = int(list.indexOf(inputs[i]));
+            if (k < 0)
+                break;
+            at.push_back(k);
+        }
+        if (int(at.size()) != n)
+            continue;
+        const int size = int(list.size());
+        const int step = n == 1 ? 1 : ((at[1] - at[0]) % size + size) % size;
+        bool even = true;
+        for (int i = 1; i < n; ++i)
+            even = even && ((at[size_t(i)] - at[size_t(i) - 1]) % size + size) % size == step;
+        if (!even)
+            break;
+        return list[int((qint64(at[0]) + qint64(step) * m) % size)];
+    }
+    const int source = m % n;
+    if (formulas[size_t(source)])
+        return std::nullopt;
+    // Other text with a number counts up once a round: 第1名 gives 第2名.
+    if (const auto t = numberedText(inputs[source]))
+        return t->with(t->number + m / n);
+    return inputs[source];
+}
+
+} // namespace
+
+bool enterStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    if (!ctx.needs(1)) return false;
+    // The entry keeps its text as it stands, spaces and quotes included.
+    const qsizetype at = ctx.line.indexOf(w[1], w[0].size()) + w[1].size();
+    const QString rest = ctx.line.mid(at + 1);
+    if (ws.chartSheet) return fail(error, QStringLiteral("图表工作表上不能输入"));
+    const auto r = parseCellRef(w[1]);
+    // A constant outside the cell's 有效性 is refused, as the candidates know it.
+    if (r && !rest.startsWith(u'=')) {
+        for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
+            if (!v->range.contains(*r))
+                continue;
+            if (!v->allows(parseConstant(rest)))
+                return fail(error, QStringLiteral("输入值非法。其他用户已经限定了可以输入该单元格的数值。"));
+            break;
+        }
+    }
+    if (!r || !ws.cells.setInput(*r, rest))
+        return ctx.badRange(1);
+    return true;
+}
+
+bool validateStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // validate R type=whole|decimal op=… min=… max=… / type=list source=… / validate R off
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    if (!ctx.needs(2)) return false;
+    if (w[2] == QLatin1String("off")) {
+        std::erase_if(ws.validations, [&](const Validation &old) { return r->contains(old.range.first) && r->contains(old.range.last); });
+        return true;
+    }
+    Validation v{*r, QString(), QStringLiteral("between"), QString(), QString(), QString()};
+    for (int i = 2; i < w.size(); ++i) {
+        const qsizetype eq = w[i].indexOf(u'=');
+        const QString k = w[i].left(eq);
+        const QString value = w[i].mid(eq + 1).trimmed();
+        if (eq < 0) return fail(error, QStringLiteral("有效性项目“%1”缺少“=”").arg(w[i]));
+        if (k == QLatin1String("type")) v.type = value;
+        else if (k == QLatin1String("op")) v.op = value;
+        else if (k == QLatin1String("min")) v.min = value;
+        else if (k == QLatin1String("max")) v.max = value;
+        else if (k == QLatin1String("source")) v.source = value;
+        else return fail(error, QStringLiteral("未知的有效性项目“%1”").arg(k));
+    }
+    static const QStringList ops{QStringLiteral("between"), QStringLiteral("notbetween"), QStringLiteral("="), QStringLiteral("<>"),
+                                 QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">="), QStringLiteral("<=")};
+    if (v.type == QLatin1String("list")) {
+        QStringList items;
+        for (const QString &item : v.source.split(u',')) {
+            if (!item.trimmed().isEmpty())
+                items << item.trimmed();
+        }
+        if (items.isEmpty()) return fail(error, QStringLiteral("序列的来源不能为空"));
+        v.source = items.join(u',');
+        v.op.clear();
+    } else if (v.type == QLatin1String("whole") || v.type == QLatin1String("decimal")) {
+        if (!ops.contains(v.op)) return fail(error, QStringLiteral("未知的比较方式“%1”").arg(v.op));
+        const bool two = v.op == QLatin1String("between") || v.op == QLatin1String("notbetween");
+        const auto a = parseNumber(v.min);
+        const auto b = two ? parseNumber(v.max) : std::optional<double>(0);
+        if (!a || !b) return fail(error, QStringLiteral("最小值和最大值须为数字"));
+        if (two && *a > *b) return fail(error, QStringLiteral("最大值必须大于或等于最小值"));
+        // Written as numbers, so that 0 and 0.0 are the same rule.
+        v.min = formatNumber(*a);
+        v.max = two ? formatNumber(*b) : QString();
+    } else {
+        return fail(error, QStringLiteral("有效性的允许类型“%1”有误").arg(v.type));
+    }
+    std::erase_if(ws.validations, [&](const Validation &old) { return old.range == *r; });
+    ws.validations.push_back(v);
+    return true;
+}
+
+bool clearStep(StepContext &ctx)
+{
+    const QString &verb = ctx.words[0];
+    Worksheet &ws = ctx.sheet();
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    for (int row = r->first.row; row <= r->last.row; ++row) {
+        for (int col = r->first.column; col <= r->last.column; ++col) {
+            if (verb != QLatin1String("clearformats"))
+                ws.cells.setInput(CellRef{row, col}, QString());
+            if (verb != QLatin1String("clear"))
+                ws.formats.erase(CellRef{row, col});
+        }
+    }
+    return true;
+}
+
+bool copyStep(StepContext &ctx)
+{
+    const QString &verb = ctx.words[0];
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // copy SOURCE DEST [all|values|formats|transpose]
+    const auto from = ctx.range(1);
+    if (!from) return ctx.badRange(1);
+    const auto to = ctx.range(2);
+    if (!to) return ctx.badRange(2);
+    const QString how = w.size() > 3 ? w[3] : QStringLiteral("all");
+    if (!QStringList{QStringLiteral("all"), QStringLiteral("values"), QStringLiteral("formats"), QStringLiteral("transpose")}.contains(how))
+        return fail(error, QStringLiteral("未知的粘贴方式“%1”").arg(how));
+    struct Item { CellRef at; QString input; CellFormat format; };
+    std::vector<Item> items;
+    // A target that holds the source a whole number of times gets it in every place (fill down).
+    const bool transpose = how == QLatin1String("transpose");
+    const int tileRows = transpose ? from->columns() : from->rows();
+    const int tileColumns = transpose ? from->rows() : from->columns();
+    const int downs = verb == QLatin1String("copy") && to->rows() % tileRows == 0 ? to->rows() / tileRows : 1;
+    const int acrosses = verb == QLatin1String("copy") && to->columns() % tileColumns == 0 ? to->columns() / tileColumns : 1;
+    for (int tile = 0; tile < downs * acrosses; ++tile) {
+        for (int row = from->first.row; row <= from->last.row; ++row) {
+            for (int col = from->first.column; col <= from->last.column; ++col) {
+                const CellRef src{row, col};
+                const int dr = row - from->first.row;
+                const int dc = col - from->first.column;
+                const CellRef origin{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
+                const CellRef dst = transpose ? CellRef{origin.row + dc, origin.column + dr} : CellRef{origin.row + dr, origin.column + dc};
+                if (!ws.cells.contains(dst))
+                    return fail(error, QStringLiteral("粘贴区域超出工作表"));
+                QString input = ws.cells.input(src);
+                if (ws.cells.isFormula(src) && how != QLatin1String("values") && verb == QLatin1String("copy")) {
+                    // A copied formula refers to the cells at the same distance, unless anchored with '$'.
+                    const int byRows = dst.row - src.row;
+                    const int byColumns = dst.column - src.column;
+                    input = rewriteReferences(input, [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
+                        return CellRef{absRow ? at.row : at.row + byRows, absColumn ? at.column : at.column + byColumns};
+                    });
+                }
+                if (how == QLatin1String("values") && ws.cells.isFormula(src)) {
+                    const Value v = ws.cells.value(src);
+                    input = v.isNumber() ? QString::number(v.toDouble(), 'g', 15) : v.display();
+                }
+                items.push_back({dst, input, ws.format(src)});
+            }
+        }
+    }
+    if (verb == QLatin1String("move")) {
+        for (int row = from->first.row; row <= from->last.row; ++row) {
+            for (int col = from->first.column; col <= from->last.column; ++col) {
+                ws.cells.setInput(CellRef{row, col}, QString());
+                ws.formats.erase(CellRef{row, col});
+            }
+        }
+    }
+    for (const Item &item : items) {
+        if (how != QLatin1String("formats"))
+            ws.cells.setInput(item.at, item.input);
+        if (how == QLatin1String("all") || how == QLatin1String("formats") || how == QLatin1String("transpose")) {
+            if (item.format.isDefault())
+                ws.formats.erase(item.at);
+            else
+                ws.formats[item.at] = item.format;
+        }
+    }
+    return true;
+}
+
+bool fillStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // fill SOURCE TARGET [series]: the fill handle dragged from the
+    // source's corner; TARGET holds SOURCE and reaches past it in one
+    // direction, or lies inside it (dragged back: what it leaves is cleared).
+    const auto from = ctx.range(1);
+    if (!from) return ctx.badRange(1);
+    const auto to = ctx.range(2);
+    if (!to) return ctx.badRange(2);
+    const bool series = w.size() > 3 && w[3] == QLatin1String("series");
+    if (from->contains(to->first) && from->contains(to->last)) {
+        if (to->first != from->first || (to->rows() != from->rows() && to->columns() != from->columns()))
+            return fail(error, QStringLiteral("填充区域有误"));
+        for (int row = from->first.row; row <= from->last.row; ++row)
+            for (int col = from->first.column; col <= from->last.column; ++col)
+                if (!to->contains(CellRef{row, col}))
+                    ws.cells.setInput(CellRef{row, col}, QString());
+        return true;
+    }
+    const bool sameColumns = to->first.column == from->first.column && to->last.column == from->last.column;
+    const bool sameRows = to->first.row == from->first.row && to->last.row == from->last.row;
+    const bool down = sameColumns && to->first.row == from->first.row && to->last.row > from->last.row;
+    const bool up = sameColumns && to->last.row == from->last.row && to->first.row < from->first.row;
+    const bool right = sameRows && to->first.column == from->first.column && to->last.column > from->last.column;
+    const bool left = sameRows && to->last.column == from->last.column && to->first.column < from->first.column;
+    if (!down && !up && !right && !left)
+        return fail(error, QStringLiteral("填充区域有误"));
+    const bool vertical = down || up;
+    const bool backwards = up || left;
+    const int lines = vertical ? from->columns() : from->rows();
+    const int n = vertical ? from->rows() : from->columns();
+    const int added = vertical ? to->rows() - n : to->columns() - n;
+    for (int line = 0; line < lines; ++line) {
+        // The line's source cells in the direction of the fill.
+        std::vector<CellRef> cells;
+        for (int i = 0; i < n; ++i) {
+            const int k = backwards ? n - 1 - i : i;
+            cells.push_back(vertical ? CellRef{from->first.row + k, from->first.column + line}
+                                     : CellRef{from->first.row + line, from->first.column + k});
+        }
+        QStringList inputs;
+        std::vector<bool> formulas;
+        for (CellRef c : cells) {
+            inputs << ws.cells.input(c);
+            formulas.push_back(ws.cells.isFormula(c));
+        }
+        for (int k = 1; k <= added; ++k) {
+            const int m = n - 1 + k;
+            const CellRef src = cells[size_t(m % n)];
+            const int by = backwards ? -(m - m % n) : m - m % n;
+            const CellRef dst = vertical ? CellRef{src.row + by, src.column} : CellRef{src.row, src.column + by};
+            QString input;
+            if (const auto entry = filledEntry(inputs, formulas, m, series)) {
+                input = *entry;
+            } else {
+                input = rewriteReferences(ws.cells.input(src), [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
+                    return CellRef{absRow ? at.row : at.row + dst.row - src.row, absColumn ? at.column : at.column + dst.column - src.column};
+                });
+            }
+            ws.cells.setInput(dst, input);
+            const CellFormat format = ws.format(src);
+            if (format.isDefault())
+                ws.formats.erase(dst);
+            else
+                ws.formats[dst] = format;
+        }
+    }
+    return true;
+}
+
+bool seriesStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // series RANGE START STEP: numbers down (or across) the range.
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    if (!ctx.needs(3)) return false;
+    const auto start = parseNumber(w[2]);
+    const auto step = parseNumber(w[3]);
+    if (!start || !step) return fail(error, QStringLiteral("序列的初值或步长有误"));
+    int i = 0;
+    for (int row = r->first.row; row <= r->last.row; ++row)
+        for (int col = r->first.column; col <= r->last.column; ++col)
+            ws.cells.setInput(CellRef{row, col}, QString::number(*start + *step * i++, 'g', 15));
+    return true;
+}
+
+bool replaceStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    if (!ctx.needs(2)) return false;
+    if (w[1].isEmpty()) return fail(error, QStringLiteral("查找内容为空"));
+    for (CellRef r : ws.cells.usedCells()) {
+        QString input = ws.cells.input(r);
+        if (input.contains(w[1])) {
+            input.replace(w[1], w[2]);
+            ws.cells.setInput(r, input);
+        }
+    }
+    return true;
+}
+
+bool commentStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    if (!ctx.needs(1)) return false;
+    const auto r = parseCellRef(w[1]);
+    if (!r || !ws.cells.contains(*r)) return ctx.badRange(1);
+    if (w.size() < 3 || w[2].isEmpty())
+        ws.comments.erase(*r);
+    else
+        ws.comments[*r] = w[2];
+    return true;
+}
+
+} // namespace velmora::formula::steps

@@ -1,0 +1,337 @@
+// The data menu's tools: sort, subtotals, filters and pivot tables.
+#include "Steps.h"
+
+#include <QMap>
+#include <algorithm>
+#include <map>
+
+namespace velmora::formula::steps {
+
+// Ascending order of two cell values: numbers, then text, then the rest; empty last.
+int compareForSort(const Value &a, const Value &b)
+{
+    auto rank = [](const Value &v) { return v.isEmpty() ? 3 : v.isNumber() ? 0 : v.isText() ? 1 : 2; };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b) ? -1 : 1;
+    if (a.isNumber())
+        return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
+    return a.display().compare(b.display());
+}
+
+bool sortStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // sort RANGE header=0|1 B:asc [C:desc [D:asc]]
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    bool header = true;
+    std::vector<std::pair<int, bool>> keys;
+    for (int i = 2; i < w.size(); ++i) {
+        if (w[i].startsWith(QLatin1String("header="))) {
+            header = w[i].endsWith(u'1');
+            continue;
+        }
+        const QStringList kv = w[i].split(u':');
+        const auto c = columnIndex(kv[0]);
+        if (!c || *c < r->first.column || *c > r->last.column || kv.size() != 2
+            || (kv[1] != QLatin1String("asc") && kv[1] != QLatin1String("desc")))
+            return fail(error, QStringLiteral("排序关键字“%1”有误").arg(w[i]));
+        keys.emplace_back(*c, kv[1] == QLatin1String("desc"));
+    }
+    if (keys.empty() || keys.size() > 3)
+        return fail(error, QStringLiteral("排序需要一到三个关键字"));
+    const int top = r->first.row + (header ? 1 : 0);
+    std::vector<int> order;
+    for (int row = top; row <= r->last.row; ++row)
+        order.push_back(row);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const auto &[col, desc] : keys) {
+            const Value va = ws.cells.value(CellRef{a, col});
+            const Value vb = ws.cells.value(CellRef{b, col});
+            // Empty cells stay last either way.
+            int c = compareForSort(va, vb);
+            if (c != 0 && desc && !va.isEmpty() && !vb.isEmpty())
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<std::vector<std::pair<QString, CellFormat>>> rows;
+    for (int row : order) {
+        std::vector<std::pair<QString, CellFormat>> line;
+        for (int col = r->first.column; col <= r->last.column; ++col)
+            line.emplace_back(ws.cells.input(CellRef{row, col}), ws.format(CellRef{row, col}));
+        rows.push_back(line);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int col = r->first.column; col <= r->last.column; ++col) {
+            const CellRef at{top + int(i), col};
+            const auto &[input, format] = rows[i][size_t(col - r->first.column)];
+            ws.cells.setInput(at, input);
+            if (format.isDefault())
+                ws.formats.erase(at);
+            else
+                ws.formats[at] = format;
+        }
+    }
+    return true;
+}
+
+bool subtotalStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // subtotal RANGE group=A func=sum|average|count|max|min cols=C[,D]: a total under each run
+    // of equal values in the group column, and 总计 under all (the range has its header row).
+    const auto r = ctx.range(1);
+    if (!r || r->rows() < 2) return ctx.badRange(1);
+    int group = -1;
+    QString func;
+    std::vector<int> columns;
+    for (int i = 2; i < w.size(); ++i) {
+        const qsizetype eq = w[i].indexOf(u'=');
+        const QString k = w[i].left(eq);
+        const QString v = w[i].mid(eq + 1);
+        if (k == QLatin1String("group")) {
+            const auto c = columnIndex(v);
+            if (c) group = *c;
+        } else if (k == QLatin1String("func")) {
+            static const QMap<QString, QString> funcs{{"sum", "SUM"}, {"average", "AVERAGE"}, {"count", "COUNT"}, {"max", "MAX"}, {"min", "MIN"}};
+            func = funcs.value(v);
+        } else if (k == QLatin1String("cols")) {
+            for (const QString &name : v.split(u',')) {
+                const auto c = columnIndex(name);
+                if (!c) return fail(error, QStringLiteral("汇总项“%1”有误").arg(name));
+                columns.push_back(*c);
+            }
+        } else {
+            return fail(error, QStringLiteral("分类汇总设置“%1”有误").arg(w[i]));
+        }
+    }
+    auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
+    if (group < 0 || !inside(group) || func.isEmpty() || columns.empty()
+        || std::any_of(columns.begin(), columns.end(), [&](int c) { return !inside(c) || c == group; }))
+        return fail(error, QStringLiteral("分类汇总需要分类字段、汇总方式和汇总项"));
+    // The runs of equal keys.
+    std::vector<std::pair<int, int>> runs;
+    for (int row = r->first.row + 1; row <= r->last.row; ++row) {
+        const QString key = ws.cells.value(CellRef{row, group}).display();
+        if (runs.empty() || ws.cells.value(CellRef{runs.back().first, group}).display() != key)
+            runs.emplace_back(row, row);
+        else
+            runs.back().second = row;
+    }
+    const int added = int(runs.size()) + 1;
+    if (r->last.row + added >= ws.cells.rowCount())
+        return fail(error, QStringLiteral("工作表的行数不够放汇总行"));
+    // Room below the table first, then the table written again with its totals.
+    shiftLines(ctx, true, r->last.row + 1, added);
+    std::vector<std::vector<QString>> rows;
+    std::map<int, QStringList> all; // column -> its groups' ranges
+    for (const auto &[top, bottom] : runs) {
+        for (int row = top; row <= bottom; ++row) {
+            std::vector<QString> line;
+            for (int c = r->first.column; c <= r->last.column; ++c)
+                line.push_back(ws.cells.input(CellRef{row, c}));
+            rows.push_back(line);
+        }
+        const int firstOut = r->first.row + 1 + int(rows.size()) - (bottom - top + 1);
+        const int lastOut = r->first.row + int(rows.size());
+        std::vector<QString> total(size_t(r->columns()));
+        total[size_t(group - r->first.column)] = ws.cells.value(CellRef{top, group}).display() + QStringLiteral(" 汇总");
+        for (int c : columns) {
+            const QString span = QStringLiteral("%1:%2").arg(cellName(CellRef{firstOut, c}), cellName(CellRef{lastOut, c}));
+            total[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, span);
+            all[c] << span;
+        }
+        rows.push_back(total);
+    }
+    std::vector<QString> grand(size_t(r->columns()));
+    grand[size_t(group - r->first.column)] = QStringLiteral("总计");
+    for (int c : columns)
+        grand[size_t(c - r->first.column)] = QStringLiteral("=%1(%2)").arg(func, all[c].join(u','));
+    rows.push_back(grand);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int c = r->first.column; c <= r->last.column; ++c)
+            ws.cells.setInput(CellRef{r->first.row + 1 + int(i), c}, rows[i][size_t(c - r->first.column)]);
+    }
+    return true;
+}
+
+bool autoFilterStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    if (!ctx.needs(1)) return false;
+    if (w[1] == QLatin1String("off")) {
+        ws.filterRange.clear();
+        ws.filters.clear();
+        return true;
+    }
+    const auto r = ctx.range(1);
+    if (!r || r->rows() < 2) return ctx.badRange(1);
+    ws.filterRange = rangeName(*r);
+    ws.filters.clear();
+    return true;
+}
+
+bool advancedFilterStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // advancedfilter LIST CRITERIA [COPYTO] / advancedfilter off (全部显示)
+    if (!ctx.needs(1)) return false;
+    if (w[1] == QLatin1String("off")) {
+        ws.advancedList.clear();
+        ws.advancedCriteria.clear();
+        return true;
+    }
+    const auto list = ctx.range(1);
+    if (!list || list->rows() < 2) return ctx.badRange(1);
+    const auto criteria = ctx.range(2);
+    if (!criteria) return ctx.badRange(2);
+    if (criteria->rows() < 2)
+        return fail(error, QStringLiteral("条件区域须有标题行和至少一行条件"));
+    for (int c = criteria->first.column; c <= criteria->last.column; ++c) {
+        const QString header = ws.cells.value(CellRef{criteria->first.row, c}).display();
+        bool found = false;
+        for (int lc = list->first.column; lc <= list->last.column; ++lc)
+            found = found || ws.cells.value(CellRef{list->first.row, lc}).display().compare(header, Qt::CaseInsensitive) == 0;
+        if (!found)
+            return fail(error, QStringLiteral("条件区域的标题“%1”不在列表区域中").arg(header));
+    }
+    if (w.size() < 4) {
+        ws.advancedList = rangeName(*list);
+        ws.advancedCriteria = rangeName(*criteria);
+        return true;
+    }
+    // Copied: the header and the rows that meet the criteria, as values.
+    const auto to = parseCellRef(QString(w[3]).remove(u'$'));
+    if (!to) return ctx.badRange(3);
+    std::vector<int> rows{list->first.row};
+    for (int r = list->first.row + 1; r <= list->last.row; ++r) {
+        if (ws.meetsCriteria(*list, *criteria, r))
+            rows.push_back(r);
+    }
+    const Range target{*to, CellRef{to->row + int(rows.size()) - 1, to->column + list->columns() - 1}};
+    if (!ws.cells.contains(target.last))
+        return fail(error, QStringLiteral("复制到的区域超出工作表"));
+    auto overlaps = [](const Range &a, const Range &b) {
+        return a.first.row <= b.last.row && b.first.row <= a.last.row && a.first.column <= b.last.column && b.first.column <= a.last.column;
+    };
+    if (overlaps(target, *list) || overlaps(target, *criteria))
+        return fail(error, QStringLiteral("复制到的区域不能与列表区域或条件区域重叠"));
+    std::vector<std::pair<CellRef, QString>> out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int c = 0; c < list->columns(); ++c) {
+            const CellRef from{rows[i], list->first.column + c};
+            QString input = ws.cells.input(from);
+            if (ws.cells.isFormula(from)) {
+                const Value v = ws.cells.value(from);
+                input = v.isNumber() ? formatNumber(v.toDouble()) : v.display();
+            }
+            out.emplace_back(CellRef{to->row + int(i), to->column + c}, input);
+        }
+    }
+    for (const auto &[at, input] : out)
+        ws.cells.setInput(at, input);
+    return true;
+}
+
+bool filterStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // filter COLUMN [CRITERION]: no criterion shows all again.
+    if (!ctx.needs(1)) return false;
+    const auto range = parseRange(ws.filterRange);
+    const auto c = columnIndex(w[1]);
+    if (!range)
+        return fail(error, QStringLiteral("还没有自动筛选"));
+    if (!c || *c < range->first.column || *c > range->last.column)
+        return fail(error, QStringLiteral("筛选列“%1”不在筛选区域内").arg(w[1]));
+    if (w.size() < 3 || w[2].isEmpty())
+        ws.filters.erase(*c);
+    else
+        ws.filters[*c] = w[2];
+    return true;
+}
+
+bool pivotStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // pivot LIST row=A data=C func=sum|count: a 数据透视表 on a new sheet before this one,
+    // from A3: the data field's caption, the row field with 汇总, a row per item, 总计.
+    const auto r = ctx.range(1);
+    if (!r || r->rows() < 2) return ctx.badRange(1);
+    int rowField = -1, dataField = -1;
+    QString func = QStringLiteral("sum");
+    for (int i = 2; i < w.size(); ++i) {
+        const qsizetype eq = w[i].indexOf(u'=');
+        const QString k = w[i].left(eq);
+        const QString v = w[i].mid(eq + 1);
+        if (eq > 0 && k == QLatin1String("row") && columnIndex(v)) rowField = *columnIndex(v);
+        else if (eq > 0 && k == QLatin1String("data") && columnIndex(v)) dataField = *columnIndex(v);
+        else if (eq > 0 && k == QLatin1String("func") && (v == QLatin1String("sum") || v == QLatin1String("count"))) func = v;
+        else return fail(error, QStringLiteral("数据透视表设置“%1”有误").arg(w[i]));
+    }
+    auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
+    if (!inside(rowField) || !inside(dataField))
+        return fail(error, QStringLiteral("行字段和数据字段须在数据区域内"));
+    // Items in ascending order, as the table lists them.
+    std::vector<std::pair<Value, std::vector<Value>>> items;
+    for (int row = r->first.row + 1; row <= r->last.row; ++row) {
+        const Value key = ws.cells.value(CellRef{row, rowField});
+        if (key.isEmpty())
+            continue;
+        auto it = std::find_if(items.begin(), items.end(), [&](const auto &item) { return item.first == key; });
+        if (it == items.end())
+            it = items.insert(items.end(), {key, {}});
+        it->second.push_back(ws.cells.value(CellRef{row, dataField}));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return compareForSort(a.first, b.first) < 0; });
+    auto total = [&](const std::vector<Value> &values) {
+        double sum = 0;
+        int count = 0;
+        for (const Value &v : values) {
+            if (func == QLatin1String("count") ? !v.isEmpty() : v.isNumber()) {
+                sum += v.isNumber() ? v.toDouble() : 0;
+                ++count;
+            }
+        }
+        return formatNumber(func == QLatin1String("count") ? double(count) : sum);
+    };
+    auto text = [](const Value &v) { return v.isNumber() ? formatNumber(v.toDouble()) : v.display(); };
+    const QString header = text(ws.cells.value(CellRef{r->first.row, dataField}));
+    Worksheet sheet;
+    for (int n = 1; sheet.name.isEmpty() || ctx.book.indexOf(sheet.name) >= 0; ++n)
+        sheet.name = QStringLiteral("Sheet%1").arg(n);
+    if (int(items.size()) + 5 > sheet.cells.rowCount())
+        return fail(error, QStringLiteral("数据透视表的项太多"));
+    sheet.cells.setInput(CellRef{2, 0}, (func == QLatin1String("count") ? QStringLiteral("计数项:") : QStringLiteral("求和项:")) + header);
+    sheet.cells.setInput(CellRef{3, 0}, text(ws.cells.value(CellRef{r->first.row, rowField})));
+    sheet.cells.setInput(CellRef{3, 1}, QStringLiteral("汇总"));
+    std::vector<Value> all;
+    int row = 4;
+    for (const auto &[key, values] : items) {
+        // Text that reads as a number stays text, as the item was.
+        sheet.cells.setInput(CellRef{row, 0}, key.isText() && parseNumber(key.textValue()) ? QLatin1Char('\'') + key.textValue() : text(key));
+        sheet.cells.setInput(CellRef{row, 1}, total(values));
+        all.insert(all.end(), values.begin(), values.end());
+        ++row;
+    }
+    sheet.cells.setInput(CellRef{row, 0}, QStringLiteral("总计"));
+    sheet.cells.setInput(CellRef{row, 1}, total(all));
+    ctx.sheets().insert(ctx.sheets().begin() + ctx.active(), sheet);
+    return true;
+}
+
+} // namespace velmora::formula::steps

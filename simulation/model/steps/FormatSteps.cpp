@@ -1,0 +1,115 @@
+// Steps on formats: 单元格格式, 条件格式, 自动套用格式 and merged cells.
+#include "Steps.h"
+
+#include <algorithm>
+
+namespace velmora::formula::steps {
+
+bool formatStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    if (w.size() < 3) return ctx.needs(2);
+    for (int row = r->first.row; row <= r->last.row; ++row) {
+        for (int col = r->first.column; col <= r->last.column; ++col) {
+            CellFormat f = ws.format(CellRef{row, col});
+            for (int i = 2; i < w.size(); ++i) {
+                const qsizetype eq = w[i].indexOf(u'=');
+                if (eq < 0)
+                    return fail(error, QStringLiteral("格式项目“%1”缺少“=”").arg(w[i]));
+                if (!f.set(w[i].left(eq), w[i].mid(eq + 1), error))
+                    return false;
+            }
+            if (f.isDefault())
+                ws.formats.erase(CellRef{row, col});
+            else
+                ws.formats[CellRef{row, col}] = f;
+        }
+    }
+    return true;
+}
+
+bool condFormatStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // condformat RANGE OP VALUE key=value … (one condition per range; a new one replaces it)
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    if (!ctx.needs(4)) return false;
+    static const QStringList ops{QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"),
+                                 QStringLiteral("<="), QStringLiteral("="), QStringLiteral("<>")};
+    if (!ops.contains(w[2]))
+        return fail(error, QStringLiteral("未知的比较方式“%1”").arg(w[2]));
+    Condition c{*r, w[2], w[3], CellFormat{}};
+    for (int i = 4; i < w.size(); ++i) {
+        const qsizetype eq = w[i].indexOf(u'=');
+        if (eq < 0 || !c.format.set(w[i].left(eq), w[i].mid(eq + 1), error))
+            return eq < 0 ? fail(error, QStringLiteral("格式项目“%1”缺少“=”").arg(w[i])) : false;
+    }
+    std::erase_if(ws.conditions, [&](const Condition &old) { return old.range == *r; });
+    ws.conditions.push_back(c);
+    return true;
+}
+
+bool autoFormatStep(StepContext &ctx)
+{
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    // autoformat R STYLE: the range's formats replaced by the style's
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    if (!ctx.needs(2)) return false;
+    if (r->rows() < 2) return fail(error, QStringLiteral("自动套用格式需要至少两行的区域"));
+    if (!autoFormatStyles().contains(w[2]))
+        return fail(error, QStringLiteral("未知的自动套用格式“%1”").arg(w[2]));
+    for (int row = r->first.row; row <= r->last.row; ++row) {
+        for (int column = r->first.column; column <= r->last.column; ++column) {
+            const CellRef at{row, column};
+            const CellFormat f = *autoFormatCell(w[2], row - r->first.row, column - r->first.column, r->rows(), r->columns(),
+                                                 ws.cells.value(at).isNumber());
+            if (f.isDefault())
+                ws.formats.erase(at);
+            else
+                ws.formats[at] = f;
+        }
+    }
+    return true;
+}
+
+bool clearConditionsStep(StepContext &ctx)
+{
+    Worksheet &ws = ctx.sheet();
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    std::erase_if(ws.conditions, [&](const Condition &old) { return old.range == *r; });
+    return true;
+}
+
+bool mergeStep(StepContext &ctx)
+{
+    const QString &verb = ctx.words[0];
+    Worksheet &ws = ctx.sheet();
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    // Any merge that overlaps goes first.
+    std::erase_if(ws.merges, [&](const Range &m) {
+        return !(m.last.row < r->first.row || m.first.row > r->last.row || m.last.column < r->first.column
+                 || m.first.column > r->last.column);
+    });
+    if (verb == QLatin1String("merge") && r->first != r->last) {
+        ws.merges.push_back(*r);
+        std::sort(ws.merges.begin(), ws.merges.end());
+        CellFormat f = ws.format(r->first);
+        f.align = QStringLiteral("center");
+        ws.formats[r->first] = f;
+    }
+    return true;
+}
+
+} // namespace velmora::formula::steps

@@ -1,0 +1,322 @@
+// Steps on rows and columns: sizes, hiding, inserting and deleting (also
+// of blocks of cells, shifting the rest of their columns or rows).
+#include "Steps.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace velmora::formula::steps {
+
+namespace {
+
+// Whether line `at` is among those a deletion of -`by` from `from` removes.
+bool gone(int at, int from, int by)
+{
+    return by < 0 && at >= from && at < from - by;
+}
+
+} // namespace
+
+void shiftLines(StepContext &ctx, bool rows, int from, int by)
+{
+    Worksheet &ws = ctx.sheet();
+    auto moved = [&](CellRef r) -> std::optional<CellRef> {
+        int &at = rows ? r.row : r.column;
+        if (at < from)
+            return r;
+        if (gone(at, from, by))
+            return std::nullopt;
+        at += by;
+        if (!ws.cells.contains(r))
+            return std::nullopt;
+        return r;
+    };
+    Sheet cells(ws.cells.rowCount(), ws.cells.columnCount());
+    for (CellRef r : ws.cells.usedCells()) {
+        const auto to = moved(r);
+        if (!to)
+            continue;
+        QString input = ws.cells.input(r);
+        // Formulas follow the cells they name; a deleted one becomes #REF!.
+        if (ws.cells.isFormula(r)) {
+            input = rewriteSheetReferences(input, QString(), moved);
+            input = rewriteSheetReferences(input, ws.name, moved);
+        }
+        cells.setInput(*to, input);
+    }
+    ws.cells = cells;
+    // Other sheets' formulas that name this sheet's cells follow them too.
+    for (Worksheet &other : ctx.sheets()) {
+        if (&other == &ws)
+            continue;
+        for (CellRef r : other.cells.usedCells()) {
+            if (!other.cells.isFormula(r))
+                continue;
+            const QString input = other.cells.input(r);
+            const QString rewritten = rewriteSheetReferences(input, ws.name, moved);
+            if (rewritten != input)
+                other.cells.setInput(r, rewritten);
+        }
+    }
+    auto moveMap = [&](auto &map) {
+        std::remove_reference_t<decltype(map)> out;
+        for (const auto &[r, v] : map) {
+            if (const auto to = moved(r))
+                out[*to] = v;
+        }
+        map = out;
+    };
+    moveMap(ws.formats);
+    moveMap(ws.comments);
+    auto moveIndex = [&](auto &container) {
+        std::remove_reference_t<decltype(container)> out;
+        for (const auto &item : container) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, int>) {
+                if (item < from) out.insert(item);
+                else if (!gone(item, from, by)) out.insert(item + by);
+            } else {
+                if (item.first < from) out[item.first] = item.second;
+                else if (!gone(item.first, from, by)) out[item.first + by] = item.second;
+            }
+        }
+        container = out;
+    };
+    if (rows) {
+        moveIndex(ws.rowHeights);
+        moveIndex(ws.hiddenRows);
+        moveIndex(ws.page.breaks);
+    } else {
+        moveIndex(ws.columnWidths);
+        moveIndex(ws.hiddenColumns);
+        moveIndex(ws.filters);
+    }
+    // Blocks grow with what is inserted inside them and shrink with what
+    // is deleted there; a block deleted whole is gone.
+    const int limit = (rows ? ws.cells.rowCount() : ws.cells.columnCount()) - 1;
+    auto movedRange = [&](Range r) -> std::optional<Range> {
+        int &a = rows ? r.first.row : r.first.column;
+        int &b = rows ? r.last.row : r.last.column;
+        if (by > 0) {
+            a += a >= from ? by : 0;
+            b += b >= from ? by : 0;
+        } else {
+            const int end = from - by; // one past the deleted ones
+            a = a < from ? a : a < end ? from : a + by;
+            b = b < from ? b : b < end ? from - 1 : b + by;
+        }
+        b = std::min(b, limit);
+        if (b < a)
+            return std::nullopt;
+        return r;
+    };
+    auto movedText = [&](const QString &text) {
+        const auto r = parseRange(text);
+        const auto to = r ? movedRange(*r) : std::nullopt;
+        return to ? rangeName(*to) : QString();
+    };
+    auto moveRanges = [&](auto &items, auto rangeOf) {
+        for (auto it = items.begin(); it != items.end();) {
+            if (const auto to = movedRange(rangeOf(*it))) {
+                rangeOf(*it) = *to;
+                ++it;
+            } else {
+                it = items.erase(it);
+            }
+        }
+    };
+    moveRanges(ws.merges, [](Range &r) -> Range & { return r; });
+    moveRanges(ws.conditions, [](Condition &c) -> Range & { return c.range; });
+    moveRanges(ws.validations, [](Validation &v) -> Range & { return v.range; });
+    ws.selection = movedRange(ws.selection).value_or(Range{CellRef{0, 0}, CellRef{0, 0}});
+    if (!ws.filterRange.isEmpty()) {
+        ws.filterRange = movedText(ws.filterRange);
+        if (ws.filterRange.isEmpty())
+            ws.filters.clear();
+    }
+    if (!ws.advancedList.isEmpty()) {
+        ws.advancedList = movedText(ws.advancedList);
+        ws.advancedCriteria = movedText(ws.advancedCriteria);
+        if (ws.advancedList.isEmpty() || ws.advancedCriteria.isEmpty()) {
+            ws.advancedList.clear();
+            ws.advancedCriteria.clear();
+        }
+    }
+    if (!ws.page.printArea.isEmpty())
+        ws.page.printArea = movedText(ws.page.printArea);
+    if (rows && !ws.page.titleRows.isEmpty()) {
+        QString t = ws.page.titleRows;
+        t.remove(u'$');
+        const auto span = parseSpan(t, false);
+        const auto to = span ? movedRange(Range{CellRef{span->first, 0}, CellRef{span->second, 0}}) : std::nullopt;
+        ws.page.titleRows = to ? QStringLiteral("$%1:$%2").arg(to->first.row + 1).arg(to->last.row + 1) : QString();
+    }
+    // Charts drawn from this sheet's cells (on it, or on a chart sheet) and names for them.
+    for (Worksheet &other : ctx.sheets()) {
+        for (auto c = other.charts.begin(); c != other.charts.end();) {
+            const bool here = &other == &ws ? c->source.isEmpty() : c->source == ws.name;
+            if (here)
+                c->range = movedText(c->range);
+            c = here && c->range.isEmpty() ? other.charts.erase(c) : std::next(c);
+        }
+    }
+    for (auto n = ctx.names().begin(); n != ctx.names().end();) {
+        if (n->second.sheet != ws.name) {
+            ++n;
+            continue;
+        }
+        const auto to = movedRange(n->second.range);
+        if (to)
+            n->second.range = *to;
+        n = to ? std::next(n) : ctx.names().erase(n);
+    }
+}
+
+bool sizeStep(StepContext &ctx)
+{
+    const QString &verb = ctx.words[0];
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    QString *const error = ctx.error;
+    if (!ctx.needs(2)) return false;
+    const bool rows = verb == QLatin1String("rowheight");
+    const auto span = parseSpan(w[1], !rows);
+    bool ok = false;
+    const int size = w[2].toInt(&ok);
+    if (!span || !ok || size < 1 || size > 409)
+        return fail(error, QStringLiteral("行高或列宽有误"));
+    for (int i = span->first; i <= span->second; ++i)
+        (rows ? ws.rowHeights : ws.columnWidths)[i] = size;
+    return true;
+}
+
+bool hideLinesStep(StepContext &ctx)
+{
+    const QString &verb = ctx.words[0];
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    if (!ctx.needs(1)) return false;
+    const bool rows = verb.endsWith(QLatin1String("rows"));
+    const auto span = parseSpan(w[1], !rows);
+    if (!span) return ctx.badRange(1);
+    auto &set = rows ? ws.hiddenRows : ws.hiddenColumns;
+    for (int i = span->first; i <= span->second; ++i) {
+        if (verb.startsWith(QLatin1String("hide")))
+            set.insert(i);
+        else
+            set.erase(i);
+    }
+    return true;
+}
+
+bool insertDeleteStep(StepContext &ctx)
+{
+    const QString &verb = ctx.words[0];
+    const QStringList &w = ctx.words;
+    if (!ctx.needs(1)) return false;
+    const bool rows = verb.endsWith(QLatin1String("rows"));
+    const auto span = parseSpan(w[1], !rows);
+    if (!span) return ctx.badRange(1);
+    const int count = span->second - span->first + 1;
+    shiftLines(ctx, rows, span->first, verb.startsWith(QLatin1String("insert")) ? count : -count);
+    return true;
+}
+
+
+bool shiftCellsStep(StepContext &ctx)
+{
+    // insertcells R down|right: blank cells in R's place, pushing the cells
+    // of R's columns (rows) from R on down (right); deletecells R up|left
+    // takes R out and pulls those after it in. Formulas follow the cells.
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    if (!ctx.needs(2)) return false;
+    const bool insert = w[0] == QLatin1String("insertcells");
+    const bool rows = w[2] == (insert ? QLatin1String("down") : QLatin1String("up"));
+    if (!rows && w[2] != (insert ? QLatin1String("right") : QLatin1String("left")))
+        return fail(ctx.error, QStringLiteral("未知的移动方向“%1”").arg(w[2]));
+    const int lo = rows ? r->first.column : r->first.row; // the band that moves
+    const int hi = rows ? r->last.column : r->last.row;
+    const int from = rows ? r->first.row : r->first.column;
+    const int by = (rows ? r->rows() : r->columns()) * (insert ? 1 : -1);
+    const int size = rows ? ws.cells.rowCount() : ws.cells.columnCount();
+    auto inBand = [&](CellRef c) {
+        const int across = rows ? c.column : c.row;
+        return across >= lo && across <= hi;
+    };
+    auto moved = [&](CellRef c) -> std::optional<CellRef> {
+        int &at = rows ? c.row : c.column;
+        if (!inBand(c) || at < from)
+            return c;
+        if (by < 0 && at < from - by)
+            return std::nullopt;
+        at += by;
+        return at < size ? std::optional<CellRef>(c) : std::nullopt;
+    };
+    for (CellRef c : ws.cells.usedCells()) {
+        if (insert && !moved(c))
+            return fail(ctx.error, QStringLiteral("不能将非空白单元格移出工作表"));
+    }
+    // A merged block moves whole or stays whole.
+    for (const Range &m : ws.merges) {
+        const int mLo = rows ? m.first.column : m.first.row;
+        const int mHi = rows ? m.last.column : m.last.row;
+        if ((rows ? m.last.row : m.last.column) < from || mHi < lo || mLo > hi)
+            continue;
+        if (mLo < lo || mHi > hi || moved(m.first).has_value() != moved(m.last).has_value())
+            return fail(ctx.error, QStringLiteral("不能对合并单元格作部分更改"));
+    }
+    Sheet cells(ws.cells.rowCount(), ws.cells.columnCount());
+    for (CellRef c : ws.cells.usedCells()) {
+        const auto to = moved(c);
+        if (!to)
+            continue;
+        QString input = ws.cells.input(c);
+        if (ws.cells.isFormula(c)) {
+            input = rewriteSheetReferences(input, QString(), moved);
+            input = rewriteSheetReferences(input, ws.name, moved);
+        }
+        cells.setInput(*to, input);
+    }
+    ws.cells = cells;
+    for (Worksheet &other : ctx.sheets()) {
+        if (&other == &ws)
+            continue;
+        for (CellRef c : other.cells.usedCells()) {
+            if (other.cells.isFormula(c))
+                other.cells.setInput(c, rewriteSheetReferences(other.cells.input(c), ws.name, moved));
+        }
+    }
+    auto moveMap = [&](auto &map) {
+        std::remove_reference_t<decltype(map)> out;
+        for (const auto &[c, v] : map) {
+            if (const auto to = moved(c))
+                out[*to] = v;
+        }
+        map = out;
+    };
+    moveMap(ws.formats);
+    moveMap(ws.comments);
+    // Blocks inside the band move with their cells; one taken out is gone.
+    auto moveRanges = [&](auto &items, auto rangeOf) {
+        for (auto it = items.begin(); it != items.end();) {
+            Range &at = rangeOf(*it);
+            const auto first = moved(at.first);
+            const auto last = moved(at.last);
+            if (!first && !last) {
+                it = items.erase(it);
+                continue;
+            }
+            if (first && last && inBand(at.first) && inBand(at.last))
+                at = Range{*first, *last};
+            ++it;
+        }
+    };
+    moveRanges(ws.merges, [](Range &m) -> Range & { return m; });
+    moveRanges(ws.conditions, [](Condition &c) -> Range & { return c.range; });
+    moveRanges(ws.validations, [](Validation &v) -> Range & { return v.range; });
+    return true;
+}
+
+} // namespace velmora::formula::steps
