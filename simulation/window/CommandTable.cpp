@@ -103,7 +103,7 @@ const std::vector<Command> &table()
         {.id = "deleteCells", .text = "删除(&D)..."},
         {.id = "deleteComment", .text = "删除批注(&M)"},
         {.id = "showComment", .text = "显示批注(&O)", .later = true},
-        {.id = "pickFromList", .text = "从下拉列表中选择(&K)...", .later = true},
+        {.id = "pickFromList", .text = "从下拉列表中选择(&K)..."},
         {.id = "addWatch", .text = "添加监视点(&W)", .later = true},
         {.id = "createList", .text = "创建列表(&C)...", .later = true},
         {.id = "hyperlink", .text = "超链接(&H)...", .later = true},

@@ -26,6 +26,8 @@ Commands::Commands(QWidget *window)
         if (*c.shortcut) {
             a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
             a->setShortcutContext(Qt::WindowShortcut);
+            // Shown in the menu bar's menus; Excel's right-click menus show none.
+            a->setShortcutVisibleInContextMenu(false);
         }
         a->setCheckable(c.checkable);
         a->setEnabled(!c.later);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 
 using velmora::formula::CellRef;
@@ -298,6 +299,32 @@ void QuestionWindow::bindCommands()
             runStep(QStringLiteral("deletecells %1 %2").arg(selectedRange(), how));
     });
     // The context menus' own entries.
+    // 从下拉列表中选择: the texts of the column's block around the cell, in order.
+    c.bind(QStringLiteral("pickFromList"), [this, current] {
+        const CellRef at = current();
+        const auto &cells = m_editor.book().current().cells;
+        QStringList choices;
+        for (int step : {-1, 1}) {
+            for (int row = at.row + step; row >= 0 && row < cells.rowCount(); row += step) {
+                const auto value = cells.value(CellRef{row, at.column});
+                if (value.isEmpty())
+                    break;
+                if (!value.isNumber() && !choices.contains(value.display()))
+                    choices << value.display();
+            }
+        }
+        if (choices.isEmpty())
+            return status(QStringLiteral("本列中没有可选择的文字"));
+        choices.sort();
+        // Not the context menu's own popup: that one is still on the stack.
+        auto *list = new QMenu(this);
+        list->setObjectName(QStringLiteral("pickList"));
+        connect(list, &QMenu::aboutToHide, list, &QObject::deleteLater);
+        for (const QString &choice : choices)
+            connect(list->addAction(choice), &QAction::triggered, this, [this, at, choice] { enter(at, choice); });
+        const QModelIndex index = m_model->index(at.row, at.column);
+        list->popup(m_view->viewport()->mapToGlobal(m_view->visualRect(index).bottomLeft()));
+    });
     c.bind(QStringLiteral("deleteComment"), [this, current] { runStep(QStringLiteral("comment %1").arg(cellName(current()))); });
     // The newest chart's, as its context menu offers them.
     c.bind(QStringLiteral("chartType"), [this] {

@@ -3,7 +3,8 @@
 // header, a column header, the select-all corner, a toolbar and a sheet tab,
 // each opening where the pointer is, and their entries doing the work
 // (插入… → 整行, 删除… → 下方单元格上移, 清除内容, 隐藏, 列宽…, 重命名, and
-// 设置单元格格式… changing only the fill, which leaves a bold cell bold), so
+// 设置单元格格式… changing only the fill, which leaves a bold cell bold,
+// 从下拉列表中选择…), so
 // the question of those steps is counted done. Once without a window manager and
 // once under openbox.
 #include "DemoFolder.h"
@@ -52,11 +53,11 @@ const char kTask[] = "[task]\ntext=用右键菜单整理表格。\nkind=edit.con
                      "[cells]\nA1=姓名\nB1=部门\nC1=工资\nA2=张三\nB2=销售\nC2=100\nA3=李四\nB3=财务\nC3=200\n"
                      "A4=王五\nB4=人事\nC4=300\nA5=赵六\nB5=技术\nC5=400\n[start]\nstep=format B1 bold=1\n"
                      "[expect]\ncell 1!A2=\ncell 1!B2=\ncell 1!C2=\ncell 1!A3=张三\ncell 1!B3=销售\ncell 1!C3=100\n"
-                     "cell 1!A4=李四\ncell 1!C4=200\ncell 1!A5=王五\ncell 1!C5=\ncell 1!A6=赵六\n"
+                     "cell 1!A4=李四\ncell 1!C4=200\ncell 1!A5=王五\ncell 1!C5=\ncell 1!A6=赵六\ncell 1!B6=人事\n"
                      "row 1 4 hidden=1\ncol 1 A width=12\nsheet 1 name=Staff\n"
                      "format 1!A1=fill=#ffff00\nformat 1!B1=bold=1;fill=#ffff00\nformat 1!C1=fill=#ffff00\n"
                      "[solution]\nstep=deletecells B3 up\nstep=insertrows 2:2\nstep=clear C5:C6\nstep=hiderows 4:4\n"
-                     "step=colwidth A:A 12\nstep=renamesheet Sheet1 Staff\nstep=format A1:C1 fill=#ffff00\n";
+                     "step=colwidth A:A 12\nstep=renamesheet Sheet1 Staff\nstep=format A1:C1 fill=#ffff00\nstep=enter B6 人事\n";
 
 } // namespace
 
@@ -147,7 +148,7 @@ void TestPersonSimMenus::rightClickMenu(QPoint at, const QString &what, unsigned
                                                          .arg(what).arg(pressed.x()).arg(pressed.y())
                                                          .arg(popup.x()).arg(popup.y())));
     xinput::key(letter);
-    QTRY_VERIFY2(!xinput::newMenu(before).isValid(), qPrintable(what + QStringLiteral(": the menu stays")));
+    QTRY_VERIFY2(!xinput::popupsOnScreen().contains(popup), qPrintable(what + QStringLiteral(": the menu stays")));
 }
 
 void TestPersonSimMenus::contextMenus()
@@ -211,6 +212,17 @@ void TestPersonSimMenus::contextMenus()
         xinput::key(XK_Tab, Qt::ControlModifier);
     keys(XK_Down, 3); // 无, 黑色, 红色, 黄色
     xinput::shot(QStringLiteral("dialog-format-cells-fill"));
+    xinput::key(XK_Return);
+
+    // B6, under 销售, 人事 and 技术 → 从下拉列表中选择…: the list opens under it.
+    STEP(nameBox(QStringLiteral("A1")));
+    const QList<QRect> before = xinput::popupsOnScreen();
+    STEP(rightClickMenu(cellCentre(1, 5), QStringLiteral("pick-from-list"), XK_k)); // row 6 shows as the fifth: 4 is hidden
+    QRect pickList;
+    QTRY_VERIFY((pickList = xinput::newMenu(before)).isValid());
+    xinput::shot(QStringLiteral("pick-from-list"));
+    QVERIFY2(std::abs(pickList.top() - inQuestion(cellCentre(1, 5)).y() - 9) <= 6, "the list opens under the cell");
+    xinput::key(XK_Down); // 人事, first in order
     xinput::key(XK_Return);
 
     velmora::data::Bank bank(velmora::data::Bank::pathIn(m_folder));
