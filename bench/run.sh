@@ -43,7 +43,7 @@ QT_QPA_PLATFORM=offscreen VELMORA_BENCH_BANKS="$root/$banks" VELMORA_BENCH_SIZES
 echo "Question switch, start-up and memory (Xvfb) ..."
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   set -e
-  for program in bench_question_launch bench_viewer_page bench_startup; do
+  for program in bench_question_launch bench_viewer_page bench_startup bench_sim_grid; do
     "$1/bench/$program" --benchmark_out="$2/$program.json" --benchmark_out_format=json
   done
 ' sh "$build" "$results" >"$results/x11.log" 2>&1 || { tail -20 "$results/x11.log"; exit 1; }

@@ -359,6 +359,11 @@ std::vector<Goal> goals()
     within(QStringLiteral("Peak memory within 1.5 × the bare Qt program's with the home screen's picture and title"),
            counter(QStringLiteral("startup"), QStringLiteral("velmora_peak_kb")),
            counter(QStringLiteral("startup"), QStringLiteral("dressed_peak_kb")), 1.5, QStringLiteral("MB"));
+    under(QStringLiteral("A sheet of 65,536 rows scrolled to its end and back: its slowest paint under 16 ms"),
+          counter(QStringLiteral("sheetPaint"), QStringLiteral("max_paint_ms")), 16,
+          counter(QStringLiteral("sheetPaint"), QStringLiteral("median_paint_ms"))
+              ? QStringLiteral(" (median %1)").arg(formatMs(*counter(QStringLiteral("sheetPaint"), QStringLiteral("median_paint_ms"))))
+              : QString());
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A small worksheet: typed entries per cell and their computed values.
+// A worksheet (65,536 rows by 256 columns, kept sparsely): typed entries per
+// cell and their computed values.
 // Values are computed on demand and cached until the next edit; a cell that
 // takes part in a circular reference evaluates to #REF!.
 #include "Parser.h"
@@ -25,7 +26,7 @@ public:
 
 class Sheet {
 public:
-    Sheet(int rows = 60, int columns = 26);
+    Sheet(int rows = kMaxRows, int columns = kMaxColumns);
 
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_columns; }

@@ -1,4 +1,5 @@
-// Every step by name: its handler and how it is undone. Adding a step is a
+// Every step by name: its handler, how it is undone and, for the few that
+// need no cells of the active sheet, that they work on any sheet. Adding a step is a
 // handler in its family's file and one line here (and its facts and its
 // description in docs/question-tasks.md).
 #include "Steps.h"
@@ -41,21 +42,21 @@ const std::vector<StepKind> &registeredSteps()
         {"insertcells", shiftCellsStep, StepUndo::Snapshot},
         {"deletecells", shiftCellsStep, StepUndo::Snapshot},
         // Sheets
-        {"insertsheet", insertSheetStep, StepUndo::Snapshot},
-        {"deletesheet", deleteSheetStep, StepUndo::Snapshot},
-        {"renamesheet", renameSheetStep, StepUndo::Snapshot},
-        {"movesheet", moveSheetStep, StepUndo::Snapshot},
-        {"copysheet", moveSheetStep, StepUndo::Snapshot},
-        {"tabcolor", tabColorStep, StepUndo::Snapshot},
-        {"hidesheet", hideSheetStep, StepUndo::Snapshot},
-        {"unhidesheet", hideSheetStep, StepUndo::Snapshot},
-        {"activate", activateStep, StepUndo::Snapshot},
+        {"insertsheet", insertSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"deletesheet", deleteSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"renamesheet", renameSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"movesheet", moveSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"copysheet", moveSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"tabcolor", tabColorStep, StepUndo::Snapshot, StepSheet::Any},
+        {"hidesheet", hideSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"unhidesheet", hideSheetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"activate", activateStep, StepUndo::Snapshot, StepSheet::Any},
         // Names
-        {"name", nameStep, StepUndo::Snapshot},
+        {"name", nameStep, StepUndo::Snapshot, StepSheet::Any},
         // Charts
         {"chart", chartStep, StepUndo::Snapshot},
-        {"charttype", chartChangeStep, StepUndo::Snapshot},
-        {"chartrange", chartChangeStep, StepUndo::Snapshot},
+        {"charttype", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
+        {"chartrange", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
         // Data tools
         {"sort", sortStep, StepUndo::Snapshot},
         {"subtotal", subtotalStep, StepUndo::Snapshot},
@@ -64,15 +65,15 @@ const std::vector<StepKind> &registeredSteps()
         {"filter", filterStep, StepUndo::Snapshot},
         {"pivot", pivotStep, StepUndo::Snapshot},
         // Page
-        {"page", pageStep, StepUndo::Snapshot},
+        {"page", pageStep, StepUndo::Snapshot, StepSheet::Any},
         {"pagebreak", pageBreakStep, StepUndo::Snapshot},
         {"removebreak", pageBreakStep, StepUndo::Snapshot},
         // View (select and bar change only the window: not undone)
         {"freeze", freezeStep, StepUndo::Snapshot},
         {"unfreeze", unfreezeStep, StepUndo::Snapshot},
         {"select", selectStep, StepUndo::NotUndone},
-        {"bar", barStep, StepUndo::NotUndone},
-        {"zoom", zoomStep, StepUndo::Snapshot},
+        {"bar", barStep, StepUndo::NotUndone, StepSheet::Any},
+        {"zoom", zoomStep, StepUndo::Snapshot, StepSheet::Any},
     };
     return steps;
 }

@@ -50,10 +50,15 @@ using StepHandler = bool (*)(StepContext &);
 // it, or the step is not undone at all (it changes only what the window shows).
 enum class StepUndo { Snapshot, NotUndone };
 
+// Where a step works: on the active sheet's cells (refused on a chart
+// sheet, which has none), or on any sheet.
+enum class StepSheet { Cells, Any };
+
 struct StepKind {
     const char *name;
     StepHandler handler;
     StepUndo undo;
+    StepSheet sheet = StepSheet::Cells;
 };
 
 // Every step, in the order of the table.

@@ -244,12 +244,17 @@ QString CellFormat::toText() const
     if (!align.isEmpty()) out << QStringLiteral("align=") + align;
     if (bold) out << QStringLiteral("bold=1");
     if (!border.isEmpty()) out << QStringLiteral("border=") + border;
+    if (!borderBottom.isNone()) out << QStringLiteral("border-bottom=") + borderLineText(borderBottom);
+    if (!borderLeft.isNone()) out << QStringLiteral("border-left=") + borderLineText(borderLeft);
+    if (!borderRight.isNone()) out << QStringLiteral("border-right=") + borderLineText(borderRight);
+    if (!borderTop.isNone()) out << QStringLiteral("border-top=") + borderLineText(borderTop);
     if (!color.isEmpty()) out << QStringLiteral("color=") + color;
     if (!fill.isEmpty()) out << QStringLiteral("fill=") + fill;
     if (italic) out << QStringLiteral("italic=1");
     if (!numberFormat.isEmpty()) out << QStringLiteral("numfmt=") + numberFormat;
     if (size != 0) out << QStringLiteral("size=") + QString::number(size);
     if (underline) out << QStringLiteral("underline=1");
+    if (wrap) out << QStringLiteral("wrap=1");
     return out.join(u';');
 }
 
@@ -302,6 +307,21 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
         border = value;
         return true;
     }
+    if (key.startsWith(QLatin1String("border-"))) {
+        const QString side = key.mid(7);
+        BorderLine *edge = side == QLatin1String("left")    ? &borderLeft
+                           : side == QLatin1String("right") ? &borderRight
+                           : side == QLatin1String("top")   ? &borderTop
+                           : side == QLatin1String("bottom") ? &borderBottom
+                                                             : nullptr;
+        if (!edge)
+            return fail(error, QStringLiteral("未知的格式项目“%1”").arg(key));
+        if (!parseBorderLine(value, edge))
+            return fail(error, QStringLiteral("未知的边框“%1”").arg(value));
+        return true;
+    }
+    if (key == QLatin1String("wrap"))
+        return flag(wrap);
     return fail(error, QStringLiteral("未知的格式项目“%1”").arg(key));
 }
 
@@ -596,6 +616,8 @@ bool Workbook::run(const QString &step, QString *error)
     const steps::StepKind *kind = steps::findStep(words[0]);
     if (!kind)
         return steps::fail(error, QStringLiteral("未知的操作“%1”").arg(words[0]));
+    if (kind->sheet == steps::StepSheet::Cells && current().chartSheet)
+        return steps::fail(error, QStringLiteral("图表工作表上没有单元格"));
     Workbook before = *this;
     steps::StepContext context{*this, trimmed, words, error};
     if (!kind->handler(context)) {

@@ -5,6 +5,7 @@
 // dialogs send and a task's model solution lists, so any route to a state
 // is the same state. Its facts (one line per thing that differs from an
 // empty workbook) are what a task's expected state is written in.
+#include "CellDisplay.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -65,6 +66,12 @@ struct CellFormat {
     QString color;         // font colour "#rrggbb" or ""
     int size = 0;          // points; 0 is the default 12
     QString border;        // "", "all", "outline"
+    // One edge each ("border-left=medium:#ff0000"); drawn over `border`.
+    BorderLine borderLeft;
+    BorderLine borderRight;
+    BorderLine borderTop;
+    BorderLine borderBottom;
+    bool wrap = false;     // 自动换行
     bool operator==(const CellFormat &) const = default;
     bool isDefault() const { return *this == CellFormat{}; }
     // "bold=1;fill=#ffff00", keys sorted; empty for the default.

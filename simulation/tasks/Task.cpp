@@ -1,5 +1,7 @@
 #include "Task.h"
 
+#include "Steps.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -113,9 +115,14 @@ std::optional<Task> parseTask(const QString &text, QString *error)
         if (section == Section::Start || section == Section::Solution) {
             if (key.compare(QLatin1String("step"), Qt::CaseInsensitive) != 0)
                 return fail(lineError(number, QStringLiteral("这一节只能有 step=…，不能有“%1”").arg(key)));
-            if (splitStep(value).isEmpty())
+            const QStringList words = splitStep(value);
+            if (words.isEmpty())
                 return fail(lineError(number, QStringLiteral("空的操作")));
+            if (!steps::findStep(words[0]))
+                return fail(lineError(number, QStringLiteral("未知的操作“%1”").arg(words[0])));
             (section == Section::Start ? task.start : task.solution) << value.trimmed();
+            if (section == Section::Start)
+                task.startLines.push_back(number);
             continue;
         }
         if (section == Section::Expect) {
@@ -267,8 +274,11 @@ std::optional<Workbook> startingBook(const Task &task, QString *error)
     for (int i = 0; i < task.start.size(); ++i) {
         QString why;
         if (!book.run(task.start[i], &why)) {
-            if (error)
+            if (error) {
                 *error = QStringLiteral("起始操作“%1”无法执行：%2").arg(task.start[i], why);
+                if (i < int(task.startLines.size()))
+                    *error = lineError(task.startLines[size_t(i)], *error);
+            }
             return std::nullopt;
         }
     }

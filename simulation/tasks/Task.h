@@ -47,6 +47,7 @@ struct Task {
     // Operation tasks.
     QString kind;                     // e.g. format.bold, for people reading the bank
     QStringList start;                // steps after [cells]
+    std::vector<int> startLines;      // the file's line of each, where it came from a file
     QMap<QString, QString> expect;    // fact -> value ("" = gone)
     QStringList solution;             // model solution steps
 

@@ -50,19 +50,23 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionCut"), [this] {
         m_clipboard = selectedRange();
         m_cut = true;
+        m_view->setMarquee(m_view->selectionBlock());
         status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
     });
     c.bind(QStringLiteral("actionCopy"), [this] {
         m_clipboard = selectedRange();
         m_cut = false;
+        m_view->setMarquee(m_view->selectionBlock());
         status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
     });
     c.bind(QStringLiteral("actionPaste"), [this] {
         if (m_clipboard.isEmpty())
             return status(QStringLiteral("剪贴板是空的"));
         const QString target = cellName(parseRange(selectedRange())->first);
-        if (runStep(QStringLiteral("%1 %2 %3").arg(m_cut ? QStringLiteral("move") : QStringLiteral("copy"), m_clipboard, target)) && m_cut)
+        if (runStep(QStringLiteral("%1 %2 %3").arg(m_cut ? QStringLiteral("move") : QStringLiteral("copy"), m_clipboard, target)) && m_cut) {
             m_clipboard.clear();
+            m_view->setMarquee(QRect());
+        }
     });
     c.bind(QStringLiteral("actionPasteSpecial"), [this] {
         if (m_clipboard.isEmpty() || m_cut)

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,12 +57,6 @@ QToolButton:checked { background: #ffd68a; border: 1px solid #4b4b6f; }
 QLineEdit#nameBox, QLineEdit#formulaBar { background: white; border: 1px solid #7f9db9;
               font-family: "宋体"; font-size: 12px; padding: 0 3px; }
 QToolButton#fx { font-family: "Times New Roman"; font-style: italic; font-size: 14px; padding: 0 4px; }
-QTableView { background: white; gridline-color: #c0c0c0; font-family: "宋体"; font-size: 12px;
-             selection-background-color: #c6d3ef; selection-color: black; border: 1px solid #808080; }
-QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfbf8, stop:1 #e4e2d6);
-             border: none; border-right: 1px solid #b8b7ac; border-bottom: 1px solid #b8b7ac;
-             font-family: "宋体"; font-size: 12px; padding: 0 2px; color: #000000; }
-QHeaderView::section:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcdca4, stop:1 #f9c36e); }
 QTabBar::tab { background: white; border: 1px solid #808080; border-top: none; padding: 1px 10px;
                font-family: "宋体"; font-size: 12px; }
 QTabBar::tab:!selected { background: #ece9d8; }
@@ -71,10 +64,6 @@ QLabel#status { font-family: "宋体"; font-size: 12px; padding: 1px 4px; border
 )";
 
 // Default sizes in the units Excel shows them: points and characters.
-constexpr int kRowPixels = 19;
-constexpr int kColumnPixels = 72;
-int rowPixels(int points) { return std::max(2, points * 4 / 3); }
-int columnPixels(int chars) { return std::max(2, chars * 7 + 5); }
 int rowPoints(int pixels) { return std::max(1, (pixels * 3 + 2) / 4); }
 int columnChars(int pixels) { return std::max(1, (pixels - 5 + 3) / 7); }
 
@@ -176,7 +165,6 @@ void QuestionWindow::build()
         if (!m_editor.book().current().charts.empty())
             m_commands->popup(commands::chartMenu(), m_chart->mapToGlobal(at), QStringLiteral("chartMenu"));
     });
-    m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); selectionMoved(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionMoved(); });
@@ -202,6 +190,13 @@ void QuestionWindow::build()
 
     m_status = new QLabel(QStringLiteral("就绪"), m_frame);
     m_status->setObjectName(QStringLiteral("status"));
+    // 求和=… of the selected numbers, at the status bar's right.
+    auto *statusRow = new QHBoxLayout(m_status);
+    statusRow->setContentsMargins(0, 0, 40, 0);
+    statusRow->addStretch(1);
+    m_sum = new QLabel(m_status);
+    m_sum->setObjectName(QStringLiteral("statusSum"));
+    statusRow->addWidget(m_sum);
     layout->addWidget(m_status);
 
     m_commands = new Commands(this);
@@ -213,12 +208,35 @@ void QuestionWindow::build()
     wireContextMenus(menu);
 
     connect(m_model, &SheetModel::entryMade, this, [this](int row, int column, const QString &input) {
-        runStep(QStringLiteral("enter %1 %2").arg(cellName(CellRef{row, column}), input));
+        // An entry typed in the cell that the workbook refuses stays there for correcting.
+        if (!runStep(QStringLiteral("enter %1 %2").arg(cellName(CellRef{row, column}), input)) && m_view->isCommitting())
+            m_view->keepEditing(input);
         const QString error = m_editor.book().current().cells.formulaError(CellRef{row, column});
         if (!error.isEmpty())
             status(QStringLiteral("%1 的公式有误：%2").arg(cellName(CellRef{row, column}), error));
     });
-    connect(m_view->cellDelegate(), &CellDelegate::editorTextChanged, m_formulaBar, &QLineEdit::setText);
+    connect(m_view, &SheetView::editorTextChanged, m_formulaBar, &QLineEdit::setText);
+    connect(m_view, &SheetView::editCancelled, this, [this] { currentChanged(m_view->currentIndex()); });
+    // Delete empties every selected area; Ctrl+Enter enters into every cell of them.
+    connect(m_view, &SheetView::clearRequested, this, [this](const QList<QRect> &areas) {
+        for (const QRect &a : areas)
+            runStep(QStringLiteral("clear ") + rangeName(Range{CellRef{a.top(), a.left()}, CellRef{a.bottom(), a.right()}}));
+    });
+    connect(m_view, &SheetView::selectionFilled, this, [this](const QList<QRect> &areas, const QString &input) {
+        for (const QRect &a : areas) {
+            for (int r = a.top(); r <= a.bottom() && r - a.top() < 1000; ++r) {
+                for (int c = a.left(); c <= a.right() && c - a.left() < 256; ++c)
+                    runStep(QStringLiteral("enter %1 %2").arg(cellName(CellRef{r, c}), input));
+            }
+        }
+    });
+    // The selection's border dragged: moved, or copied with Ctrl.
+    connect(m_view, &SheetView::blockDragged, this, [this](const QRect &source, QPoint to, bool copy, bool) {
+        const QString from = rangeName(Range{CellRef{source.top(), source.left()}, CellRef{source.bottom(), source.right()}});
+        if (runStep(QStringLiteral("%1 %2 %3").arg(copy ? QStringLiteral("copy") : QStringLiteral("move"), from, cellName(CellRef{to.y(), to.x()}))))
+            m_view->selectBlock(QRect(to, source.size()), to);
+    });
+    connect(m_view, &SheetView::marqueeCleared, this, [this] { m_clipboard.clear(); });
     connect(m_formulaBar, &QLineEdit::textEdited, this, [this] {
         m_barRow = m_view->currentIndex().row();
         m_barColumn = m_view->currentIndex().column();
@@ -232,13 +250,11 @@ void QuestionWindow::build()
     connect(m_nameBox, &QLineEdit::returnPressed, this, &QuestionWindow::goToNamedCell);
     m_formulaBar->installEventFilter(this);
     // Dragging a header's edge sets the row height or column width.
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    connect(m_view, &SheetView::columnResized, this, [this](int section, int size) {
         if (!m_refreshing && size > 0)
             runStep(QStringLiteral("colwidth %1 %2").arg(columnName(section)).arg(columnChars(size * 100 / m_editor.book().current().zoom)));
     });
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_view->verticalHeader()->setMinimumSectionSize(4); // rows shrink with the zoom
-    connect(m_view->verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    connect(m_view, &SheetView::rowResized, this, [this](int section, int size) {
         if (!m_refreshing && size > 0)
             runStep(QStringLiteral("rowheight %1 %2").arg(section + 1).arg(rowPoints(size * 100 / m_editor.book().current().zoom)));
     });
@@ -257,8 +273,7 @@ void QuestionWindow::wireSheetPopups()
         auto range = [](const QRect &r) { return rangeName(Range{CellRef{r.top(), r.left()}, CellRef{r.bottom(), r.right()}}); };
         if (!runStep(QStringLiteral("fill %1 %2%3").arg(range(source), range(target), series ? QStringLiteral(" series") : QString())))
             return;
-        m_view->selectionModel()->select(QItemSelection(m_model->index(target.top(), target.left()), m_model->index(target.bottom(), target.right())),
-                                         QItemSelectionModel::ClearAndSelect);
+        m_view->selectBlock(target, QPoint(source.left(), source.top()));
     });
 
     // A list rule's drop-down: the choice goes into the cell as typed.
@@ -319,7 +334,7 @@ void QuestionWindow::wireSheetPopups()
     });
 
     // The format painter takes its second click on the sheet.
-    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+    connect(m_view, &SheetView::clicked, this, [this](const QModelIndex &index) {
         if (m_painter.isEmpty() || !index.isValid())
             return;
         const QString from = m_painter;
@@ -368,41 +383,25 @@ void QuestionWindow::wireContextMenus(QMenuBar *bar)
 
 void QuestionWindow::showSheetMenu(SheetView::Area area, const QPoint &globalPos)
 {
-    // A press outside the selection selects what was pressed first, as Excel
-    // does; inside it the selection stays for the menu's entry.
-    const Range selected = *parseRange(selectedRange());
-    const int lastRow = m_model->rowCount() - 1;
-    const int lastColumn = m_model->columnCount() - 1;
-    QHeaderView *rows = m_view->verticalHeader();
-    QHeaderView *columns = m_view->horizontalHeader();
+    // The view has selected what was pressed outside the selection (a cell,
+    // a row, a column); the corner selects the whole sheet.
     commands::Menu menu;
     QString name;
     switch (area) {
-    case SheetView::Area::RowHeader: {
-        const int row = rows->logicalIndexAt(rows->viewport()->mapFromGlobal(globalPos).y());
-        const bool wholeRows = selected.first.column == 0 && selected.last.column == lastColumn;
-        if (row >= 0 && !(wholeRows && row >= selected.first.row && row <= selected.last.row))
-            m_view->selectRow(row);
+    case SheetView::Area::RowHeader:
         menu = commands::rowHeaderMenu();
         name = QStringLiteral("rowHeaderMenu");
         break;
-    }
-    case SheetView::Area::ColumnHeader: {
-        const int column = columns->logicalIndexAt(columns->viewport()->mapFromGlobal(globalPos).x());
-        const bool wholeColumns = selected.first.row == 0 && selected.last.row == lastRow;
-        if (column >= 0 && !(wholeColumns && column >= selected.first.column && column <= selected.last.column))
-            m_view->selectColumn(column);
+    case SheetView::Area::ColumnHeader:
         menu = commands::columnHeaderMenu();
         name = QStringLiteral("columnHeaderMenu");
         break;
-    }
     case SheetView::Area::Corner:
-        m_view->selectAll();
+        m_view->selectBlock(QRect(0, 0, m_model->columnCount(), m_model->rowCount()), QPoint(0, 0));
         menu = commands::cornerMenu();
         name = QStringLiteral("cornerMenu");
         break;
     case SheetView::Area::Cells: {
-        // The view has selected the pressed cell already where it was outside.
         const QModelIndex current = m_view->currentIndex();
         const bool comment = current.isValid() && m_editor.book().current().comments.count(CellRef{current.row(), current.column()});
         menu = commands::cellMenu(comment);
@@ -527,29 +526,8 @@ void QuestionWindow::refresh()
     const CellRef currentCell{current.row(), current.column()};
     const auto selected = parseRange(selectedRange());
     m_model->refreshAll();
+    // The view reads merges, sizes, hidden rows and the zoom from the sheet itself.
     const auto &ws = m_editor.book().current();
-    m_view->clearSpans();
-    for (const Range &m : ws.merges)
-        m_view->setSpan(m.first.row, m.first.column, m.rows(), m.columns());
-    // Only what differs is touched: every header change lays the view out again.
-    for (int r = 0; r < ws.cells.rowCount(); ++r) {
-        const bool hidden = ws.hiddenRows.count(r) || ws.filteredOut(r);
-        if (m_view->isRowHidden(r) != hidden)
-            m_view->setRowHidden(r, hidden);
-        const auto h = ws.rowHeights.find(r);
-        const int size = (h == ws.rowHeights.end() ? kRowPixels : rowPixels(h->second)) * ws.zoom / 100;
-        if (!hidden && m_view->verticalHeader()->sectionSize(r) != size)
-            m_view->verticalHeader()->resizeSection(r, size);
-    }
-    for (int c = 0; c < ws.cells.columnCount(); ++c) {
-        const bool hidden = ws.hiddenColumns.count(c) > 0;
-        if (m_view->isColumnHidden(c) != hidden)
-            m_view->setColumnHidden(c, hidden);
-        const auto w = ws.columnWidths.find(c);
-        const int size = (w == ws.columnWidths.end() ? kColumnPixels : columnPixels(w->second)) * ws.zoom / 100;
-        if (!hidden && m_view->horizontalHeader()->sectionSize(c) != size)
-            m_view->horizontalHeader()->resizeSection(c, size);
-    }
     // The tabs: visible sheets only, each knowing its sheet's name.
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
@@ -573,11 +551,10 @@ void QuestionWindow::refresh()
         // the current cell stays where it was inside it.
         const Range sel = ws.selection;
         const CellRef at = selected && *selected == sel && sel.contains(currentCell) ? currentCell : sel.first;
-        m_view->setCurrentIndex(m_model->index(at.row, at.column));
-        if (sel.first != sel.last)
-            m_view->selectionModel()->select(QItemSelection(m_model->index(sel.first.row, sel.first.column),
-                                                            m_model->index(sel.last.row, sel.last.column)),
-                                             QItemSelectionModel::Select);
+        const auto areas = m_view->areas();
+        // A selection of several areas the window made stays as it is.
+        if (!(areas.size() > 1 && selected && *selected == sel))
+            m_view->selectBlock(QRect(sel.first.column, sel.first.row, sel.columns(), sel.rows()), QPoint(at.column, at.row));
     }
     showBars();
     showListButton();
@@ -591,9 +568,6 @@ void QuestionWindow::refresh()
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
     if (QAction *freeze = m_commands->action(QStringLiteral("actionFreeze")))
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
-    // A chart sheet shows its chart alone, without row and column headers.
-    m_view->horizontalHeader()->setVisible(!ws.chartSheet);
-    m_view->verticalHeader()->setVisible(!ws.chartSheet);
     if (ws.charts.empty()) {
         m_chart->hide();
     } else {
@@ -603,11 +577,6 @@ void QuestionWindow::refresh()
         m_chart->show(data ? velmora::formula::chartData(*data, chart) : velmora::formula::ChartData{}, chart);
         placeChart();
         m_chart->raise();
-    }
-    // 显示比例: the sheet's type and rows scale with it (the window's style sheet sets the size).
-    if (m_shownZoom != ws.zoom) {
-        m_shownZoom = ws.zoom;
-        m_view->setStyleSheet(ws.zoom == 100 ? QString() : QStringLiteral("QTableView { font-size: %1px; }").arg(std::max(6, 12 * ws.zoom / 100)));
     }
     m_refreshing = false;
     currentChanged(m_view->currentIndex());
@@ -622,20 +591,10 @@ QString QuestionWindow::selectionOrRegion() const
 
 QString QuestionWindow::selectedRange() const
 {
-    const QModelIndexList indexes = m_view->selectionModel()->selectedIndexes();
-    QModelIndex current = m_view->currentIndex();
-    if (!current.isValid())
-        current = m_model->index(0, 0);
-    if (indexes.size() <= 1)
-        return cellName(CellRef{current.row(), current.column()});
-    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
-    for (const QModelIndex &i : indexes) {
-        top = std::min(top, i.row());
-        left = std::min(left, i.column());
-        bottom = std::max(bottom, i.row());
-        right = std::max(right, i.column());
-    }
-    return rangeName(Range{CellRef{top, left}, CellRef{bottom, right}});
+    const QRect block = m_view->selectionBlock();
+    if (block.width() * qint64(block.height()) <= 1)
+        return cellName(CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()});
+    return rangeName(Range{CellRef{block.top(), block.left()}, CellRef{block.bottom(), block.right()}});
 }
 
 QString QuestionWindow::selectedRows() const
@@ -736,6 +695,7 @@ void QuestionWindow::showListButton()
 void QuestionWindow::selectionMoved()
 {
     showListButton();
+    showSum();
     if (m_refreshing)
         return;
     const QString range = selectedRange();
@@ -743,6 +703,31 @@ void QuestionWindow::selectionMoved()
         return;
     if (m_editor.run(QStringLiteral("select ") + range))
         emit changed();
+}
+
+// The status bar's 求和=…: the numbers of every selected area, when more than one cell is selected.
+void QuestionWindow::showSum()
+{
+    const auto &cells = m_editor.book().current().cells;
+    const QList<QRect> areas = m_view->areas();
+    double sum = 0;
+    int numbers = 0;
+    const bool several = areas.size() > 1 || (areas.size() == 1 && areas.first().width() * qint64(areas.first().height()) > 1);
+    if (several) {
+        for (const CellRef at : cells.usedCells()) {
+            for (const QRect &a : areas) {
+                if (a.contains(at.column, at.row)) {
+                    const auto v = cells.value(at);
+                    if (v.isNumber()) {
+                        sum += v.toDouble();
+                        ++numbers;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    m_sum->setText(numbers > 0 ? QStringLiteral("求和=%1").arg(velmora::formula::formatNumber(sum)) : QString());
 }
 
 void QuestionWindow::barToggled(const QString &name, bool shown)

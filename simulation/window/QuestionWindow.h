@@ -73,6 +73,7 @@ private:
     void selectionMoved();
     QStringList listChoices() const;
     void showListButton();
+    void showSum();
     void barToggled(const QString &name, bool shown);
     void showBars();
     void commitFormulaBar();
@@ -100,6 +101,7 @@ private:
     QLabel *m_problem;
     QLabel *m_done;
     QLabel *m_status;
+    QLabel *m_sum = nullptr;
     QLineEdit *m_nameBox;
     QLineEdit *m_formulaBar;
     QWidget *m_formulaRow;

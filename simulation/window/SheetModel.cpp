@@ -132,6 +132,4 @@ void SheetModel::refreshAll()
     // the view no longer knows it.
     if (rows > 0 && columns > 0)
         emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
-    if (columns > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }

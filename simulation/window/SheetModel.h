@@ -20,6 +20,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The active worksheet, as the sheet view paints it.
+    const velmora::formula::Worksheet &sheet() const { return m_editor.book().current(); }
+
     // Every value may change after one step; tells the views so.
     void refreshAll();
 

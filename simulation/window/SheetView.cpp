@@ -1,74 +1,1100 @@
 #include "SheetView.h"
 
 #include "SheetModel.h"
-#include <QMouseEvent>
 
-#include <QAbstractButton>
-#include <QContextMenuEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolTip>
 
 #include <algorithm>
+#include <map>
+#include <cmath>
+
+using velmora::formula::BorderLine;
+using velmora::formula::CellFormat;
+using velmora::formula::CellRef;
+using velmora::formula::HAlign;
+using velmora::formula::Range;
+using velmora::formula::Value;
+using velmora::formula::Worksheet;
 
 namespace {
-const char kTypedEntry[] = "velmoraTypedEntry";
+
+const QColor kGrid(0xc0, 0xc0, 0xc0);
+const QColor kHeaderLine(0xb8, 0xb7, 0xac);
+const QColor kSelectionTint(0x31, 0x6a, 0xc5, 48);
+// The colours of the references a formula being typed points at, in their order.
+const QColor kReferenceColours[] = {QColor(0x00, 0x00, 0xff), QColor(0x00, 0x80, 0x00), QColor(0x99, 0x00, 0xcc),
+                                    QColor(0x80, 0x00, 0x00), QColor(0x00, 0xcc, 0x33), QColor(0xff, 0x66, 0x00),
+                                    QColor(0xcc, 0x00, 0x99)};
+
+int rowPixelsOf(int points) { return std::max(2, points * 4 / 3); }
+int columnPixelsOf(int chars) { return std::max(2, chars * 7 + 5); }
+
+QRect normal(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-QRect SheetView::filterButton(const QModelIndex &index) const
+// A cell's line on one side: its own edge, else the thin box of border=all|outline.
+BorderLine edgeOf(const CellFormat &f, int side)
 {
-    const QRect cell = visualRect(index);
-    const int size = std::min(16, cell.height() - 2);
-    return QRect(cell.right() - size, cell.top() + 1, size, cell.height() - 2);
+    const BorderLine &own = side == 0 ? f.borderLeft : side == 1 ? f.borderTop : side == 2 ? f.borderRight : f.borderBottom;
+    if (!own.isNone())
+        return own;
+    if (!f.border.isEmpty())
+        return BorderLine{QStringLiteral("thin"), QString()};
+    return {};
+}
+
+QPen borderPen(const BorderLine &line, int width)
+{
+    QPen pen(line.color.isEmpty() ? QColor(Qt::black) : QColor(line.color));
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::FlatCap);
+    const QString &s = line.style;
+    if (s == QLatin1String("dotted") || s == QLatin1String("hair"))
+        pen.setDashPattern({1, 1});
+    else if (s == QLatin1String("dashed") || s == QLatin1String("mediumdashed"))
+        pen.setDashPattern({3, 1});
+    else if (s == QLatin1String("dashdot") || s == QLatin1String("mediumdashdot") || s == QLatin1String("slantdashdot"))
+        pen.setDashPattern({4, 1, 1, 1});
+    else if (s == QLatin1String("dashdotdot") || s == QLatin1String("mediumdashdotdot"))
+        pen.setDashPattern({4, 1, 1, 1, 1, 1});
+    return pen;
+}
+
+// The characters after which a formula takes a reference by pointing.
+bool takesReference(QChar c)
+{
+    return QStringLiteral("=+-*/^&(,<>:").contains(c);
+}
+
+} // namespace
+
+SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+    setStyleSheet(QStringLiteral("SheetView { border: 1px solid #808080; background: white; }"));
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setSingleStep(1);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The split boxes at the scroll bars' ends (the command comes later).
+    for (const auto &[bar, align] : {std::pair{Qt::Vertical, Qt::AlignTop}, std::pair{Qt::Horizontal, Qt::AlignRight}}) {
+        auto *box = new QWidget(this);
+        box->setObjectName(bar == Qt::Vertical ? QStringLiteral("splitBoxVertical") : QStringLiteral("splitBoxHorizontal"));
+        box->setFixedSize(bar == Qt::Vertical ? QSize(16, 6) : QSize(6, 16));
+        box->setStyleSheet(QStringLiteral("background: #d4d0c8; border: 1px solid #808080;"));
+        box->setCursor(bar == Qt::Vertical ? Qt::SplitVCursor : Qt::SplitHCursor);
+        addScrollBarWidget(box, align);
+    }
+    m_ants.setInterval(160);
+    connect(&m_ants, &QTimer::timeout, this, [this] {
+        m_antsPhase = (m_antsPhase + 1) % 8;
+        viewport()->update();
+    });
+}
+
+void SheetView::setModel(SheetModel *model)
+{
+    m_model = model;
+    delete m_selection;
+    m_selection = new QItemSelectionModel(model, this);
+    auto sync = [this] {
+        syncSheet();
+        viewport()->update();
+    };
+    connect(model, &QAbstractItemModel::dataChanged, this, sync);
+    connect(model, &QAbstractItemModel::modelReset, this, sync);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, sync);
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_publishing)
+            adoptSelection();
+    });
+    connect(m_selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (m_publishing || !current.isValid())
+            return;
+        m_row = current.row();
+        m_column = current.column();
+        m_anchor = QPoint(m_column, m_row);
+        bool inside = false;
+        for (const QRect &a : std::as_const(m_areas))
+            inside = inside || a.contains(m_anchor);
+        if (!inside)
+            m_areas = {QRect(m_column, m_row, 1, 1)};
+        viewport()->update();
+    });
+    syncSheet();
+}
+
+const Worksheet &SheetView::sheet() const
+{
+    return m_model->sheet();
+}
+
+void SheetView::syncSheet()
+{
+    if (!m_model)
+        return;
+    const Worksheet &ws = sheet();
+    m_zoom = ws.zoom > 0 ? ws.zoom : 100;
+    m_chartSheet = ws.chartSheet;
+    m_rows.reset(ws.cells.rowCount(), zoomed(kRowPixels));
+    m_columns.reset(ws.cells.columnCount(), zoomed(kColumnPixels));
+    for (const auto &[row, points] : ws.rowHeights)
+        m_rows.setSize(row, zoomed(rowPixelsOf(points)));
+    for (const auto &[column, chars] : ws.columnWidths)
+        m_columns.setSize(column, zoomed(columnPixelsOf(chars)));
+    for (int row : ws.hiddenRows)
+        m_rows.setSize(row, 0);
+    for (int column : ws.hiddenColumns)
+        m_columns.setSize(column, 0);
+    // Only the rows of a filtered list can be filtered out.
+    for (const QString &list : {ws.filterRange, ws.advancedList}) {
+        if (const auto r = velmora::formula::parseRange(list)) {
+            for (int row = r->first.row; row <= r->last.row; ++row) {
+                if (ws.filteredOut(row))
+                    m_rows.setSize(row, 0);
+            }
+        }
+    }
+    m_frozen = QPoint(ws.freeze.column, ws.freeze.row);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(std::max(6, 12 * m_zoom / 100));
+    setFont(f);
+    updateScrollBars();
+}
+
+int SheetView::zoomed(int pixels) const
+{
+    return std::max(1, pixels * m_zoom / 100);
+}
+
+int SheetView::headerHeight() const
+{
+    return m_chartSheet ? 0 : std::max(8, zoomed(19));
+}
+
+int SheetView::headerWidth() const
+{
+    if (m_chartSheet)
+        return 0;
+    // Wide enough for the largest row number shown (kept per scroll position:
+    // every cell's place depends on it).
+    const int digits = int(QString::number(std::max(1, lastVisibleRow() + 1)).size());
+    if (digits != m_headerDigits || m_zoom != m_headerZoom) {
+        m_headerDigits = digits;
+        m_headerZoom = m_zoom;
+        m_headerWidth = std::max(zoomed(32), fontMetrics().horizontalAdvance(QString(digits, u'9')) + 8);
+    }
+    return m_headerWidth;
+}
+
+int SheetView::topRow() const
+{
+    return std::max(frozenRows(), verticalScrollBar()->value());
+}
+
+int SheetView::leftColumn() const
+{
+    return std::max(frozenColumns(), horizontalScrollBar()->value());
+}
+
+void SheetView::updateScrollBars()
+{
+    if (!m_model)
+        return;
+    const int rowsShown = std::max(1, (viewport()->height() - headerHeight()) / std::max(1, m_rows.defaultSize()));
+    const int columnsShown = std::max(1, (viewport()->width() - 40) / std::max(1, m_columns.defaultSize()));
+    verticalScrollBar()->setRange(frozenRows(), m_rows.count() - 1);
+    verticalScrollBar()->setPageStep(rowsShown);
+    horizontalScrollBar()->setRange(frozenColumns(), m_columns.count() - 1);
+    horizontalScrollBar()->setPageStep(columnsShown);
+}
+
+int SheetView::columnX(int column) const
+{
+    const int base = headerWidth();
+    if (column < frozenColumns())
+        return base + m_columns.position(column);
+    return base + m_columns.position(frozenColumns()) + m_columns.position(column) - m_columns.position(leftColumn());
+}
+
+int SheetView::rowY(int row) const
+{
+    const int base = headerHeight();
+    if (row < frozenRows())
+        return base + m_rows.position(row);
+    return base + m_rows.position(frozenRows()) + m_rows.position(row) - m_rows.position(topRow());
+}
+
+int SheetView::columnAtX(int x) const
+{
+    const int inside = x - headerWidth();
+    if (inside < 0)
+        return -1;
+    const int frozen = m_columns.position(frozenColumns());
+    if (inside < frozen)
+        return m_columns.indexAt(inside);
+    return std::min(m_columns.count() - 1, m_columns.indexAt(m_columns.position(leftColumn()) + inside - frozen));
+}
+
+int SheetView::rowAtY(int y) const
+{
+    const int inside = y - headerHeight();
+    if (inside < 0)
+        return -1;
+    const int frozen = m_rows.position(frozenRows());
+    if (inside < frozen)
+        return m_rows.indexAt(inside);
+    return std::min(m_rows.count() - 1, m_rows.indexAt(m_rows.position(topRow()) + inside - frozen));
+}
+
+int SheetView::lastVisibleRow() const
+{
+    const int inside = viewport()->height() - headerHeight();
+    const int frozen = m_rows.position(frozenRows());
+    return std::min(m_rows.count() - 1, m_rows.indexAt(m_rows.position(topRow()) + std::max(0, inside - frozen)));
+}
+
+int SheetView::lastVisibleColumn() const
+{
+    return std::max(0, columnAtX(viewport()->width() - 1));
+}
+
+QRect SheetView::cellRect(int row, int column) const
+{
+    return QRect(columnX(column), rowY(row), m_columns.size(column), m_rows.size(row));
+}
+
+QRect SheetView::blockRect(const QRect &block) const
+{
+    if (block.isEmpty())
+        return QRect();
+    const QRect a = cellRect(block.top(), block.left());
+    const QRect b = cellRect(block.bottom(), block.right());
+    return QRect(a.topLeft(), QPoint(b.left() + b.width() - 1, b.top() + b.height() - 1));
+}
+
+QRect SheetView::mergeAt(int row, int column) const
+{
+    for (const Range &m : sheet().merges) {
+        if (m.contains(CellRef{row, column}))
+            return QRect(m.first.column, m.first.row, m.columns(), m.rows());
+    }
+    return QRect(column, row, 1, 1);
+}
+
+QRect SheetView::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_model)
+        return QRect();
+    return blockRect(mergeAt(index.row(), index.column()));
+}
+
+QModelIndex SheetView::indexAt(const QPoint &at) const
+{
+    const int row = rowAtY(at.y());
+    const int column = columnAtX(at.x());
+    if (!m_model || row < 0 || column < 0 || row >= m_rows.count() || column >= m_columns.count())
+        return QModelIndex();
+    return m_model->index(row, column);
+}
+
+QList<SheetView::Pane> SheetView::panes() const
+{
+    const int x0 = headerWidth();
+    const int y0 = headerHeight();
+    const int fx = x0 + m_columns.position(frozenColumns());
+    const int fy = y0 + m_rows.position(frozenRows());
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    const int lastRow = lastVisibleRow();
+    const int lastColumn = lastVisibleColumn();
+    QList<Pane> list;
+    list.append(Pane{QRect(QPoint(fx, fy), QPoint(w - 1, h - 1)), topRow(), lastRow, leftColumn(), lastColumn});
+    if (frozenRows() > 0)
+        list.append(Pane{QRect(QPoint(fx, y0), QPoint(w - 1, fy - 1)), 0, frozenRows() - 1, leftColumn(), lastColumn});
+    if (frozenColumns() > 0)
+        list.append(Pane{QRect(QPoint(x0, fy), QPoint(fx - 1, h - 1)), topRow(), lastRow, 0, frozenColumns() - 1});
+    if (frozenRows() > 0 && frozenColumns() > 0)
+        list.append(Pane{QRect(QPoint(x0, y0), QPoint(fx - 1, fy - 1)), 0, frozenRows() - 1, 0, frozenColumns() - 1});
+    return list;
+}
+
+// ---- painting ----
+
+void SheetView::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::white);
+    if (!m_model || m_chartSheet)
+        return;
+    for (const Pane &pane : panes()) {
+        if (pane.rect.isEmpty())
+            continue;
+        p.save();
+        p.setClipRect(pane.rect);
+        paintPane(p, pane);
+        p.restore();
+    }
+    // The frozen panes' lines.
+    p.setPen(Qt::black);
+    if (frozenRows() > 0) {
+        const int y = headerHeight() + m_rows.position(frozenRows()) - 1;
+        p.drawLine(headerWidth(), y, viewport()->width(), y);
+    }
+    if (frozenColumns() > 0) {
+        const int x = headerWidth() + m_columns.position(frozenColumns()) - 1;
+        p.drawLine(x, headerHeight(), x, viewport()->height());
+    }
+    p.save();
+    p.setClipRect(QRect(QPoint(headerWidth(), headerHeight()), viewport()->rect().bottomRight()));
+    paintSelection(p);
+    paintReferences(p);
+    p.restore();
+    paintHeaders(p);
+}
+
+void SheetView::paintPane(QPainter &p, const Pane &pane)
+{
+    const Worksheet &ws = sheet();
+    // Gridlines on each cell's right and bottom pixels.
+    p.setPen(kGrid);
+    const int left = pane.rect.left();
+    const int right = pane.rect.right();
+    const int top = pane.rect.top();
+    const int bottom = pane.rect.bottom();
+    for (int r = pane.firstRow; r <= pane.lastRow; ++r) {
+        const int h = m_rows.size(r);
+        if (h > 0)
+            p.drawLine(left, rowY(r) + h - 1, right, rowY(r) + h - 1);
+    }
+    for (int c = pane.firstColumn; c <= pane.lastColumn; ++c) {
+        const int w = m_columns.size(c);
+        if (w > 0)
+            p.drawLine(columnX(c) + w - 1, top, columnX(c) + w - 1, bottom);
+    }
+    // Fills (covering the gridlines around the cell, as a filled cell shows), then merged areas.
+    for (auto it = ws.formats.lower_bound(CellRef{pane.firstRow, 0}); it != ws.formats.end() && it->first.row <= pane.lastRow; ++it) {
+        const CellRef at = it->first;
+        if (at.column < pane.firstColumn || at.column > pane.lastColumn)
+            continue;
+        const QString fill = ws.shownFormat(at).fill;
+        if (!fill.isEmpty())
+            p.fillRect(cellRect(at.row, at.column).adjusted(-1, -1, 0, 0), QColor(fill));
+    }
+    for (const auto &c : ws.conditions) {
+        // Conditional fills on cells without a format of their own.
+        if (c.format.fill.isEmpty())
+            continue;
+        for (int r = std::max(pane.firstRow, c.range.first.row); r <= std::min(pane.lastRow, c.range.last.row); ++r) {
+            for (int col = std::max(pane.firstColumn, c.range.first.column); col <= std::min(pane.lastColumn, c.range.last.column); ++col) {
+                const QString fill = ws.shownFormat(CellRef{r, col}).fill;
+                if (!fill.isEmpty())
+                    p.fillRect(cellRect(r, col).adjusted(-1, -1, 0, 0), QColor(fill));
+            }
+        }
+    }
+    for (const Range &m : ws.merges) {
+        const QRect block(m.first.column, m.first.row, m.columns(), m.rows());
+        if (block.bottom() < pane.firstRow || block.top() > pane.lastRow || block.right() < pane.firstColumn || block.left() > pane.lastColumn)
+            continue;
+        const QString fill = ws.shownFormat(m.first).fill;
+        const QRect r = blockRect(block);
+        p.fillRect(fill.isEmpty() ? r.adjusted(0, 0, -1, -1) : r.adjusted(-1, -1, 0, 0), fill.isEmpty() ? QColor(Qt::white) : QColor(fill));
+    }
+    paintText(p, pane);
+    paintBorders(p, pane);
+
+    // The red triangle of a comment, at the cell's top right.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0x00, 0x00));
+    for (const auto &[at, text] : ws.comments) {
+        if (at.row < pane.firstRow || at.row > pane.lastRow || at.column < pane.firstColumn || at.column > pane.lastColumn)
+            continue;
+        const QRect r = blockRect(mergeAt(at.row, at.column));
+        const QPoint corner(r.left() + r.width() - 1, r.top());
+        const QPoint triangle[] = {corner - QPoint(5, 0), corner, corner + QPoint(0, 5)};
+        p.drawPolygon(triangle, 3);
+    }
+    p.setBrush(Qt::NoBrush);
+
+    // Page breaks: a manual one above its row; automatic ones where the paper ends.
+    if (ws.page != velmora::formula::PageSetup{}) {
+        QPen dashes(Qt::black);
+        dashes.setDashPattern({2, 2});
+        p.setPen(dashes);
+        for (int row : ws.page.breaks) {
+            if (row >= pane.firstRow && row <= pane.lastRow + 1)
+                p.drawLine(left, rowY(row) - 1, right, rowY(row) - 1);
+        }
+        // The printable part of the paper at the page's scale, in pixels.
+        const bool landscape = ws.page.orientation == QLatin1String("landscape");
+        double paperW = ws.page.paper == QLatin1String("A3") ? 29.7 : ws.page.paper == QLatin1String("B5") ? 18.2 : 21.0;
+        double paperH = ws.page.paper == QLatin1String("A3") ? 42.0 : ws.page.paper == QLatin1String("B5") ? 25.7 : 29.7;
+        if (landscape)
+            std::swap(paperW, paperH);
+        const double scale = std::max(10, ws.page.scale) / 100.0;
+        const int pageH = int((paperH - 5.0) / 2.54 * 96 / scale * m_zoom / 100);
+        const int pageW = int((paperW - 3.6) / 2.54 * 96 / scale * m_zoom / 100);
+        QPen dots(Qt::black);
+        dots.setDashPattern({1, 2});
+        p.setPen(dots);
+        if (pageH > 8) {
+            int used = 0;
+            for (int r = 0; r <= pane.lastRow + 1 && r < m_rows.count(); ++r) {
+                if (ws.page.breaks.count(r))
+                    used = 0;
+                used += m_rows.size(r);
+                if (used > pageH) {
+                    used = m_rows.size(r);
+                    if (r >= pane.firstRow)
+                        p.drawLine(left, rowY(r) - 1, right, rowY(r) - 1);
+                }
+            }
+        }
+        if (pageW > 8) {
+            int used = 0;
+            for (int c = 0; c <= pane.lastColumn + 1 && c < m_columns.count(); ++c) {
+                used += m_columns.size(c);
+                if (used > pageW) {
+                    used = m_columns.size(c);
+                    if (c >= pane.firstColumn)
+                        p.drawLine(columnX(c) - 1, top, columnX(c) - 1, bottom);
+                }
+            }
+        }
+    }
+
+    // The auto filter's drop-down buttons.
+    if (const auto range = velmora::formula::parseRange(ws.filterRange)) {
+        const int row = range->first.row;
+        if (row >= pane.firstRow && row <= pane.lastRow) {
+            for (int c = std::max(pane.firstColumn, range->first.column); c <= std::min(pane.lastColumn, range->last.column); ++c) {
+                const QRect button = filterButton(m_model->index(row, c));
+                p.fillRect(button, QColor(0xec, 0xe9, 0xd8));
+                p.setPen(QColor(0x80, 0x80, 0x80));
+                p.drawRect(button.adjusted(0, 0, -1, -1));
+                const QPointF centre = QRectF(button).center();
+                const QPointF triangle[] = {{centre.x() - 3.5, centre.y() - 1.5}, {centre.x() + 3.5, centre.y() - 1.5}, {centre.x(), centre.y() + 2.5}};
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::black);
+                p.drawPolygon(triangle, 3);
+                p.setBrush(Qt::NoBrush);
+            }
+        }
+    }
+}
+
+void SheetView::paintText(QPainter &p, const Pane &pane)
+{
+    const Worksheet &ws = sheet();
+    const auto &cells = ws.cells;
+    const int lastColumn = m_columns.count() - 1;
+    auto merged = [&](int row, int column) {
+        for (const Range &m : ws.merges) {
+            if (m.contains(CellRef{row, column}))
+                return true;
+        }
+        return false;
+    };
+    auto fontOf = [&](const CellFormat &f) {
+        QFont font = this->font();
+        if (f.size)
+            font.setPixelSize(std::max(6, f.size * 4 / 3 * m_zoom / 100));
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        font.setUnderline(f.underline);
+        return font;
+    };
+    std::map<QString, QFontMetrics> metricsOf;
+    // One cell's (or merged area's) text inside `box`, with the room it may run into.
+    auto draw = [&](CellRef at, const QRect &box, bool mayOverflow) {
+        const Value v = cells.value(at);
+        if (v.isEmpty())
+            return;
+        const CellFormat f = ws.shownFormat(at);
+        const QFont font = fontOf(f);
+        // One metrics per font of the paint: making them is the slow part.
+        const QString key = QStringLiteral("%1/%2%3%4").arg(font.pixelSize()).arg(f.bold).arg(f.italic).arg(f.underline);
+        auto known = metricsOf.find(key);
+        if (known == metricsOf.end())
+            known = metricsOf.emplace(key, QFontMetrics(font)).first;
+        const QFontMetrics &metrics = known->second;
+        const QString shown = velmora::formula::displayValue(v, f.numberFormat);
+        const int room = box.width() - 4;
+        const QString text = velmora::formula::fittedText(v, shown, f.numberFormat, room,
+                                                          [&](const QString &t) { return metrics.horizontalAdvance(t); });
+        HAlign align = v.isNumber() ? HAlign::Right : (v.isBoolean() || v.isError()) ? HAlign::Center : HAlign::Left;
+        if (f.align == QLatin1String("left"))
+            align = HAlign::Left;
+        else if (f.align == QLatin1String("center"))
+            align = HAlign::Center;
+        else if (f.align == QLatin1String("right"))
+            align = HAlign::Right;
+        const Qt::Alignment qAlign = align == HAlign::Left ? Qt::AlignLeft : align == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
+        p.setFont(font);
+        p.setPen(f.color.isEmpty() ? QColor(Qt::black) : QColor(f.color));
+        const QRect inner = box.adjusted(2, 0, -2, -1);
+        if (f.wrap || text.contains(u'\n')) {
+            // Wrapped: lines inside the cell, from its top when they do not fit.
+            p.save();
+            p.setClipRect(box.intersected(pane.rect), Qt::IntersectClip);
+            const QRect needed = metrics.boundingRect(inner, int(qAlign) | Qt::TextWordWrap, text);
+            const Qt::Alignment vertical = needed.height() > inner.height() ? Qt::AlignTop : Qt::AlignBottom;
+            p.drawText(inner, int(qAlign | vertical) | (f.wrap ? Qt::TextWordWrap : 0), text);
+            p.restore();
+            return;
+        }
+        const int width = metrics.horizontalAdvance(text) + 4;
+        QRect clip = box;
+        if (mayOverflow && !v.isNumber() && width > box.width()) {
+            const auto span = velmora::formula::overflowSpan(at.column, width, align, lastColumn,
+                                                             [&](int c) { return m_columns.size(c); },
+                                                             [&](int c) { return cells.input(CellRef{at.row, c}).isEmpty() && !merged(at.row, c); });
+            clip = blockRect(QRect(span.first, at.row, span.last - span.first + 1, 1));
+            // The gridlines the text runs over are not drawn.
+            for (int c = span.first; c < span.last; ++c) {
+                const int x = columnX(c) + m_columns.size(c) - 1;
+                const QString fill = ws.shownFormat(CellRef{at.row, c}).fill;
+                p.fillRect(QRect(x, clip.top(), 1, clip.height() - 1), fill.isEmpty() ? QColor(Qt::white) : QColor(fill));
+            }
+        }
+        p.save();
+        p.setClipRect(clip.intersected(pane.rect), Qt::IntersectClip);
+        // Text wider than its room stays anchored where its alignment puts it.
+        QRect textBox = inner;
+        if (width - 4 > inner.width()) {
+            const int extra = width - 4 - inner.width();
+            textBox = align == HAlign::Left ? inner.adjusted(0, 0, extra, 0)
+                      : align == HAlign::Right ? inner.adjusted(-extra, 0, 0, 0)
+                                               : inner.adjusted(-extra / 2, 0, extra - extra / 2, 0);
+        }
+        p.setPen(f.color.isEmpty() ? QColor(Qt::black) : QColor(f.color));
+        p.drawText(textBox, int(qAlign | Qt::AlignBottom) | Qt::TextSingleLine, text);
+        p.restore();
+    };
+    // Cells left and right of the pane may run into it: looked for up to the next entry.
+    constexpr int kReach = 24;
+    for (int r = pane.firstRow; r <= pane.lastRow; ++r) {
+        if (m_rows.size(r) == 0)
+            continue;
+        const int from = std::max(0, pane.firstColumn - kReach);
+        const int to = std::min(lastColumn, pane.lastColumn + kReach);
+        for (int c = from; c <= to; ++c) {
+            const CellRef at{r, c};
+            if (cells.input(at).isEmpty() || merged(r, c) || m_columns.size(c) == 0)
+                continue;
+            if (c < pane.firstColumn || c > pane.lastColumn) {
+                // Only text that may reach into the pane.
+                if (!cells.value(at).isText())
+                    continue;
+            }
+            draw(at, cellRect(r, c), true);
+        }
+    }
+    for (const Range &m : ws.merges) {
+        const QRect block(m.first.column, m.first.row, m.columns(), m.rows());
+        if (block.bottom() < pane.firstRow || block.top() > pane.lastRow || block.right() < pane.firstColumn || block.left() > pane.lastColumn)
+            continue;
+        draw(m.first, blockRect(block), false);
+    }
+}
+
+void SheetView::paintBorders(QPainter &p, const Pane &pane)
+{
+    const Worksheet &ws = sheet();
+    auto formatAt = [&](int row, int column) {
+        const auto it = ws.formats.find(CellRef{row, column});
+        return it == ws.formats.end() ? CellFormat{} : it->second;
+    };
+    auto inMerge = [&](int r1, int c1, int r2, int c2) {
+        for (const Range &m : ws.merges) {
+            if (m.contains(CellRef{r1, c1}) && m.contains(CellRef{r2, c2}))
+                return true;
+        }
+        return false;
+    };
+    // A vertical edge left of `column` / a horizontal one above `row`, decided between both cells.
+    auto drawEdge = [&](const BorderLine &line, QPoint from, QPoint to, bool vertical) {
+        if (line.isNone())
+            return;
+        const int weight = velmora::formula::borderWeight(line.style);
+        if (line.style == QLatin1String("double")) {
+            p.setPen(borderPen(BorderLine{QStringLiteral("thin"), line.color}, 1));
+            const QPoint off = vertical ? QPoint(1, 0) : QPoint(0, 1);
+            p.drawLine(from - off, to - off);
+            p.drawLine(from + off, to + off);
+            return;
+        }
+        p.setPen(borderPen(line, weight));
+        // Lines reach over the corners so that neighbouring edges meet.
+        const QPoint grow = vertical ? QPoint(0, weight / 2) : QPoint(weight / 2, 0);
+        const QPoint shift = weight == 2 ? (vertical ? QPoint(0, 0) : QPoint(0, 0)) : QPoint(0, 0);
+        p.drawLine(from - grow + shift, to + grow + shift);
+    };
+    std::set<std::pair<CellRef, int>> done; // edges drawn: (the cell right of / below it, 0 vertical 1 horizontal)
+    auto edge = [&](int row, int column, bool vertical) {
+        // The edge on the left (vertical) or top of (row, column).
+        if (!done.insert({CellRef{row, column}, vertical ? 0 : 1}).second)
+            return;
+        const int pr = vertical ? row : row - 1;
+        const int pc = vertical ? column - 1 : column;
+        if (pr >= 0 && pc >= 0 && inMerge(pr, pc, row, column))
+            return;
+        const BorderLine before = pr >= 0 && pc >= 0 ? edgeOf(formatAt(pr, pc), vertical ? 2 : 3) : BorderLine{};
+        const BorderLine after = row < m_rows.count() && column < m_columns.count() ? edgeOf(formatAt(row, column), vertical ? 0 : 1) : BorderLine{};
+        const BorderLine line = velmora::formula::sharedEdge(before, after);
+        if (line.isNone())
+            return;
+        if (vertical) {
+            const int x = columnX(column) - 1;
+            const int y = rowY(row);
+            drawEdge(line, QPoint(x, y - 1), QPoint(x, y + m_rows.size(row) - 1), true);
+        } else {
+            const int y = rowY(row) - 1;
+            const int x = columnX(column);
+            drawEdge(line, QPoint(x - 1, y), QPoint(x + m_columns.size(column) - 1, y), false);
+        }
+    };
+    for (auto it = ws.formats.lower_bound(CellRef{std::max(0, pane.firstRow - 1), 0});
+         it != ws.formats.end() && it->first.row <= pane.lastRow + 1; ++it) {
+        const CellRef at = it->first;
+        if (at.column < pane.firstColumn - 1 || at.column > pane.lastColumn + 1)
+            continue;
+        if (m_rows.size(at.row) == 0 || m_columns.size(at.column) == 0)
+            continue;
+        edge(at.row, at.column, true);
+        edge(at.row, at.column, false);
+        edge(at.row, at.column + 1, true);
+        edge(at.row + 1, at.column, false);
+    }
+}
+
+void SheetView::paintHeaders(QPainter &p)
+{
+    if (m_chartSheet)
+        return;
+    const int hw = headerWidth();
+    const int hh = headerHeight();
+    QLinearGradient plain(0, 0, 0, hh);
+    plain.setColorAt(0, QColor(0xfb, 0xfb, 0xf8));
+    plain.setColorAt(1, QColor(0xe4, 0xe2, 0xd6));
+    QLinearGradient lit(0, 0, 0, hh);
+    lit.setColorAt(0, QColor(0xfc, 0xdc, 0xa4));
+    lit.setColorAt(1, QColor(0xf9, 0xc3, 0x6e));
+    const QRect block = selectionBlock();
+    auto columnLit = [&](int c) {
+        for (const QRect &a : m_areas) {
+            if (c >= a.left() && c <= a.right())
+                return true;
+        }
+        return false;
+    };
+    auto rowLit = [&](int r) {
+        for (const QRect &a : m_areas) {
+            if (r >= a.top() && r <= a.bottom())
+                return true;
+        }
+        return false;
+    };
+    Q_UNUSED(block);
+    p.setFont(font());
+    // Column letters.
+    p.save();
+    p.setClipRect(QRect(hw, 0, viewport()->width() - hw, hh));
+    p.fillRect(QRect(hw, 0, viewport()->width() - hw, hh), plain);
+    auto columnHeader = [&](int c) {
+        const int w = m_columns.size(c);
+        if (w == 0)
+            return;
+        const QRect r(columnX(c), 0, w, hh);
+        if (columnLit(c))
+            p.fillRect(r, lit);
+        p.setPen(kHeaderLine);
+        p.drawLine(r.right(), 0, r.right(), hh - 1);
+        p.setPen(Qt::black);
+        p.drawText(r.adjusted(0, 0, -1, -1), Qt::AlignCenter, velmora::formula::columnName(c));
+    };
+    for (int c = 0; c < frozenColumns(); ++c)
+        columnHeader(c);
+    p.setClipRect(QRect(hw + m_columns.position(frozenColumns()), 0, viewport()->width(), hh));
+    for (int c = leftColumn(); c <= lastVisibleColumn(); ++c)
+        columnHeader(c);
+    p.restore();
+    p.setPen(kHeaderLine);
+    p.drawLine(0, hh - 1, viewport()->width(), hh - 1);
+    // Row numbers.
+    p.save();
+    p.setClipRect(QRect(0, hh, hw, viewport()->height() - hh));
+    p.fillRect(QRect(0, hh, hw, viewport()->height() - hh), QColor(0xf6, 0xf5, 0xf0));
+    auto rowHeader = [&](int r) {
+        const int h = m_rows.size(r);
+        if (h == 0)
+            return;
+        const QRect rr(0, rowY(r), hw, h);
+        if (rowLit(r)) {
+            QLinearGradient rowGradient(0, rr.top(), 0, rr.bottom());
+            rowGradient.setColorAt(0, QColor(0xfc, 0xdc, 0xa4));
+            rowGradient.setColorAt(1, QColor(0xf9, 0xc3, 0x6e));
+            p.fillRect(rr, rowGradient);
+        }
+        p.setPen(kHeaderLine);
+        p.drawLine(0, rr.bottom(), hw - 1, rr.bottom());
+        p.setPen(Qt::black);
+        p.drawText(rr.adjusted(0, 0, -1, -1), Qt::AlignCenter, QString::number(r + 1));
+    };
+    for (int r = 0; r < frozenRows(); ++r)
+        rowHeader(r);
+    p.setClipRect(QRect(0, hh + m_rows.position(frozenRows()), hw, viewport()->height()));
+    for (int r = topRow(); r <= lastVisibleRow(); ++r)
+        rowHeader(r);
+    p.restore();
+    p.setPen(kHeaderLine);
+    p.drawLine(hw - 1, 0, hw - 1, viewport()->height());
+    // The select-all corner.
+    p.fillRect(QRect(0, 0, hw - 1, hh - 1), plain);
+    p.setPen(kHeaderLine);
+    p.drawLine(0, hh - 1, hw - 1, hh - 1);
+}
+
+void SheetView::paintSelection(QPainter &p)
+{
+    const QRect fillOutline = m_drag == Drag::Fill ? blockRect(m_fillTarget) : QRect();
+    const bool single = m_areas.size() == 1;
+    // The areas tinted, the active cell left white.
+    const QRect active = blockRect(mergeAt(m_row, m_column));
+    for (const QRect &a : std::as_const(m_areas)) {
+        if (a.width() * a.height() == 1 && mergeAt(a.top(), a.left()).size() == QSize(1, 1) && single)
+            continue;
+        const QRect r = blockRect(a);
+        if (!single || a.width() > 1 || a.height() > 1) {
+            p.save();
+            QRegion tinted(r.adjusted(0, 0, -1, -1));
+            tinted -= QRegion(active);
+            p.setClipRegion(tinted, Qt::IntersectClip);
+            p.fillRect(r, kSelectionTint);
+            p.restore();
+        }
+    }
+    if (single && !m_editor) {
+        // The thick border with its fill handle.
+        const QRect r = blockRect(m_areas.first().united(mergeAt(m_row, m_column)));
+        QPen pen(Qt::black, 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+        const QRect handle = fillHandle();
+        if (!handle.isEmpty()) {
+            p.fillRect(handle.adjusted(-1, -1, 1, 1), Qt::white);
+            p.fillRect(handle, Qt::black);
+        }
+    } else if (!single) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(active.adjusted(0, 0, -2, -2));
+    }
+    if (!m_marquee.isEmpty()) {
+        // The marching ants: a dashed line that runs round the copied block.
+        const QRect r = blockRect(m_marquee).adjusted(0, 0, -1, -1);
+        QPen white(Qt::white, 2);
+        p.setPen(white);
+        p.drawRect(r);
+        QPen ants(Qt::black, 2);
+        ants.setDashPattern({2, 2});
+        ants.setDashOffset(m_antsPhase);
+        p.setPen(ants);
+        p.drawRect(r);
+    }
+    if (!fillOutline.isEmpty()) {
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2, Qt::DashLine));
+        p.drawRect(fillOutline.adjusted(1, 1, -1, -1));
+    }
+    if (m_drag == Drag::Move && m_moveTo.x() >= 0) {
+        // Where the dragged block would go.
+        const QRect source = m_areas.first();
+        const QRect target(m_moveTo, source.size());
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 3));
+        p.drawRect(blockRect(target).adjusted(1, 1, -1, -1));
+    }
+    const QRect list = listButton();
+    if (!list.isEmpty()) {
+        p.fillRect(list, QColor(0xec, 0xe9, 0xd8));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(list.adjusted(0, 0, -1, -1));
+        const QPointF c = QRectF(list).center();
+        const QPointF triangle[] = {{c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(triangle, 3);
+        p.setBrush(Qt::NoBrush);
+    }
+}
+
+// While a formula is typed, the cells it refers to are framed in the colour
+// its references have.
+void SheetView::paintReferences(QPainter &p)
+{
+    if (!m_editor)
+        return;
+    const QString text = m_editor->toPlainText();
+    if (!text.startsWith(u'='))
+        return;
+    static const QRegularExpression reference(QStringLiteral(R"((?<![A-Za-z0-9_!.])(\$?[A-Za-z]{1,2}\$?\d+(?::\$?[A-Za-z]{1,2}\$?\d+)?)(?![A-Za-z0-9_(!]))"));
+    int n = 0;
+    auto matches = reference.globalMatch(text);
+    while (matches.hasNext()) {
+        const auto m = matches.next();
+        const auto range = velmora::formula::parseRange(m.captured(1));
+        if (!range)
+            continue;
+        const QColor colour = kReferenceColours[n++ % std::size(kReferenceColours)];
+        const QRect r = blockRect(QRect(range->first.column, range->first.row, range->columns(), range->rows())).adjusted(0, 0, -1, -1);
+        p.setPen(QPen(colour, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        p.fillRect(QRect(r.right() - 2, r.bottom() - 2, 4, 4), colour);
+    }
+}
+
+// ---- selection ----
+
+QModelIndex SheetView::currentIndex() const
+{
+    return m_model ? m_model->index(m_row, m_column) : QModelIndex();
+}
+
+void SheetView::setCurrentIndex(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    m_row = index.row();
+    m_column = index.column();
+    m_anchor = QPoint(m_column, m_row);
+    m_areas = {mergeAt(m_row, m_column)};
+    publish();
+}
+
+void SheetView::selectBlock(const QRect &block, QPoint active)
+{
+    m_areas = {block};
+    m_row = active.y();
+    m_column = active.x();
+    m_anchor = active;
+    publish();
 }
 
 QRect SheetView::selectionBlock() const
 {
     QRect block;
-    if (selectionModel()) {
-        for (const QModelIndex &i : selectionModel()->selectedIndexes())
-            block |= QRect(i.column(), i.row(), 1, 1);
-    }
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && !block.contains(current.column(), current.row()))
-        block = QRect(current.column(), current.row(), 1, 1);
+    for (const QRect &a : m_areas)
+        block |= a;
+    if (block.isEmpty())
+        block = QRect(m_column, m_row, 1, 1);
     return block;
 }
 
-void SheetView::setListCell(const QModelIndex &index)
+void SheetView::publish()
 {
-    if (index == m_listCell)
+    if (!m_selection) {
+        viewport()->update();
         return;
-    m_listCell = index;
+    }
+    m_publishing = true;
+    QItemSelection selection;
+    for (const QRect &a : std::as_const(m_areas))
+        selection.select(m_model->index(a.top(), a.left()), m_model->index(a.bottom(), a.right()));
+    const QModelIndex current = currentIndex();
+    const bool moved = m_selection->currentIndex() != current;
+    if (moved)
+        m_selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    m_selection->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_publishing = false;
     viewport()->update();
 }
 
-// Just right of the cell, as high as it, the way the spreadsheet draws it.
-QRect SheetView::listButton() const
+void SheetView::adoptSelection()
 {
-    if (!m_listCell.isValid() || isEditing())
-        return QRect();
-    const QRect cell = visualRect(m_listCell);
-    if (cell.isEmpty())
-        return QRect();
-    const int size = std::min(16, cell.height());
-    return QRect(cell.right() + 2, cell.top(), size, size);
+    // Someone selected through the selection model (the name box, a step).
+    QList<QRect> areas;
+    for (const QItemSelectionRange &r : m_selection->selection())
+        areas.append(QRect(r.left(), r.top(), r.width(), r.height()));
+    // Ranges inside another one are one area.
+    QList<QRect> kept;
+    for (int i = 0; i < areas.size(); ++i) {
+        bool inside = false;
+        for (int j = 0; j < areas.size() && !inside; ++j)
+            inside = j != i && areas[j].contains(areas[i]) && (areas[j] != areas[i] || j < i);
+        if (!inside)
+            kept.append(areas[i]);
+    }
+    if (kept.isEmpty())
+        kept.append(QRect(m_column, m_row, 1, 1));
+    m_areas = kept;
+    viewport()->update();
 }
 
-QRect SheetView::cellsRect(const QRect &block) const
+void SheetView::setActive(int row, int column, bool extend, bool add)
 {
-    if (!model() || block.isEmpty())
-        return QRect();
-    return visualRect(model()->index(block.top(), block.left())) | visualRect(model()->index(block.bottom(), block.right()));
+    row = std::clamp(row, 0, m_rows.count() - 1);
+    column = std::clamp(column, 0, m_columns.count() - 1);
+    if (extend) {
+        extendTo(row, column);
+        return;
+    }
+    m_row = row;
+    m_column = column;
+    m_anchor = QPoint(column, row);
+    const QRect cell = mergeAt(row, column);
+    if (add)
+        m_areas.append(cell);
+    else
+        m_areas = {cell};
+    publish();
+}
+
+// The last area reaches from the anchor (the active cell stays) to (row, column).
+void SheetView::extendTo(int row, int column)
+{
+    row = std::clamp(row, 0, m_rows.count() - 1);
+    column = std::clamp(column, 0, m_columns.count() - 1);
+    QRect block = normal(m_anchor, QPoint(column, row));
+    // Merged cells it touches come whole.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Range &m : sheet().merges) {
+            const QRect mr(m.first.column, m.first.row, m.columns(), m.rows());
+            if (block.intersects(mr) && !block.contains(mr)) {
+                block |= mr;
+                grown = true;
+            }
+        }
+    }
+    if (m_areas.isEmpty())
+        m_areas.append(block);
+    else
+        m_areas.last() = block;
+    publish();
+}
+
+void SheetView::ensureVisible(int row, int column)
+{
+    // The first row (column) that leaves room for the target's far edge.
+    auto first = [](const velmora::formula::GridAxis &axis, int index, int room) {
+        const int far = axis.position(index + 1) - room;
+        int at = axis.indexAt(std::max(0, far));
+        if (at < axis.count() && axis.position(at) < far)
+            ++at;
+        return std::min(at, index);
+    };
+    if (row >= frozenRows()) {
+        const int room = viewport()->height() - headerHeight() - m_rows.position(frozenRows());
+        if (row < topRow())
+            verticalScrollBar()->setValue(row);
+        else if (m_rows.position(row + 1) - m_rows.position(topRow()) > room)
+            verticalScrollBar()->setValue(std::max(frozenRows(), first(m_rows, row, room)));
+    }
+    if (column >= frozenColumns()) {
+        const int room = viewport()->width() - headerWidth() - m_columns.position(frozenColumns());
+        if (column < leftColumn())
+            horizontalScrollBar()->setValue(column);
+        else if (m_columns.position(column + 1) - m_columns.position(leftColumn()) > room)
+            horizontalScrollBar()->setValue(std::max(frozenColumns(), first(m_columns, column, room)));
+    }
+}
+
+void SheetView::scrollTo(const QModelIndex &index)
+{
+    if (index.isValid())
+        ensureVisible(index.row(), index.column());
+}
+
+void SheetView::moveBy(int rows, int columns)
+{
+    if (!m_model)
+        return;
+    int row = m_row;
+    int column = m_column;
+    // Past hidden rows and columns, and over a merged cell as one.
+    const QRect here = mergeAt(row, column);
+    if (rows > 0)
+        row = m_rows.shown(here.bottom() + rows, 1);
+    else if (rows < 0)
+        row = m_rows.shown(here.top() + rows, -1);
+    if (columns > 0)
+        column = m_columns.shown(here.right() + columns, 1);
+    else if (columns < 0)
+        column = m_columns.shown(here.left() + columns, -1);
+    row = std::clamp(row, 0, m_rows.count() - 1);
+    column = std::clamp(column, 0, m_columns.count() - 1);
+    const QRect target = mergeAt(row, column);
+    setActive(target.top(), target.left(), false, false);
+    ensureVisible(row, column);
+}
+
+// Ctrl+arrow: to the edge of the block of entries, or to the next entry, or to the sheet's end.
+QPoint SheetView::dataEdge(int row, int column, int dRow, int dColumn) const
+{
+    const auto &cells = sheet().cells;
+    auto filled = [&](int r, int c) { return !cells.input(CellRef{r, c}).isEmpty(); };
+    auto inside = [&](int r, int c) { return r >= 0 && c >= 0 && r < m_rows.count() && c < m_columns.count(); };
+    int r = row + dRow;
+    int c = column + dColumn;
+    if (!inside(r, c))
+        return QPoint(column, row);
+    if (filled(row, column) && filled(r, c)) {
+        while (inside(r + dRow, c + dColumn) && filled(r + dRow, c + dColumn)) {
+            r += dRow;
+            c += dColumn;
+        }
+        return QPoint(c, r);
+    }
+    // To the next entry: only the used cells are looked at.
+    int best = -1;
+    for (const CellRef at : cells.usedCells()) {
+        if (dRow != 0 && at.column == column && (dRow > 0 ? at.row > row : at.row < row))
+            best = best < 0 ? at.row : (dRow > 0 ? std::min(best, at.row) : std::max(best, at.row));
+        if (dColumn != 0 && at.row == row && (dColumn > 0 ? at.column > column : at.column < column))
+            best = best < 0 ? at.column : (dColumn > 0 ? std::min(best, at.column) : std::max(best, at.column));
+    }
+    if (best < 0)
+        best = dRow > 0 ? m_rows.count() - 1 : dColumn > 0 ? m_columns.count() - 1 : 0;
+    return dRow != 0 ? QPoint(column, best) : QPoint(best, row);
+}
+
+QPoint SheetView::lastUsedCell() const
+{
+    const Worksheet &ws = sheet();
+    QPoint last(0, 0);
+    for (const CellRef at : ws.cells.usedCells())
+        last = QPoint(std::max(last.x(), at.column), std::max(last.y(), at.row));
+    for (const auto &[at, format] : ws.formats)
+        last = QPoint(std::max(last.x(), at.column), std::max(last.y(), at.row));
+    return last;
 }
 
 QRect SheetView::fillHandle() const
 {
-    const QRect cells = cellsRect(selectionBlock());
-    if (cells.isEmpty() || isEditing())
+    if (m_areas.size() != 1 || m_editor)
         return QRect();
-    return QRect(cells.right() - 2, cells.bottom() - 2, 6, 6);
+    const QRect cells = blockRect(m_areas.first().united(mergeAt(m_row, m_column)));
+    if (cells.isEmpty())
+        return QRect();
+    return QRect(cells.right() - 2, cells.bottom() - 2, 5, 5);
 }
 
 // A little more than the square itself, so the pointer need not hit it exactly.
@@ -78,11 +1104,25 @@ bool SheetView::onFillHandle(const QPoint &at) const
     return !handle.isEmpty() && handle.adjusted(-2, -2, 2, 2).contains(at);
 }
 
-// The list opens under the cell, at its left edge.
-void SheetView::openList()
+bool SheetView::onSelectionBorder(const QPoint &at) const
 {
-    const QRect cell = visualRect(m_listCell);
-    emit listButtonPressed(viewport()->mapToGlobal(QPoint(cell.left(), listButton().bottom() + 1)));
+    if (m_areas.size() != 1 || m_editor || onFillHandle(at))
+        return false;
+    const QRect r = blockRect(m_areas.first());
+    const QRect outer = r.adjusted(-2, -2, 2, 2);
+    const QRect inner = r.adjusted(2, 2, -3, -3);
+    return outer.contains(at) && !inner.contains(at);
+}
+
+QPoint SheetView::cellUnder(const QPoint &at) const
+{
+    int row = rowAtY(std::max(at.y(), headerHeight()));
+    int column = columnAtX(std::max(at.x(), headerWidth()));
+    if (row < 0)
+        row = 0;
+    if (column < 0)
+        column = 0;
+    return QPoint(std::min(column, m_columns.count() - 1), std::min(row, m_rows.count() - 1));
 }
 
 // Past the source in the direction the pointer went furthest, in cells; back
@@ -90,9 +1130,9 @@ void SheetView::openList()
 QRect SheetView::fillTarget(const QPoint &at) const
 {
     const QRect s = m_fillSource;
-    const int row = std::clamp(rowAt(at.y()) < 0 ? (at.y() < 0 ? 0 : model()->rowCount() - 1) : rowAt(at.y()), 0, model()->rowCount() - 1);
-    const int column = std::clamp(columnAt(at.x()) < 0 ? (at.x() < 0 ? 0 : model()->columnCount() - 1) : columnAt(at.x()), 0,
-                                  model()->columnCount() - 1);
+    const QPoint cell = cellUnder(at);
+    const int row = cell.y();
+    const int column = cell.x();
     const int dr = row > s.bottom() ? row - s.bottom() : row < s.top() ? s.top() - row : 0;
     const int dc = column > s.right() ? column - s.right() : column < s.left() ? s.left() - column : 0;
     QRect t = s;
@@ -115,296 +1155,820 @@ QRect SheetView::fillTarget(const QPoint &at) const
     return t;
 }
 
+// Double-click on the fill handle: down as far as the column beside has entries.
+void SheetView::fillDownFromHandle()
+{
+    const QRect source = m_areas.first();
+    const auto &cells = sheet().cells;
+    auto filled = [&](int r, int c) { return c >= 0 && c < m_columns.count() && !cells.input(CellRef{r, c}).isEmpty(); };
+    int last = source.bottom();
+    for (int side : {source.left() - 1, source.right() + 1}) {
+        if (!filled(source.bottom() + 1, side))
+            continue;
+        int r = source.bottom() + 1;
+        while (r + 1 < m_rows.count() && filled(r + 1, side))
+            ++r;
+        last = r;
+        break;
+    }
+    if (last == source.bottom())
+        return;
+    QRect target = source;
+    target.setBottom(last);
+    emit fillDragged(source, target, false);
+}
+
+void SheetView::setListCell(const QModelIndex &index)
+{
+    if (index == m_listCell)
+        return;
+    m_listCell = index;
+    viewport()->update();
+}
+
+// Just right of the cell, as high as it, the way the spreadsheet draws it.
+QRect SheetView::listButton() const
+{
+    if (!m_listCell.isValid() || m_editor)
+        return QRect();
+    const QRect cell = visualRect(m_listCell);
+    if (cell.isEmpty())
+        return QRect();
+    const int size = std::min(16, cell.height());
+    return QRect(cell.right() + 2, cell.top(), size, size);
+}
+
+QRect SheetView::filterButton(const QModelIndex &index) const
+{
+    const QRect cell = cellRect(index.row(), index.column());
+    const int size = std::min(16, cell.height() - 2);
+    return QRect(cell.right() - size, cell.top() + 1, size, cell.height() - 2);
+}
+
+// The list opens under the cell, at its left edge.
+void SheetView::openList()
+{
+    const QRect cell = visualRect(m_listCell);
+    emit listButtonPressed(viewport()->mapToGlobal(QPoint(cell.left(), listButton().bottom() + 1)));
+}
+
+void SheetView::setMarquee(const QRect &block)
+{
+    m_marquee = block;
+    if (block.isEmpty())
+        m_ants.stop();
+    else
+        m_ants.start();
+    viewport()->update();
+}
+
+int SheetView::headerEdgeAt(const QPoint &at, Qt::Orientation orientation) const
+{
+    // The column (row) whose right (bottom) edge is within 3 pixels of the pointer.
+    if (orientation == Qt::Horizontal) {
+        const int c = columnAtX(at.x());
+        if (c < 0)
+            return -1;
+        for (int k : {c - 1, c}) {
+            if (k >= 0 && std::abs(columnX(k) + m_columns.size(k) - at.x()) <= 3)
+                return k;
+        }
+    } else {
+        const int r = rowAtY(at.y());
+        if (r < 0)
+            return -1;
+        for (int k : {r - 1, r}) {
+            if (k >= 0 && std::abs(rowY(k) + m_rows.size(k) - at.y()) <= 2)
+                return k;
+        }
+    }
+    return -1;
+}
+
+// ---- mouse ----
+
+bool SheetView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_model) {
+        // A comment shows beside its cell while the pointer is on it.
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+        const QModelIndex index = indexAt(at);
+        if (index.isValid()) {
+            const QRect merged = mergeAt(index.row(), index.column());
+            const auto &ws = sheet();
+            const auto comment = ws.comments.find(CellRef{merged.top(), merged.left()});
+            QString text;
+            if (comment != ws.comments.end())
+                text = comment->second;
+            else
+                text = ws.cells.formulaError(CellRef{index.row(), index.column()});
+            if (!text.isEmpty()) {
+                const QRect cell = visualRect(index);
+                QToolTip::showText(viewport()->mapToGlobal(QPoint(cell.right() + 8, cell.top())), text, viewport(), cell);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void SheetView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && listButton().contains(event->position().toPoint())) {
-        openList();
-        event->accept();
+    if (!m_model || m_chartSheet)
+        return;
+    const QPoint at = event->position().toPoint();
+    // A press a chart over the sheet passed on is the chart's, not a cell's.
+    if (QWidget *child = viewport()->childAt(at); child && child != m_editor) {
+        event->ignore();
         return;
     }
-    if (event->button() == Qt::LeftButton && onFillHandle(event->position().toPoint())) {
-        m_filling = true;
-        m_fillSource = selectionBlock();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool inColumnHeader = at.y() < headerHeight() && at.x() >= headerWidth();
+    const bool inRowHeader = at.x() < headerWidth() && at.y() >= headerHeight();
+    const bool inCorner = at.x() < headerWidth() && at.y() < headerHeight();
+    const QPoint cell = cellUnder(at);
+    m_pressAt = at;
+    setFocus();
+
+    if (event->button() == Qt::RightButton) {
+        if (m_editor)
+            return;
+        // A press outside the selection selects the cell (or the row, the column) first.
+        Area area = inCorner ? Area::Corner : inColumnHeader ? Area::ColumnHeader : inRowHeader ? Area::RowHeader : Area::Cells;
+        bool inside = false;
+        for (const QRect &a : std::as_const(m_areas)) {
+            if (area == Area::Cells && a.contains(cell))
+                inside = true;
+            if (area == Area::ColumnHeader && a.top() == 0 && a.height() == m_rows.count() && cell.x() >= a.left() && cell.x() <= a.right())
+                inside = true;
+            if (area == Area::RowHeader && a.left() == 0 && a.width() == m_columns.count() && cell.y() >= a.top() && cell.y() <= a.bottom())
+                inside = true;
+        }
+        if (!inside && area == Area::Cells)
+            setActive(cell.y(), cell.x(), false, false);
+        else if (!inside && area == Area::ColumnHeader)
+            selectBlock(QRect(cell.x(), 0, 1, m_rows.count()), QPoint(cell.x(), topRow()));
+        else if (!inside && area == Area::RowHeader)
+            selectBlock(QRect(0, cell.y(), m_columns.count(), 1), QPoint(leftColumn(), cell.y()));
+        emit contextMenuWanted(area, event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+
+    if (m_editor) {
+        if (!inColumnHeader && !inRowHeader && !inCorner && canPoint()) {
+            // Point mode: the click puts the cell's reference into the formula.
+            m_drag = Drag::Point;
+            m_pointAnchor = cell;
+            pointAt(mergeAt(cell.y(), cell.x()));
+            return;
+        }
+        commitEdit(0, 0);
+        if (m_editor)
+            return; // refused: it stays open
+    }
+    if (listButton().contains(at)) {
+        openList();
+        return;
+    }
+    if (inCorner) {
+        selectBlock(QRect(0, 0, m_columns.count(), m_rows.count()), QPoint(leftColumn(), topRow()));
+        return;
+    }
+    if (inColumnHeader) {
+        const int edge = headerEdgeAt(at, Qt::Horizontal);
+        if (edge >= 0) {
+            m_drag = Drag::ColumnEdge;
+            m_edgeIndex = edge;
+            m_edgeStart = at.x();
+            m_edgeSize = m_columns.size(edge);
+            return;
+        }
+        m_drag = Drag::Columns;
+        if (shift) {
+            m_areas.last() = QRect(QPoint(std::min(m_anchor.x(), cell.x()), 0), QPoint(std::max(m_anchor.x(), cell.x()), m_rows.count() - 1));
+            publish();
+        } else {
+            m_row = topRow();
+            m_column = cell.x();
+            m_anchor = QPoint(m_column, m_row);
+            const QRect column(cell.x(), 0, 1, m_rows.count());
+            if (ctrl)
+                m_areas.append(column);
+            else
+                m_areas = {column};
+            publish();
+        }
+        return;
+    }
+    if (inRowHeader) {
+        const int edge = headerEdgeAt(at, Qt::Vertical);
+        if (edge >= 0) {
+            m_drag = Drag::RowEdge;
+            m_edgeIndex = edge;
+            m_edgeStart = at.y();
+            m_edgeSize = m_rows.size(edge);
+            return;
+        }
+        m_drag = Drag::Rows;
+        if (shift) {
+            m_areas.last() = QRect(QPoint(0, std::min(m_anchor.y(), cell.y())), QPoint(m_columns.count() - 1, std::max(m_anchor.y(), cell.y())));
+            publish();
+        } else {
+            m_row = cell.y();
+            m_column = leftColumn();
+            m_anchor = QPoint(m_column, m_row);
+            const QRect row(0, cell.y(), m_columns.count(), 1);
+            if (ctrl)
+                m_areas.append(row);
+            else
+                m_areas = {row};
+            publish();
+        }
+        return;
+    }
+    if (onFillHandle(at)) {
+        m_drag = Drag::Fill;
+        m_fillSource = m_areas.first();
         m_fillTarget = m_fillSource;
         viewport()->update();
-        event->accept();
         return;
     }
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid() && index.data(SheetModel::FilterButtonRole).toBool()
-        && filterButton(index).contains(event->position().toPoint())) {
+    if (onSelectionBorder(at)) {
+        m_drag = Drag::Move;
+        m_dragOffset = cell - m_areas.first().topLeft();
+        m_moveTo = QPoint(-1, -1);
+        return;
+    }
+    const QModelIndex index = indexAt(at);
+    if (index.isValid() && sheet().filterRange.size() && filterButton(index).contains(at)
+        && index.data(SheetModel::FilterButtonRole).toBool()) {
         const QRect button = filterButton(index);
-        emit filterButtonPressed(index.column(), viewport()->mapToGlobal(QPoint(visualRect(index).left(), button.bottom() + 1)));
-        event->accept();
+        emit filterButtonPressed(index.column(), viewport()->mapToGlobal(QPoint(cellRect(index.row(), index.column()).left(), button.bottom() + 1)));
         return;
     }
-    QTableView::mousePressEvent(event);
+    m_drag = Drag::Select;
+    m_clickedCell = cell;
+    setActive(cell.y(), cell.x(), shift, ctrl && !shift);
+    ensureVisible(cell.y(), cell.x());
 }
 
 void SheetView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    if (m_filling) {
+    if (!m_model)
+        return;
+    if (m_drag == Drag::None) {
+        // The pointer shows what a press would do.
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        if (at.y() < headerHeight() && at.x() >= headerWidth())
+            shape = headerEdgeAt(at, Qt::Horizontal) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor;
+        else if (at.x() < headerWidth() && at.y() >= headerHeight())
+            shape = headerEdgeAt(at, Qt::Vertical) >= 0 ? Qt::SplitVCursor : Qt::ArrowCursor;
+        else if (onFillHandle(at))
+            shape = Qt::CrossCursor;
+        else if (onSelectionBorder(at))
+            shape = Qt::SizeAllCursor;
+        viewport()->setCursor(shape);
+        return;
+    }
+    // Dragged beyond the view: it scrolls.
+    if (m_drag == Drag::Select || m_drag == Drag::Fill || m_drag == Drag::Move || m_drag == Drag::Point || m_drag == Drag::Rows
+        || m_drag == Drag::Columns) {
+        if (at.y() >= viewport()->height())
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
+        else if (at.y() < headerHeight() && m_drag != Drag::Columns && topRow() > frozenRows())
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+        if (at.x() >= viewport()->width())
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + 1);
+        else if (at.x() < headerWidth() && m_drag != Drag::Rows && leftColumn() > frozenColumns())
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - 1);
+    }
+    const QPoint cell = cellUnder(at);
+    switch (m_drag) {
+    case Drag::Select:
+        extendTo(cell.y(), cell.x());
+        break;
+    case Drag::Columns:
+        m_areas.last() = QRect(QPoint(std::min(m_anchor.x(), cell.x()), 0), QPoint(std::max(m_anchor.x(), cell.x()), m_rows.count() - 1));
+        publish();
+        break;
+    case Drag::Rows:
+        m_areas.last() = QRect(QPoint(0, std::min(m_anchor.y(), cell.y())), QPoint(m_columns.count() - 1, std::max(m_anchor.y(), cell.y())));
+        publish();
+        break;
+    case Drag::Fill: {
         const QRect target = fillTarget(at);
         if (target != m_fillTarget) {
             m_fillTarget = target;
             viewport()->update();
         }
-        event->accept();
-        return;
+        break;
     }
-    // The thin black cross over the fill handle.
-    if (event->buttons() == Qt::NoButton)
-        viewport()->setCursor(onFillHandle(at) ? Qt::CrossCursor : Qt::ArrowCursor);
-    QTableView::mouseMoveEvent(event);
+    case Drag::Move: {
+        const QRect source = m_areas.first();
+        QPoint to = cell - m_dragOffset;
+        to.setX(std::clamp(to.x(), 0, m_columns.count() - source.width()));
+        to.setY(std::clamp(to.y(), 0, m_rows.count() - source.height()));
+        if (to != m_moveTo) {
+            m_moveTo = to;
+            viewport()->update();
+        }
+        break;
+    }
+    case Drag::ColumnEdge:
+        viewport()->update();
+        break;
+    case Drag::RowEdge:
+        viewport()->update();
+        break;
+    case Drag::Point:
+        pointAt(normal(m_pointAnchor, cell));
+        break;
+    case Drag::None:
+        break;
+    }
 }
 
 void SheetView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_filling && event->button() == Qt::LeftButton) {
-        m_filling = false;
-        const QRect target = fillTarget(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    const Drag drag = m_drag;
+    m_drag = Drag::None;
+    if (event->button() != Qt::LeftButton || !m_model)
+        return;
+    switch (drag) {
+    case Drag::Fill: {
+        const QRect target = fillTarget(at);
         viewport()->update();
         if (target != m_fillSource)
             emit fillDragged(m_fillSource, target, event->modifiers() & Qt::ControlModifier);
-        event->accept();
-        return;
+        break;
     }
-    QTableView::mouseReleaseEvent(event);
+    case Drag::Move: {
+        const QRect source = m_areas.first();
+        const QPoint to = m_moveTo;
+        m_moveTo = QPoint(-1, -1);
+        viewport()->update();
+        if (to.x() >= 0 && to != source.topLeft())
+            emit blockDragged(source, to, event->modifiers() & Qt::ControlModifier, event->modifiers() & Qt::ShiftModifier);
+        break;
+    }
+    case Drag::ColumnEdge:
+        emit columnResized(m_edgeIndex, std::max(0, m_edgeSize + at.x() - m_edgeStart));
+        break;
+    case Drag::RowEdge:
+        emit rowResized(m_edgeIndex, std::max(0, m_edgeSize + at.y() - m_edgeStart));
+        break;
+    case Drag::Select: {
+        const QPoint cell = cellUnder(at);
+        if (cell == m_clickedCell)
+            emit clicked(m_model->index(cell.y(), cell.x()));
+        break;
+    }
+    default:
+        break;
+    }
 }
 
-void SheetView::paintEvent(QPaintEvent *event)
+void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableView::paintEvent(event);
-    QPainter painter(viewport());
-    if (m_filling) {
-        // The grey outline of what the fill will cover.
-        painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2, Qt::DashLine));
-        painter.drawRect(cellsRect(m_fillTarget).adjusted(1, 1, -1, -1));
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !m_model || m_editor)
+        return;
+    m_drag = Drag::None;
+    if (onFillHandle(at)) {
+        fillDownFromHandle();
         return;
     }
-    const QRect list = listButton();
-    if (!list.isEmpty()) {
-        // The grey button with a black triangle, as the filter's.
-        painter.fillRect(list, QColor(0xec, 0xe9, 0xd8));
-        painter.setPen(QColor(0x80, 0x80, 0x80));
-        painter.drawRect(list.adjusted(0, 0, -1, -1));
-        const QPointF c = QRectF(list).center();
-        const QPointF triangle[] = {{c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(triangle, 3);
+    const QModelIndex index = indexAt(at);
+    if (index.isValid() && at.x() >= headerWidth() && at.y() >= headerHeight()) {
+        const CellRef cell{m_row, m_column};
+        startEdit(sheet().cells.input(cell), false);
     }
-    const QRect handle = fillHandle();
-    if (handle.isEmpty())
-        return;
-    painter.fillRect(handle.adjusted(-1, -1, 1, 1), Qt::white);
-    painter.fillRect(handle, Qt::black);
 }
 
-void SheetView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+void SheetView::scrollContentsBy(int, int)
 {
-    QTableView::selectionChanged(selected, deselected);
     viewport()->update();
+    if (m_editor)
+        m_editor->setGeometry(blockRect(mergeAt(m_editRow, m_editColumn)).adjusted(0, 0, -1, -1));
 }
 
-void SheetView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void SheetView::resizeEvent(QResizeEvent *event)
 {
-    QTableView::currentChanged(current, previous);
-    viewport()->update();
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
 }
 
-CellDelegate::CellDelegate(SheetView *view) : QStyledItemDelegate(view), m_view(view) {}
-
-QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+void SheetView::focusInEvent(QFocusEvent *event)
 {
-    auto *editor = new QLineEdit(parent);
-    editor->setFrame(false);
-    editor->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid black; padding: 0 1px; background: white; }"));
-    connect(editor, &QLineEdit::textEdited, this, &CellDelegate::editorTextChanged);
-    if (m_typing) {
-        // Typing over a cell replaces its entry; arrows then end the entry.
-        m_typing = false;
-        editor->setProperty(kTypedEntry, true);
-    }
-    return editor;
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_editor)
+        m_editor->setFocus();
 }
 
-void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
-{
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line)
-        return;
-    // A typed entry starts empty; the key that started it is then given to the editor.
-    if (line->property(kTypedEntry).toBool())
-        line->clear();
-    else
-        line->setText(index.data(Qt::EditRole).toString());
-}
-
-void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QStyleOptionViewItem plain(option);
-    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    QStyledItemDelegate::paint(painter, plain, index);
-    if (index == m_view->currentIndex()) {
-        painter->save();
-        painter->setPen(QPen(Qt::black, 2));
-        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
-        painter->restore();
-    }
-    if (index.data(SheetModel::FilterButtonRole).toBool()) {
-        // The grey button with a black triangle of the auto filter.
-        const QRect button = m_view->filterButton(index);
-        painter->save();
-        painter->fillRect(button, QColor(0xec, 0xe9, 0xd8));
-        painter->setPen(QColor(0x80, 0x80, 0x80));
-        painter->drawRect(button.adjusted(0, 0, -1, -1));
-        const QPointF c = QRectF(button).center();
-        const QPointF triangle[] = {{c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::black);
-        painter->drawPolygon(triangle, 3);
-        painter->restore();
-    }
-}
-
-bool CellDelegate::eventFilter(QObject *object, QEvent *event)
-{
-    auto *editor = qobject_cast<QLineEdit *>(object);
-    if (editor && event->type() == QEvent::KeyPress && editor->property(kTypedEntry).toBool()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        int rows = 0;
-        int columns = 0;
-        switch (key->key()) {
-        case Qt::Key_Up: rows = -1; break;
-        case Qt::Key_Down: rows = 1; break;
-        case Qt::Key_Left: columns = -1; break;
-        case Qt::Key_Right: columns = 1; break;
-        default: break;
-        }
-        if (rows || columns) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            m_view->moveBy(rows, columns);
-            m_view->setFocus();
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-}
-
-SheetView::SheetView(QWidget *parent) : QTableView(parent), m_delegate(new CellDelegate(this))
-{
-    setItemDelegate(m_delegate);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
-    setTabKeyNavigation(false);
-    setCornerButtonEnabled(false);
-    horizontalHeader()->setHighlightSections(true);
-    verticalHeader()->setHighlightSections(true);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setDefaultSectionSize(72);
-    verticalHeader()->setDefaultSectionSize(19);
-    verticalHeader()->setMinimumWidth(32);
-    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    viewport()->setMouseTracking(true);
-    // Right clicks ask the window for the menu of what was clicked.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { emit contextMenuWanted(Area::Cells, viewport()->mapToGlobal(at)); });
-    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
-        header->setContextMenuPolicy(Qt::CustomContextMenu);
-        const Area area = header == verticalHeader() ? Area::RowHeader : Area::ColumnHeader;
-        connect(header, &QWidget::customContextMenuRequested, this,
-                [this, header, area](const QPoint &at) { emit contextMenuWanted(area, header->viewport()->mapToGlobal(at)); });
-    }
-    // The corner button is disabled (it does not select); its right click still counts.
-    for (QAbstractButton *corner : findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
-        corner->installEventFilter(this);
-}
-
-bool SheetView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ContextMenu && qobject_cast<QAbstractButton *>(watched)) {
-        emit contextMenuWanted(Area::Corner, static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    }
-    return QTableView::eventFilter(watched, event);
-}
-
-void SheetView::moveBy(int rows, int columns)
-{
-    if (!model())
-        return;
-    const QModelIndex current = currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
-    const int row = std::clamp(current.row() + rows, 0, model()->rowCount() - 1);
-    const int column = std::clamp(current.column() + columns, 0, model()->columnCount() - 1);
-    const QModelIndex next = model()->index(row, column);
-    setCurrentIndex(next);
-    scrollTo(next);
-}
+// ---- keyboard ----
 
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
-    if (state() != EditingState && event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+    if (!m_model || m_chartSheet) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Down && alt) {
         if (!listButton().isEmpty())
             openList();
         return;
     }
-    if (state() != EditingState) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            moveBy(event->modifiers() & Qt::ShiftModifier ? -1 : 1, 0);
-            return;
-        case Qt::Key_Tab:
-            moveBy(0, 1);
-            return;
-        case Qt::Key_Backtab:
-            moveBy(0, -1);
-            return;
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-            if (currentIndex().isValid())
-                model()->setData(currentIndex(), QString(), Qt::EditRole);
-            return;
-        default:
-            break;
-        }
-        const QString text = event->text();
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!command && !text.isEmpty() && text.at(0).isPrint() && currentIndex().isValid()) {
-            m_delegate->startTyping();
-            if (!edit(currentIndex(), QAbstractItemView::AnyKeyPressed, event))
-                m_delegate->cancelTyping();
-            return;
-        }
+    // The far corner of the last area moves with Shift, the active cell stays.
+    auto corner = [&]() {
+        const QRect a = m_areas.last();
+        return QPoint(a.left() == m_anchor.x() ? a.right() : a.left(), a.top() == m_anchor.y() ? a.bottom() : a.top());
+    };
+    int dRow = 0;
+    int dColumn = 0;
+    switch (key) {
+    case Qt::Key_Up: dRow = -1; break;
+    case Qt::Key_Down: dRow = 1; break;
+    case Qt::Key_Left: dColumn = -1; break;
+    case Qt::Key_Right: dColumn = 1; break;
+    default: break;
     }
-    QTableView::keyPressEvent(event);
-}
-
-void SheetView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    switch (hint) {
-    case QAbstractItemDelegate::SubmitModelCache: // Enter
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        moveBy(1, 0);
-        break;
-    case QAbstractItemDelegate::EditNextItem: // Tab
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        moveBy(0, 1);
-        break;
-    case QAbstractItemDelegate::EditPreviousItem:
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        moveBy(0, -1);
-        break;
-    default:
-        QTableView::closeEditor(editor, hint);
+    if (dRow || dColumn) {
+        const QPoint from = shift ? corner() : QPoint(m_column, m_row);
+        QPoint to;
+        if (ctrl) {
+            to = dataEdge(from.y(), from.x(), dRow, dColumn);
+        } else {
+            to = from + QPoint(dColumn, dRow);
+            if (!shift) {
+                moveBy(dRow, dColumn);
+                return;
+            }
+        }
+        to.setX(std::clamp(to.x(), 0, m_columns.count() - 1));
+        to.setY(std::clamp(to.y(), 0, m_rows.count() - 1));
+        if (shift)
+            extendTo(to.y(), to.x());
+        else
+            setActive(to.y(), to.x(), false, false);
+        ensureVisible(to.y(), to.x());
         return;
     }
+    const int page = std::max(1, lastVisibleRow() - topRow());
+    const int pageColumns = std::max(1, lastVisibleColumn() - leftColumn());
+    switch (key) {
+    case Qt::Key_Home: {
+        // Ctrl+Home: the first cell below and right of frozen panes; Home: the row's first.
+        const QPoint to = ctrl ? QPoint(frozenColumns(), frozenRows()) : QPoint(m_column >= frozenColumns() ? frozenColumns() : 0, m_row);
+        if (shift)
+            extendTo(to.y(), to.x());
+        else
+            setActive(to.y(), to.x(), false, false);
+        ensureVisible(to.y(), to.x());
+        return;
+    }
+    case Qt::Key_End:
+        if (ctrl) {
+            const QPoint to = lastUsedCell();
+            if (shift)
+                extendTo(to.y(), to.x());
+            else
+                setActive(to.y(), to.x(), false, false);
+            ensureVisible(to.y(), to.x());
+            return;
+        }
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+        const int sign = key == Qt::Key_PageDown ? 1 : -1;
+        if (ctrl)
+            break; // between sheets: the window's
+        if (alt) {
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + sign * pageColumns);
+            setActive(m_row, std::clamp(m_column + sign * pageColumns, 0, m_columns.count() - 1), shift, false);
+        } else {
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + sign * page);
+            setActive(std::clamp(m_row + sign * page, 0, m_rows.count() - 1), m_column, shift, false);
+        }
+        return;
+    }
+    case Qt::Key_A:
+        if (ctrl && !alt) {
+            selectBlock(QRect(0, 0, m_columns.count(), m_rows.count()), QPoint(m_column, m_row));
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool down = key == Qt::Key_Return || key == Qt::Key_Enter;
+        advance(down, (key == Qt::Key_Backtab || (down && shift)) ? -1 : 1);
+        return;
+    }
+    case Qt::Key_Delete:
+        emit clearRequested(m_areas);
+        return;
+    case Qt::Key_Backspace:
+        startEdit(QString(), true);
+        return;
+    case Qt::Key_F2:
+        startEdit(sheet().cells.input(CellRef{m_row, m_column}), false);
+        return;
+    case Qt::Key_Escape:
+        if (!m_marquee.isEmpty()) {
+            setMarquee(QRect());
+            emit marqueeCleared();
+        }
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && !text.isEmpty() && text.at(0).isPrint()) {
+        startEdit(text, true);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// Enter and Tab: inside a selected block the active cell goes round it, else it moves on.
+void SheetView::advance(bool down, int step)
+{
+    const QRect a = m_areas.last();
+    if (m_areas.size() == 1 && (a.width() > 1 || a.height() > 1) && a.width() * qint64(a.height()) < 1000000) {
+        int r = m_row;
+        int c = m_column;
+        if (down) {
+            r += step;
+            if (r > a.bottom()) { r = a.top(); c = c + 1 > a.right() ? a.left() : c + 1; }
+            if (r < a.top()) { r = a.bottom(); c = c - 1 < a.left() ? a.right() : c - 1; }
+        } else {
+            c += step;
+            if (c > a.right()) { c = a.left(); r = r + 1 > a.bottom() ? a.top() : r + 1; }
+            if (c < a.left()) { c = a.right(); r = r - 1 < a.top() ? a.bottom() : r - 1; }
+        }
+        m_row = r;
+        m_column = c;
+        publish();
+        ensureVisible(r, c);
+    } else {
+        moveBy(down ? step : 0, down ? 0 : step);
+    }
+}
+
+// ---- editing ----
+
+void SheetView::startEdit(const QString &text, bool typed)
+{
+    if (m_editor || !m_model)
+        return;
+    const QRect merged = mergeAt(m_row, m_column);
+    m_editRow = merged.top();
+    m_editColumn = merged.left();
+    ensureVisible(m_editRow, m_editColumn);
+    m_typed = typed;
+    m_original = sheet().cells.input(CellRef{m_editRow, m_editColumn});
+    m_pointStart = -1;
+    m_editor = new QPlainTextEdit(viewport());
+    m_editor->setObjectName(QStringLiteral("cellEditor"));
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setTabChangesFocus(false);
+    m_editor->document()->setDocumentMargin(1);
+    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; background: white; padding: 0; }"));
+    m_editor->setFont(font());
+    const QRect cell = blockRect(merged);
+    m_editor->setGeometry(QRect(cell.left(), cell.top(), std::max(cell.width() - 1, 40), std::max(cell.height() - 1, 8)));
+    m_editor->setPlainText(text);
+    m_editor->moveCursor(QTextCursor::End);
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_editor)
+            return;
+        const QString now = m_editor->toPlainText();
+        // Grows to the right while the entry is longer than the cell.
+        const QRect cell = blockRect(mergeAt(m_editRow, m_editColumn));
+        const int lines = int(now.count(u'\n')) + 1;
+        const int wide = std::max(cell.width() - 1, QFontMetrics(m_editor->font()).horizontalAdvance(now) + 12);
+        m_editor->resize(std::min(wide, viewport()->width() - cell.left()), std::max(cell.height() - 1, lines * QFontMetrics(m_editor->font()).height() + 4));
+        viewport()->update();
+        emit editorTextChanged(now);
+    });
+    m_editor->show();
+    m_editor->setFocus();
+    viewport()->update();
+    emit editorTextChanged(text);
+}
+
+void SheetView::replaceEditorText(const QString &text, qsizetype caret)
+{
+    if (!m_editor)
+        return;
+    m_editor->setPlainText(text);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.setPosition(int(std::clamp<qsizetype>(caret, 0, text.size())));
+    m_editor->setTextCursor(cursor);
+    m_pointStart = -1;
+}
+
+QString SheetView::editorText() const
+{
+    return m_editor ? m_editor->toPlainText() : QString();
+}
+
+void SheetView::closeEditorWidget()
+{
+    if (!m_editor)
+        return;
+    QPlainTextEdit *editor = m_editor;
+    m_editor = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    m_pointStart = -1;
     setFocus();
+    viewport()->update();
+}
+
+void SheetView::commitEdit(int rows, int columns, bool allCells)
+{
+    if (!m_editor)
+        return;
+    const QString text = m_editor->toPlainText();
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    closeEditorWidget();
+    m_refused = false;
+    setMarquee(QRect());
+    m_committing = true;
+    if (allCells)
+        emit selectionFilled(m_areas, text);
+    else
+        m_model->setData(m_model->index(row, column), text, Qt::EditRole);
+    m_committing = false;
+    if (m_refused)
+        return; // keepEditing opened it again
+    if (rows)
+        advance(true, rows);
+    else if (columns)
+        advance(false, columns);
+}
+
+void SheetView::keepEditing(const QString &text)
+{
+    m_refused = true;
+    startEdit(text, false);
+}
+
+void SheetView::cancelEdit()
+{
+    if (!m_editor)
+        return;
+    closeEditorWidget();
+    emit editorTextChanged(m_original);
+    emit editCancelled();
+}
+
+bool SheetView::canPoint() const
+{
+    if (!m_editor)
+        return false;
+    const QString text = m_editor->toPlainText();
+    if (!text.startsWith(u'='))
+        return false;
+    const qsizetype caret = m_editor->textCursor().position();
+    if (m_pointStart >= 0 && caret == m_pointStart + m_pointLength)
+        return true; // the reference pointed at last is replaced
+    return caret > 0 && takesReference(text.at(caret - 1));
+}
+
+// Puts the reference of `block` at the caret, in place of the one pointed at before.
+void SheetView::pointAt(const QRect &block)
+{
+    if (!m_editor)
+        return;
+    QString reference = velmora::formula::rangeName(Range{CellRef{block.top(), block.left()}, CellRef{block.bottom(), block.right()}});
+    QTextCursor cursor = m_editor->textCursor();
+    if (m_pointStart >= 0 && cursor.position() == m_pointStart + m_pointLength) {
+        cursor.setPosition(int(m_pointStart));
+        cursor.setPosition(int(m_pointStart + m_pointLength), QTextCursor::KeepAnchor);
+    }
+    const qsizetype start = cursor.selectionStart();
+    m_pointStart = -1;
+    cursor.insertText(reference);
+    m_editor->setTextCursor(cursor);
+    m_pointStart = start;
+    m_pointLength = reference.size();
+    m_pointBlock = block;
+    viewport()->update();
+}
+
+void SheetView::movePoint(int dRow, int dColumn, bool extend)
+{
+    QPoint from;
+    if (m_pointStart >= 0 && m_editor->textCursor().position() == m_pointStart + m_pointLength) {
+        from = extend ? (m_pointBlock.topLeft() == m_pointAnchor ? m_pointBlock.bottomRight() : m_pointBlock.topLeft()) : m_pointAnchor;
+    } else {
+        m_pointAnchor = QPoint(m_editColumn, m_editRow);
+        from = m_pointAnchor;
+        extend = false;
+    }
+    QPoint to = from + QPoint(dColumn, dRow);
+    to.setX(std::clamp(to.x(), 0, m_columns.count() - 1));
+    to.setY(std::clamp(to.y(), 0, m_rows.count() - 1));
+    if (!extend)
+        m_pointAnchor = to;
+    pointAt(extend ? normal(m_pointAnchor, to) : QRect(to, QSize(1, 1)));
+    ensureVisible(to.y(), to.x());
+}
+
+bool SheetView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_editor && watched == m_editor && event->type() == QEvent::KeyPress)
+        return editorKey(static_cast<QKeyEvent *>(event));
+    if (m_editor && watched == m_editor && event->type() == QEvent::ShortcutOverride) {
+        // The editor's own keys, before the window's shortcuts take them.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F4
+            || (key->modifiers() & Qt::ControlModifier && (key->key() == Qt::Key_A || key->key() == Qt::Key_C || key->key() == Qt::Key_V
+                                                          || key->key() == Qt::Key_X || key->key() == Qt::Key_Z))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool SheetView::editorKey(QKeyEvent *event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (alt) {
+            m_editor->insertPlainText(QStringLiteral("\n")); // a line break inside the cell
+            return true;
+        }
+        if (ctrl) {
+            commitEdit(0, 0, true);
+            return true;
+        }
+        commitEdit(shift ? -1 : 1, 0);
+        return true;
+    case Qt::Key_Tab:
+        commitEdit(0, 1);
+        return true;
+    case Qt::Key_Backtab:
+        commitEdit(0, -1);
+        return true;
+    case Qt::Key_Escape:
+        cancelEdit();
+        return true;
+    case Qt::Key_F4:
+        // F4 cycles the reference at the caret: A1, $A$1, A$1, $A1. The input
+        // helpers (engine/Input.h) bring the cycling; once they are in, this is:
+        //   const auto cycled = velmora::formula::cycleReference(m_editor->toPlainText(), m_editor->textCursor().position());
+        //   replaceEditorText(cycled.text, cycled.caret);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int dRow = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+        const int dColumn = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+        if (m_typed && canPoint()) {
+            movePoint(dRow, dColumn, shift);
+            return true;
+        }
+        if (m_typed) {
+            commitEdit(0, 0);
+            if (!m_editor)
+                moveBy(dRow, dColumn);
+            return true;
+        }
+        return false; // editing in the cell: the caret moves
+    }
+    default:
+        // Anything typed ends pointing: the next arrow moves the caret or ends the entry.
+        if (!event->text().isEmpty())
+            m_pointStart = -1;
+        return false;
+    }
 }

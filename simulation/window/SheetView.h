@@ -1,94 +1,224 @@
 #pragma once
-// The grid with the keyboard of a spreadsheet: typing replaces the cell,
-// Enter moves down, Tab right, arrows move (and end an entry being typed),
-// Delete empties the cell; the fill handle at the selection's corner drags
-// out a fill.
-#include <QStyledItemDelegate>
-#include <QTableView>
+// The worksheet as the candidate sees and works it: a grid painted by hand
+// (65,536 rows by 256 columns; borders, text running into empty neighbours,
+// merged and wrapped cells, frozen panes, comments, page breaks), with the
+// selection, keyboard and mouse of the imitated spreadsheet. The workbook is
+// read through the model; what the candidate does leaves as signals and
+// entries (the model's entryMade), which the window turns into steps.
+#include "GridAxis.h"
+#include "Workbook.h"
 
-class SheetView;
+#include <QAbstractScrollArea>
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
+#include <QTimer>
 
-class CellDelegate : public QStyledItemDelegate {
+class QPlainTextEdit;
+class SheetModel;
+
+class SheetView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit CellDelegate(SheetView *view);
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-    // The next editor starts empty instead of with the cell's entry.
-    void startTyping() { m_typing = true; }
-    void cancelTyping() { m_typing = false; }
-
-signals:
-    // The text in the open editor, for the formula bar.
-    void editorTextChanged(const QString &text);
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
-
-private:
-    SheetView *m_view;
-    mutable bool m_typing = false;
-};
-
-class SheetView : public QTableView {
-    Q_OBJECT
-public:
-    // Where a right click landed, for its context menu.
     enum class Area { Cells, RowHeader, ColumnHeader, Corner };
 
     explicit SheetView(QWidget *parent = nullptr);
 
-    CellDelegate *cellDelegate() const { return m_delegate; }
-    void moveBy(int rows, int columns);
-    bool isEditing() const { return state() == EditingState; }
-    // The drop-down button of an auto filter header cell, in viewport coordinates.
-    QRect filterButton(const QModelIndex &index) const;
+    void setModel(SheetModel *model);
+    SheetModel *model() const { return m_model; }
+    // Mirrors the selection: its ranges are the selected areas, its current
+    // index the active cell. Selecting through it selects on the sheet.
+    QItemSelectionModel *selectionModel() const { return m_selection; }
 
-    // The selected block (the current cell when nothing more is selected),
-    // as columns x rows.
+    QModelIndex currentIndex() const;
+    // The active cell alone is selected.
+    void setCurrentIndex(const QModelIndex &index);
+    void scrollTo(const QModelIndex &index);
+    void moveBy(int rows, int columns);
+    bool isEditing() const { return m_editor != nullptr; }
+
+    // The selected block (the bounding box of every area), as columns x rows.
     QRect selectionBlock() const;
+    // The selected areas (Ctrl+click adds one), as columns x rows; the active cell is in the last.
+    QList<QRect> areas() const { return m_areas; }
+    // Selects `block` (columns x rows) with the active cell at `active`.
+    void selectBlock(const QRect &block, QPoint active);
+
     // The cell whose 有效性 list gets a drop-down button beside it (invalid: none).
     void setListCell(const QModelIndex &index);
     QRect listButton() const;
+    // The drop-down button of an auto filter header cell, in viewport coordinates.
+    QRect filterButton(const QModelIndex &index) const;
+    // Where a cell (a merged one whole) is, in viewport coordinates; empty when scrolled away.
+    QRect visualRect(const QModelIndex &index) const;
+    QModelIndex indexAt(const QPoint &at) const;
+
+    // The marching ants around a copied or cut block (columns x rows; empty: none).
+    void setMarquee(const QRect &block);
+    QRect marquee() const { return m_marquee; }
+
+    // A typed entry the workbook refused: the editor opens again with it, for correcting.
+    void keepEditing(const QString &text);
+    // True while an entry typed in the cell is being handed over (the model's entryMade).
+    bool isCommitting() const { return m_committing; }
+    // The editor's text (empty when not editing).
+    QString editorText() const;
+
+    // Pixels of the default column and row.
+    static constexpr int kColumnPixels = 72;
+    static constexpr int kRowPixels = 19;
 
 signals:
     // The drop-down button of the filter's column was pressed; `below` is where its list opens.
     void filterButtonPressed(int column, const QPoint &below);
-    // The fill handle was dragged from the corner of `source` to make it
-    // `target` (both as columns x rows); `series` when Ctrl was held.
+    // The fill handle was dragged (or double-clicked) from the corner of
+    // `source` to make it `target` (both as columns x rows); `series` when Ctrl was held.
     void fillDragged(const QRect &source, const QRect &target, bool series);
     // The list button beside the current cell (or Alt+Down) asks for its list; `below` is where it opens.
     void listButtonPressed(const QPoint &below);
-    // A right click (or the menu key) on the cells, a header or the
-    // select-all corner; `globalPos` is where its menu opens.
+    // The right button was pressed on the sheet, at `globalPos`.
     void contextMenuWanted(SheetView::Area area, const QPoint &globalPos);
+    // A cell was clicked (the format painter's second click).
+    void clicked(const QModelIndex &index);
+    // The text in the open editor, for the formula bar.
+    void editorTextChanged(const QString &text);
+    // Esc dropped an entry being typed: the formula bar shows the cell again.
+    void editCancelled();
+    // Esc ended the copy mode (the marching ants).
+    void marqueeCleared();
+    // Delete: the contents of every selected area go.
+    void clearRequested(const QList<QRect> &areas);
+    // Ctrl+Enter: the typed entry goes into every cell of every area.
+    void selectionFilled(const QList<QRect> &areas, const QString &input);
+    // The selection's border was dragged: `source` moves (or is copied, or
+    // inserted there with Shift) to the block whose top left cell is `to`.
+    void blockDragged(const QRect &source, QPoint to, bool copy, bool insert);
+    // A header's edge was dragged to make the column or row this many pixels.
+    void columnResized(int column, int pixels);
+    void rowResized(int row, int pixels);
 
 protected:
+    bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    // The fill handle moves with the selection.
-    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
-    // The small square at the selection's lower right corner, in viewport coordinates.
+    enum class Drag { None, Select, Rows, Columns, Fill, Move, ColumnEdge, RowEdge, Point };
+    struct Pane {
+        QRect rect;
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+
+    const velmora::formula::Worksheet &sheet() const;
+    void syncSheet();
+    void updateScrollBars();
+    int zoomed(int pixels) const;
+    int headerHeight() const;
+    int headerWidth() const;
+    int frozenRows() const { return m_frozen.y(); }
+    int frozenColumns() const { return m_frozen.x(); }
+    int topRow() const;
+    int leftColumn() const;
+    // Viewport x of a column's left edge / y of a row's top (frozen ones stay).
+    int columnX(int column) const;
+    int rowY(int row) const;
+    int columnAtX(int x) const;
+    int rowAtY(int y) const;
+    QRect cellRect(int row, int column) const;
+    QRect blockRect(const QRect &block) const;
+    // The merged area holding a cell (a 1x1 block when none), as columns x rows.
+    QRect mergeAt(int row, int column) const;
+    QList<Pane> panes() const;
+    int lastVisibleRow() const;
+    int lastVisibleColumn() const;
+
+    void paintPane(QPainter &p, const Pane &pane);
+    void paintText(QPainter &p, const Pane &pane);
+    void paintBorders(QPainter &p, const Pane &pane);
+    void paintHeaders(QPainter &p);
+    void paintSelection(QPainter &p);
+    void paintReferences(QPainter &p);
+
+    // Selection.
+    void setActive(int row, int column, bool extend, bool add);
+    void extendTo(int row, int column);
+    void publish();
+    void adoptSelection();
+    void ensureVisible(int row, int column);
+    QPoint dataEdge(int row, int column, int dRow, int dColumn) const;
+    QPoint lastUsedCell() const;
     QRect fillHandle() const;
     bool onFillHandle(const QPoint &at) const;
-    void openList();
-    QRect cellsRect(const QRect &block) const;
+    bool onSelectionBorder(const QPoint &at) const;
     QRect fillTarget(const QPoint &at) const;
+    QPoint cellUnder(const QPoint &at) const; // clamped into the sheet
+    void openList();
+    void fillDownFromHandle();
+    int headerEdgeAt(const QPoint &at, Qt::Orientation orientation) const;
 
-    CellDelegate *m_delegate;
+    void advance(bool down, int step);
+    // Editing.
+    void startEdit(const QString &text, bool typed);
+    void commitEdit(int rows, int columns, bool allCells = false);
+    void cancelEdit();
+    void closeEditorWidget();
+    bool editorKey(QKeyEvent *event);
+    bool canPoint() const;
+    void pointAt(const QRect &block);
+    void movePoint(int dRow, int dColumn, bool extend);
+    // The entry being typed becomes `text`, the caret at `caret` (F4, 记忆式键入).
+    void replaceEditorText(const QString &text, qsizetype caret);
+
+    SheetModel *m_model = nullptr;
+    QItemSelectionModel *m_selection = nullptr;
+    bool m_publishing = false;
+    velmora::formula::GridAxis m_rows;
+    velmora::formula::GridAxis m_columns;
+    QPoint m_frozen; // columns x rows frozen at the top left
+    int m_zoom = 100;
+    mutable int m_headerDigits = -1;
+    mutable int m_headerZoom = -1;
+    mutable int m_headerWidth = 32;
+    bool m_chartSheet = false;
+
+    int m_row = 0; // the active cell
+    int m_column = 0;
+    QPoint m_anchor; // columns x rows: where Shift extends from
+    QList<QRect> m_areas{QRect(0, 0, 1, 1)};
+
     QPersistentModelIndex m_listCell;
-    bool m_filling = false;
+    QRect m_marquee;
+    int m_antsPhase = 0;
+    QTimer m_ants;
+
+    Drag m_drag = Drag::None;
     QRect m_fillSource;
     QRect m_fillTarget;
+    QPoint m_dragOffset;  // Move: the pressed cell's place inside the moved block
+    QPoint m_moveTo{-1, -1};
+    int m_edgeIndex = -1; // the column or row being resized
+    int m_edgeStart = 0;
+    int m_edgeSize = 0;
+    QPoint m_pressAt;
+    QPoint m_clickedCell{-1, -1};
+
+    QPlainTextEdit *m_editor = nullptr;
+    int m_editRow = 0;
+    int m_editColumn = 0;
+    bool m_typed = false;     // arrows end a typed entry; in an edited one they move the caret
+    QString m_original;
+    bool m_refused = false;
+    bool m_committing = false;
+    // The reference the last arrow or click put into the formula, as characters of it.
+    qsizetype m_pointStart = -1;
+    qsizetype m_pointLength = 0;
+    QRect m_pointBlock;
+    QPoint m_pointAnchor;
 };

@@ -427,7 +427,7 @@ void TestSampleQuestion::brokenTaskFileStillPublishes_data()
     QTest::newRow("garbage") << QByteArray("this is not a task\n\x01\x02");
     QTest::newRow("not utf-8") << QByteArray("[task]\ntext=\xc0\xc1\xfe\ntarget=B2\nexpect=1\n");
     QTest::newRow("no target") << QByteArray("[task]\nexpect=1\n[cells]\nA1=1\n");
-    QTest::newRow("cells beyond the grid") << QByteArray("[task]\ntarget=IV65536\nexpect=1\n[cells]\nIV65535=5\n");
+    QTest::newRow("cells beyond the grid") << QByteArray("[task]\ntarget=A65537\nexpect=1\n[cells]\nIW1=5\n");
 }
 
 void TestSampleQuestion::brokenTaskFileStillPublishes()

@@ -142,7 +142,6 @@ bool enterStep(StepContext &ctx)
     // The entry keeps its text as it stands, spaces and quotes included.
     const qsizetype at = ctx.line.indexOf(w[1], w[0].size()) + w[1].size();
     const QString rest = ctx.line.mid(at + 1);
-    if (ws.chartSheet) return fail(error, QStringLiteral("图表工作表上不能输入"));
     const auto r = parseCellRef(w[1]);
     // A constant outside the cell's 有效性 is refused, as the candidates know it.
     if (r && !rest.startsWith(u'=')) {

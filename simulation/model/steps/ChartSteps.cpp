@@ -35,8 +35,6 @@ bool chartStep(StepContext &ctx)
     }
     if (!chart.subtype.isEmpty() && chart.type != QLatin1String("column") && chart.type != QLatin1String("bar"))
         return fail(error, QStringLiteral("只有柱形图和条形图有堆积的子图表类型"));
-    if (ws.chartSheet)
-        return fail(error, QStringLiteral("图表工作表上没有数据"));
     if (chart.asSheet) {
         // A chart sheet of its own, before the data's sheet, named Chart1, Chart2 …
         chart.source = ws.name;
@@ -70,6 +68,8 @@ bool chartChangeStep(StepContext &ctx)
         if (w[2] != QLatin1String("column") && w[2] != QLatin1String("bar"))
             ws.charts[size_t(i)].subtype.clear();
     } else {
+        if (ws.chartSheet && ws.charts[size_t(i)].source.isEmpty())
+            return fail(error, QStringLiteral("图表的数据所在的工作表已删除"));
         const auto r = ctx.range(2);
         if (!r) return ctx.badRange(2);
         ws.charts[size_t(i)].range = rangeName(*r);

@@ -34,6 +34,8 @@ bool nameStep(StepContext &ctx)
     const int sheet = ctx.book.indexOf(sheetName);
     if (sheet < 0)
         return fail(error, QStringLiteral("没有名为“%1”的工作表").arg(sheetName));
+    if (ctx.sheets()[size_t(sheet)].chartSheet)
+        return fail(error, QStringLiteral("图表工作表上没有单元格"));
     const auto r = parseRange(where);
     if (!r || !ctx.sheets()[size_t(sheet)].cells.contains(r->first) || !ctx.sheets()[size_t(sheet)].cells.contains(r->last))
         return fail(error, QStringLiteral("引用位置“%1”有误").arg(w[2]));

@@ -45,7 +45,8 @@ bool pageStep(StepContext &ctx)
         } else if (k == QLatin1String("printarea")) {
             if (!v.isEmpty()) {
                 const auto r = parseRange(v);
-                if (!r) return fail(error, QStringLiteral("打印区域“%1”有误").arg(v));
+                if (!r || !ws.cells.contains(r->first) || !ws.cells.contains(r->last))
+                    return fail(error, QStringLiteral("打印区域“%1”有误").arg(v));
                 p.printArea = rangeName(*r);
             } else {
                 p.printArea.clear();
@@ -53,7 +54,9 @@ bool pageStep(StepContext &ctx)
         } else if (k == QLatin1String("titlerows")) {
             QString t = v;
             t.remove(u'$');
-            if (!t.isEmpty() && !parseSpan(t, false)) return fail(error, QStringLiteral("顶端标题行“%1”有误").arg(v));
+            const auto rows = parseSpan(t, false);
+            if (!t.isEmpty() && (!rows || rows->second >= ws.cells.rowCount()))
+                return fail(error, QStringLiteral("顶端标题行“%1”有误").arg(v));
             p.titleRows = t.isEmpty() ? QString() : QStringLiteral("$%1:$%2").arg(parseSpan(t, false)->first + 1).arg(parseSpan(t, false)->second + 1);
         } else {
             return fail(error, QStringLiteral("页面设置“%1”有误").arg(w[i]));
@@ -70,7 +73,7 @@ bool pageBreakStep(StepContext &ctx)
     Worksheet &ws = ctx.sheet();
     if (!ctx.needs(1)) return false;
     const auto span = parseSpan(w[1], false);
-    if (!span || span->first == 0) return ctx.badRange(1);
+    if (!span || span->first == 0 || span->first >= ws.cells.rowCount()) return ctx.badRange(1);
     if (verb == QLatin1String("pagebreak"))
         ws.page.breaks.insert(span->first);
     else

@@ -68,15 +68,18 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
     };
     moveMap(ws.formats);
     moveMap(ws.comments);
+    // Lines pushed off the end of the sheet go, as their cells do.
+    const int count = rows ? ws.cells.rowCount() : ws.cells.columnCount();
+    auto kept = [&](int line) { return !gone(line, from, by) && line + by < count; };
     auto moveIndex = [&](auto &container) {
         std::remove_reference_t<decltype(container)> out;
         for (const auto &item : container) {
             if constexpr (std::is_same_v<std::decay_t<decltype(item)>, int>) {
                 if (item < from) out.insert(item);
-                else if (!gone(item, from, by)) out.insert(item + by);
+                else if (kept(item)) out.insert(item + by);
             } else {
                 if (item.first < from) out[item.first] = item.second;
-                else if (!gone(item.first, from, by)) out[item.first + by] = item.second;
+                else if (kept(item.first)) out[item.first + by] = item.second;
             }
         }
         container = out;
@@ -125,6 +128,8 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
         }
     };
     moveRanges(ws.merges, [](Range &r) -> Range & { return r; });
+    // A merge shrunk to one cell is no merge.
+    std::erase_if(ws.merges, [](const Range &r) { return r.first == r.last; });
     moveRanges(ws.conditions, [](Condition &c) -> Range & { return c.range; });
     moveRanges(ws.validations, [](Validation &v) -> Range & { return v.range; });
     ws.selection = movedRange(ws.selection).value_or(Range{CellRef{0, 0}, CellRef{0, 0}});
@@ -156,7 +161,10 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
             const bool here = &other == &ws ? c->source.isEmpty() : c->source == ws.name;
             if (here)
                 c->range = movedText(c->range);
-            c = here && c->range.isEmpty() ? other.charts.erase(c) : std::next(c);
+            // A chart whose cells are all gone goes too; a chart sheet stays, without data.
+            if (here && c->range.isEmpty() && other.chartSheet)
+                c->source.clear();
+            c = here && c->range.isEmpty() && !other.chartSheet ? other.charts.erase(c) : std::next(c);
         }
     }
     for (auto n = ctx.names().begin(); n != ctx.names().end();) {

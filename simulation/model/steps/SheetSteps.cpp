@@ -94,6 +94,16 @@ bool deleteSheetStep(StepContext &ctx)
     // Names on a deleted sheet go with it.
     for (auto it = ctx.names().begin(); it != ctx.names().end();)
         it = it->second.sheet == ctx.sheets()[size_t(i)].name ? ctx.names().erase(it) : std::next(it);
+    // A chart sheet drawn from it stays, with no data: it must not take up a
+    // later sheet that happens to get the same name.
+    for (Worksheet &other : ctx.sheets()) {
+        for (Chart &chart : other.charts) {
+            if (!chart.source.isEmpty() && chart.source == ctx.sheets()[size_t(i)].name) {
+                chart.source.clear();
+                chart.range.clear();
+            }
+        }
+    }
     ctx.sheets().erase(ctx.sheets().begin() + i);
     ctx.active() = std::min(ctx.active(), ctx.book.sheetCount() - 1);
     while (ctx.sheets()[size_t(ctx.active())].hidden)
@@ -137,6 +147,8 @@ bool moveSheetStep(StepContext &ctx)
     // movesheet NAME POSITION / copysheet NAME NEWNAME POSITION (1-based, before that sheet)
     const int i = ctx.sheetArg(1);
     if (i < 0) return ctx.noSheet(1);
+    // A hidden sheet is not offered for moving or copying (and would end up active).
+    if (ctx.sheets()[size_t(i)].hidden) return fail(error, QStringLiteral("工作表“%1”已隐藏").arg(w[1]));
     const bool copy = verb == QLatin1String("copysheet");
     if (!ctx.needs(copy ? 3 : 2)) return false;
     const int pos = w[copy ? 3 : 2].toInt() - 1;
