@@ -39,6 +39,8 @@ const std::vector<StepKind> &registeredSteps()
         {"deleterows", insertDeleteStep, StepUndo::Snapshot},
         {"insertcols", insertDeleteStep, StepUndo::Snapshot},
         {"deletecols", insertDeleteStep, StepUndo::Snapshot},
+        {"insertcells", shiftCellsStep, StepUndo::Snapshot},
+        {"deletecells", shiftCellsStep, StepUndo::Snapshot},
         // Sheets
         {"insertsheet", insertSheetStep, StepUndo::Snapshot, StepSheet::Any},
         {"deletesheet", deleteSheetStep, StepUndo::Snapshot, StepSheet::Any},

@@ -98,6 +98,7 @@ bool mergeStep(StepContext &ctx);
 bool sizeStep(StepContext &ctx);
 bool hideLinesStep(StepContext &ctx);
 bool insertDeleteStep(StepContext &ctx);
+bool shiftCellsStep(StepContext &ctx);
 // Sheets (steps/SheetSteps.cpp)
 bool insertSheetStep(StepContext &ctx);
 bool deleteSheetStep(StepContext &ctx);

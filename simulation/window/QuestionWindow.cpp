@@ -1,7 +1,8 @@
 #include "QuestionWindow.h"
 
 #include "ChartView.h"
-#include "Dialogs.h"
+#include "Commands.h"
+#include "dialogs/Dialogs.h"
 #include "SheetModel.h"
 #include "SheetTabs.h"
 #include "SheetView.h"
@@ -149,7 +150,7 @@ void QuestionWindow::build()
     fx->setObjectName(QStringLiteral("fx"));
     fx->setAccessibleName(QStringLiteral("插入函数"));
     fx->setAutoRaise(true);
-    connect(fx, &QToolButton::clicked, this, [this] { findChild<QAction *>(QStringLiteral("actionInsertFunction"))->trigger(); });
+    connect(fx, &QToolButton::clicked, this, [this] { m_commands->action(QStringLiteral("actionInsertFunction"))->trigger(); });
     m_formulaBar = new QLineEdit(m_formulaRow);
     m_formulaBar->setObjectName(QStringLiteral("formulaBar"));
     m_formulaBar->setAccessibleName(QStringLiteral("编辑栏"));
@@ -165,23 +166,8 @@ void QuestionWindow::build()
     // The chart's own context menu, as on a chart object.
     m_chart->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_chart, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        const auto &charts = m_editor.book().current().charts;
-        if (charts.empty())
-            return;
-        const int index = int(charts.size());
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("chartMenu"));
-        menu.addAction(QStringLiteral("图表类型(&Y)..."), this, [this, index, type = charts.back().type] {
-            const QString chosen = dialogs::chartType(this, type);
-            if (!chosen.isEmpty())
-                runStep(QStringLiteral("charttype %1 %2").arg(index).arg(chosen));
-        })->setObjectName(QStringLiteral("chartTypeAction"));
-        menu.addAction(QStringLiteral("源数据(&S)..."), this, [this, index, range = charts.back().range] {
-            const QString chosen = dialogs::askText(this, QStringLiteral("源数据"), QStringLiteral("数据区域(D):"), range);
-            if (!chosen.isEmpty())
-                runStep(QStringLiteral("chartrange %1 %2").arg(index).arg(chosen.trimmed()));
-        })->setObjectName(QStringLiteral("chartDataAction"));
-        menu.exec(m_chart->mapToGlobal(at));
+        if (!m_editor.book().current().charts.empty())
+            m_commands->popup(commands::chartMenu(), m_chart->mapToGlobal(at), QStringLiteral("chartMenu"));
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); selectionMoved(); });
@@ -212,8 +198,13 @@ void QuestionWindow::build()
     statusRow->addWidget(m_sum);
     layout->addWidget(m_status);
 
-    buildMenus(menu);
-    buildToolbars(m_standard, m_formatting);
+    m_commands = new Commands(this);
+    bindCommands();
+    m_commands->fill(menu, commands::menuBar());
+    m_commands->fill(m_standard, commands::standardToolbar());
+    m_commands->fill(m_formatting, commands::formattingToolbar());
+    wireSheetPopups();
+    wireContextMenus(menu);
 
     connect(m_model, &SheetModel::entryMade, this, [this](int row, int column, const QString &input) {
         // An entry typed in the cell that the workbook refuses stays there for correcting.
@@ -273,396 +264,9 @@ void QuestionWindow::build()
     applyLayout();
 }
 
-QAction *QuestionWindow::action(const QString &text, const char *name, std::function<void()> run, const QKeySequence &keys)
+// The sheet's own pop-ups and the clicks that answer a toolbar button.
+void QuestionWindow::wireSheetPopups()
 {
-    auto *a = new QAction(text, this);
-    a->setObjectName(QLatin1String(name));
-    if (!keys.isEmpty()) {
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
-}
-
-void QuestionWindow::buildMenus(QMenuBar *bar)
-{
-    auto noop = [this](const QString &what) { return [this, what] { status(QStringLiteral("练习中不能%1").arg(what)); }; };
-
-    QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
-    file->setObjectName(QStringLiteral("menuFile"));
-    file->addAction(action(QStringLiteral("新建(&N)..."), "actionNew", noop(QStringLiteral("新建工作簿")), QKeySequence(QStringLiteral("Ctrl+N"))));
-    file->addAction(action(QStringLiteral("打开(&O)..."), "actionOpen", noop(QStringLiteral("打开其他文件")), QKeySequence(QStringLiteral("Ctrl+O"))));
-    file->addAction(action(QStringLiteral("保存(&S)"), "actionSave", noop(QStringLiteral("保存，题目会自动检查结果")), QKeySequence(QStringLiteral("Ctrl+S"))));
-    file->addAction(action(QStringLiteral("另存为(&A)..."), "actionSaveAs", noop(QStringLiteral("另存为"))));
-    file->addSeparator();
-    file->addAction(action(QStringLiteral("页面设置(&U)..."), "actionPageSetup", [this] {
-        const QString step = dialogs::pageSetup(this, m_editor.book().current().page);
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    QMenu *area = file->addMenu(QStringLiteral("打印区域(&T)"));
-    area->addAction(action(QStringLiteral("设置打印区域(&S)"), "actionSetPrintArea",
-                           [this] { runStep(QStringLiteral("page printarea=%1").arg(selectedRange())); }));
-    area->addAction(action(QStringLiteral("取消打印区域(&C)"), "actionClearPrintArea", [this] { runStep(QStringLiteral("page printarea=")); }));
-    file->addAction(action(QStringLiteral("打印预览(&V)"), "actionPrintPreview", [this] { dialogs::printPreview(this, m_editor.book().current()); }));
-    file->addAction(action(QStringLiteral("打印(&P)..."), "actionPrint", noop(QStringLiteral("打印")), QKeySequence(QStringLiteral("Ctrl+P"))));
-
-    QMenu *edit = bar->addMenu(QStringLiteral("编辑(&E)"));
-    edit->setObjectName(QStringLiteral("menuEdit"));
-    edit->addAction(action(QStringLiteral("撤销(&U)"), "actionUndo", [this] { undo(); }, QKeySequence(QStringLiteral("Ctrl+Z"))));
-    edit->addAction(action(QStringLiteral("恢复(&R)"), "actionRedo", [this] { redo(); }, QKeySequence(QStringLiteral("Ctrl+Y"))));
-    edit->addSeparator();
-    edit->addAction(action(QStringLiteral("剪切(&T)"), "actionCut", [this] {
-        m_clipboard = selectedRange();
-        m_cut = true;
-        m_view->setMarquee(m_view->selectionBlock());
-        status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
-    }, QKeySequence(QStringLiteral("Ctrl+X"))));
-    edit->addAction(action(QStringLiteral("复制(&C)"), "actionCopy", [this] {
-        m_clipboard = selectedRange();
-        m_cut = false;
-        m_view->setMarquee(m_view->selectionBlock());
-        status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
-    }, QKeySequence(QStringLiteral("Ctrl+C"))));
-    edit->addAction(action(QStringLiteral("粘贴(&P)"), "actionPaste", [this] {
-        if (m_clipboard.isEmpty())
-            return status(QStringLiteral("剪贴板是空的"));
-        const QString target = cellName(parseRange(selectedRange())->first);
-        if (runStep(QStringLiteral("%1 %2 %3").arg(m_cut ? QStringLiteral("move") : QStringLiteral("copy"), m_clipboard, target)) && m_cut) {
-            m_clipboard.clear();
-            m_view->setMarquee(QRect());
-        }
-    }, QKeySequence(QStringLiteral("Ctrl+V"))));
-    edit->addAction(action(QStringLiteral("选择性粘贴(&S)..."), "actionPasteSpecial", [this] {
-        if (m_clipboard.isEmpty() || m_cut)
-            return status(QStringLiteral("请先复制要粘贴的区域"));
-        const QString how = dialogs::pasteSpecial(this);
-        if (!how.isEmpty())
-            runStep(QStringLiteral("copy %1 %2 %3").arg(m_clipboard, cellName(parseRange(selectedRange())->first), how));
-    }));
-    edit->addSeparator();
-    QMenu *fill = edit->addMenu(QStringLiteral("填充(&I)"));
-    fill->addAction(action(QStringLiteral("向下填充(&D)"), "actionFillDown", [this] {
-        const auto r = parseRange(selectedRange());
-        if (r->rows() < 2)
-            return status(QStringLiteral("请选定要填充的区域"));
-        runStep(QStringLiteral("copy %1 %2").arg(rangeName(Range{r->first, CellRef{r->first.row, r->last.column}}),
-                                                  rangeName(Range{CellRef{r->first.row + 1, r->first.column}, r->last})));
-    }, QKeySequence(QStringLiteral("Ctrl+D"))));
-    fill->addAction(action(QStringLiteral("序列(&S)..."), "actionSeries", [this] {
-        const QString step = dialogs::fillSeries(this, selectedRange());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    QMenu *clear = edit->addMenu(QStringLiteral("清除(&A)"));
-    clear->addAction(action(QStringLiteral("全部(&A)"), "actionClearAll", [this] { runStep(QStringLiteral("clearall ") + selectedRange()); }));
-    clear->addAction(action(QStringLiteral("格式(&F)"), "actionClearFormats", [this] { runStep(QStringLiteral("clearformats ") + selectedRange()); }));
-    clear->addAction(action(QStringLiteral("内容(&C)"), "actionClearContents", [this] { runStep(QStringLiteral("clear ") + selectedRange()); }));
-    QMenu *remove = edit->addMenu(QStringLiteral("删除(&D)"));
-    remove->addAction(action(QStringLiteral("整行(&R)"), "actionDeleteRows", [this] { runStep(QStringLiteral("deleterows ") + selectedRows()); }));
-    remove->addAction(action(QStringLiteral("整列(&C)"), "actionDeleteColumns", [this] { runStep(QStringLiteral("deletecols ") + selectedColumns()); }));
-    edit->addAction(action(QStringLiteral("删除工作表(&L)"), "actionDeleteSheet", [this] { runStep(QStringLiteral("deletesheet ") + sheetName()); }));
-    edit->addAction(action(QStringLiteral("移动或复制工作表(&M)..."), "actionMoveSheet", [this] {
-        const QString step = dialogs::moveOrCopySheet(this, m_editor.book());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    edit->addSeparator();
-    edit->addAction(action(QStringLiteral("替换(&E)..."), "actionReplace", [this] {
-        const QString step = dialogs::findReplace(this);
-        if (!step.isEmpty())
-            runStep(step);
-    }, QKeySequence(QStringLiteral("Ctrl+H"))));
-    edit->addAction(action(QStringLiteral("定位(&G)..."), "actionGoTo", [this] {
-        const QString where = dialogs::askText(this, QStringLiteral("定位"), QStringLiteral("引用位置(R):"), QString());
-        const auto r = parseRange(where);
-        if (!where.isEmpty() && !r)
-            return status(QStringLiteral("引用无效"));
-        if (r) {
-            setCurrentCell(r->first);
-            m_view->selectionModel()->select(QItemSelection(m_model->index(r->first.row, r->first.column),
-                                                            m_model->index(r->last.row, r->last.column)),
-                                             QItemSelectionModel::Select);
-        }
-    }, QKeySequence(QStringLiteral("Ctrl+G"))));
-
-    QMenu *view = bar->addMenu(QStringLiteral("视图(&V)"));
-    view->setObjectName(QStringLiteral("menuView"));
-    QMenu *toolbars = view->addMenu(QStringLiteral("工具栏(&T)"));
-    for (QToolBar *tb : {m_standard, m_formatting}) {
-        QAction *toggle = tb->toggleViewAction();
-        toggle->setText(tb->windowTitle());
-        toggle->setObjectName(tb->objectName() + QStringLiteral("Action"));
-        connect(toggle, &QAction::toggled, this, [this, name = tb->windowTitle()](bool on) { barToggled(name, on); });
-        toolbars->addAction(toggle);
-    }
-    QAction *formulaBar = action(QStringLiteral("编辑栏(&F)"), "actionFormulaBar", [] {});
-    formulaBar->setCheckable(true);
-    formulaBar->setChecked(true);
-    connect(formulaBar, &QAction::toggled, m_formulaRow, &QWidget::setVisible);
-    connect(formulaBar, &QAction::toggled, this, [this](bool on) { barToggled(QStringLiteral("编辑栏"), on); });
-    view->addAction(formulaBar);
-    QAction *statusBar = action(QStringLiteral("状态栏(&S)"), "actionStatusBar", [] {});
-    statusBar->setCheckable(true);
-    statusBar->setChecked(true);
-    connect(statusBar, &QAction::toggled, this, [this](bool on) { m_status->setVisible(on); });
-    connect(statusBar, &QAction::toggled, this, [this](bool on) { barToggled(QStringLiteral("状态栏"), on); });
-    view->addAction(statusBar);
-    view->addAction(action(QStringLiteral("显示比例(&Z)..."), "actionZoom", [this] {
-        const int zoom = dialogs::askNumber(this, QStringLiteral("显示比例"), QStringLiteral("自定义(C) %:"), m_editor.book().current().zoom, 10, 400);
-        if (zoom)
-            runStep(QStringLiteral("zoom %1").arg(zoom));
-    }));
-
-    QMenu *insert = bar->addMenu(QStringLiteral("插入(&I)"));
-    insert->setObjectName(QStringLiteral("menuInsert"));
-    insert->addAction(action(QStringLiteral("行(&R)"), "actionInsertRows", [this] { runStep(QStringLiteral("insertrows ") + selectedRows()); }));
-    insert->addAction(action(QStringLiteral("列(&C)"), "actionInsertColumns", [this] { runStep(QStringLiteral("insertcols ") + selectedColumns()); }));
-    insert->addAction(action(QStringLiteral("工作表(&W)"), "actionInsertSheet", [this] {
-        QString name;
-        for (int n = 1; name.isEmpty() || m_editor.book().indexOf(name) >= 0; ++n)
-            name = QStringLiteral("Sheet%1").arg(n);
-        runStep(QStringLiteral("insertsheet ") + name);
-    }));
-    insert->addAction(action(QStringLiteral("图表(&H)..."), "actionChart", [this] {
-        const QString step = dialogs::chartWizard(this, selectionOrRegion());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    insert->addAction(action(QStringLiteral("函数(&F)..."), "actionInsertFunction", [this] {
-        const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
-        const QString entry = dialogs::insertFunction(this);
-        if (!entry.isEmpty())
-            runStep(QStringLiteral("enter %1 %2").arg(cellName(at), entry));
-    }, QKeySequence(QStringLiteral("Shift+F3"))));
-    QMenu *names = insert->addMenu(QStringLiteral("名称(&N)"));
-    names->setObjectName(QStringLiteral("menuName"));
-    names->addAction(action(QStringLiteral("定义(&D)..."), "actionDefineName", [this] {
-        const QStringList steps = dialogs::defineName(this, m_editor.book(),
-                                                      dialogs::referenceText(sheetName(), *parseRange(selectedRange())));
-        for (const QString &step : steps)
-            runStep(step);
-    }, QKeySequence(QStringLiteral("Ctrl+F3"))));
-    insert->addSeparator();
-    insert->addAction(action(QStringLiteral("分页符(&B)"), "actionPageBreak", [this] {
-        runStep(QStringLiteral("pagebreak %1").arg(m_view->currentIndex().row() + 1));
-    }));
-    insert->addAction(action(QStringLiteral("批注(&M)"), "actionComment", [this] {
-        const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
-        const auto &comments = m_editor.book().current().comments;
-        const QString text = dialogs::askText(this, QStringLiteral("批注"), cellName(at),
-                                              comments.count(at) ? comments.at(at) : QString());
-        if (!text.isNull())
-            runStep(QStringLiteral("comment %1 %2").arg(cellName(at), quoteWord(text)));
-    }));
-
-    QMenu *format = bar->addMenu(QStringLiteral("格式(&O)"));
-    format->setObjectName(QStringLiteral("menuFormat"));
-    format->addAction(action(QStringLiteral("单元格(&E)..."), "actionFormatCells", [this] {
-        const QString range = selectedRange();
-        const QString step = dialogs::formatCells(this, range, m_editor.book().current().format(parseRange(range)->first));
-        if (!step.isEmpty())
-            runStep(step);
-    }, QKeySequence(QStringLiteral("Ctrl+1"))));
-    format->addAction(action(QStringLiteral("自动套用格式(&A)..."), "actionAutoFormat", [this] {
-        // A single cell stands for the table around it.
-        const QString step = dialogs::autoFormat(this, selectionOrRegion());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    format->addAction(action(QStringLiteral("条件格式(&D)..."), "actionConditionalFormat", [this] {
-        const QString step = dialogs::conditionalFormat(this, selectedRange());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    QMenu *row = format->addMenu(QStringLiteral("行(&R)"));
-    row->addAction(action(QStringLiteral("行高(&E)..."), "actionRowHeight", [this] {
-        const int h = dialogs::askNumber(this, QStringLiteral("行高"), QStringLiteral("行高(R):"), 14, 1, 409);
-        if (h)
-            runStep(QStringLiteral("rowheight %1 %2").arg(selectedRows()).arg(h));
-    }));
-    row->addAction(action(QStringLiteral("隐藏(&H)"), "actionHideRows", [this] { runStep(QStringLiteral("hiderows ") + selectedRows()); }));
-    row->addAction(action(QStringLiteral("取消隐藏(&U)"), "actionUnhideRows", [this] { runStep(QStringLiteral("unhiderows ") + selectedRows()); }));
-    QMenu *column = format->addMenu(QStringLiteral("列(&C)"));
-    column->addAction(action(QStringLiteral("列宽(&E)..."), "actionColumnWidth", [this] {
-        const int w = dialogs::askNumber(this, QStringLiteral("列宽"), QStringLiteral("列宽(C):"), 9, 1, 255);
-        if (w)
-            runStep(QStringLiteral("colwidth %1 %2").arg(selectedColumns()).arg(w));
-    }));
-    column->addAction(action(QStringLiteral("隐藏(&H)"), "actionHideColumns", [this] { runStep(QStringLiteral("hidecols ") + selectedColumns()); }));
-    column->addAction(action(QStringLiteral("取消隐藏(&U)"), "actionUnhideColumns", [this] { runStep(QStringLiteral("unhidecols ") + selectedColumns()); }));
-    QMenu *sheet = format->addMenu(QStringLiteral("工作表(&H)"));
-    sheet->addAction(action(QStringLiteral("重命名(&R)"), "actionRenameSheet", [this] {
-        const QString name = dialogs::askText(this, QStringLiteral("重命名工作表"), QStringLiteral("工作表名称:"), sheetName());
-        if (!name.isNull())
-            runStep(QStringLiteral("renamesheet %1 %2").arg(quoteWord(sheetName()), quoteWord(name)));
-    }));
-    sheet->addAction(action(QStringLiteral("隐藏(&H)"), "actionHideSheet", [this] { runStep(QStringLiteral("hidesheet ") + quoteWord(sheetName())); }));
-    sheet->addAction(action(QStringLiteral("取消隐藏(&U)..."), "actionUnhideSheet", [this] {
-        const QString step = dialogs::unhideSheet(this, m_editor.book());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    sheet->addAction(action(QStringLiteral("工作表标签颜色(&T)..."), "actionTabColour", [this] {
-        const QString colour = dialogs::pickColour(this, QStringLiteral("设置工作表标签颜色"));
-        if (!colour.isEmpty())
-            runStep(QStringLiteral("tabcolor %1 %2").arg(quoteWord(sheetName()), colour));
-    }));
-
-    QMenu *tools = bar->addMenu(QStringLiteral("工具(&T)"));
-    tools->setObjectName(QStringLiteral("menuTools"));
-    tools->addAction(action(QStringLiteral("选项(&O)..."), "actionOptions", noop(QStringLiteral("更改选项"))));
-
-    QMenu *data = bar->addMenu(QStringLiteral("数据(&D)"));
-    data->setObjectName(QStringLiteral("menuData"));
-    data->addAction(action(QStringLiteral("排序(&S)..."), "actionSort", [this] {
-        const QString range = selectionOrRegion();
-        const QString step = dialogs::sort(this, m_editor.book().current(), range);
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    data->addAction(action(QStringLiteral("分类汇总(&B)..."), "actionSubtotal", [this] {
-        const QString step = dialogs::subtotal(this, m_editor.book().current(), currentRegion());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    QMenu *filter = data->addMenu(QStringLiteral("筛选(&F)"));
-    filter->addAction(action(QStringLiteral("自动筛选(&F)"), "actionAutoFilter", [this] {
-        if (m_editor.book().current().filterRange.isEmpty())
-            runStep(QStringLiteral("autofilter ") + currentRegion());
-        else
-            runStep(QStringLiteral("autofilter off"));
-    }));
-    filter->addAction(action(QStringLiteral("自定义筛选(&C)..."), "actionCustomFilter", [this] {
-        if (m_editor.book().current().filterRange.isEmpty())
-            return status(QStringLiteral("请先选择“自动筛选”"));
-        const QString step = dialogs::customFilter(this, m_editor.book().current());
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    filter->addAction(action(QStringLiteral("高级筛选(&A)..."), "actionAdvancedFilter", [this] {
-        const QString list = selectionOrRegion();
-        const QString step = dialogs::advancedFilter(this, list);
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    filter->addAction(action(QStringLiteral("全部显示(&S)"), "actionShowAll", [this] {
-        // Read before the first step changes the sheet.
-        const bool advanced = !m_editor.book().current().advancedList.isEmpty();
-        const QString autoFilter = m_editor.book().current().filterRange;
-        if (advanced)
-            runStep(QStringLiteral("advancedfilter off"));
-        if (!autoFilter.isEmpty())
-            runStep(QStringLiteral("autofilter ") + autoFilter);
-    }));
-
-    data->addAction(action(QStringLiteral("数据透视表和数据透视图(&P)..."), "actionPivot", [this] {
-        const QString range = selectionOrRegion();
-        const QString step = dialogs::pivotTable(this, m_editor.book().current(), range);
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-    data->addAction(action(QStringLiteral("有效性(&L)..."), "actionValidation", [this] {
-        const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
-        const Validation *current = nullptr;
-        for (const Validation &v : m_editor.book().current().validations) {
-            if (v.range.contains(at))
-                current = &v;
-        }
-        const QString step = dialogs::dataValidation(this, selectedRange(), current);
-        if (!step.isEmpty())
-            runStep(step);
-    }));
-
-    QMenu *window = bar->addMenu(QStringLiteral("窗口(&W)"));
-    window->setObjectName(QStringLiteral("menuWindow"));
-    // One entry that reads 取消冻结窗格 while the panes are frozen.
-    window->addAction(action(QStringLiteral("冻结窗格(&F)"), "actionFreeze", [this] {
-        if (m_editor.book().current().freeze != CellRef{0, 0})
-            runStep(QStringLiteral("unfreeze"));
-        else
-            runStep(QStringLiteral("freeze ") + cellName(CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}));
-    }));
-
-    QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
-    help->setObjectName(QStringLiteral("menuHelp"));
-    help->addAction(action(QStringLiteral("关于(&A)"), "actionAbout", [this] { status(QStringLiteral("Velmora 练习用电子表格")); }));
-}
-
-void QuestionWindow::buildToolbars(QToolBar *standard, QToolBar *formatting)
-{
-    auto button = [this](QToolBar *bar, const QString &text, const QString &tip, const char *name, std::function<void()> run) {
-        QAction *a = action(text, name, std::move(run));
-        a->setToolTip(tip);
-        a->setIcon(toolIcon(QLatin1String(name)));
-        bar->addAction(a);
-        if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a))) {
-            b->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
-            b->setAccessibleName(tip);
-        }
-        return a;
-    };
-    auto same = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
-    auto trigger = [same](const char *name) { return [same, name] { same(name)->trigger(); }; };
-
-    button(standard, QStringLiteral("新建"), QStringLiteral("新建"), "toolNew", trigger("actionNew"));
-    button(standard, QStringLiteral("保存"), QStringLiteral("保存"), "toolSave", trigger("actionSave"));
-    button(standard, QStringLiteral("预览"), QStringLiteral("打印预览"), "toolPreview", trigger("actionPrintPreview"));
-    standard->addSeparator();
-    button(standard, QStringLiteral("剪切"), QStringLiteral("剪切"), "toolCut", trigger("actionCut"));
-    button(standard, QStringLiteral("复制"), QStringLiteral("复制"), "toolCopy", trigger("actionCopy"));
-    button(standard, QStringLiteral("粘贴"), QStringLiteral("粘贴"), "toolPaste", trigger("actionPaste"));
-    button(standard, QStringLiteral("格式刷"), QStringLiteral("格式刷"), "toolPainter", [this] {
-        m_painter = selectedRange();
-        status(QStringLiteral("格式刷：单击要套用格式的单元格"));
-    });
-    standard->addSeparator();
-    button(standard, QStringLiteral("撤销"), QStringLiteral("撤销"), "toolUndo", [this] { undo(); });
-    button(standard, QStringLiteral("恢复"), QStringLiteral("恢复"), "toolRedo", [this] { redo(); });
-    standard->addSeparator();
-    button(standard, QStringLiteral("Σ"), QStringLiteral("自动求和"), "toolAutoSum", [this] {
-        const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
-        const auto sum = velmora::formula::autoSumRange(m_editor.book().current().cells, at);
-        if (!sum)
-            return status(QStringLiteral("上方和左侧没有可求和的数字"));
-        runStep(QStringLiteral("enter %1 =SUM(%2)").arg(cellName(at), rangeName(*sum)));
-    });
-    auto quickSort = [this](bool desc) {
-        const QString region = currentRegion();
-        runStep(QStringLiteral("sort %1 header=1 %2:%3").arg(region, columnName(m_view->currentIndex().column()),
-                                                            desc ? QStringLiteral("desc") : QStringLiteral("asc")));
-    };
-    button(standard, QStringLiteral("升序"), QStringLiteral("升序排序"), "toolSortAscending", [quickSort] { quickSort(false); });
-    button(standard, QStringLiteral("降序"), QStringLiteral("降序排序"), "toolSortDescending", [quickSort] { quickSort(true); });
-    button(standard, QStringLiteral("图表"), QStringLiteral("图表向导"), "toolChart", trigger("actionChart"));
-
-    QAction *b = button(formatting, QStringLiteral("B"), QStringLiteral("加粗"), "toolBold", [this] { toggleFormat("bold"); });
-    b->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-    addAction(b);
-    QAction *i = button(formatting, QStringLiteral("I"), QStringLiteral("倾斜"), "toolItalic", [this] { toggleFormat("italic"); });
-    i->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    addAction(i);
-    QAction *u = button(formatting, QStringLiteral("U"), QStringLiteral("下划线"), "toolUnderline", [this] { toggleFormat("underline"); });
-    u->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
-    addAction(u);
-    formatting->addSeparator();
-    button(formatting, QStringLiteral("左"), QStringLiteral("左对齐"), "toolAlignLeft", [this] { runStep(QStringLiteral("format %1 align=left").arg(selectedRange())); });
-    button(formatting, QStringLiteral("中"), QStringLiteral("居中"), "toolAlignCenter", [this] { runStep(QStringLiteral("format %1 align=center").arg(selectedRange())); });
-    button(formatting, QStringLiteral("右"), QStringLiteral("右对齐"), "toolAlignRight", [this] { runStep(QStringLiteral("format %1 align=right").arg(selectedRange())); });
-    button(formatting, QStringLiteral("合并居中"), QStringLiteral("合并及居中"), "toolMerge", [this] { runStep(QStringLiteral("merge ") + selectedRange()); });
-    formatting->addSeparator();
-    button(formatting, QStringLiteral("¥"), QStringLiteral("货币样式"), "toolCurrency", [this] { runStep(QStringLiteral("format %1 numfmt=¥#,##0.00").arg(selectedRange())); });
-    button(formatting, QStringLiteral("%"), QStringLiteral("百分比样式"), "toolPercent", [this] { runStep(QStringLiteral("format %1 numfmt=0%").arg(selectedRange())); });
-    button(formatting, QStringLiteral(","), QStringLiteral("千位分隔样式"), "toolThousands", [this] { runStep(QStringLiteral("format %1 numfmt=#,##0.00").arg(selectedRange())); });
-    button(formatting, QStringLiteral("+.0"), QStringLiteral("增加小数位数"), "toolMoreDecimals", [this] { stepDecimals(1); });
-    button(formatting, QStringLiteral("-.0"), QStringLiteral("减少小数位数"), "toolFewerDecimals", [this] { stepDecimals(-1); });
-    formatting->addSeparator();
-    button(formatting, QStringLiteral("边框"), QStringLiteral("边框（所有框线）"), "toolBorders", [this] { runStep(QStringLiteral("format %1 border=all").arg(selectedRange())); });
-    button(formatting, QStringLiteral("填充"), QStringLiteral("填充颜色（黄色）"), "toolFill", [this] { runStep(QStringLiteral("format %1 fill=#ffff00").arg(selectedRange())); });
-    button(formatting, QStringLiteral("字色"), QStringLiteral("字体颜色（红色）"), "toolFontColour", [this] { runStep(QStringLiteral("format %1 color=#ff0000").arg(selectedRange())); });
-
     // The fill handle: the cells it covers are selected afterwards.
     connect(m_view, &SheetView::fillDragged, this, [this](const QRect &source, const QRect &target, bool series) {
         auto range = [](const QRect &r) { return rangeName(Range{CellRef{r.top(), r.left()}, CellRef{r.bottom(), r.right()}}); };
@@ -754,24 +358,55 @@ void QuestionWindow::stepDecimals(int by)
         runStep(QStringLiteral("format %1 numfmt=%2").arg(range, next));
 }
 
+void QuestionWindow::wireContextMenus(QMenuBar *bar)
+{
+    connect(m_view, &SheetView::contextMenuWanted, this, &QuestionWindow::showSheetMenu);
+    // The list of toolbars, on any of them and on the menu bar.
+    for (QWidget *w : std::initializer_list<QWidget *>{bar, m_standard, m_formatting}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &at) {
+            m_commands->popup(commands::toolbarMenu(), w->mapToGlobal(at), QStringLiteral("toolbarMenu"));
+        });
+    }
+}
+
+void QuestionWindow::showSheetMenu(SheetView::Area area, const QPoint &globalPos)
+{
+    // The view has selected what was pressed outside the selection (a cell,
+    // a row, a column); the corner selects the whole sheet.
+    commands::Menu menu;
+    QString name;
+    switch (area) {
+    case SheetView::Area::RowHeader:
+        menu = commands::rowHeaderMenu();
+        name = QStringLiteral("rowHeaderMenu");
+        break;
+    case SheetView::Area::ColumnHeader:
+        menu = commands::columnHeaderMenu();
+        name = QStringLiteral("columnHeaderMenu");
+        break;
+    case SheetView::Area::Corner:
+        m_view->selectBlock(QRect(0, 0, m_model->columnCount(), m_model->rowCount()), QPoint(0, 0));
+        menu = commands::cornerMenu();
+        name = QStringLiteral("cornerMenu");
+        break;
+    case SheetView::Area::Cells: {
+        const QModelIndex current = m_view->currentIndex();
+        const bool comment = current.isValid() && m_editor.book().current().comments.count(CellRef{current.row(), current.column()});
+        menu = commands::cellMenu(comment);
+        name = QStringLiteral("cellMenu");
+        break;
+    }
+    }
+    m_commands->popup(menu, globalPos, name);
+}
+
 void QuestionWindow::showTabMenu(const QPoint &at)
 {
     const int index = m_tabs->tabAt(at);
     if (index >= 0 && m_tabs->tabData(index).toString() != sheetName())
         runStep(QStringLiteral("activate %1").arg(quoteWord(m_tabs->tabData(index).toString())));
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("tabMenu"));
-    menu.addAction(QStringLiteral("插入(&I)..."), this, [this] { findChild<QAction *>(QStringLiteral("actionInsertSheet"))->trigger(); })
-        ->setObjectName(QStringLiteral("tabInsert"));
-    menu.addAction(QStringLiteral("删除(&D)"), this, [this] { findChild<QAction *>(QStringLiteral("actionDeleteSheet"))->trigger(); })
-        ->setObjectName(QStringLiteral("tabDelete"));
-    menu.addAction(QStringLiteral("重命名(&R)"), this, [this] { findChild<QAction *>(QStringLiteral("actionRenameSheet"))->trigger(); })
-        ->setObjectName(QStringLiteral("tabRename"));
-    menu.addAction(QStringLiteral("移动或复制工作表(&M)..."), this, [this] { findChild<QAction *>(QStringLiteral("actionMoveSheet"))->trigger(); })
-        ->setObjectName(QStringLiteral("tabMove"));
-    menu.addAction(QStringLiteral("工作表标签颜色(&T)..."), this, [this] { findChild<QAction *>(QStringLiteral("actionTabColour"))->trigger(); })
-        ->setObjectName(QStringLiteral("tabColour"));
-    menu.exec(m_tabs->mapToGlobal(at));
+    m_commands->popup(commands::sheetTabMenu(), m_tabs->mapToGlobal(at), QStringLiteral("tabMenu"));
 }
 
 // A tab dropped before another (or after the last): the sheet moves there, or a copy goes there.
@@ -935,7 +570,7 @@ void QuestionWindow::refresh()
     if (!ws.charts.empty())
         notes << QStringLiteral("图表%1个（%2）").arg(ws.charts.size()).arg(ws.charts.back().range);
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
-    if (auto *freeze = findChild<QAction *>(QStringLiteral("actionFreeze")))
+    if (QAction *freeze = m_commands->action(QStringLiteral("actionFreeze")))
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
     if (ws.charts.empty()) {
         m_chart->hide();
@@ -1103,15 +738,12 @@ void QuestionWindow::showBars()
     const bool was = m_refreshing;
     m_refreshing = true;
     const auto &book = m_editor.book();
-    for (QToolBar *tb : {m_standard, m_formatting}) {
-        const bool hidden = book.barHidden(tb->windowTitle());
-        tb->setHidden(hidden);
-        tb->toggleViewAction()->setChecked(!hidden);
+    for (const char *id : {"toolbarStandard", "toolbarFormatting", "actionFormulaBar", "actionStatusBar"}) {
+        QAction *toggle = m_commands->action(QLatin1String(id));
+        // The toolbars are named as their entries; the bars, by the entry's text.
+        const QString name = toggle->text().section(u'(', 0, 0);
+        toggle->setChecked(!book.barHidden(name));
     }
-    if (auto *formulaBar = findChild<QAction *>(QStringLiteral("actionFormulaBar")))
-        formulaBar->setChecked(!book.barHidden(QStringLiteral("编辑栏")));
-    if (auto *statusBar = findChild<QAction *>(QStringLiteral("actionStatusBar")))
-        statusBar->setChecked(!book.barHidden(QStringLiteral("状态栏")));
     m_refreshing = was;
 }
 

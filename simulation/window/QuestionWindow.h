@@ -3,11 +3,13 @@
 // window (menus, the standard and formatting toolbars, name box and formula
 // bar, the sheet, sheet tabs, status bar), laid out inside the part of the
 // window the host shows. Every change is a step of the workbook's editor.
+#include "SheetView.h"
 #include "Workbook.h"
 
 #include <QWidget>
 
 class ChartView;
+class Commands;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -61,9 +63,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildMenus(QMenuBar *menu);
-    void buildToolbars(QToolBar *standard, QToolBar *formatting);
-    QAction *action(const QString &text, const char *name, std::function<void()> run, const QKeySequence &keys = {});
+    // What each command does (QuestionCommands.cpp).
+    void bindCommands();
+    void wireSheetPopups();
+    // The right-click menus of the sheet, the toolbars and the menu bar.
+    void wireContextMenus(QMenuBar *bar);
+    void showSheetMenu(SheetView::Area area, const QPoint &globalPos);
     void currentChanged(const QModelIndex &current);
     // The workbook keeps what the window shows, so a task can ask about it.
     void selectionMoved();
@@ -106,6 +111,7 @@ private:
     QToolBar *m_formatting;
     SheetTabs *m_tabs;
     ChartView *m_chart;
+    Commands *m_commands = nullptr;
     QSize m_visible{800, 598};
     int m_barRow = -1;
     int m_barColumn = -1;

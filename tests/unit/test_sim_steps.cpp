@@ -243,6 +243,13 @@ const std::map<QString, Generator> &generators()
             g[verb] = [verb](Dice &d, const Workbook &b) { return QStringLiteral("%1 %2").arg(QLatin1String(verb), anySpan(d, b, false)); };
         for (const char *verb : {"hidecols", "unhidecols", "insertcols", "deletecols"})
             g[verb] = [verb](Dice &d, const Workbook &b) { return QStringLiteral("%1 %2").arg(QLatin1String(verb), anySpan(d, b, true)); };
+        // Blocks of cells inserted or taken out (the other way, or none, is refused).
+        g["insertcells"] = [R](Dice &d, const Workbook &b) {
+            return QStringLiteral("insertcells %1%2").arg(R(d, b), some(d, {" down", " right", " up", ""}));
+        };
+        g["deletecells"] = [R](Dice &d, const Workbook &b) {
+            return QStringLiteral("deletecells %1%2").arg(R(d, b), some(d, {" up", " left", " down", ""}));
+        };
         // Sheets
         auto position = [](Dice &d, const Workbook &b) { return QString::number(d.between(0, b.sheetCount() + 1)); };
         g["insertsheet"] = [S, position](Dice &d, const Workbook &b) {

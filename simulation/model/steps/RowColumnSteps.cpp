@@ -1,4 +1,5 @@
-// Steps on rows and columns: sizes, hiding, inserting and deleting.
+// Steps on rows and columns: sizes, hiding, inserting and deleting (also
+// of blocks of cells, shifting the rest of their columns or rows).
 #include "Steps.h"
 
 #include <algorithm>
@@ -226,6 +227,104 @@ bool insertDeleteStep(StepContext &ctx)
     if (!span) return ctx.badRange(1);
     const int count = span->second - span->first + 1;
     shiftLines(ctx, rows, span->first, verb.startsWith(QLatin1String("insert")) ? count : -count);
+    return true;
+}
+
+
+bool shiftCellsStep(StepContext &ctx)
+{
+    // insertcells R down|right: blank cells in R's place, pushing the cells
+    // of R's columns (rows) from R on down (right); deletecells R up|left
+    // takes R out and pulls those after it in. Formulas follow the cells.
+    const QStringList &w = ctx.words;
+    Worksheet &ws = ctx.sheet();
+    const auto r = ctx.range(1);
+    if (!r) return ctx.badRange(1);
+    if (!ctx.needs(2)) return false;
+    const bool insert = w[0] == QLatin1String("insertcells");
+    const bool rows = w[2] == (insert ? QLatin1String("down") : QLatin1String("up"));
+    if (!rows && w[2] != (insert ? QLatin1String("right") : QLatin1String("left")))
+        return fail(ctx.error, QStringLiteral("未知的移动方向“%1”").arg(w[2]));
+    const int lo = rows ? r->first.column : r->first.row; // the band that moves
+    const int hi = rows ? r->last.column : r->last.row;
+    const int from = rows ? r->first.row : r->first.column;
+    const int by = (rows ? r->rows() : r->columns()) * (insert ? 1 : -1);
+    const int size = rows ? ws.cells.rowCount() : ws.cells.columnCount();
+    auto inBand = [&](CellRef c) {
+        const int across = rows ? c.column : c.row;
+        return across >= lo && across <= hi;
+    };
+    auto moved = [&](CellRef c) -> std::optional<CellRef> {
+        int &at = rows ? c.row : c.column;
+        if (!inBand(c) || at < from)
+            return c;
+        if (by < 0 && at < from - by)
+            return std::nullopt;
+        at += by;
+        return at < size ? std::optional<CellRef>(c) : std::nullopt;
+    };
+    for (CellRef c : ws.cells.usedCells()) {
+        if (insert && !moved(c))
+            return fail(ctx.error, QStringLiteral("不能将非空白单元格移出工作表"));
+    }
+    // A merged block moves whole or stays whole.
+    for (const Range &m : ws.merges) {
+        const int mLo = rows ? m.first.column : m.first.row;
+        const int mHi = rows ? m.last.column : m.last.row;
+        if ((rows ? m.last.row : m.last.column) < from || mHi < lo || mLo > hi)
+            continue;
+        if (mLo < lo || mHi > hi || moved(m.first).has_value() != moved(m.last).has_value())
+            return fail(ctx.error, QStringLiteral("不能对合并单元格作部分更改"));
+    }
+    Sheet cells(ws.cells.rowCount(), ws.cells.columnCount());
+    for (CellRef c : ws.cells.usedCells()) {
+        const auto to = moved(c);
+        if (!to)
+            continue;
+        QString input = ws.cells.input(c);
+        if (ws.cells.isFormula(c)) {
+            input = rewriteSheetReferences(input, QString(), moved);
+            input = rewriteSheetReferences(input, ws.name, moved);
+        }
+        cells.setInput(*to, input);
+    }
+    ws.cells = cells;
+    for (Worksheet &other : ctx.sheets()) {
+        if (&other == &ws)
+            continue;
+        for (CellRef c : other.cells.usedCells()) {
+            if (other.cells.isFormula(c))
+                other.cells.setInput(c, rewriteSheetReferences(other.cells.input(c), ws.name, moved));
+        }
+    }
+    auto moveMap = [&](auto &map) {
+        std::remove_reference_t<decltype(map)> out;
+        for (const auto &[c, v] : map) {
+            if (const auto to = moved(c))
+                out[*to] = v;
+        }
+        map = out;
+    };
+    moveMap(ws.formats);
+    moveMap(ws.comments);
+    // Blocks inside the band move with their cells; one taken out is gone.
+    auto moveRanges = [&](auto &items, auto rangeOf) {
+        for (auto it = items.begin(); it != items.end();) {
+            Range &at = rangeOf(*it);
+            const auto first = moved(at.first);
+            const auto last = moved(at.last);
+            if (!first && !last) {
+                it = items.erase(it);
+                continue;
+            }
+            if (first && last && inBand(at.first) && inBand(at.last))
+                at = Range{*first, *last};
+            ++it;
+        }
+    };
+    moveRanges(ws.merges, [](Range &m) -> Range & { return m; });
+    moveRanges(ws.conditions, [](Condition &c) -> Range & { return c.range; });
+    moveRanges(ws.validations, [](Validation &v) -> Range & { return v.range; });
     return true;
 }
 

@@ -49,6 +49,10 @@ QString advancedFilter(QWidget *parent, const QString &list);
 QString autoFormat(QWidget *parent, const QString &range);
 // 数据→数据透视表和数据透视图 over `range`: a pivot step, or empty when cancelled.
 QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
+// 插入… on cells: "right", "down", "row" or "column"; empty when cancelled.
+QString insertCells(QWidget *parent);
+// 删除… on cells: "left", "up", "row" or "column"; empty when cancelled.
+QString deleteCells(QWidget *parent);
 void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs

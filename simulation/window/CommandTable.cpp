@@ -1,0 +1,295 @@
+#include "CommandTable.h"
+
+#include <unordered_map>
+
+namespace commands {
+
+const std::vector<Command> &table()
+{
+    static const std::vector<Command> commands{
+        // 文件
+        {.id = "actionNew", .text = "新建(&N)...", .tip = "新建", .shortcut = "Ctrl+N", .icon = "toolNew"},
+        {.id = "actionOpen", .text = "打开(&O)...", .shortcut = "Ctrl+O"},
+        {.id = "actionSave", .text = "保存(&S)", .tip = "保存", .shortcut = "Ctrl+S", .icon = "toolSave"},
+        {.id = "actionSaveAs", .text = "另存为(&A)..."},
+        {.id = "actionPageSetup", .text = "页面设置(&U)..."},
+        {.id = "actionSetPrintArea", .text = "设置打印区域(&S)"},
+        {.id = "actionClearPrintArea", .text = "取消打印区域(&C)"},
+        {.id = "actionPrintPreview", .text = "打印预览(&V)", .tip = "打印预览", .icon = "toolPreview"},
+        {.id = "actionPrint", .text = "打印(&P)...", .shortcut = "Ctrl+P"},
+        // 编辑
+        {.id = "actionUndo", .text = "撤销(&U)", .tip = "撤销", .shortcut = "Ctrl+Z", .icon = "toolUndo"},
+        {.id = "actionRedo", .text = "恢复(&R)", .tip = "恢复", .shortcut = "Ctrl+Y", .icon = "toolRedo"},
+        {.id = "actionCut", .text = "剪切(&T)", .tip = "剪切", .shortcut = "Ctrl+X", .icon = "toolCut"},
+        {.id = "actionCopy", .text = "复制(&C)", .tip = "复制", .shortcut = "Ctrl+C", .icon = "toolCopy"},
+        {.id = "actionPaste", .text = "粘贴(&P)", .tip = "粘贴", .shortcut = "Ctrl+V", .icon = "toolPaste"},
+        {.id = "actionPasteSpecial", .text = "选择性粘贴(&S)..."},
+        {.id = "actionFillDown", .text = "向下填充(&D)", .shortcut = "Ctrl+D"},
+        {.id = "actionSeries", .text = "序列(&S)..."},
+        {.id = "actionClearAll", .text = "全部(&A)"},
+        {.id = "actionClearFormats", .text = "格式(&F)"},
+        {.id = "actionClearContents", .text = "内容(&C)"},
+        {.id = "actionDeleteRows", .text = "整行(&R)"},
+        {.id = "actionDeleteColumns", .text = "整列(&C)"},
+        {.id = "actionDeleteSheet", .text = "删除工作表(&L)"},
+        {.id = "actionMoveSheet", .text = "移动或复制工作表(&M)..."},
+        {.id = "actionReplace", .text = "替换(&E)...", .shortcut = "Ctrl+H"},
+        {.id = "actionGoTo", .text = "定位(&G)...", .shortcut = "Ctrl+G"},
+        // 视图
+        {.id = "toolbarStandard", .text = "常用", .checkable = true},
+        {.id = "toolbarFormatting", .text = "格式", .checkable = true},
+        {.id = "actionFormulaBar", .text = "编辑栏(&F)", .checkable = true},
+        {.id = "actionStatusBar", .text = "状态栏(&S)", .checkable = true},
+        {.id = "actionZoom", .text = "显示比例(&Z)..."},
+        // 插入
+        {.id = "actionInsertCells", .text = "单元格(&E)..."},
+        {.id = "actionInsertRows", .text = "行(&R)"},
+        {.id = "actionInsertColumns", .text = "列(&C)"},
+        {.id = "actionInsertSheet", .text = "工作表(&W)"},
+        {.id = "actionChart", .text = "图表(&H)...", .tip = "图表向导", .icon = "toolChart"},
+        {.id = "actionInsertFunction", .text = "函数(&F)...", .shortcut = "Shift+F3"},
+        {.id = "actionDefineName", .text = "定义(&D)...", .shortcut = "Ctrl+F3"},
+        {.id = "actionPageBreak", .text = "分页符(&B)"},
+        {.id = "actionComment", .text = "批注(&M)"},
+        // 格式
+        {.id = "actionFormatCells", .text = "单元格(&E)...", .shortcut = "Ctrl+1"},
+        {.id = "actionAutoFormat", .text = "自动套用格式(&A)..."},
+        {.id = "actionConditionalFormat", .text = "条件格式(&D)..."},
+        {.id = "actionRowHeight", .text = "行高(&E)..."},
+        {.id = "actionHideRows", .text = "隐藏(&H)"},
+        {.id = "actionUnhideRows", .text = "取消隐藏(&U)"},
+        {.id = "actionColumnWidth", .text = "列宽(&E)..."},
+        {.id = "actionHideColumns", .text = "隐藏(&H)"},
+        {.id = "actionUnhideColumns", .text = "取消隐藏(&U)"},
+        {.id = "actionRenameSheet", .text = "重命名(&R)"},
+        {.id = "actionHideSheet", .text = "隐藏(&H)"},
+        {.id = "actionUnhideSheet", .text = "取消隐藏(&U)..."},
+        {.id = "actionTabColour", .text = "工作表标签颜色(&T)..."},
+        // 工具
+        {.id = "actionOptions", .text = "选项(&O)..."},
+        // 数据
+        {.id = "actionSort", .text = "排序(&S)..."},
+        {.id = "actionSubtotal", .text = "分类汇总(&B)..."},
+        {.id = "actionAutoFilter", .text = "自动筛选(&F)"},
+        {.id = "actionCustomFilter", .text = "自定义筛选(&C)..."},
+        {.id = "actionAdvancedFilter", .text = "高级筛选(&A)..."},
+        {.id = "actionShowAll", .text = "全部显示(&S)"},
+        {.id = "actionPivot", .text = "数据透视表和数据透视图(&P)..."},
+        {.id = "actionValidation", .text = "有效性(&L)..."},
+        // 窗口, 帮助
+        {.id = "actionFreeze", .text = "冻结窗格(&F)"},
+        {.id = "actionAbout", .text = "关于(&A)"},
+        // The toolbars' own buttons.
+        {.id = "toolPainter", .text = "格式刷", .tip = "格式刷", .icon = "toolPainter"},
+        {.id = "toolAutoSum", .text = "Σ", .tip = "自动求和", .icon = "toolAutoSum"},
+        {.id = "toolSortAscending", .text = "升序", .tip = "升序排序", .icon = "toolSortAscending"},
+        {.id = "toolSortDescending", .text = "降序", .tip = "降序排序", .icon = "toolSortDescending"},
+        {.id = "toolBold", .text = "B", .tip = "加粗", .shortcut = "Ctrl+B", .icon = "toolBold"},
+        {.id = "toolItalic", .text = "I", .tip = "倾斜", .shortcut = "Ctrl+I", .icon = "toolItalic"},
+        {.id = "toolUnderline", .text = "U", .tip = "下划线", .shortcut = "Ctrl+U", .icon = "toolUnderline"},
+        {.id = "toolAlignLeft", .text = "左", .tip = "左对齐", .icon = "toolAlignLeft"},
+        {.id = "toolAlignCenter", .text = "中", .tip = "居中", .icon = "toolAlignCenter"},
+        {.id = "toolAlignRight", .text = "右", .tip = "右对齐", .icon = "toolAlignRight"},
+        {.id = "toolMerge", .text = "合并居中", .tip = "合并及居中", .icon = "toolMerge"},
+        {.id = "toolCurrency", .text = "¥", .tip = "货币样式", .icon = "toolCurrency"},
+        {.id = "toolPercent", .text = "%", .tip = "百分比样式", .icon = "toolPercent"},
+        {.id = "toolThousands", .text = ",", .tip = "千位分隔样式", .icon = "toolThousands"},
+        {.id = "toolMoreDecimals", .text = "+.0", .tip = "增加小数位数", .icon = "toolMoreDecimals"},
+        {.id = "toolFewerDecimals", .text = "-.0", .tip = "减少小数位数", .icon = "toolFewerDecimals"},
+        {.id = "toolBorders", .text = "边框", .tip = "边框（所有框线）", .icon = "toolBorders"},
+        {.id = "toolFill", .text = "填充", .tip = "填充颜色（黄色）", .icon = "toolFill"},
+        {.id = "toolFontColour", .text = "字色", .tip = "字体颜色（红色）", .icon = "toolFontColour"},
+        // The context menus' own entries.
+        {.id = "deleteCells", .text = "删除(&D)..."},
+        {.id = "deleteComment", .text = "删除批注(&M)"},
+        {.id = "showComment", .text = "显示批注(&O)", .later = true},
+        {.id = "pickFromList", .text = "从下拉列表中选择(&K)..."},
+        {.id = "addWatch", .text = "添加监视点(&W)", .later = true},
+        {.id = "createList", .text = "创建列表(&C)...", .later = true},
+        {.id = "hyperlink", .text = "超链接(&H)...", .later = true},
+        {.id = "lookUp", .text = "查阅(&L)...", .later = true},
+        {.id = "selectAllSheets", .text = "选定全部工作表(&S)", .later = true},
+        {.id = "viewCode", .text = "查看代码(&V)", .later = true},
+        {.id = "customizeToolbars", .text = "自定义(&C)...", .later = true},
+        {.id = "chartType", .text = "图表类型(&Y)..."},
+        {.id = "chartData", .text = "源数据(&S)..."},
+    };
+    return commands;
+}
+
+const Command *find(const QString &id)
+{
+    static const std::unordered_map<QString, const Command *> byId = [] {
+        std::unordered_map<QString, const Command *> map;
+        for (const Command &c : table())
+            map.emplace(QString::fromLatin1(c.id), &c);
+        return map;
+    }();
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+}
+
+namespace {
+
+Entry item(const char *id, const char *text = nullptr)
+{
+    return Entry{QString::fromLatin1(id), text ? QString::fromUtf8(text) : QString()};
+}
+
+Entry separator()
+{
+    return Entry{QStringLiteral("-")};
+}
+
+Entry submenu(const char *title, Menu items, const char *name = "")
+{
+    return Entry{QString(), QString::fromUtf8(title), std::move(items), QString::fromLatin1(name)};
+}
+
+// The first block of every cell, row and column menu.
+Menu clipboardPart()
+{
+    return {item("actionCut"), item("actionCopy"), item("actionPaste"), item("actionPasteSpecial"), separator()};
+}
+
+} // namespace
+
+const Menu &menuBar()
+{
+    static const Menu bar{
+        submenu("文件(&F)",
+                {item("actionNew"), item("actionOpen"), item("actionSave"), item("actionSaveAs"), separator(),
+                 item("actionPageSetup"), submenu("打印区域(&T)", {item("actionSetPrintArea"), item("actionClearPrintArea")}),
+                 item("actionPrintPreview"), item("actionPrint")},
+                "menuFile"),
+        submenu("编辑(&E)",
+                {item("actionUndo"), item("actionRedo"), separator(), item("actionCut"), item("actionCopy"), item("actionPaste"),
+                 item("actionPasteSpecial"), separator(), submenu("填充(&I)", {item("actionFillDown"), item("actionSeries")}),
+                 submenu("清除(&A)", {item("actionClearAll"), item("actionClearFormats"), item("actionClearContents")}),
+                 submenu("删除(&D)", {item("actionDeleteRows"), item("actionDeleteColumns")}), item("actionDeleteSheet"),
+                 item("actionMoveSheet"), separator(), item("actionReplace"), item("actionGoTo")},
+                "menuEdit"),
+        submenu("视图(&V)",
+                {submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting")}), item("actionFormulaBar"),
+                 item("actionStatusBar"), item("actionZoom")},
+                "menuView"),
+        submenu("插入(&I)",
+                {item("actionInsertCells"), item("actionInsertRows"), item("actionInsertColumns"), item("actionInsertSheet"),
+                 item("actionChart"), item("actionInsertFunction"), submenu("名称(&N)", {item("actionDefineName")}, "menuName"),
+                 separator(), item("actionPageBreak"), item("actionComment")},
+                "menuInsert"),
+        submenu("格式(&O)",
+                {item("actionFormatCells"), item("actionAutoFormat"), item("actionConditionalFormat"),
+                 submenu("行(&R)", {item("actionRowHeight"), item("actionHideRows"), item("actionUnhideRows")}),
+                 submenu("列(&C)", {item("actionColumnWidth"), item("actionHideColumns"), item("actionUnhideColumns")}),
+                 submenu("工作表(&H)", {item("actionRenameSheet"), item("actionHideSheet"), item("actionUnhideSheet"),
+                                        item("actionTabColour")})},
+                "menuFormat"),
+        submenu("工具(&T)", {item("actionOptions")}, "menuTools"),
+        submenu("数据(&D)",
+                {item("actionSort"), item("actionSubtotal"),
+                 submenu("筛选(&F)", {item("actionAutoFilter"), item("actionCustomFilter"), item("actionAdvancedFilter"),
+                                      item("actionShowAll")}),
+                 item("actionPivot"), item("actionValidation")},
+                "menuData"),
+        submenu("窗口(&W)", {item("actionFreeze")}, "menuWindow"),
+        submenu("帮助(&H)", {item("actionAbout")}, "menuHelp"),
+    };
+    return bar;
+}
+
+QStringList standardToolbar()
+{
+    return {QStringLiteral("actionNew"), QStringLiteral("actionSave"), QStringLiteral("actionPrintPreview"), QStringLiteral("-"),
+            QStringLiteral("actionCut"), QStringLiteral("actionCopy"), QStringLiteral("actionPaste"), QStringLiteral("toolPainter"),
+            QStringLiteral("-"), QStringLiteral("actionUndo"), QStringLiteral("actionRedo"), QStringLiteral("-"),
+            QStringLiteral("toolAutoSum"), QStringLiteral("toolSortAscending"), QStringLiteral("toolSortDescending"),
+            QStringLiteral("actionChart")};
+}
+
+QStringList formattingToolbar()
+{
+    return {QStringLiteral("toolBold"), QStringLiteral("toolItalic"), QStringLiteral("toolUnderline"), QStringLiteral("-"),
+            QStringLiteral("toolAlignLeft"), QStringLiteral("toolAlignCenter"), QStringLiteral("toolAlignRight"),
+            QStringLiteral("toolMerge"), QStringLiteral("-"), QStringLiteral("toolCurrency"), QStringLiteral("toolPercent"),
+            QStringLiteral("toolThousands"), QStringLiteral("toolMoreDecimals"), QStringLiteral("toolFewerDecimals"),
+            QStringLiteral("-"), QStringLiteral("toolBorders"), QStringLiteral("toolFill"), QStringLiteral("toolFontColour")};
+}
+
+Menu cellMenu(bool hasComment)
+{
+    Menu menu = clipboardPart();
+    menu.insert(menu.end(), {item("actionInsertCells", "插入(&I)..."), item("deleteCells"),
+                             item("actionClearContents", "清除内容(&N)"), separator()});
+    if (hasComment)
+        menu.insert(menu.end(), {item("actionComment", "编辑批注(&E)"), item("deleteComment"), item("showComment")});
+    else
+        menu.push_back(item("actionComment", "插入批注(&M)"));
+    menu.insert(menu.end(), {separator(), item("actionFormatCells", "设置单元格格式(&F)..."), item("pickFromList"),
+                             item("addWatch"), item("createList"), item("hyperlink"), item("lookUp")});
+    return menu;
+}
+
+Menu rowHeaderMenu()
+{
+    Menu menu = clipboardPart();
+    menu.insert(menu.end(), {item("actionInsertRows", "插入(&I)"), item("actionDeleteRows", "删除(&D)"),
+                             item("actionClearContents", "清除内容(&N)"), separator(),
+                             item("actionFormatCells", "设置单元格格式(&F)..."), item("actionRowHeight", "行高(&R)..."),
+                             item("actionHideRows"), item("actionUnhideRows")});
+    return menu;
+}
+
+Menu columnHeaderMenu()
+{
+    Menu menu = clipboardPart();
+    menu.insert(menu.end(), {item("actionInsertColumns", "插入(&I)"), item("actionDeleteColumns", "删除(&D)"),
+                             item("actionClearContents", "清除内容(&N)"), separator(),
+                             item("actionFormatCells", "设置单元格格式(&F)..."), item("actionColumnWidth", "列宽(&W)..."),
+                             item("actionHideColumns"), item("actionUnhideColumns")});
+    return menu;
+}
+
+Menu cornerMenu()
+{
+    Menu menu = clipboardPart();
+    menu.insert(menu.end(), {item("actionInsertCells", "插入(&I)..."), item("deleteCells"),
+                             item("actionClearContents", "清除内容(&N)"), separator(),
+                             item("actionFormatCells", "设置单元格格式(&F)...")});
+    return menu;
+}
+
+Menu sheetTabMenu()
+{
+    return {item("actionInsertSheet", "插入(&I)..."), item("actionDeleteSheet", "删除(&D)"), item("actionRenameSheet"),
+            item("actionMoveSheet"), item("selectAllSheets"), item("actionTabColour"), separator(), item("viewCode")};
+}
+
+Menu toolbarMenu()
+{
+    return {item("toolbarStandard"), item("toolbarFormatting"), separator(), item("customizeToolbars")};
+}
+
+Menu chartMenu()
+{
+    return {item("chartType"), item("chartData")};
+}
+
+QChar accelerator(const QString &text)
+{
+    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2)) {
+        if (text.at(i + 1) != u'&')
+            return text.at(i + 1).toUpper();
+    }
+    return QChar();
+}
+
+QString entryText(const Entry &entry)
+{
+    if (!entry.text.isEmpty())
+        return entry.text;
+    const Command *command = find(entry.id);
+    return command ? QString::fromUtf8(command->text) : QString();
+}
+
+} // namespace commands

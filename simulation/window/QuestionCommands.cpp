@@ -1,0 +1,349 @@
+// What each command of the window does: the steps it sends to the editor,
+// or the dialog it opens whose answer is sent as steps. Menus, toolbars,
+// shortcuts and context menus all reach the work through these bindings.
+#include "QuestionWindow.h"
+#include "Region.h"
+
+#include "Commands.h"
+#include "SheetModel.h"
+#include "SheetView.h"
+#include "dialogs/Dialogs.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+
+using velmora::formula::CellRef;
+using velmora::formula::cellName;
+using velmora::formula::columnName;
+using velmora::formula::parseRange;
+using velmora::formula::quoteWord;
+using velmora::formula::Range;
+using velmora::formula::rangeName;
+using velmora::formula::Validation;
+
+void QuestionWindow::bindCommands()
+{
+    Commands &c = *m_commands;
+    // A step from a dialog, unless the dialog was cancelled.
+    auto send = [this](const QString &step) {
+        if (!step.isEmpty())
+            runStep(step);
+    };
+    auto noop = [this](const QString &what) { return [this, what] { status(QStringLiteral("练习中不能%1").arg(what)); }; };
+    auto current = [this] { return CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}; };
+
+    // 文件
+    c.bind(QStringLiteral("actionNew"), noop(QStringLiteral("新建工作簿")));
+    c.bind(QStringLiteral("actionOpen"), noop(QStringLiteral("打开其他文件")));
+    c.bind(QStringLiteral("actionSave"), noop(QStringLiteral("保存，题目会自动检查结果")));
+    c.bind(QStringLiteral("actionSaveAs"), noop(QStringLiteral("另存为")));
+    c.bind(QStringLiteral("actionPageSetup"), [this, send] { send(dialogs::pageSetup(this, m_editor.book().current().page)); });
+    c.bind(QStringLiteral("actionSetPrintArea"), [this] { runStep(QStringLiteral("page printarea=%1").arg(selectedRange())); });
+    c.bind(QStringLiteral("actionClearPrintArea"), [this] { runStep(QStringLiteral("page printarea=")); });
+    c.bind(QStringLiteral("actionPrintPreview"), [this] { dialogs::printPreview(this, m_editor.book().current()); });
+    c.bind(QStringLiteral("actionPrint"), noop(QStringLiteral("打印")));
+
+    // 编辑
+    c.bind(QStringLiteral("actionUndo"), [this] { undo(); });
+    c.bind(QStringLiteral("actionRedo"), [this] { redo(); });
+    c.bind(QStringLiteral("actionCut"), [this] {
+        m_clipboard = selectedRange();
+        m_cut = true;
+        m_view->setMarquee(m_view->selectionBlock());
+        status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
+    });
+    c.bind(QStringLiteral("actionCopy"), [this] {
+        m_clipboard = selectedRange();
+        m_cut = false;
+        m_view->setMarquee(m_view->selectionBlock());
+        status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
+    });
+    c.bind(QStringLiteral("actionPaste"), [this] {
+        if (m_clipboard.isEmpty())
+            return status(QStringLiteral("剪贴板是空的"));
+        const QString target = cellName(parseRange(selectedRange())->first);
+        if (runStep(QStringLiteral("%1 %2 %3").arg(m_cut ? QStringLiteral("move") : QStringLiteral("copy"), m_clipboard, target)) && m_cut) {
+            m_clipboard.clear();
+            m_view->setMarquee(QRect());
+        }
+    });
+    c.bind(QStringLiteral("actionPasteSpecial"), [this] {
+        if (m_clipboard.isEmpty() || m_cut)
+            return status(QStringLiteral("请先复制要粘贴的区域"));
+        const QString how = dialogs::pasteSpecial(this);
+        if (!how.isEmpty())
+            runStep(QStringLiteral("copy %1 %2 %3").arg(m_clipboard, cellName(parseRange(selectedRange())->first), how));
+    });
+    c.bind(QStringLiteral("actionFillDown"), [this] {
+        const auto r = parseRange(selectedRange());
+        if (r->rows() < 2)
+            return status(QStringLiteral("请选定要填充的区域"));
+        runStep(QStringLiteral("copy %1 %2").arg(rangeName(Range{r->first, CellRef{r->first.row, r->last.column}}),
+                                                  rangeName(Range{CellRef{r->first.row + 1, r->first.column}, r->last})));
+    });
+    c.bind(QStringLiteral("actionSeries"), [this, send] { send(dialogs::fillSeries(this, selectedRange())); });
+    c.bind(QStringLiteral("actionClearAll"), [this] { runStep(QStringLiteral("clearall ") + selectedRange()); });
+    c.bind(QStringLiteral("actionClearFormats"), [this] { runStep(QStringLiteral("clearformats ") + selectedRange()); });
+    c.bind(QStringLiteral("actionClearContents"), [this] { runStep(QStringLiteral("clear ") + selectedRange()); });
+    c.bind(QStringLiteral("actionDeleteRows"), [this] { runStep(QStringLiteral("deleterows ") + selectedRows()); });
+    c.bind(QStringLiteral("actionDeleteColumns"), [this] { runStep(QStringLiteral("deletecols ") + selectedColumns()); });
+    c.bind(QStringLiteral("actionDeleteSheet"), [this] { runStep(QStringLiteral("deletesheet ") + sheetName()); });
+    c.bind(QStringLiteral("actionMoveSheet"), [this, send] { send(dialogs::moveOrCopySheet(this, m_editor.book())); });
+    c.bind(QStringLiteral("actionReplace"), [this, send] { send(dialogs::findReplace(this)); });
+    c.bind(QStringLiteral("actionGoTo"), [this] {
+        const QString where = dialogs::askText(this, QStringLiteral("定位"), QStringLiteral("引用位置(R):"), QString());
+        const auto r = parseRange(where);
+        if (!where.isEmpty() && !r)
+            return status(QStringLiteral("引用无效"));
+        if (r) {
+            setCurrentCell(r->first);
+            m_view->selectionModel()->select(QItemSelection(m_model->index(r->first.row, r->first.column),
+                                                            m_model->index(r->last.row, r->last.column)),
+                                             QItemSelectionModel::Select);
+        }
+    });
+
+    // 视图
+    for (const auto &[id, bar] : {std::pair{QStringLiteral("toolbarStandard"), m_standard},
+                                  std::pair{QStringLiteral("toolbarFormatting"), m_formatting}}) {
+        c.action(id)->setChecked(true);
+        c.bindToggle(id, [this, bar = bar](bool on) {
+            bar->setVisible(on);
+            barToggled(bar->windowTitle(), on);
+        });
+    }
+    c.action(QStringLiteral("actionFormulaBar"))->setChecked(true);
+    c.bindToggle(QStringLiteral("actionFormulaBar"), [this](bool on) {
+        m_formulaRow->setVisible(on);
+        barToggled(QStringLiteral("编辑栏"), on);
+    });
+    c.action(QStringLiteral("actionStatusBar"))->setChecked(true);
+    c.bindToggle(QStringLiteral("actionStatusBar"), [this](bool on) {
+        m_status->setVisible(on);
+        barToggled(QStringLiteral("状态栏"), on);
+    });
+    c.bind(QStringLiteral("actionZoom"), [this] {
+        const int zoom = dialogs::askNumber(this, QStringLiteral("显示比例"), QStringLiteral("自定义(C) %:"), m_editor.book().current().zoom, 10, 400);
+        if (zoom)
+            runStep(QStringLiteral("zoom %1").arg(zoom));
+    });
+
+    // 插入
+    c.bind(QStringLiteral("actionInsertRows"), [this] { runStep(QStringLiteral("insertrows ") + selectedRows()); });
+    c.bind(QStringLiteral("actionInsertColumns"), [this] { runStep(QStringLiteral("insertcols ") + selectedColumns()); });
+    c.bind(QStringLiteral("actionInsertSheet"), [this] {
+        QString name;
+        for (int n = 1; name.isEmpty() || m_editor.book().indexOf(name) >= 0; ++n)
+            name = QStringLiteral("Sheet%1").arg(n);
+        runStep(QStringLiteral("insertsheet ") + name);
+    });
+    c.bind(QStringLiteral("actionChart"), [this, send] { send(dialogs::chartWizard(this, selectionOrRegion())); });
+    c.bind(QStringLiteral("actionInsertFunction"), [this, current] {
+        const CellRef at = current();
+        const QString entry = dialogs::insertFunction(this);
+        if (!entry.isEmpty())
+            runStep(QStringLiteral("enter %1 %2").arg(cellName(at), entry));
+    });
+    c.bind(QStringLiteral("actionDefineName"), [this] {
+        const QStringList steps = dialogs::defineName(this, m_editor.book(),
+                                                      dialogs::referenceText(sheetName(), *parseRange(selectedRange())));
+        for (const QString &step : steps)
+            runStep(step);
+    });
+    c.bind(QStringLiteral("actionPageBreak"), [this] { runStep(QStringLiteral("pagebreak %1").arg(m_view->currentIndex().row() + 1)); });
+    c.bind(QStringLiteral("actionComment"), [this, current] {
+        const CellRef at = current();
+        const auto &comments = m_editor.book().current().comments;
+        const QString text = dialogs::askText(this, QStringLiteral("批注"), cellName(at),
+                                              comments.count(at) ? comments.at(at) : QString());
+        if (!text.isNull())
+            runStep(QStringLiteral("comment %1 %2").arg(cellName(at), quoteWord(text)));
+    });
+
+    // 格式
+    c.bind(QStringLiteral("actionFormatCells"), [this, send] {
+        const QString range = selectedRange();
+        send(dialogs::formatCells(this, range, m_editor.book().current().format(parseRange(range)->first)));
+    });
+    // A single cell stands for the table around it.
+    c.bind(QStringLiteral("actionAutoFormat"), [this, send] { send(dialogs::autoFormat(this, selectionOrRegion())); });
+    c.bind(QStringLiteral("actionConditionalFormat"), [this, send] { send(dialogs::conditionalFormat(this, selectedRange())); });
+    c.bind(QStringLiteral("actionRowHeight"), [this] {
+        const int h = dialogs::askNumber(this, QStringLiteral("行高"), QStringLiteral("行高(R):"), 14, 1, 409);
+        if (h)
+            runStep(QStringLiteral("rowheight %1 %2").arg(selectedRows()).arg(h));
+    });
+    c.bind(QStringLiteral("actionHideRows"), [this] { runStep(QStringLiteral("hiderows ") + selectedRows()); });
+    c.bind(QStringLiteral("actionUnhideRows"), [this] { runStep(QStringLiteral("unhiderows ") + selectedRows()); });
+    c.bind(QStringLiteral("actionColumnWidth"), [this] {
+        const int w = dialogs::askNumber(this, QStringLiteral("列宽"), QStringLiteral("列宽(C):"), 9, 1, 255);
+        if (w)
+            runStep(QStringLiteral("colwidth %1 %2").arg(selectedColumns()).arg(w));
+    });
+    c.bind(QStringLiteral("actionHideColumns"), [this] { runStep(QStringLiteral("hidecols ") + selectedColumns()); });
+    c.bind(QStringLiteral("actionUnhideColumns"), [this] { runStep(QStringLiteral("unhidecols ") + selectedColumns()); });
+    c.bind(QStringLiteral("actionRenameSheet"), [this] {
+        const QString name = dialogs::askText(this, QStringLiteral("重命名工作表"), QStringLiteral("工作表名称:"), sheetName());
+        if (!name.isNull())
+            runStep(QStringLiteral("renamesheet %1 %2").arg(quoteWord(sheetName()), quoteWord(name)));
+    });
+    c.bind(QStringLiteral("actionHideSheet"), [this] { runStep(QStringLiteral("hidesheet ") + quoteWord(sheetName())); });
+    c.bind(QStringLiteral("actionUnhideSheet"), [this, send] { send(dialogs::unhideSheet(this, m_editor.book())); });
+    c.bind(QStringLiteral("actionTabColour"), [this] {
+        const QString colour = dialogs::pickColour(this, QStringLiteral("设置工作表标签颜色"));
+        if (!colour.isEmpty())
+            runStep(QStringLiteral("tabcolor %1 %2").arg(quoteWord(sheetName()), colour));
+    });
+
+    // 工具
+    c.bind(QStringLiteral("actionOptions"), noop(QStringLiteral("更改选项")));
+
+    // 数据
+    c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion())); });
+    c.bind(QStringLiteral("actionSubtotal"), [this, send] { send(dialogs::subtotal(this, m_editor.book().current(), currentRegion())); });
+    c.bind(QStringLiteral("actionAutoFilter"), [this] {
+        if (m_editor.book().current().filterRange.isEmpty())
+            runStep(QStringLiteral("autofilter ") + currentRegion());
+        else
+            runStep(QStringLiteral("autofilter off"));
+    });
+    c.bind(QStringLiteral("actionCustomFilter"), [this, send] {
+        if (m_editor.book().current().filterRange.isEmpty())
+            return status(QStringLiteral("请先选择“自动筛选”"));
+        send(dialogs::customFilter(this, m_editor.book().current()));
+    });
+    c.bind(QStringLiteral("actionAdvancedFilter"), [this, send] { send(dialogs::advancedFilter(this, selectionOrRegion())); });
+    c.bind(QStringLiteral("actionShowAll"), [this] {
+        // Read before the first step changes the sheet.
+        const bool advanced = !m_editor.book().current().advancedList.isEmpty();
+        const QString autoFilter = m_editor.book().current().filterRange;
+        if (advanced)
+            runStep(QStringLiteral("advancedfilter off"));
+        if (!autoFilter.isEmpty())
+            runStep(QStringLiteral("autofilter ") + autoFilter);
+    });
+    c.bind(QStringLiteral("actionPivot"), [this, send] { send(dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion())); });
+    c.bind(QStringLiteral("actionValidation"), [this, send, current] {
+        const CellRef at = current();
+        const Validation *rule = nullptr;
+        for (const Validation &v : m_editor.book().current().validations) {
+            if (v.range.contains(at))
+                rule = &v;
+        }
+        send(dialogs::dataValidation(this, selectedRange(), rule));
+    });
+
+    // 窗口: one entry that reads 取消冻结窗格 while the panes are frozen.
+    c.bind(QStringLiteral("actionFreeze"), [this, current] {
+        if (m_editor.book().current().freeze != CellRef{0, 0})
+            runStep(QStringLiteral("unfreeze"));
+        else
+            runStep(QStringLiteral("freeze ") + cellName(current()));
+    });
+    c.bind(QStringLiteral("actionAbout"), [this] { status(QStringLiteral("Velmora 练习用电子表格")); });
+
+    // The toolbars' own buttons.
+    c.bind(QStringLiteral("toolPainter"), [this] {
+        m_painter = selectedRange();
+        status(QStringLiteral("格式刷：单击要套用格式的单元格"));
+    });
+    c.bind(QStringLiteral("toolAutoSum"), [this, current] {
+        const CellRef at = current();
+        const auto sum = velmora::formula::autoSumRange(m_editor.book().current().cells, at);
+        if (!sum)
+            return status(QStringLiteral("上方和左侧没有可求和的数字"));
+        runStep(QStringLiteral("enter %1 =SUM(%2)").arg(cellName(at), rangeName(*sum)));
+    });
+    auto quickSort = [this](bool desc) {
+        const QString region = currentRegion();
+        runStep(QStringLiteral("sort %1 header=1 %2:%3").arg(region, columnName(m_view->currentIndex().column()),
+                                                            desc ? QStringLiteral("desc") : QStringLiteral("asc")));
+    };
+    c.bind(QStringLiteral("toolSortAscending"), [quickSort] { quickSort(false); });
+    c.bind(QStringLiteral("toolSortDescending"), [quickSort] { quickSort(true); });
+    c.bind(QStringLiteral("toolBold"), [this] { toggleFormat("bold"); });
+    c.bind(QStringLiteral("toolItalic"), [this] { toggleFormat("italic"); });
+    c.bind(QStringLiteral("toolUnderline"), [this] { toggleFormat("underline"); });
+    auto format = [this](const QString &what) { return [this, what] { runStep(QStringLiteral("format %1 %2").arg(selectedRange(), what)); }; };
+    c.bind(QStringLiteral("toolAlignLeft"), format(QStringLiteral("align=left")));
+    c.bind(QStringLiteral("toolAlignCenter"), format(QStringLiteral("align=center")));
+    c.bind(QStringLiteral("toolAlignRight"), format(QStringLiteral("align=right")));
+    c.bind(QStringLiteral("toolMerge"), [this] { runStep(QStringLiteral("merge ") + selectedRange()); });
+    c.bind(QStringLiteral("toolCurrency"), format(QStringLiteral("numfmt=¥#,##0.00")));
+    c.bind(QStringLiteral("toolPercent"), format(QStringLiteral("numfmt=0%")));
+    c.bind(QStringLiteral("toolThousands"), format(QStringLiteral("numfmt=#,##0.00")));
+    c.bind(QStringLiteral("toolMoreDecimals"), [this] { stepDecimals(1); });
+    c.bind(QStringLiteral("toolFewerDecimals"), [this] { stepDecimals(-1); });
+    c.bind(QStringLiteral("toolBorders"), format(QStringLiteral("border=all")));
+    c.bind(QStringLiteral("toolFill"), format(QStringLiteral("fill=#ffff00")));
+    c.bind(QStringLiteral("toolFontColour"), format(QStringLiteral("color=#ff0000")));
+
+    // 插入… and 删除… on cells: Excel's small dialogs.
+    c.bind(QStringLiteral("actionInsertCells"), [this] {
+        const QString how = dialogs::insertCells(this);
+        if (how == QLatin1String("row"))
+            runStep(QStringLiteral("insertrows ") + selectedRows());
+        else if (how == QLatin1String("column"))
+            runStep(QStringLiteral("insertcols ") + selectedColumns());
+        else if (!how.isEmpty())
+            runStep(QStringLiteral("insertcells %1 %2").arg(selectedRange(), how));
+    });
+    c.bind(QStringLiteral("deleteCells"), [this] {
+        const QString how = dialogs::deleteCells(this);
+        if (how == QLatin1String("row"))
+            runStep(QStringLiteral("deleterows ") + selectedRows());
+        else if (how == QLatin1String("column"))
+            runStep(QStringLiteral("deletecols ") + selectedColumns());
+        else if (!how.isEmpty())
+            runStep(QStringLiteral("deletecells %1 %2").arg(selectedRange(), how));
+    });
+    // The context menus' own entries.
+    // 从下拉列表中选择: the texts of the column's block around the cell, in order.
+    c.bind(QStringLiteral("pickFromList"), [this, current] {
+        const CellRef at = current();
+        const auto &cells = m_editor.book().current().cells;
+        QStringList choices;
+        for (int step : {-1, 1}) {
+            for (int row = at.row + step; row >= 0 && row < cells.rowCount(); row += step) {
+                const auto value = cells.value(CellRef{row, at.column});
+                if (value.isEmpty())
+                    break;
+                if (!value.isNumber() && !choices.contains(value.display()))
+                    choices << value.display();
+            }
+        }
+        if (choices.isEmpty())
+            return status(QStringLiteral("本列中没有可选择的文字"));
+        choices.sort();
+        // Not the context menu's own popup: that one is still on the stack.
+        auto *list = new QMenu(this);
+        list->setObjectName(QStringLiteral("pickList"));
+        connect(list, &QMenu::aboutToHide, list, &QObject::deleteLater);
+        for (const QString &choice : choices)
+            connect(list->addAction(choice), &QAction::triggered, this, [this, at, choice] { enter(at, choice); });
+        const QModelIndex index = m_model->index(at.row, at.column);
+        list->popup(m_view->viewport()->mapToGlobal(m_view->visualRect(index).bottomLeft()));
+    });
+    c.bind(QStringLiteral("deleteComment"), [this, current] { runStep(QStringLiteral("comment %1").arg(cellName(current()))); });
+    // The newest chart's, as its context menu offers them.
+    c.bind(QStringLiteral("chartType"), [this] {
+        const auto &charts = m_editor.book().current().charts;
+        if (charts.empty())
+            return;
+        const QString chosen = dialogs::chartType(this, charts.back().type);
+        if (!chosen.isEmpty())
+            runStep(QStringLiteral("charttype %1 %2").arg(m_editor.book().current().charts.size()).arg(chosen));
+    });
+    c.bind(QStringLiteral("chartData"), [this] {
+        const auto &charts = m_editor.book().current().charts;
+        if (charts.empty())
+            return;
+        const QString chosen = dialogs::askText(this, QStringLiteral("源数据"), QStringLiteral("数据区域(D):"), charts.back().range);
+        if (!chosen.isEmpty())
+            runStep(QStringLiteral("chartrange %1 %2").arg(m_editor.book().current().charts.size()).arg(chosen.trimmed()));
+    });
+
+    c.checkBound();
+}

@@ -1,0 +1,87 @@
+#include "DialogKit.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include <algorithm>
+
+using namespace velmora::formula;
+
+namespace dialogs {
+
+namespace {
+
+const char kDialogStyle[] = "QDialog { background: #ece9d8; } QWidget { font-family: \"宋体\"; font-size: 12px; }";
+
+} // namespace
+
+QDialog *makeDialog(QWidget *parent, const QString &title, const char *name)
+{
+    auto *d = new QDialog(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setWindowTitle(title);
+    d->setAttribute(Qt::WA_DeleteOnClose, false);
+    d->setStyleSheet(QLatin1String(kDialogStyle));
+    return d;
+}
+
+QDialogButtonBox *okCancel(QDialog *d)
+{
+    auto *box = new QDialogButtonBox(d);
+    auto *ok = box->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(box, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    return box;
+}
+
+void pageKeys(QTabWidget *tabs)
+{
+    auto turn = [tabs](int by) {
+        const int count = tabs->count();
+        tabs->setCurrentIndex((tabs->currentIndex() + by + count) % count);
+        QWidget *page = tabs->currentWidget();
+        for (QWidget *w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    };
+    QWidget *dialog = tabs->window();
+    for (const auto &[keys, by] : {std::pair{"Ctrl+Tab", 1}, {"Ctrl+PgDown", 1}, {"Ctrl+Shift+Tab", -1}, {"Ctrl+PgUp", -1}})
+        QObject::connect(new QShortcut(QKeySequence(QLatin1String(keys)), dialog), &QShortcut::activated, tabs, [turn, by = by] { turn(by); });
+}
+
+const Colour kColours[10] = {
+    {"无", ""},         {"黑色", "#000000"}, {"红色", "#ff0000"}, {"黄色", "#ffff00"}, {"鲜绿", "#00ff00"},
+    {"蓝色", "#0000ff"}, {"浅橙色", "#ff9900"}, {"浅绿", "#ccffcc"}, {"浅青绿", "#ccffff"}, {"灰色-25%", "#c0c0c0"},
+};
+
+QComboBox *colourBox(QWidget *parent, const QString &current, const char *name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    for (const Colour &c : kColours) {
+        QPixmap swatch(14, 10);
+        swatch.fill(*c.hex ? QColor(QLatin1String(c.hex)) : QColor(Qt::white));
+        box->addItem(QIcon(swatch), QString::fromUtf8(c.name), QString::fromLatin1(c.hex));
+    }
+    box->setCurrentIndex(std::max(0, box->findData(current)));
+    return box;
+}
+
+QString columnLabel(const Worksheet &sheet, int row, int column)
+{
+    const QString header = sheet.cells.value(CellRef{row, column}).display();
+    return header.isEmpty() ? QStringLiteral("列 %1").arg(columnName(column)) : header;
+}
+
+} // namespace dialogs

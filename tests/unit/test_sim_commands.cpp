@@ -1,0 +1,194 @@
+// The simulation window's table of commands and the menus made of it, and
+// the step 单元格格式 sends: what a candidate's keyboard and dialog reach,
+// checked without a window.
+#include "CommandTable.h"
+#include "Task.h"
+#include "dialogs/FormatChoice.h"
+
+#include <QKeySequence>
+#include <QSet>
+#include <QTest>
+
+using namespace velmora::formula;
+using commands::Entry;
+using commands::Menu;
+
+namespace {
+
+struct NamedMenu {
+    const char *name;
+    Menu menu;
+};
+
+std::vector<NamedMenu> everyMenu()
+{
+    std::vector<NamedMenu> menus{{"menu bar", commands::menuBar()},
+                                 {"cell", commands::cellMenu(false)},
+                                 {"cell with a comment", commands::cellMenu(true)},
+                                 {"row header", commands::rowHeaderMenu()},
+                                 {"column header", commands::columnHeaderMenu()},
+                                 {"corner", commands::cornerMenu()},
+                                 {"sheet tab", commands::sheetTabMenu()},
+                                 {"toolbars", commands::toolbarMenu()},
+                                 {"chart", commands::chartMenu()}};
+    for (const auto &bar : {commands::standardToolbar(), commands::formattingToolbar()}) {
+        Menu items;
+        for (const QString &id : bar)
+            items.push_back(Entry{id});
+        menus.push_back({"toolbar", items});
+    }
+    return menus;
+}
+
+bool isLater(const Entry &e)
+{
+    const commands::Command *c = commands::find(e.id);
+    return c && c->later;
+}
+
+// Every level of `menu`, each as its entries.
+void levels(const Menu &menu, const QString &path, std::vector<std::pair<QString, const Menu *>> *out)
+{
+    out->emplace_back(path, &menu);
+    for (const Entry &e : menu) {
+        if (e.id.isEmpty())
+            levels(e.items, path + QStringLiteral(" → ") + e.text, out);
+    }
+}
+
+} // namespace
+
+class TestSimCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyEntryIsACommand();
+    void lettersPickOneEntry();
+    void shortcutsAreUnique();
+    void formatStepSetsWhatWasTouched_data();
+    void formatStepSetsWhatWasTouched();
+    void fillOnlyKeepsEachCellsBold();
+};
+
+// An entry naming no command would be missing from the window (or end it).
+void TestSimCommands::everyEntryIsACommand()
+{
+    for (const NamedMenu &m : everyMenu()) {
+        std::vector<std::pair<QString, const Menu *>> all;
+        levels(m.menu, QString::fromUtf8(m.name), &all);
+        for (const auto &[path, menu] : all) {
+            for (const Entry &e : *menu) {
+                if (e.id == QLatin1String("-"))
+                    continue;
+                if (e.id.isEmpty())
+                    QVERIFY2(!e.text.isEmpty() && !e.items.empty(), qPrintable(path + QStringLiteral(": an empty submenu")));
+                else
+                    QVERIFY2(commands::find(e.id), qPrintable(path + QStringLiteral(": no command ") + e.id));
+            }
+        }
+    }
+}
+
+// Two entries of one menu with the same underlined letter make the letter
+// only move between them: a candidate's Alt+E, D, R would stop half-way.
+// Entries shown disabled do not take letters.
+void TestSimCommands::lettersPickOneEntry()
+{
+    for (const NamedMenu &m : everyMenu()) {
+        if (QByteArray(m.name) == "toolbar")
+            continue;
+        std::vector<std::pair<QString, const Menu *>> all;
+        levels(m.menu, QString::fromUtf8(m.name), &all);
+        for (const auto &[path, menu] : all) {
+            QMap<QChar, QString> taken;
+            for (const Entry &e : *menu) {
+                if (e.id == QLatin1String("-") || isLater(e))
+                    continue;
+                const QString text = commands::entryText(e);
+                const QChar letter = commands::accelerator(text);
+                // The toolbars by name, as Excel lists them.
+                if (letter.isNull() && (e.id == QLatin1String("toolbarStandard") || e.id == QLatin1String("toolbarFormatting")))
+                    continue;
+                QVERIFY2(!letter.isNull(), qPrintable(path + QStringLiteral(": no letter for ") + text));
+                QVERIFY2(!taken.contains(letter),
+                         qPrintable(QStringLiteral("%1: %2 and %3 share %4").arg(path, taken.value(letter), text, letter)));
+                taken.insert(letter, text);
+            }
+        }
+    }
+}
+
+// A key sequence two actions claim does nothing at all in the window.
+void TestSimCommands::shortcutsAreUnique()
+{
+    QMap<QString, QString> seen;
+    for (const commands::Command &c : commands::table()) {
+        if (!*c.shortcut)
+            continue;
+        const QString keys = QKeySequence(QString::fromLatin1(c.shortcut)).toString(QKeySequence::PortableText);
+        QVERIFY2(!keys.isEmpty(), c.shortcut);
+        QVERIFY2(!seen.contains(keys), qPrintable(QStringLiteral("%1 for %2 and %3").arg(keys, seen.value(keys), QLatin1String(c.id))));
+        seen.insert(keys, QLatin1String(c.id));
+    }
+}
+
+void TestSimCommands::formatStepSetsWhatWasTouched_data()
+{
+    QTest::addColumn<int>("touched");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("nothing: no step") << 0 << "";
+    QTest::newRow("fill only") << 1 << "format A1:D1 fill=#ffff00";
+    QTest::newRow("fill taken away") << 2 << "format A1:D1 fill=";
+    QTest::newRow("字形 常规: both off") << 3 << "format A1:D1 bold=0 italic=0";
+    QTest::newRow("number and border") << 4 << "format A1:D1 numfmt=0.00 border=outline";
+}
+
+void TestSimCommands::formatStepSetsWhatWasTouched()
+{
+    QFETCH(int, touched);
+    QFETCH(QString, step);
+    dialogs::FormatChoice choice;
+    switch (touched) {
+    case 1: choice.fill = QStringLiteral("#ffff00"); break;
+    case 2: choice.fill = QString(); break;
+    case 3: choice.bold = false; choice.italic = false; break;
+    case 4: choice.numberFormat = QStringLiteral("0.00"); choice.border = QStringLiteral("outline"); break;
+    default: break;
+    }
+    QCOMPARE(dialogs::formatStep(QStringLiteral("A1:D1"), choice), step);
+}
+
+// 单元格格式 over A1:D1 with only the fill chosen: B1 keeps its bold and
+// C1 its red, and the question that asks for the fill is answered.
+void TestSimCommands::fillOnlyKeepsEachCellsBold()
+{
+    QString error;
+    const auto task = parseTask(QStringLiteral("[task]\ntext=A1:D1 填充黄色\nkind=format.fill\nanswer=@solution\n"
+                                               "[cells]\nA1=姓名\nB1=部门\nC1=工资\nD1=奖金\n"
+                                               "[start]\nstep=format B1 bold=1\nstep=format C1 color=#ff0000\n"
+                                               "[expect]\nformat 1!A1=fill=#ffff00\nformat 1!B1=bold=1;fill=#ffff00\n"
+                                               "format 1!C1=color=#ff0000;fill=#ffff00\nformat 1!D1=fill=#ffff00\n"
+                                               "[solution]\nstep=format A1:D1 fill=#ffff00\n"),
+                                &error);
+    QVERIFY2(task, qPrintable(error));
+    auto start = startingBook(*task, &error);
+    QVERIFY2(start, qPrintable(error));
+    const auto startFacts = start->facts();
+
+    dialogs::FormatChoice choice;
+    choice.fill = QStringLiteral("#ffff00");
+    Editor editor;
+    editor.reset(*start);
+    QVERIFY2(editor.run(dialogs::formatStep(QStringLiteral("A1:D1"), choice), &error), qPrintable(error));
+    QString why;
+    QVERIFY2(isAnswered(*task, editor.book(), startFacts, &why), qPrintable(why));
+
+    // What the dialog sent before: every attribute, as A1 has them, for every cell.
+    Editor everything;
+    everything.reset(*start);
+    QVERIFY(everything.run(QStringLiteral("format A1:D1 numfmt= align= bold=0 italic=0 underline=0 size=12 color= border= fill=#ffff00"), &error));
+    QVERIFY(!isAnswered(*task, everything.book(), startFacts));
+}
+
+QTEST_GUILESS_MAIN(TestSimCommands)
+#include "test_sim_commands.moc"
