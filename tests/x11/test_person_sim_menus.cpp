@@ -46,7 +46,7 @@ void keys(unsigned keysym, int times)
 QPoint cellCentre(int column, int row) { return QPoint(34 + 72 * column + 36, 166 + 19 * (row - 1)); } // row 1-based
 QPoint rowHeader(int row) { return QPoint(16, 166 + 19 * (row - 1)); }
 QPoint columnHeader(int column) { return QPoint(34 + 72 * column + 36, 147); }
-const QPoint kFirstTab(34, 566);
+const QPoint kFirstTab(107, 566); // after the four tab scrolling buttons
 
 // Five people in A1:C5; what the right-click menus leave of it is the answer.
 const char kTask[] = "[task]\ntext=用右键菜单整理表格。\nkind=edit.contextmenus\nanswer=@solution\n"
