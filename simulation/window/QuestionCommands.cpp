@@ -244,6 +244,15 @@ void QuestionWindow::bindCommands()
     });
     c.bind(QStringLiteral("actionAbout"), [this] { status(QStringLiteral("Velmora 练习用电子表格")); });
 
+    bindButtonCommands();
+}
+
+// The toolbars' buttons and the right-click menus' own entries.
+void QuestionWindow::bindButtonCommands()
+{
+    Commands &c = *m_commands;
+    auto current = [this] { return CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}; };
+
     // The toolbars' own buttons.
     c.bind(QStringLiteral("toolPainter"), [this] {
         m_painter = selectedRange();

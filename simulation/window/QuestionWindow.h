@@ -65,6 +65,7 @@ protected:
 private:
     // What each command does (QuestionCommands.cpp).
     void bindCommands();
+    void bindButtonCommands();
     void wireSheetPopups();
     // The right-click menus of the sheet, the toolbars and the menu bar.
     void wireContextMenus(QMenuBar *bar);

@@ -165,6 +165,8 @@ void TestPersonSimMenus::contextMenus()
     QTRY_VERIFY(!Frm_Problem.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(Frm_Problem->currentQuestion() && Frm_Problem->if_exit == 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(xinput::isViewable(Frm_Problem->questionHost()->aa()), 10000);
+    // The shell shows the window before its program has: pressed only once it is drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(velmora::test::isDrawnAs(inQuestion(QPoint(780, 58)), QColor(0xec, 0xe9, 0xd8)), 10000);
     QVERIFY(Frm_Problem->pos() != QPoint(0, 0));
     STEP(nameBox(QStringLiteral("A1")));
 
