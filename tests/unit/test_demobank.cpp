@@ -267,8 +267,9 @@ void TestDemobank::questionFolders()
     QCOMPARE(count, 400);
     functions.sort();
     // 公式与函数 reaches every category of 插入函数 that has questions.
-    QCOMPARE(functions, QStringList({"AND", "AVERAGE", "COUNT", "COUNTIF", "FV", "IF", "INDEX", "INT", "ISTEXT", "LEFT", "MEDIAN",
-                                     "MIN", "RANK", "ROUND", "SUM", "SUMIF", "SUMPRODUCT", "TODAY", "VLOOKUP", "YEAR"}));
+    QCOMPARE(functions, QStringList({"AND", "AVERAGE", "COUNT", "COUNTIF", "FV", "IF", "INDEX", "INT", "ISNUMBER", "ISTEXT", "LEFT",
+                                     "LEN", "MAX", "MEDIAN", "MIN", "MONTH", "OR", "PMT", "ROUND", "SUM", "SUMIF", "TODAY", "VLOOKUP",
+                                     "YEAR"}));
     // 基础知识's freeze and zoom are in the 400.
     QVERIFY(kinds.value(QStringLiteral("Excel 2003基础知识")).contains(QStringLiteral("view.freeze")));
 }

@@ -70,7 +70,9 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
-                    Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet};
+                    Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet,
+                    Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
+                    Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows};
@@ -126,7 +128,10 @@ public:
     Question build(bool withExpected)
     {
         const std::vector<Kind> kinds = kindsOf(m_chapter);
-        const Kind kind = functionInstead(kinds[pick(int(kinds.size()))]);
+        // A chapter's questions take its kinds in turn, so every kind is asked
+        // however many a chapter has; the draw keeps the data's sequence.
+        pick(int(kinds.size()));
+        const Kind kind = kinds[size_t(m_number) % kinds.size()];
         // Data that already answers the task (a table already sorted) is drawn again.
         for (int attempt = 0;; ++attempt) {
             Question q = buildOnce(kind, withExpected);
@@ -134,32 +139,6 @@ public:
                 return q;
             m_task = Task{};
         }
-    }
-
-    // 公式与函数 asks a function of every category of 插入函数 in place of two
-    // of every three questions on a simple aggregate or a plain formula, in
-    // turn: the questions before this one that would be such are counted
-    // (their kind is their first draw), so a chapter's questions go round
-    // every function kind.
-    Kind functionInstead(Kind kind) const
-    {
-        static constexpr Kind kFunctions[] = {Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf,
-                                              Kind::Financial, Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf,
-                                              Kind::DaysSince};
-        static constexpr Kind kReplaced[] = {Kind::Average, Kind::Max, Kind::Min, Kind::Count, Kind::Round, Kind::Percent,
-                                             Kind::Join, Kind::Product, Kind::If};
-        auto replaced = [](Kind k) { return std::find(std::begin(kReplaced), std::end(kReplaced), k) != std::end(kReplaced); };
-        if (m_chapter != 4 || !replaced(kind))
-            return kind;
-        const std::vector<Kind> kinds = kindsOf(4);
-        int before = 0;
-        for (int n = 0; n < m_number; ++n) {
-            Random first(seedOf(n));
-            before += replaced(kinds[first() % std::uint32_t(kinds.size())]) ? 1 : 0;
-        }
-        if (before % 3 == 2)
-            return kind;
-        return kFunctions[(before - before / 3) % std::size(kFunctions)];
     }
 
     Question buildOnce(Kind kind, bool withExpected)
@@ -928,6 +907,17 @@ private:
             set(0, 6, QString::fromUtf8(kSubjects[second - 1]));
             set(1, 5, QStringLiteral(">=%1").arg(bound));
             set(1, 6, QStringLiteral(">=%1").arg(bound));
+            // Someone passes one subject and fails the other, so each condition counts.
+            for (auto &[ref, input] : m_task.cells) {
+                if (ref.row == 1 && ref.column == first)
+                    input = QString::number(bound + 5);
+                else if (ref.row == 1 && ref.column == second)
+                    input = QString::number(bound - 5);
+                else if (ref.row == 2 && ref.column == first)
+                    input = QString::number(bound - 10);
+                else if (ref.row == 2 && ref.column == second)
+                    input = QString::number(bound + 10);
+            }
             const bool copy = pick(2) == 0;
             const QString to = QStringLiteral("A%1").arg(m_rows + 4);
             step(QStringLiteral("advancedfilter %1 F1:G2%2").arg(table(), copy ? QLatin1Char(' ') + to : QString()));
