@@ -79,6 +79,13 @@ const std::vector<StepKind> &registeredSteps()
         {"select", selectStep, StepUndo::NotUndone},
         {"bar", barStep, StepUndo::NotUndone, StepSheet::Any},
         {"zoom", zoomStep, StepUndo::Snapshot, StepSheet::Any},
+        // Files: the disk, the book's file and its 属性 are not undone (the editor keeps them)
+        {"folder", folderStep, StepUndo::NotUndone, StepSheet::Any},
+        {"file", fileStep, StepUndo::NotUndone, StepSheet::Any},
+        {"infile", inFileStep, StepUndo::NotUndone, StepSheet::Any},
+        {"saveas", saveAsStep, StepUndo::NotUndone, StepSheet::Any},
+        {"save", saveStep, StepUndo::NotUndone, StepSheet::Any},
+        {"property", propertyStep, StepUndo::NotUndone, StepSheet::Any},
     };
     return steps;
 }

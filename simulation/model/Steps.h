@@ -132,5 +132,12 @@ bool unfreezeStep(StepContext &ctx);
 bool selectStep(StepContext &ctx);
 bool barStep(StepContext &ctx);
 bool zoomStep(StepContext &ctx);
+// Files (steps/FileSteps.cpp)
+bool folderStep(StepContext &ctx);
+bool fileStep(StepContext &ctx);
+bool inFileStep(StepContext &ctx);
+bool saveAsStep(StepContext &ctx);
+bool saveStep(StepContext &ctx);
+bool propertyStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

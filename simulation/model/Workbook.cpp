@@ -672,14 +672,16 @@ Workbook::Workbook()
 }
 
 Workbook::Workbook(const Workbook &other)
-    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars)
+    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars),
+      m_disk(other.m_disk), m_file(other.m_file)
 {
     relink();
 }
 
 Workbook::Workbook(Workbook &&other) noexcept
     : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
-      m_hiddenBars(std::move(other.m_hiddenBars))
+      m_hiddenBars(std::move(other.m_hiddenBars)), m_disk(std::move(other.m_disk)),
+      m_file(std::move(other.m_file))
 {
     relink();
 }
@@ -691,6 +693,8 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_active = other.m_active;
         m_names = other.m_names;
         m_hiddenBars = other.m_hiddenBars;
+        m_disk = other.m_disk;
+        m_file = other.m_file;
         relink();
     }
     return *this;
@@ -703,6 +707,8 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_active = other.m_active;
         m_names = std::move(other.m_names);
         m_hiddenBars = std::move(other.m_hiddenBars);
+        m_disk = std::move(other.m_disk);
+        m_file = std::move(other.m_file);
         relink();
     }
     return *this;
@@ -884,6 +890,9 @@ QMap<QString, QString> Workbook::facts() const
     for (const auto &[name, defined] : m_names)
         f.insert(QStringLiteral("name %1").arg(name),
                  QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));
+    for (const auto &[name, value] : m_file.properties)
+        f.insert(QStringLiteral("property %1").arg(name), value);
+    m_disk.addFacts(f);
     return f;
 }
 

@@ -6,6 +6,7 @@
 // is the same state. Its facts (one line per thing that differs from an
 // empty workbook) are what a task's expected state is written in.
 #include "CellDisplay.h"
+#include "FileStore.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -264,6 +265,13 @@ public:
     const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
     void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
 
+    // 文件 (FileStore.h): the question's disk, shared by the books it opens
+    // and never undone; where this book was saved and how; its 属性 (摘要).
+    const FileStore &disk() const { return m_disk; }
+    FileStore &disk() { return m_disk; }
+    const BookFile &file() const { return m_file; }
+    void setFile(const BookFile &file) { m_file = file; }
+
 private:
     friend struct steps::StepContext; // the steps change what they need to
     // Points every sheet at this workbook and drops their computed values.
@@ -273,6 +281,8 @@ private:
     int m_active = 0;
     std::map<QString, DefinedName> m_names;
     std::set<QString> m_hiddenBars;
+    FileStore m_disk;
+    BookFile m_file;
 };
 
 // Steps that only change what the window shows (the selection, the bars):

@@ -365,6 +365,24 @@ const std::map<QString, Generator> &generators()
             return QStringLiteral("bar %1 %2").arg(some(d, QStringList(Workbook::barNames()) << QStringLiteral("绘图")), some(d, {"on", "off", "maybe"}));
         };
         g["zoom"] = [](Dice &d, const Workbook &) { return QStringLiteral("zoom ") + some(d, {"75", "10", "400", "5", "x"}); };
+        // Files
+        g["folder"] = [](Dice &d, const Workbook &) { return QStringLiteral("folder ") + some(d, {"D:\\成绩", "我的文档\\报表", "成绩", "D:\\a?b"}); };
+        g["file"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("file %1 %2").arg(some(d, {"D:\\a.xls", "我的文档\\b.txt", "D:\\成绩\\c.xls", "x.xls"}),
+                                                    some(d, {"workbook", "workbook password=1", "text \"a\\tb\"", "picture #ff0000 8x8", "movie"}));
+        };
+        g["infile"] = [C](Dice &d, const Workbook &b) {
+            return QStringLiteral("infile %1 enter %2 %3").arg(some(d, {"D:\\a.xls", "我的文档\\b.txt", "D:\\none.xls"}), C(d, b), some(d, {"1", "x"}));
+        };
+        g["saveas"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("saveas %1 %2%3").arg(some(d, {"D:\\a.xls", "我的文档\\报表", "D:\\成绩\\d", "D:\\a*"}),
+                                                        some(d, {"type=xls", "type=csv", "type=html sheet=1", "password=12 modify=3", "type=doc"}),
+                                                        some(d, {"", " replace"}));
+        };
+        g["save"] = [](Dice &, const Workbook &) { return QStringLiteral("save"); };
+        g["property"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("property %1 %2").arg(some(d, {"标题", "作者", "页数"}), some(d, {"期末", ""}));
+        };
         return g;
     }();
     return table;
@@ -503,7 +521,11 @@ QMap<QString, QString> state(const Workbook &book)
 QMap<QString, QString> withoutBars(QMap<QString, QString> facts)
 {
     for (auto it = facts.begin(); it != facts.end();)
-        it = it.key().startsWith(QLatin1String("view bar ")) ? facts.erase(it) : std::next(it);
+        // The disk, the book's file and its 属性 are not undone either.
+        it = it.key().startsWith(QLatin1String("view bar ")) || it.key().startsWith(QLatin1String("file "))
+                     || it.key().startsWith(QLatin1String("property "))
+                 ? facts.erase(it)
+                 : std::next(it);
     return facts;
 }
 
