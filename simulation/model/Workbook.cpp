@@ -448,8 +448,9 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
     }
     if (key == QLatin1String("size")) {
         bool ok = false;
-        const int s = value.toInt(&ok);
-        if (!ok || s < 0 || s > 409)
+        const double s = value.toDouble(&ok);
+        // Whole and half points (五号 is 10.5), up to 409.
+        if (!ok || s < 0 || s > 409 || s * 2 != std::floor(s * 2) || (s > 0 && s < 1))
             return fail(error, QStringLiteral("字号“%1”有误").arg(value));
         size = s == 12 ? 0 : s;
         return true;

@@ -76,7 +76,7 @@ struct CellFormat {
     QString align;
     QString fill;          // "#rrggbb" or ""
     QString color;         // font colour "#rrggbb" or ""
-    int size = 0;          // points; 0 is the default 12
+    double size = 0;       // points, whole or half (10.5); 0 is the default 12
     QString font;          // the face as set (宋体, 楷体_GB2312, Arial ...); "" is the default 宋体
     bool strike = false;   // 删除线
     QString script;        // "", "super", "sub"

@@ -300,7 +300,9 @@ void QuestionWindow::bindButtonCommands()
     c.bind(QStringLiteral("toolAlignCenter"), format(QStringLiteral("align=center")));
     c.bind(QStringLiteral("toolAlignRight"), format(QStringLiteral("align=right")));
     c.bind(QStringLiteral("toolMerge"), [this] { runStep(QStringLiteral("merge ") + selectedRange()); });
-    c.bind(QStringLiteral("toolCurrency"), format(QStringLiteral("numfmt=¥#,##0.00")));
+    // 货币样式 gives the 会计专用 code with ¥, as the button of that time did.
+    c.bind(QStringLiteral("toolCurrency"),
+           format(quoteWord(QStringLiteral("numfmt=_ ¥* #,##0.00_ ;_ ¥* -#,##0.00_ ;_ ¥* \"-\"??_ ;_ @_ "))));
     c.bind(QStringLiteral("toolPercent"), format(QStringLiteral("numfmt=0%")));
     c.bind(QStringLiteral("toolThousands"), format(QStringLiteral("numfmt=#,##0.00")));
     c.bind(QStringLiteral("toolMoreDecimals"), [this] { stepDecimals(1); });
@@ -385,8 +387,11 @@ void QuestionWindow::bindButtonCommands()
 
 void QuestionWindow::insertFunction(const QString &function, const QStringList &arguments)
 {
-    if (m_view->isEditing())
-        return status(QStringLiteral("请先完成单元格的输入"));
+    if (m_view->isEditing()) {
+        if (!m_view->editorText().startsWith(u'='))
+            return status(QStringLiteral("请先完成单元格的输入"));
+        return insertFunctionWhileTyping();
+    }
     const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
     const QString name = function.isEmpty() ? dialogs::insertFunction(this, m_recentFunctions.names()) : function;
     const velmora::formula::FunctionInfo *info = velmora::formula::findFunctionInfo(name);
@@ -404,6 +409,45 @@ void QuestionWindow::insertFunction(const QString &function, const QStringList &
     }
     // Entered as if typed, so it is refused or judged as a typed one is.
     m_recentFunctions.use({name});
+    enter(at, formula);
+}
+
+// fx while a formula is typed: 函数参数 for the call the caret is in (or the
+// name before it); with none, 插入函数 puts a new call at the caret. 确定
+// enters the whole formula; 取消 goes back to the entry as it was.
+void QuestionWindow::insertFunctionWhileTyping()
+{
+    const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
+    int caret = 0;
+    const QString text = m_view->takeEntry(&caret);
+    auto spot = velmora::formula::callAtCaret(text, caret);
+    if (!spot) {
+        const QString chosen = dialogs::insertFunction(this, m_recentFunctions.names());
+        if (chosen.isEmpty()) {
+            m_view->keepEditing(text);
+            return;
+        }
+        spot = velmora::formula::CallAtCaret{caret, caret, velmora::formula::FunctionCall{chosen, {}}};
+    }
+    const velmora::formula::FunctionInfo *info = velmora::formula::findFunctionInfo(spot->call.name);
+    if (!info) {
+        m_view->keepEditing(text);
+        return;
+    }
+    const QString before = text.left(spot->start);
+    const QString after = text.mid(spot->end);
+    dialogs::FunctionArguments d(this, m_view, m_editor.book().current().cells, at, *info, spot->call.arguments);
+    auto whole = [&](const QString &call) { return before + call.mid(1) + after; };
+    connect(&d, &dialogs::FunctionArguments::formulaChanged, m_formulaBar,
+            [this, whole](const QString &call) { m_formulaBar->setText(whole(call)); });
+    m_formulaBar->setText(whole(d.formula()));
+    const bool accepted = dialogs::runFunctionArguments(d);
+    const QString formula = whole(d.formula());
+    if (!accepted) {
+        m_view->keepEditing(text);
+        return;
+    }
+    m_recentFunctions.use({QString::fromLatin1(info->name)});
     enter(at, formula);
 }
 

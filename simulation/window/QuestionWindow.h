@@ -71,6 +71,7 @@ private:
     void bindButtonCommands();
     // 插入函数 (with `function` chosen already: straight to its 函数参数) for the active cell.
     void insertFunction(const QString &function = {}, const QStringList &arguments = {});
+    void insertFunctionWhileTyping();
     // 自动求和 (or its drop-down's 平均值, 计数 …) with `function`.
     void autoSum(const QString &function);
     void attachAutoSumMenu();

@@ -2095,6 +2095,16 @@ void SheetView::commitEdit(int rows, int columns, bool allCells)
         advance(false, columns);
 }
 
+QString SheetView::takeEntry(int *caret)
+{
+    if (!m_editor)
+        return {};
+    const QString text = m_editor->toPlainText();
+    *caret = m_editor->textCursor().position();
+    closeEditorWidget();
+    return text;
+}
+
 void SheetView::keepEditing(const QString &text)
 {
     m_refused = true;

@@ -67,6 +67,9 @@ public:
     bool isCommitting() const { return m_committing; }
     // The editor's text (empty when not editing).
     QString editorText() const;
+    // fx pressed while typing: the entry and its caret, the editor closed
+    // without entering anything (keepEditing opens it again).
+    QString takeEntry(int *caret);
     // 自动求和: the active cell opens with `text`, its characters from
     // `pointStart` the reference of `block`, in point mode with the marching
     // outline round it (a click, a drag or an arrow picks another); Enter enters it.

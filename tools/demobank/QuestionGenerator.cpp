@@ -68,7 +68,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
-                    Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals};
+                    Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
+                    Kind::Align, Kind::FontFace, Kind::BorderStyle, Kind::Pattern, Kind::Protect};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet,
                     Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
