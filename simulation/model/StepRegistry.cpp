@@ -79,6 +79,14 @@ const std::vector<StepKind> &registeredSteps()
         {"select", selectStep, StepUndo::NotUndone},
         {"bar", barStep, StepUndo::NotUndone, StepSheet::Any},
         {"zoom", zoomStep, StepUndo::Snapshot, StepSheet::Any},
+        // Protection; options are the program's, not undone
+        {"protect", protectStep, StepUndo::Snapshot},
+        {"unprotect", unprotectStep, StepUndo::Snapshot},
+        {"protectbook", protectBookStep, StepUndo::Snapshot, StepSheet::Any},
+        {"unprotectbook", unprotectBookStep, StepUndo::Snapshot, StepSheet::Any},
+        {"editrange", editRangeStep, StepUndo::Snapshot},
+        {"unlockrange", unlockRangeStep, StepUndo::NotUndone},
+        {"option", optionStep, StepUndo::NotUndone, StepSheet::Any},
     };
     return steps;
 }

@@ -132,5 +132,13 @@ bool unfreezeStep(StepContext &ctx);
 bool selectStep(StepContext &ctx);
 bool barStep(StepContext &ctx);
 bool zoomStep(StepContext &ctx);
+// Protection and options (steps/ProtectionSteps.cpp)
+bool protectStep(StepContext &ctx);
+bool unprotectStep(StepContext &ctx);
+bool protectBookStep(StepContext &ctx);
+bool unprotectBookStep(StepContext &ctx);
+bool editRangeStep(StepContext &ctx);
+bool unlockRangeStep(StepContext &ctx);
+bool optionStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

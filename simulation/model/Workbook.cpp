@@ -672,14 +672,16 @@ Workbook::Workbook()
 }
 
 Workbook::Workbook(const Workbook &other)
-    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars)
+    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars),
+      m_bookProtection(other.m_bookProtection), m_options(other.m_options)
 {
     relink();
 }
 
 Workbook::Workbook(Workbook &&other) noexcept
     : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
-      m_hiddenBars(std::move(other.m_hiddenBars))
+      m_hiddenBars(std::move(other.m_hiddenBars)), m_bookProtection(std::move(other.m_bookProtection)),
+      m_options(std::move(other.m_options))
 {
     relink();
 }
@@ -691,6 +693,8 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_active = other.m_active;
         m_names = other.m_names;
         m_hiddenBars = other.m_hiddenBars;
+        m_bookProtection = other.m_bookProtection;
+        m_options = other.m_options;
         relink();
     }
     return *this;
@@ -703,6 +707,8 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_active = other.m_active;
         m_names = std::move(other.m_names);
         m_hiddenBars = std::move(other.m_hiddenBars);
+        m_bookProtection = std::move(other.m_bookProtection);
+        m_options = std::move(other.m_options);
         relink();
     }
     return *this;
@@ -791,6 +797,11 @@ bool Workbook::run(const QString &step, QString *error)
         *this = std::move(before);
         return false;
     }
+    // A protected sheet or workbook keeps what the step would have changed.
+    if (const QString refused = protectionRefusal(before, *this, words); !refused.isEmpty()) {
+        *this = std::move(before);
+        return steps::fail(error, refused);
+    }
     // A step may have replaced sheets, and any sheet's change reaches the others.
     relink();
     return true;
@@ -878,7 +889,15 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("view %1 zoom").arg(n), QString::number(ws.zoom));
         if (ws.selection != Range{CellRef{0, 0}, CellRef{0, 0}})
             f.insert(QStringLiteral("view %1 selection").arg(n), rangeName(ws.selection));
+        if (ws.protection.on)
+            f.insert(QStringLiteral("protect %1").arg(n), ws.protection.toText());
+        for (const EditRange &r : ws.editRanges)
+            f.insert(QStringLiteral("editrange %1 %2").arg(n, r.title), r.toText());
     }
+    if (m_bookProtection.on())
+        f.insert(QStringLiteral("protect book"), m_bookProtection.toText());
+    for (const auto &[name, value] : m_options.changed().asKeyValueRange())
+        f.insert(QStringLiteral("option %1").arg(name), value);
     for (const QString &bar : m_hiddenBars)
         f.insert(QStringLiteral("view bar %1").arg(bar), QStringLiteral("hidden"));
     for (const auto &[name, defined] : m_names)

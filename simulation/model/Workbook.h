@@ -6,6 +6,8 @@
 // is the same state. Its facts (one line per thing that differs from an
 // empty workbook) are what a task's expected state is written in.
 #include "CellDisplay.h"
+#include "Options.h"
+#include "Protection.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -205,6 +207,11 @@ struct Worksheet {
     CellRef freeze{0, 0};
     int zoom = 100;
     Range selection{CellRef{0, 0}, CellRef{0, 0}};
+    // 工具→保护 (Protection.h); unlockedRanges: edit ranges whose password
+    // was given in this run, not a fact.
+    SheetProtection protection;
+    std::vector<EditRange> editRanges;
+    std::set<QString> unlockedRanges;
 
     CellFormat format(CellRef ref) const;
     // The format the cell shows: its own with any condition it meets laid over.
@@ -264,6 +271,12 @@ public:
     const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
     void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
 
+    // 工具→保护→保护工作簿, and 工具→选项 (the program's, not undone).
+    const BookProtection &bookProtection() const { return m_bookProtection; }
+    BookProtection &bookProtection() { return m_bookProtection; }
+    const Options &options() const { return m_options; }
+    Options &options() { return m_options; }
+
 private:
     friend struct steps::StepContext; // the steps change what they need to
     // Points every sheet at this workbook and drops their computed values.
@@ -273,6 +286,8 @@ private:
     int m_active = 0;
     std::map<QString, DefinedName> m_names;
     std::set<QString> m_hiddenBars;
+    BookProtection m_bookProtection;
+    Options m_options;
 };
 
 // Steps that only change what the window shows (the selection, the bars):

@@ -54,7 +54,10 @@ bool isFactKey(const QString &key)
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
         "|view \\d+ (freeze|zoom|selection)"
         "|view bar [^ ]+"
-        "|name [^ ]+)$"));
+        "|name [^ ]+"
+        "|protect (\\d+|book)"
+        "|editrange \\d+ .+"
+        "|option [a-z]+)$"));
     return pattern.match(key).hasMatch();
 }
 
