@@ -47,6 +47,7 @@ private slots:
     void optionsAreFactsAndOutlastUndo();
     void optionValuesAreChecked_data();
     void optionValuesAreChecked();
+    void fillHandleGoesOnThroughOwnLists();
 };
 
 void TestSimProtection::protectedSheetRefuses_data()
@@ -290,6 +291,23 @@ void TestSimProtection::optionValuesAreChecked()
     QVERIFY(!e.run(step, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(e.book().options().changed().isEmpty());
+}
+
+void TestSimProtection::fillHandleGoesOnThroughOwnLists()
+{
+    Editor e;
+    must(e, QStringLiteral("enter A1 二车间"));
+    must(e, QStringLiteral("fill A1 A1:A3"));
+    // Unknown text repeats …
+    QCOMPARE(e.book().current().cells.input(CellRef{2, 0}), QStringLiteral("二车间"));
+    // … until it is a list of its own, which goes on round.
+    must(e, QStringLiteral("option lists 一车间,二车间,三车间;东区,西区"));
+    must(e, QStringLiteral("fill A1 A1:A4"));
+    QCOMPARE(e.book().current().cells.input(CellRef{1, 0}), QStringLiteral("三车间"));
+    QCOMPARE(e.book().current().cells.input(CellRef{2, 0}), QStringLiteral("一车间"));
+    must(e, QStringLiteral("enter B1 西区"));
+    must(e, QStringLiteral("fill B1 B1:B2"));
+    QCOMPARE(e.book().current().cells.input(CellRef{1, 1}), QStringLiteral("东区"));
 }
 
 QTEST_APPLESS_MAIN(TestSimProtection)
