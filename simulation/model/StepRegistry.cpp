@@ -86,6 +86,14 @@ const std::vector<StepKind> &registeredSteps()
         {"saveas", saveAsStep, StepUndo::NotUndone, StepSheet::Any},
         {"save", saveStep, StepUndo::NotUndone, StepSheet::Any},
         {"property", propertyStep, StepUndo::NotUndone, StepSheet::Any},
+        // Protection; options are the program's, not undone
+        {"protect", protectStep, StepUndo::Snapshot},
+        {"unprotect", unprotectStep, StepUndo::Snapshot},
+        {"protectbook", protectBookStep, StepUndo::Snapshot, StepSheet::Any},
+        {"unprotectbook", unprotectBookStep, StepUndo::Snapshot, StepSheet::Any},
+        {"editrange", editRangeStep, StepUndo::Snapshot},
+        {"unlockrange", unlockRangeStep, StepUndo::NotUndone},
+        {"option", optionStep, StepUndo::NotUndone, StepSheet::Any},
     };
     return steps;
 }

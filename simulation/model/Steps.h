@@ -139,5 +139,13 @@ bool inFileStep(StepContext &ctx);
 bool saveAsStep(StepContext &ctx);
 bool saveStep(StepContext &ctx);
 bool propertyStep(StepContext &ctx);
+// Protection and options (steps/ProtectionSteps.cpp)
+bool protectStep(StepContext &ctx);
+bool unprotectStep(StepContext &ctx);
+bool protectBookStep(StepContext &ctx);
+bool unprotectBookStep(StepContext &ctx);
+bool editRangeStep(StepContext &ctx);
+bool unlockRangeStep(StepContext &ctx);
+bool optionStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

@@ -674,7 +674,7 @@ Workbook::Workbook()
 
 Workbook::Workbook(const Workbook &other)
     : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars),
-      m_disk(other.m_disk), m_file(other.m_file)
+      m_disk(other.m_disk), m_file(other.m_file), m_bookProtection(other.m_bookProtection), m_options(other.m_options)
 {
     relink();
 }
@@ -682,7 +682,8 @@ Workbook::Workbook(const Workbook &other)
 Workbook::Workbook(Workbook &&other) noexcept
     : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
       m_hiddenBars(std::move(other.m_hiddenBars)), m_disk(std::move(other.m_disk)),
-      m_file(std::move(other.m_file))
+      m_file(std::move(other.m_file)), m_bookProtection(std::move(other.m_bookProtection)),
+      m_options(std::move(other.m_options))
 {
     relink();
 }
@@ -696,6 +697,8 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_hiddenBars = other.m_hiddenBars;
         m_disk = other.m_disk;
         m_file = other.m_file;
+        m_bookProtection = other.m_bookProtection;
+        m_options = other.m_options;
         relink();
     }
     return *this;
@@ -710,6 +713,8 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_hiddenBars = std::move(other.m_hiddenBars);
         m_disk = std::move(other.m_disk);
         m_file = std::move(other.m_file);
+        m_bookProtection = std::move(other.m_bookProtection);
+        m_options = std::move(other.m_options);
         relink();
     }
     return *this;
@@ -798,6 +803,11 @@ bool Workbook::run(const QString &step, QString *error)
         *this = std::move(before);
         return false;
     }
+    // A protected sheet or workbook keeps what the step would have changed.
+    if (const QString refused = protectionRefusal(before, *this, words); !refused.isEmpty()) {
+        *this = std::move(before);
+        return steps::fail(error, refused);
+    }
     // A step may have replaced sheets, and any sheet's change reaches the others.
     relink();
     return true;
@@ -885,7 +895,15 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("view %1 zoom").arg(n), QString::number(ws.zoom));
         if (ws.selection != Range{CellRef{0, 0}, CellRef{0, 0}})
             f.insert(QStringLiteral("view %1 selection").arg(n), rangeName(ws.selection));
+        if (ws.protection.on)
+            f.insert(QStringLiteral("protect %1").arg(n), ws.protection.toText());
+        for (const EditRange &r : ws.editRanges)
+            f.insert(QStringLiteral("editrange %1 %2").arg(n, r.title), r.toText());
     }
+    if (m_bookProtection.on())
+        f.insert(QStringLiteral("protect book"), m_bookProtection.toText());
+    for (const auto &[name, value] : m_options.changed().asKeyValueRange())
+        f.insert(QStringLiteral("option %1").arg(name), value);
     for (const QString &bar : m_hiddenBars)
         f.insert(QStringLiteral("view bar %1").arg(bar), QStringLiteral("hidden"));
     for (const auto &[name, defined] : m_names)

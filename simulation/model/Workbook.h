@@ -7,6 +7,8 @@
 // empty workbook) are what a task's expected state is written in.
 #include "CellDisplay.h"
 #include "FileStore.h"
+#include "Options.h"
+#include "Protection.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -206,6 +208,11 @@ struct Worksheet {
     CellRef freeze{0, 0};
     int zoom = 100;
     Range selection{CellRef{0, 0}, CellRef{0, 0}};
+    // 工具→保护 (Protection.h); unlockedRanges: edit ranges whose password
+    // was given in this run, not a fact.
+    SheetProtection protection;
+    std::vector<EditRange> editRanges;
+    std::set<QString> unlockedRanges;
 
     CellFormat format(CellRef ref) const;
     // The format the cell shows: its own with any condition it meets laid over.
@@ -271,6 +278,11 @@ public:
     FileStore &disk() { return m_disk; }
     const BookFile &file() const { return m_file; }
     void setFile(const BookFile &file) { m_file = file; }
+    // 工具→保护→保护工作簿, and 工具→选项 (the program's, not undone).
+    const BookProtection &bookProtection() const { return m_bookProtection; }
+    BookProtection &bookProtection() { return m_bookProtection; }
+    const Options &options() const { return m_options; }
+    Options &options() { return m_options; }
 
 private:
     friend struct steps::StepContext; // the steps change what they need to
@@ -283,6 +295,8 @@ private:
     std::set<QString> m_hiddenBars;
     FileStore m_disk;
     BookFile m_file;
+    BookProtection m_bookProtection;
+    Options m_options;
 };
 
 // Steps that only change what the window shows (the selection, the bars):

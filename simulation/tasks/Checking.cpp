@@ -69,7 +69,9 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
     // candidate may click about, zoom or hide a bar on the way.
     auto dropView = [&expected](QMap<QString, QString> &m) {
         for (auto it = m.begin(); it != m.end();)
-            it = it.key().startsWith(QLatin1String("view ")) && !expected.contains(it.key()) ? m.erase(it) : std::next(it);
+            it = (it.key().startsWith(QLatin1String("view ")) || it.key().startsWith(QLatin1String("option "))) && !expected.contains(it.key())
+                     ? m.erase(it)
+                     : std::next(it);
     };
     dropView(want);
     dropView(have);

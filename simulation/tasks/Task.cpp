@@ -57,6 +57,9 @@ bool isFactKey(const QString &key)
         "|view \\d+ (freeze|zoom|selection)"
         "|view bar [^ ]+"
         "|name [^ ]+"
+        "|protect (\\d+|book)"
+        "|editrange \\d+ .+"
+        "|option [a-z]+"
         "|property (标题|主题|作者|经理|单位|类别|关键词|备注))$"));
     if (key.startsWith(QLatin1String("file ")))
         return isFileFactKey(key.mid(5));

@@ -70,6 +70,9 @@ const std::vector<Command> &table()
         {.id = "actionTabColour", .text = "工作表标签颜色(&T)..."},
         // 工具
         {.id = "actionOptions", .text = "选项(&O)..."},
+        {.id = "actionProtectSheet", .text = "保护工作表(&P)..."},
+        {.id = "actionAllowEditRanges", .text = "允许用户编辑区域(&A)..."},
+        {.id = "actionProtectWorkbook", .text = "保护工作簿(&W)..."},
         // 数据
         {.id = "actionSort", .text = "排序(&S)..."},
         {.id = "actionSubtotal", .text = "分类汇总(&B)..."},
@@ -205,7 +208,11 @@ const Menu &menuBar()
                  submenu("工作表(&H)", {item("actionRenameSheet"), item("actionHideSheet"), item("actionUnhideSheet"),
                                         item("actionTabColour")})},
                 "menuFormat"),
-        submenu("工具(&T)", {item("actionOptions")}, "menuTools"),
+        submenu("工具(&T)",
+                {submenu("保护(&P)", {item("actionProtectSheet"), item("actionAllowEditRanges"), item("actionProtectWorkbook")},
+                         "menuProtect"),
+                 separator(), item("actionOptions")},
+                "menuTools"),
         submenu("数据(&D)",
                 {item("actionSort"), item("actionSubtotal"),
                  submenu("筛选(&F)", {item("actionAutoFilter"), item("actionCustomFilter"), item("actionAdvancedFilter"),

@@ -212,7 +212,7 @@ void QuestionWindow::bindCommands()
     });
 
     // 工具
-    c.bind(QStringLiteral("actionOptions"), noop(QStringLiteral("更改选项")));
+    bindToolCommands(); // QuestionTools.cpp
 
     // 数据
     c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion())); });

@@ -643,6 +643,9 @@ bool QuestionWindow::runStep(const QString &step)
     if (!m_editor.run(step, &error)) {
         m_stepError = error;
         status(error);
+        // Protection speaks with a box to acknowledge, as the spreadsheet does.
+        if (error == velmora::formula::lockedCellMessage() || error == velmora::formula::wrongPasswordMessage())
+            refuseEntry(error);
         return false;
     }
     m_stepError.clear();
@@ -725,6 +728,7 @@ void QuestionWindow::refresh()
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
     if (QAction *freeze = m_commands->action(QStringLiteral("actionFreeze")))
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
+    showToolState();
     if (ws.charts.empty()) {
         m_chart->hide();
     } else {
@@ -812,7 +816,9 @@ void QuestionWindow::currentChanged(const QModelIndex &current)
         return;
     const CellRef ref{current.row(), current.column()};
     m_nameBox->setText(cellName(ref));
-    m_formulaBar->setText(m_editor.book().current().cells.input(ref));
+    // 隐藏 on a protected sheet: the formula stays to itself.
+    const bool hidden = velmora::formula::formulaHidden(m_editor.book().current(), ref);
+    m_formulaBar->setText(hidden ? QString() : m_editor.book().current().cells.input(ref));
     m_formulaBar->setModified(false);
     m_barRow = -1;
     showToolbarState();

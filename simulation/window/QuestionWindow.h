@@ -69,6 +69,11 @@ private:
     // What each command does (QuestionCommands.cpp).
     void bindCommands();
     void bindButtonCommands();
+    // 工具: 保护, 选项 … (QuestionTools.cpp); showToolState() the entries that read as the state is.
+    void bindToolCommands();
+    void showToolState();
+    // Typing into a cell the protected sheet keeps: refused, or its edit range's password asked.
+    void protectedCellEdited(int row, int column);
     // 插入函数 (with `function` chosen already: straight to its 函数参数) for the active cell.
     void insertFunction(const QString &function = {}, const QStringList &arguments = {});
     void insertFunctionWhileTyping();

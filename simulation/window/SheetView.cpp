@@ -173,6 +173,8 @@ int SheetView::zoomed(int pixels) const
 
 int SheetView::headerHeight() const
 {
+    if (m_model && !m_model->options().on(QStringLiteral("headings")))
+        return 0;
     return m_chartSheet ? 0 : std::max(8, zoomed(19));
 }
 
@@ -188,6 +190,8 @@ int SheetView::headerWidth() const
         m_headerZoom = m_zoom;
         m_headerWidth = std::max(zoomed(32), fontMetrics().horizontalAdvance(QString(digits, u'9')) + 8);
     }
+    if (m_model && !m_model->options().on(QStringLiteral("headings")))
+        return outlineWidth();
     return outlineWidth() + m_headerWidth;
 }
 
@@ -360,18 +364,20 @@ void SheetView::paintEvent(QPaintEvent *)
 void SheetView::paintPane(QPainter &p, const Pane &pane)
 {
     const Worksheet &ws = sheet();
-    // Gridlines on each cell's right and bottom pixels.
-    p.setPen(kGrid);
+    // Gridlines on each cell's right and bottom pixels (选项: off, or in a colour).
+    const velmora::formula::Options &options = m_model->options();
+    const QString gridColour = options.value(QStringLiteral("gridcolor"));
+    p.setPen(gridColour.isEmpty() ? kGrid : QColor(gridColour));
     const int left = pane.rect.left();
     const int right = pane.rect.right();
     const int top = pane.rect.top();
     const int bottom = pane.rect.bottom();
-    for (int r = pane.firstRow; r <= pane.lastRow; ++r) {
+    for (int r = pane.firstRow; r <= pane.lastRow && options.on(QStringLiteral("gridlines")); ++r) {
         const int h = m_rows.size(r);
         if (h > 0)
             p.drawLine(left, rowY(r) + h - 1, right, rowY(r) + h - 1);
     }
-    for (int c = pane.firstColumn; c <= pane.lastColumn; ++c) {
+    for (int c = pane.firstColumn; c <= pane.lastColumn && options.on(QStringLiteral("gridlines")); ++c) {
         const int w = m_columns.size(c);
         if (w > 0)
             p.drawLine(columnX(c) + w - 1, top, columnX(c) + w - 1, bottom);
@@ -513,11 +519,17 @@ void SheetView::paintText(QPainter &p, const Pane &pane)
     };
     auto fontOf = [&](const CellFormat &f) { return cellpaint::cellFont(f, this->font(), m_zoom); };
     std::map<QString, QFontMetrics> metricsOf;
+    const velmora::formula::Options &options = m_model->options();
     // One cell's (or merged area's) text inside `box`, with the room it may run into.
     auto draw = [&](CellRef at, const QRect &box, bool mayOverflow) {
-        const Value v = cells.value(at);
+        Value v = cells.value(at);
         if (v.isEmpty())
             return;
+        // 选项: 零值 off leaves zeros blank; 公式 shows what was typed.
+        if (v.isNumber() && v.toDouble() == 0 && !options.on(QStringLiteral("zeros")))
+            return;
+        if (options.on(QStringLiteral("formulas")) && cells.isFormula(at))
+            v = Value::text(cells.input(at));
         const CellFormat f = ws.shownFormat(at);
         const QFont font = fontOf(f);
         // One metrics per font of the paint: making them is the slow part.
@@ -1906,8 +1918,16 @@ void SheetView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
-        const bool down = key == Qt::Key_Return || key == Qt::Key_Enter;
-        advance(down, (key == Qt::Key_Backtab || (down && shift)) ? -1 : 1);
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter) {
+            const QPoint by = enterStep(shift ? -1 : 1);
+            if (by.y())
+                advance(true, by.y());
+            else if (by.x())
+                advance(false, by.x());
+            return;
+        }
+        advance(false, key == Qt::Key_Backtab ? -1 : 1);
         return;
     }
     case Qt::Key_Delete:
@@ -1938,6 +1958,23 @@ void SheetView::keyPressEvent(QKeyEvent *event)
 }
 
 // Enter and Tab: inside a selected block the active cell goes round it, else it moves on.
+// Where Enter moves (选项→编辑: 按 Enter 键后移动 and its 方向), as rows
+// and columns; Shift+Enter (`sign` -1) the other way.
+QPoint SheetView::enterStep(int sign) const
+{
+    const velmora::formula::Options &options = m_model->options();
+    if (!options.on(QStringLiteral("moveafter")))
+        return {};
+    const QString way = options.value(QStringLiteral("direction"));
+    if (way == QLatin1String("right"))
+        return QPoint(sign, 0);
+    if (way == QLatin1String("left"))
+        return QPoint(-sign, 0);
+    if (way == QLatin1String("up"))
+        return QPoint(0, -sign);
+    return QPoint(0, sign);
+}
+
 void SheetView::advance(bool down, int step)
 {
     const QRect a = m_areas.last();
@@ -1969,6 +2006,11 @@ void SheetView::startEdit(const QString &text, bool typed)
     if (m_editor || !m_model)
         return;
     const QRect merged = mergeAt(m_row, m_column);
+    // A cell the protected sheet keeps opens no editor: the window says why.
+    if (velmora::formula::cellLocked(sheet(), CellRef{merged.top(), merged.left()})) {
+        emit protectedCellEdited(merged.top(), merged.left());
+        return;
+    }
     m_editRow = merged.top();
     m_editColumn = merged.left();
     ensureVisible(m_editRow, m_editColumn);
@@ -2238,7 +2280,10 @@ bool SheetView::editorKey(QKeyEvent *event)
             commitEdit(0, 0, true);
             return true;
         }
-        commitEdit(shift ? -1 : 1, 0);
+        {
+            const QPoint by = enterStep(shift ? -1 : 1);
+            commitEdit(by.y(), by.x());
+        }
         return true;
     case Qt::Key_Tab:
         commitEdit(0, 1);

@@ -128,6 +128,8 @@ signals:
     // A header's edge was dragged to make the column or row this many pixels.
     void columnResized(int column, int pixels);
     void rowResized(int row, int pixels);
+    // Typing began in a cell the protected sheet keeps (no editor opened).
+    void protectedCellEdited(int row, int column);
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -209,6 +211,7 @@ private:
     void cancelEdit();
     void closeEditorWidget();
     bool editorKey(QKeyEvent *event);
+    QPoint enterStep(int sign) const;
     // 记忆式键入 for the character just typed; the rest of the entry proposed, selected.
     bool typeWithCompletion(QKeyEvent *event);
     void proposeCompletion();

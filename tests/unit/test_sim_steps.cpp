@@ -383,6 +383,34 @@ const std::map<QString, Generator> &generators()
         g["property"] = [](Dice &d, const Workbook &) {
             return QStringLiteral("property %1 %2").arg(some(d, {"标题", "作者", "页数"}), some(d, {"期末", ""}));
         };
+        // Protection and options (rarely on, so the sequences keep reaching the other steps)
+        g["protect"] = [](Dice &d, const Workbook &) {
+            if (d.percent(70))
+                return QStringLiteral("protect x=1");
+            return QStringLiteral("protect ") + some(d, {"", "password=abc", "allow=sort,format-cells", "allow=select-unlocked,insert-rows password=1",
+                                                          "contents=0", "allow=nothing", "contents=2"});
+        };
+        g["unprotect"] = [](Dice &d, const Workbook &) { return QStringLiteral("unprotect ") + some(d, {"", "abc", "1", "ABC"}); };
+        g["protectbook"] = [](Dice &d, const Workbook &) {
+            if (d.percent(70))
+                return QStringLiteral("protectbook structure=2");
+            return QStringLiteral("protectbook ") + some(d, {"", "password=k", "structure=0 windows=1", "structure=0", "windows=1 password=k"});
+        };
+        g["unprotectbook"] = [](Dice &d, const Workbook &) { return QStringLiteral("unprotectbook ") + some(d, {"", "k", "K"}); };
+        g["editrange"] = [R](Dice &d, const Workbook &b) {
+            const QString title = some(d, {"区域1", "区域2", "输入"});
+            if (d.percent(20))
+                return QStringLiteral("editrange ") + title;
+            return QStringLiteral("editrange %1 %2 %3").arg(title, R(d, b), some(d, {"", "password=p", "was=区域1", "was=无此区域", "bad"}));
+        };
+        g["unlockrange"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("unlockrange %1 %2").arg(some(d, {"区域1", "区域2", "输入"}), some(d, {"p", "", "q"}));
+        };
+        g["option"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("option ") + some(d, {"gridlines 0", "gridlines 1", "zeros 0", "sheets 5", "sheets 0", "direction right",
+                                                        "direction across", "username 张三", "lists 甲,乙,丙", "gridcolor #ff0000",
+                                                        "gridcolor red", "colours 1", "calc manual"});
+        };
         return g;
     }();
     return table;
@@ -521,9 +549,9 @@ QMap<QString, QString> state(const Workbook &book)
 QMap<QString, QString> withoutBars(QMap<QString, QString> facts)
 {
     for (auto it = facts.begin(); it != facts.end();)
-        // The disk, the book's file and its 属性 are not undone either.
+        // The disk, the book's file, its 属性 and the program's options are not undone either.
         it = it.key().startsWith(QLatin1String("view bar ")) || it.key().startsWith(QLatin1String("file "))
-                     || it.key().startsWith(QLatin1String("property "))
+                     || it.key().startsWith(QLatin1String("property ")) || it.key().startsWith(QLatin1String("option "))
                  ? facts.erase(it)
                  : std::next(it);
     return facts;

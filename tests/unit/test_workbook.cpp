@@ -715,6 +715,18 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("border style: the top edge for the bottom") << "format.borderstyle" << "outer-bottom" << "outer-top";
     QTest::newRow("pattern: another pattern") << "format.pattern" << "pattern=[\\w-]+" << "pattern=solid";
     QTest::newRow("protect: 隐藏 checked instead of 锁定 cleared") << "format.protect" << "locked=0" << "hidden=1";
+    QTest::newRow("protect sheet: another password") << "sheet.protect" << "password=\\S+" << "password=0000";
+    QTest::newRow("protect sheet: without the password") << "sheet.protect" << " password=\\S+" << "";
+    QTest::newRow("protect sheet: the workbook instead") << "sheet.protect" << "^protect( allow=\\S+)?" << "protectbook";
+    QTest::newRow("unprotect: the workbook instead") << "sheet.unprotect" << "^unprotect" << "unprotectbook";
+    QTest::newRow("protect workbook: the sheet instead") << "book.protect" << "protectbook( windows=1)?" << "protect";
+    QTest::newRow("protect workbook: another password") << "book.protect" << "password=\\S+" << "password=0000";
+    QTest::newRow("protect input: nothing unlocked") << "sheet.protect-input" << "locked=0" << "hidden=1";
+    QTest::newRow("protect input: one row only") << "sheet.protect-input" << "\\d+ locked=0" << "2 locked=0";
+    QTest::newRow("view options: another switch") << "options.view" << "option \\w+" << "option formulas";
+    QTest::newRow("general options: another setting") << "options.general" << "option \\w+ " << "option fontsize ";
+    QTest::newRow("edit options: still down") << "options.edit" << "direction \\w+" << "direction down";
+    QTest::newRow("custom list: one item a list") << "options.lists" << "," << ";";
 }
 
 void TestWorkbook::nearMisses()

@@ -32,6 +32,7 @@ const char *const kGoods[] = {
 };
 const char *const kMonths[] = {"一月", "二月", "三月"};
 const char *const kSubjects[] = {"语文", "数学", "英语"};
+const char *const kPasswords[] = {"abc", "123", "kaoshi", "a1b2", "888"};
 
 enum class Kind {
     Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product,
@@ -49,6 +50,7 @@ enum class Kind {
     Select, GoTo, Toolbar, Bar, Unfreeze, InsertRow, InsertColumn, DeleteSheet, FillHandle, RowHeight, Border, Painter, Font,
     TitleRows, Align, FontFace, BorderStyle, Pattern, Protect,
     DateFormat, Accounting, CustomCode, ChineseNumerals,
+    ProtectSheet, UnprotectSheet, ProtectBook, ProtectInput, OptionsView, OptionsGeneral, OptionsEdit, OptionsLists,
 };
 
 bool isOperation(Kind kind)
@@ -61,9 +63,11 @@ std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom, Kind::Select, Kind::GoTo, Kind::Toolbar,
-                    Kind::Bar, Kind::Unfreeze};
+                    Kind::Bar, Kind::Unfreeze,
+                    Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
-                    Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet};
+                    Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
+                    Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
@@ -92,7 +96,9 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Align, Kind::FontFace, Kind::BorderStyle, Kind::Pattern, Kind::Protect,
                 Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
                 Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
-                Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince};
+                Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince,
+                Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
+                Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists};
     }
 }
 
@@ -1349,6 +1355,114 @@ private:
             step(QStringLiteral("format A1:D1 fill=#ffff99 pattern=%1").arg(QLatin1String(patterns[pt][1])));
             return QStringLiteral("为“%1”的标题行（A1:D1）设置单元格底纹颜色为浅黄，图案为“%2”（图案颜色自动）。")
                 .arg(m_table, QString::fromUtf8(patterns[pt][0]));
+        }
+        case Kind::ProtectSheet: {
+            marksSheet();
+            m_task.kind = QStringLiteral("sheet.protect");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            if (pick(2) == 0) {
+                step(QStringLiteral("protect password=%1").arg(password));
+                return QStringLiteral("保护存放“%1”的工作表，取消保护时使用的密码为%2（工具→保护→保护工作表）。").arg(m_table, password);
+            }
+            const char *const items[][2] = {{"format-cells", "设置单元格格式"}, {"insert-rows", "插入行"}, {"sort", "排序"}, {"delete-rows", "删除行"}};
+            const int i = pick(4);
+            step(QStringLiteral("protect allow=select-locked,select-unlocked,%1 password=%2").arg(QLatin1String(items[i][0]), password));
+            return QStringLiteral("保护当前工作表，密码为%1，并允许此工作表的所有用户“%2”（其余保持默认）。").arg(password, QString::fromUtf8(items[i][1]));
+        }
+        case Kind::UnprotectSheet: {
+            marksSheet();
+            m_task.kind = QStringLiteral("sheet.unprotect");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            m_task.start << QStringLiteral("protect password=%1").arg(password);
+            step(QStringLiteral("unprotect %1").arg(password));
+            return QStringLiteral("“%1”所在的工作表已被保护，密码为%2。请撤销工作表保护（工具→保护→撤销工作表保护）。").arg(m_table, password);
+        }
+        case Kind::ProtectBook: {
+            staffSheet();
+            m_task.kind = QStringLiteral("book.protect");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            if (pick(2) == 0) {
+                step(QStringLiteral("protectbook password=%1").arg(password));
+                return QStringLiteral("保护当前工作簿的结构，密码为%1（工具→保护→保护工作簿）。").arg(password);
+            }
+            step(QStringLiteral("protectbook windows=1 password=%1").arg(password));
+            return QStringLiteral("保护当前工作簿的结构和窗口，密码为%1。").arg(password);
+        }
+        case Kind::ProtectInput: {
+            marksSheet();
+            m_task.kind = QStringLiteral("sheet.protect-input");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            const int subject = pick(3);
+            const QString input = QStringLiteral("%1:%2").arg(at(1, 1 + subject), at(m_rows, 1 + subject));
+            step(QStringLiteral("format %1 locked=0").arg(input));
+            step(QStringLiteral("protect password=%1").arg(password));
+            return QStringLiteral("先取消“%1”中%2成绩（%3）的锁定，再保护工作表（密码为%4），使保护后只能录入%2成绩。")
+                .arg(m_table, QString::fromUtf8(kSubjects[subject]), input, password);
+        }
+        case Kind::OptionsView: {
+            marksSheet();
+            m_task.kind = QStringLiteral("options.view");
+            switch (pick(4)) {
+            case 0:
+                step(QStringLiteral("option gridlines 0"));
+                return QStringLiteral("设置工作表不显示网格线（工具→选项→视图）。");
+            case 1:
+                step(QStringLiteral("option zeros 0"));
+                return QStringLiteral("通过“选项”设置工作表中的零值不显示。");
+            case 2:
+                step(QStringLiteral("option headings 0"));
+                return QStringLiteral("通过“选项”设置窗口不显示行号列标。");
+            default:
+                step(QStringLiteral("option gridcolor #ff0000"));
+                return QStringLiteral("将网格线颜色设置为红色（工具→选项→视图）。");
+            }
+        }
+        case Kind::OptionsGeneral: {
+            staffSheet();
+            m_task.kind = QStringLiteral("options.general");
+            switch (pick(3)) {
+            case 0: {
+                const int sheets = 4 + pick(6);
+                step(QStringLiteral("option sheets %1").arg(sheets));
+                return QStringLiteral("设置新工作簿内的工作表数为%1（工具→选项→常规）。").arg(sheets);
+            }
+            case 1: {
+                const QString name = m_names[pick(int(m_names.size()))];
+                step(QStringLiteral("option username %1").arg(name));
+                return QStringLiteral("将用户名设置为“%1”（工具→选项→常规）。").arg(name);
+            }
+            default: {
+                const int count = 5 + pick(5);
+                step(QStringLiteral("option recentcount %1").arg(count));
+                return QStringLiteral("设置“最近使用的文件列表”为%1个（工具→选项→常规）。").arg(count);
+            }
+            }
+        }
+        case Kind::OptionsEdit: {
+            marksSheet();
+            m_task.kind = QStringLiteral("options.edit");
+            const char *const ways[][2] = {{"right", "向右"}, {"up", "向上"}, {"left", "向左"}};
+            const int w = pick(3);
+            step(QStringLiteral("option direction %1").arg(QLatin1String(ways[w][0])));
+            return QStringLiteral("设置按 Enter 键后活动单元格的移动方向为“%1”（工具→选项→编辑）。").arg(QString::fromUtf8(ways[w][1]));
+        }
+        case Kind::OptionsLists: {
+            m_task.kind = QStringLiteral("options.lists");
+            const char *const lists[][4] = {{"一车间", "二车间", "三车间", "四车间"}, {"初级", "中级", "高级", "特级"},
+                                            {"东区", "南区", "西区", "北区"}};
+            const int l = pick(3);
+            QStringList items;
+            for (const char *item : lists[l])
+                items << QString::fromUtf8(item);
+            if (pick(2) == 0) {
+                for (int r = 0; r < 4; ++r)
+                    set(r, 0, items[r]);
+                step(QStringLiteral("option lists %1").arg(items.join(u',')));
+                return QStringLiteral("将A1:A4中的数据导入为自定义序列（工具→选项→自定义序列）。");
+            }
+            set(0, 0, QStringLiteral("序列"));
+            step(QStringLiteral("option lists %1").arg(items.join(u',')));
+            return QStringLiteral("添加自定义序列：%1（工具→选项→自定义序列）。").arg(items.join(QStringLiteral("，")));
         }
         case Kind::Protect: {
             // 保护: the cells to be typed in are unlocked, totals' formulas hidden.
