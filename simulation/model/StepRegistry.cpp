@@ -18,7 +18,7 @@ const std::vector<StepKind> &registeredSteps()
         {"copy", copyStep, StepUndo::Snapshot},
         {"move", copyStep, StepUndo::Snapshot},
         {"fill", fillStep, StepUndo::Snapshot},
-        {"series", seriesStep, StepUndo::Snapshot},
+        {"series", seriesDialogStep, StepUndo::Snapshot},
         {"replace", replaceStep, StepUndo::Snapshot},
         {"comment", commentStep, StepUndo::Snapshot},
         // Formats
@@ -94,6 +94,22 @@ const std::vector<StepKind> &registeredSteps()
         {"editrange", editRangeStep, StepUndo::Snapshot},
         {"unlockrange", unlockRangeStep, StepUndo::NotUndone},
         {"option", optionStep, StepUndo::NotUndone, StepSheet::Any},
+        {"fillin", fillInStep, StepUndo::Snapshot},
+        {"fillsheets", fillSheetsStep, StepUndo::Snapshot},
+        {"pastespecial", pasteSpecialStep, StepUndo::Snapshot},
+        {"clearcomments", clearCommentsStep, StepUndo::Snapshot},
+        {"replaceall", replaceAllStep, StepUndo::Snapshot, StepSheet::Any},
+        {"group", groupStep, StepUndo::NotUndone, StepSheet::Any},
+        {"style", styleStep, StepUndo::Snapshot},
+        {"definestyle", defineStyleStep, StepUndo::Snapshot, StepSheet::Any},
+        {"deletestyle", deleteStyleStep, StepUndo::Snapshot, StepSheet::Any},
+        {"autofitcols", autoFitStep, StepUndo::Snapshot},
+        {"autofitrows", autoFitStep, StepUndo::Snapshot},
+        {"stdwidth", standardWidthStep, StepUndo::Snapshot},
+        {"taskpane", taskPaneStep, StepUndo::NotUndone, StepSheet::Any},
+        {"fullscreen", fullScreenStep, StepUndo::NotUndone, StepSheet::Any},
+        {"split", splitStep, StepUndo::NotUndone},
+        {"unsplit", splitStep, StepUndo::NotUndone},
     };
     return steps;
 }

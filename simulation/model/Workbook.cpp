@@ -354,6 +354,7 @@ QString CellFormat::toText() const
     if (shrink) out << QStringLiteral("shrink=1");
     if (size != 0) out << QStringLiteral("size=") + QString::number(size);
     if (strike) out << QStringLiteral("strike=1");
+    if (!style.isEmpty()) out << QStringLiteral("style=") + style;
     if (!underline.isEmpty())
         out << QStringLiteral("underline=") + (underline == QLatin1String("single") ? QStringLiteral("1") : underline);
     if (!valign.isEmpty()) out << QStringLiteral("valign=") + valign;
@@ -474,6 +475,10 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
             return fail(error, QStringLiteral("未知的格式项目“%1”").arg(key));
         if (!parseBorderLine(value, edge))
             return fail(error, QStringLiteral("未知的边框“%1”").arg(value));
+        return true;
+    }
+    if (key == QLatin1String("style")) {
+        style = value;
         return true;
     }
     if (key == QLatin1String("wrap"))
@@ -674,7 +679,8 @@ Workbook::Workbook()
 
 Workbook::Workbook(const Workbook &other)
     : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars),
-      m_disk(other.m_disk), m_file(other.m_file), m_bookProtection(other.m_bookProtection), m_options(other.m_options)
+      m_disk(other.m_disk), m_file(other.m_file), m_bookProtection(other.m_bookProtection), m_options(other.m_options),
+      m_extras(other.m_extras)
 {
     relink();
 }
@@ -683,7 +689,7 @@ Workbook::Workbook(Workbook &&other) noexcept
     : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
       m_hiddenBars(std::move(other.m_hiddenBars)), m_disk(std::move(other.m_disk)),
       m_file(std::move(other.m_file)), m_bookProtection(std::move(other.m_bookProtection)),
-      m_options(std::move(other.m_options))
+      m_options(std::move(other.m_options)), m_extras(std::move(other.m_extras))
 {
     relink();
 }
@@ -699,6 +705,7 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_file = other.m_file;
         m_bookProtection = other.m_bookProtection;
         m_options = other.m_options;
+        m_extras = other.m_extras;
         relink();
     }
     return *this;
@@ -715,6 +722,7 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_file = std::move(other.m_file);
         m_bookProtection = std::move(other.m_bookProtection);
         m_options = std::move(other.m_options);
+        m_extras = std::move(other.m_extras);
         relink();
     }
     return *this;
@@ -799,7 +807,7 @@ bool Workbook::run(const QString &step, QString *error)
         return steps::fail(error, QStringLiteral("图表工作表上没有单元格"));
     Workbook before = *this;
     steps::StepContext context{*this, trimmed, words, error};
-    if (!kind->handler(context)) {
+    if (!kind->handler(context) || !steps::spreadToGroup(context, *kind)) {
         *this = std::move(before);
         return false;
     }
@@ -825,6 +833,8 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("sheet %1 tab").arg(n), ws.tabColor);
         if (ws.hidden)
             f.insert(QStringLiteral("sheet %1 hidden").arg(n), QStringLiteral("1"));
+        if (ws.standardWidth > 0)
+            f.insert(QStringLiteral("sheet %1 stdwidth").arg(n), QString::number(ws.standardWidth));
         for (CellRef r : ws.cells.usedCells())
             f.insert(QStringLiteral("cell %1!%2").arg(n, cellName(r)), ws.cells.input(r));
         // A merged area shows its first cell's format: what lies under the rest is not seen.
@@ -893,6 +903,9 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("view %1 freeze").arg(n), cellName(ws.freeze));
         if (ws.zoom != 100)
             f.insert(QStringLiteral("view %1 zoom").arg(n), QString::number(ws.zoom));
+        if (ws.split != CellRef{0, 0})
+            f.insert(QStringLiteral("view %1 split").arg(n), cellName(ws.split));
+
         if (ws.selection != Range{CellRef{0, 0}, CellRef{0, 0}})
             f.insert(QStringLiteral("view %1 selection").arg(n), rangeName(ws.selection));
         if (ws.protection.on)
@@ -906,6 +919,19 @@ QMap<QString, QString> Workbook::facts() const
         f.insert(QStringLiteral("option %1").arg(name), value);
     for (const QString &bar : m_hiddenBars)
         f.insert(QStringLiteral("view bar %1").arg(bar), QStringLiteral("hidden"));
+    QStringList group;
+    for (int i = 0; i < sheetCount(); ++i) {
+        if (m_sheets[size_t(i)].grouped)
+            group << QString::number(i + 1);
+    }
+    if (!group.isEmpty())
+        f.insert(QStringLiteral("view group"), group.join(u','));
+    if (!m_extras.taskPane.isEmpty())
+        f.insert(QStringLiteral("view taskpane"), m_extras.taskPane);
+    if (m_extras.fullScreen)
+        f.insert(QStringLiteral("view fullscreen"), QStringLiteral("1"));
+    for (const auto &[name, style] : m_extras.styles)
+        f.insert(QStringLiteral("style %1").arg(name), style.toText());
     for (const auto &[name, defined] : m_names)
         f.insert(QStringLiteral("name %1").arg(name),
                  QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));

@@ -100,6 +100,7 @@ struct CellFormat {
     QString patternColor;  // "#rrggbb"; "" is automatic (black)
     bool locked = true;    // 保护: they count once the sheet is protected
     bool hidden = false;
+    QString style;         // 格式→样式 applied: its name; "" for 常规
     bool operator==(const CellFormat &) const = default;
     bool isDefault() const { return *this == CellFormat{}; }
     // "bold=1;fill=#ffff00", keys sorted; empty for the default.
@@ -206,6 +207,12 @@ struct Worksheet {
     PageSetup page;
     // View: compared only when a task asks about it.
     CellRef freeze{0, 0};
+    // 窗口→拆分: the split bars stand above and left of this cell ({0,0}: none).
+    CellRef split{0, 0};
+    // 工作组: the sheet is one of several selected together with the active one.
+    bool grouped = false;
+    // 格式→列→标准列宽, in characters; 0 is the default.
+    int standardWidth = 0;
     int zoom = 100;
     Range selection{CellRef{0, 0}, CellRef{0, 0}};
     // 工具→保护 (Protection.h); unlockedRanges: edit ranges whose password
@@ -223,6 +230,14 @@ struct Worksheet {
     // columns of the list, then rows of conditions; one row's conditions all
     // hold, any row will do).
     bool meetsCriteria(const Range &list, const Range &criteria, int row) const;
+};
+
+// Kept for the whole book beside its sheets: the window's 任务窗格 page
+// ("" closed) and 全屏显示, and the styles 格式→样式 added or changed.
+struct BookExtras {
+    QString taskPane;
+    bool fullScreen = false;
+    std::map<QString, CellFormat> styles;
 };
 
 // A defined name (插入→名称→定义, the name box): cells of one sheet.
@@ -270,6 +285,7 @@ public:
     static const QStringList &barNames();
     bool barHidden(const QString &name) const { return m_hiddenBars.count(name) > 0; }
     const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
+    const BookExtras &extras() const { return m_extras; }
     void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
 
     // 文件 (FileStore.h): the question's disk, shared by the books it opens
@@ -297,6 +313,7 @@ private:
     BookFile m_file;
     BookProtection m_bookProtection;
     Options m_options;
+    BookExtras m_extras;
 };
 
 // Steps that only change what the window shows (the selection, the bars):

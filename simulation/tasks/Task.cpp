@@ -56,6 +56,7 @@ bool isFactKey(const QString &key)
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
         "|view \\d+ (freeze|zoom|selection)"
         "|view bar [^ ]+"
+        "|view \\d+ split|view (taskpane|fullscreen|group)|style .+|sheet \\d+ stdwidth"
         "|name [^ ]+"
         "|protect (\\d+|book)"
         "|editrange \\d+ .+"

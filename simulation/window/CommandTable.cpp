@@ -44,6 +44,27 @@ const std::vector<Command> &table()
         {.id = "actionFormulaBar", .text = "编辑栏(&F)", .checkable = true},
         {.id = "actionStatusBar", .text = "状态栏(&S)", .checkable = true},
         {.id = "actionZoom", .text = "显示比例(&Z)..."},
+        {.id = "actionTaskPane", .text = "任务窗格(&K)", .shortcut = "Ctrl+F1", .checkable = true},
+        {.id = "actionFillRight", .text = "向右填充(&R)", .shortcut = "Ctrl+R"},
+        {.id = "actionFillUp", .text = "向上填充(&U)"},
+        {.id = "actionFillLeft", .text = "向左填充(&L)"},
+        {.id = "actionFillSheets", .text = "至同组工作表(&A)..."},
+        {.id = "actionFind", .text = "查找(&F)...", .shortcut = "Ctrl+F"},
+        {.id = "actionClearComments", .text = "批注(&M)"},
+        {.id = "ungroupSheets", .text = "取消组合工作表(&U)"},
+        {.id = "actionNormalView", .text = "普通(&N)", .checkable = true},
+        {.id = "actionHeaderFooter", .text = "页眉和页脚(&H)..."},
+        {.id = "actionFullScreen", .text = "全屏显示(&U)", .checkable = true},
+        {.id = "closeFullScreen", .text = "关闭全屏显示(&C)"},
+        {.id = "actionSplit", .text = "拆分(&S)"},
+        {.id = "actionAutoFitRows", .text = "最适合的行高(&A)"},
+        {.id = "actionAutoFitColumns", .text = "最适合的列宽(&A)"},
+        {.id = "actionStandardWidth", .text = "标准列宽(&S)..."},
+        {.id = "actionStyle", .text = "样式(&S)..."},
+        {.id = "toolbarDrawing", .text = "绘图", .checkable = true, .later = true},
+        {.id = "toolbarChart", .text = "图表", .checkable = true, .later = true},
+        {.id = "toolbarReviewing", .text = "审阅", .checkable = true, .later = true},
+        {.id = "toolbarAuditing", .text = "公式审核", .checkable = true, .later = true},
         // 插入
         {.id = "actionInsertCells", .text = "单元格(&E)..."},
         {.id = "actionInsertRows", .text = "行(&R)"},
@@ -131,7 +152,7 @@ const std::vector<Command> &table()
         {.id = "createList", .text = "创建列表(&C)...", .later = true},
         {.id = "hyperlink", .text = "超链接(&H)...", .tip = "插入超链接", .icon = "toolHyperlink", .later = true},
         {.id = "lookUp", .text = "查阅(&L)...", .later = true},
-        {.id = "selectAllSheets", .text = "选定全部工作表(&S)", .later = true},
+        {.id = "selectAllSheets", .text = "选定全部工作表(&S)"},
         {.id = "viewCode", .text = "查看代码(&V)", .later = true},
         {.id = "customizeToolbars", .text = "自定义(&C)...", .later = true},
         {.id = "chartType", .text = "图表类型(&Y)..."},
@@ -187,14 +208,19 @@ const Menu &menuBar()
                 "menuFile"),
         submenu("编辑(&E)",
                 {item("actionUndo"), item("actionRedo"), separator(), item("actionCut"), item("actionCopy"), item("actionPaste"),
-                 item("actionPasteSpecial"), separator(), submenu("填充(&I)", {item("actionFillDown"), item("actionSeries")}),
-                 submenu("清除(&A)", {item("actionClearAll"), item("actionClearFormats"), item("actionClearContents")}),
+                 item("actionPasteSpecial"), separator(), submenu("填充(&I)", {item("actionFillDown"), item("actionFillRight"), item("actionFillUp"), item("actionFillLeft"),
+                                     item("actionFillSheets"), item("actionSeries")}),
+                 submenu("清除(&A)", {item("actionClearAll"), item("actionClearFormats"), item("actionClearContents"),
+                                      item("actionClearComments")}),
                  submenu("删除(&D)", {item("actionDeleteRows"), item("actionDeleteColumns")}), item("actionDeleteSheet"),
-                 item("actionMoveSheet"), separator(), item("actionReplace"), item("actionGoTo")},
+                 item("actionMoveSheet"), separator(), item("actionFind"), item("actionReplace"), item("actionGoTo")},
                 "menuEdit"),
         submenu("视图(&V)",
-                {submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting")}), item("actionFormulaBar"),
-                 item("actionStatusBar"), item("actionZoom")},
+                {item("actionNormalView"), separator(), item("actionTaskPane"),
+                 submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting"), item("toolbarDrawing"), item("toolbarChart"),
+                                        item("toolbarReviewing"), item("toolbarAuditing"), separator(), item("customizeToolbars")}),
+                 item("actionFormulaBar"), item("actionStatusBar"), separator(), item("actionHeaderFooter"), separator(),
+                 item("actionFullScreen"), item("actionZoom")},
                 "menuView"),
         submenu("插入(&I)",
                 {item("actionInsertCells"), item("actionInsertRows"), item("actionInsertColumns"), item("actionInsertSheet"),
@@ -202,9 +228,10 @@ const Menu &menuBar()
                  separator(), item("actionPageBreak"), item("actionComment")},
                 "menuInsert"),
         submenu("格式(&O)",
-                {item("actionFormatCells"), item("actionAutoFormat"), item("actionConditionalFormat"),
-                 submenu("行(&R)", {item("actionRowHeight"), item("actionHideRows"), item("actionUnhideRows")}),
-                 submenu("列(&C)", {item("actionColumnWidth"), item("actionHideColumns"), item("actionUnhideColumns")}),
+                {item("actionFormatCells"), item("actionAutoFormat"), item("actionConditionalFormat"), item("actionStyle"),
+                 submenu("行(&R)", {item("actionRowHeight"), item("actionAutoFitRows"), item("actionHideRows"), item("actionUnhideRows")}),
+                 submenu("列(&C)", {item("actionColumnWidth"), item("actionAutoFitColumns"), item("actionHideColumns"),
+                                    item("actionUnhideColumns"), item("actionStandardWidth")}),
                  submenu("工作表(&H)", {item("actionRenameSheet"), item("actionHideSheet"), item("actionUnhideSheet"),
                                         item("actionTabColour")})},
                 "menuFormat"),
@@ -219,7 +246,7 @@ const Menu &menuBar()
                                       item("actionShowAll")}),
                  item("actionPivot"), item("actionValidation")},
                 "menuData"),
-        submenu("窗口(&W)", {item("actionFreeze")}, "menuWindow"),
+        submenu("窗口(&W)", {item("actionSplit"), item("actionFreeze")}, "menuWindow"),
         submenu("帮助(&H)", {item("actionAbout")}, "menuHelp"),
     };
     return bar;
@@ -345,6 +372,12 @@ QString stepTitle(const QString &step)
         {QStringLiteral("colwidth"), "列宽"},       {QStringLiteral("rowheight"), "行高"},
         {QStringLiteral("renamesheet"), "重命名工作表"}, {QStringLiteral("zoom"), "显示比例"},
         {QStringLiteral("subtotal"), "分类汇总"},   {QStringLiteral("validate"), "有效性"},
+        {QStringLiteral("fillin"), "填充"},         {QStringLiteral("fillsheets"), "填充"},
+        {QStringLiteral("pastespecial"), "选择性粘贴"}, {QStringLiteral("replaceall"), "替换"},
+        {QStringLiteral("clearcomments"), "清除"},  {QStringLiteral("style"), "样式"},
+        {QStringLiteral("definestyle"), "样式"},    {QStringLiteral("deletestyle"), "样式"},
+        {QStringLiteral("autofitcols"), "列宽"},    {QStringLiteral("autofitrows"), "行高"},
+        {QStringLiteral("stdwidth"), "标准列宽"},
     };
     if (verb == QLatin1String("format")) {
         // Named by what the button set: the toolbar sends one key a step.
@@ -411,10 +444,14 @@ Menu cornerMenu()
     return menu;
 }
 
-Menu sheetTabMenu()
+Menu sheetTabMenu(bool grouped)
 {
-    return {item("actionInsertSheet", "插入(&I)..."), item("actionDeleteSheet", "删除(&D)"), item("actionRenameSheet"),
-            item("actionMoveSheet"), item("selectAllSheets"), item("actionTabColour"), separator(), item("viewCode")};
+    Menu menu{item("actionInsertSheet", "插入(&I)..."), item("actionDeleteSheet", "删除(&D)"), item("actionRenameSheet"),
+              item("actionMoveSheet"), item("selectAllSheets"), item("actionTabColour"), separator(), item("viewCode")};
+    // With several sheets selected, 选定全部工作表 gives way to undoing their group.
+    if (grouped)
+        menu[4] = item("ungroupSheets");
+    return menu;
 }
 
 Menu autoSumMenu()

@@ -55,12 +55,15 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionRedo"), [this] { redo(); });
     c.bind(QStringLiteral("actionCut"), [this] {
         m_clipboard = selectedRange();
+        collectCopy(m_clipboard);
         m_cut = true;
         m_view->setMarquee(m_view->selectionBlock());
         status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
     });
     c.bind(QStringLiteral("actionCopy"), [this] {
         m_clipboard = selectedRange();
+        m_clipboardSheet = sheetName();
+        collectCopy(m_clipboard);
         m_cut = false;
         m_view->setMarquee(m_view->selectionBlock());
         status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
@@ -74,21 +77,6 @@ void QuestionWindow::bindCommands()
             m_view->setMarquee(QRect());
         }
     });
-    c.bind(QStringLiteral("actionPasteSpecial"), [this] {
-        if (m_clipboard.isEmpty() || m_cut)
-            return status(QStringLiteral("请先复制要粘贴的区域"));
-        const QString how = dialogs::pasteSpecial(this);
-        if (!how.isEmpty())
-            runStep(QStringLiteral("copy %1 %2 %3").arg(m_clipboard, cellName(parseRange(selectedRange())->first), how));
-    });
-    c.bind(QStringLiteral("actionFillDown"), [this] {
-        const auto r = parseRange(selectedRange());
-        if (r->rows() < 2)
-            return status(QStringLiteral("请选定要填充的区域"));
-        runStep(QStringLiteral("copy %1 %2").arg(rangeName(Range{r->first, CellRef{r->first.row, r->last.column}}),
-                                                  rangeName(Range{CellRef{r->first.row + 1, r->first.column}, r->last})));
-    });
-    c.bind(QStringLiteral("actionSeries"), [this, send] { send(dialogs::fillSeries(this, selectedRange())); });
     c.bind(QStringLiteral("actionClearAll"), [this] { runStep(QStringLiteral("clearall ") + selectedRange()); });
     c.bind(QStringLiteral("actionClearFormats"), [this] { runStep(QStringLiteral("clearformats ") + selectedRange()); });
     c.bind(QStringLiteral("actionClearContents"), [this] { runStep(QStringLiteral("clear ") + selectedRange()); });
@@ -96,7 +84,6 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionDeleteColumns"), [this] { runStep(QStringLiteral("deletecols ") + selectedColumns()); });
     c.bind(QStringLiteral("actionDeleteSheet"), [this] { runStep(QStringLiteral("deletesheet ") + sheetName()); });
     c.bind(QStringLiteral("actionMoveSheet"), [this, send] { send(dialogs::moveOrCopySheet(this, m_editor.book())); });
-    c.bind(QStringLiteral("actionReplace"), [this, send] { send(dialogs::findReplace(this)); });
     c.bind(QStringLiteral("actionGoTo"), [this] {
         const QString where = dialogs::askText(this, QStringLiteral("定位"), QStringLiteral("引用位置(R):"), QString());
         const auto r = parseRange(where);
@@ -129,6 +116,7 @@ void QuestionWindow::bindCommands()
         m_status->setVisible(on);
         barToggled(QStringLiteral("状态栏"), on);
     });
+    c.bind(QStringLiteral("actionTaskPane"), [this] { toggleTaskPane(); });
     c.bind(QStringLiteral("actionZoom"), [this] {
         const int zoom = dialogs::askNumber(this, QStringLiteral("显示比例"), QStringLiteral("自定义(C) %:"), m_editor.book().current().zoom, 10, 400);
         if (zoom)
@@ -259,6 +247,7 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionAbout"), [this] { status(QStringLiteral("Velmora 练习用电子表格")); });
 
     bindButtonCommands();
+    bindEditingCommands();
 }
 
 // The toolbars' buttons and the right-click menus' own entries.

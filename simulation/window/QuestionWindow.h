@@ -23,6 +23,7 @@ class SheetTabs;
 class ToolBox;
 class QToolButton;
 class SheetView;
+class TaskPane;
 
 class QuestionWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     void release();
 
     SheetModel *model() const { return m_model; }
+    // The 任务窗格: a feature adds its page with addPage() once the window is built.
+    TaskPane *taskPane() const { return m_taskPane; }
     void setTaskText(const QString &text);
     // Something is wrong with the question (file, bank): shown above the sheet.
     void setProblem(const QString &text);
@@ -124,6 +127,29 @@ private:
     bool zoomTo(const QString &text);
     void stepIndent(int by);
     QToolButton *toolButton(const QString &id) const;
+    // The 任务窗格 and its pages (QuestionTaskPane.cpp).
+    struct ClipItem {
+        QString sheet, range, text;
+        bool operator==(const ClipItem &) const = default;
+    };
+    void buildTaskPane();
+    void toggleTaskPane();
+    void showTaskPane();
+    // 复制 and 剪切 collect their blocks on the 剪贴板 page, newest first.
+    void collectCopy(const QString &range);
+    void showClipboardItems();
+    bool pasteClipItem(const ClipItem &item, velmora::formula::CellRef at);
+    TaskPane *m_taskPane = nullptr;
+    QList<ClipItem> m_officeClipboard;
+    // 编辑's fills, 序列, 选择性粘贴, 查找, 工作组 and the view entries (QuestionEditing.cpp).
+    void bindEditingCommands();
+    // The sheet tabs selected together become the book's 工作组, and back.
+    void groupFromTabs();
+    void showGroup();
+    QString m_clipboardSheet; // the sheet 复制 took m_clipboard from
+    // 拆分 and 全屏显示 as the book has them.
+    void showViewModes();
+    QWidget *m_fullScreenBar = nullptr;
 
     velmora::formula::Editor &m_editor;
     SheetModel *m_model;

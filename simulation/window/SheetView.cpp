@@ -1,5 +1,7 @@
 #include "SheetView.h"
 
+#include <qdrawutil.h>
+
 #include "CellPainter.h"
 #include "Input.h"
 #include "Outline.h"
@@ -96,6 +98,14 @@ SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
     });
 }
 
+QPoint SheetView::splitBars() const
+{
+    if (!m_splitBars)
+        return QPoint(-1, -1);
+    return QPoint(frozenColumns() > 0 ? headerWidth() + m_columns.position(frozenColumns()) - 1 : -1,
+                  frozenRows() > 0 ? headerHeight() + m_rows.position(frozenRows()) - 1 : -1);
+}
+
 void SheetView::setModel(SheetModel *model)
 {
     m_model = model;
@@ -141,7 +151,7 @@ void SheetView::syncSheet()
     m_zoom = ws.zoom > 0 ? ws.zoom : 100;
     m_chartSheet = ws.chartSheet;
     m_rows.reset(ws.cells.rowCount(), zoomed(kRowPixels));
-    m_columns.reset(ws.cells.columnCount(), zoomed(kColumnPixels));
+    m_columns.reset(ws.cells.columnCount(), zoomed(ws.standardWidth > 0 ? columnPixelsOf(ws.standardWidth) : kColumnPixels));
     for (const auto &[row, points] : ws.rowHeights)
         m_rows.setSize(row, zoomed(rowPixelsOf(points)));
     for (const auto &[column, chars] : ws.columnWidths)
@@ -160,6 +170,10 @@ void SheetView::syncSheet()
         }
     }
     m_frozen = QPoint(ws.freeze.column, ws.freeze.row);
+    // A split without frozen panes shows its panes the same way, parted by split bars.
+    m_splitBars = ws.freeze == CellRef{0, 0} && ws.split != CellRef{0, 0};
+    if (m_splitBars)
+        m_frozen = QPoint(ws.split.column, ws.split.row);
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(std::max(6, 12 * m_zoom / 100));
     setFont(f);
@@ -345,7 +359,13 @@ void SheetView::paintEvent(QPaintEvent *)
     }
     // The frozen panes' lines.
     p.setPen(Qt::black);
-    if (frozenRows() > 0) {
+    if (m_splitBars) {
+        const QPoint bars = splitBars();
+        if (bars.y() >= 0)
+            qDrawShadePanel(&p, QRect(0, bars.y() - 2, viewport()->width(), 5), palette(), false, 1, &m_splitBrush);
+        if (bars.x() >= 0)
+            qDrawShadePanel(&p, QRect(bars.x() - 2, 0, 5, viewport()->height()), palette(), false, 1, &m_splitBrush);
+    } else if (frozenRows() > 0) {
         const int y = headerHeight() + m_rows.position(frozenRows()) - 1;
         p.drawLine(headerWidth(), y, viewport()->width(), y);
     }
@@ -1786,6 +1806,14 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
     if (onFillHandle(at)) {
         fillDownFromHandle();
         return;
+    }
+    // A header's border: 最适合的列宽 (行高) of the column (row) before it.
+    if (at.y() < headerHeight() && at.x() >= headerWidth()) {
+        if (const int column = headerEdgeAt(at, Qt::Horizontal); column >= 0)
+            return emit autoFitWanted(Qt::Horizontal, column);
+    } else if (at.x() < headerWidth() && at.y() >= headerHeight()) {
+        if (const int row = headerEdgeAt(at, Qt::Vertical); row >= 0)
+            return emit autoFitWanted(Qt::Vertical, row);
     }
     const QModelIndex index = indexAt(at);
     if (index.isValid() && at.x() >= headerWidth() && at.y() >= headerHeight()) {

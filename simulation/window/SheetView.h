@@ -9,6 +9,7 @@
 #include "Workbook.h"
 
 #include <QAbstractScrollArea>
+#include <QBrush>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QTimer>
@@ -51,6 +52,8 @@ public:
     // Where a cell (a merged one whole) is, in viewport coordinates; empty when scrolled away.
     QRect visualRect(const QModelIndex &index) const;
     QModelIndex indexAt(const QPoint &at) const;
+    // 窗口→拆分: the split bars' viewport x and y (-1 for one not there).
+    QPoint splitBars() const;
 
     // 自动填充选项: the small button just past the corner of a block the fill
     // handle made (columns x rows; empty: none), till the next key or click elsewhere.
@@ -91,6 +94,8 @@ public:
     static constexpr int kRowPixels = 19;
 
 signals:
+    // A double click on a column header's right border (a row header's bottom one).
+    void autoFitWanted(Qt::Orientation orientation, int section);
     // The drop-down button of the filter's column was pressed; `below` is where its list opens.
     void filterButtonPressed(int column, const QPoint &below);
     // The fill handle was dragged (or double-clicked) from the corner of
@@ -227,6 +232,8 @@ private:
     velmora::formula::GridAxis m_rows;
     velmora::formula::GridAxis m_columns;
     QPoint m_frozen; // columns x rows frozen at the top left
+    bool m_splitBars = false; // the panes are split, not frozen
+    QBrush m_splitBrush{QColor(0xd4, 0xd0, 0xc8)};
     int m_zoom = 100;
     mutable int m_headerDigits = -1;
     mutable int m_headerZoom = -1;

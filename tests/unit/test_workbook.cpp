@@ -651,6 +651,18 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("copy sheet: moved, not copied") << "sheet.copy" << "copysheet Sheet1 \"Sheet1 \\(2\\)\" 4" << "movesheet Sheet1 3";
     QTest::newRow("paste values: formulas pasted") << "edit.pastevalues" << " values$" << "";
     QTest::newRow("transpose: pasted as a row") << "edit.transpose" << " transpose$" << "";
+    QTest::newRow("series to an end: other step") << "edit.series-stop" << "step=\\d" << "step=9";
+    QTest::newRow("paste operation: subtracted") << "edit.paste-operation" << "op=\\w+" << "op=subtract";
+    QTest::newRow("paste skipping blanks: blanks pasted") << "edit.paste-skipblanks" << " skipblanks=1" << "";
+    QTest::newRow("group: one sheet only") << "edit.group" << "^group \\d(,\\d)+$" << "group off";
+    QTest::newRow("find: every note coloured") << "edit.find" << "^format E\\d+ " << "format E2:E20 ";
+    QTest::newRow("split: frozen instead") << "view.split" << "^split" << "freeze";
+    QTest::newRow("task pane: another page") << "view.taskpane" << "taskpane \\w+" << "taskpane start";
+    QTest::newRow("full screen: left off") << "view.fullscreen" << "fullscreen on" << "zoom 90";
+    QTest::newRow("style: a number format instead") << "format.style" << "^style (\\S+) \\S+$" << "format \\1 numfmt=#,##0.00";
+    QTest::newRow("new style: formatted without the style") << "format.style-new" << "^style .*$" << "zoom 90";
+    QTest::newRow("new style: other size") << "format.style-new" << "size=\\d+" << "size=12";
+    QTest::newRow("best fit: a width typed") << "format.autofit" << "^autofitcols (\\w)" << "colwidth \\1 30";
     QTest::newRow("conditional: other bound") << "format.conditional" << "(<|>=) (60|90)" << "\\1 70";
     QTest::newRow("conditional: fill, not font colour") << "format.conditional" << "color=" << "fill=";
     QTest::newRow("chart type: still columns") << "chart.changetype" << "charttype 1 \\w+" << "charttype 1 column";

@@ -51,6 +51,8 @@ enum class Kind {
     TitleRows, Align, FontFace, BorderStyle, Pattern, Protect,
     DateFormat, Accounting, CustomCode, ChineseNumerals,
     ProtectSheet, UnprotectSheet, ProtectBook, ProtectInput, OptionsView, OptionsGeneral, OptionsEdit, OptionsLists,
+    SeriesStop, PasteOperation, PasteSkipBlanks, GroupEntry, FindWhole, Split, TaskPane, FullScreen,
+    StyleApply, StyleNew, BestFit,
 };
 
 bool isOperation(Kind kind)
@@ -64,16 +66,19 @@ std::vector<Kind> kindsOf(int chapter)
     switch (chapter) {
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom, Kind::Select, Kind::GoTo, Kind::Toolbar,
                     Kind::Bar, Kind::Unfreeze,
-                    Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists};
+                    Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists,
+                    Kind::Split, Kind::TaskPane, Kind::FullScreen};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
                     Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
-                    Kind::Validation, Kind::ValidationList, Kind::FillHandle};
+                    Kind::Validation, Kind::ValidationList, Kind::FillHandle,
+                    Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
-                    Kind::Align, Kind::FontFace, Kind::BorderStyle, Kind::Pattern, Kind::Protect};
+                    Kind::Align, Kind::FontFace, Kind::BorderStyle, Kind::Pattern, Kind::Protect,
+                    Kind::StyleApply, Kind::StyleNew, Kind::BestFit};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet,
                     Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
@@ -98,7 +103,9 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
                 Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince,
                 Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
-                Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists};
+                Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists,
+                Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
+                Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::StyleApply, Kind::StyleNew, Kind::BestFit};
     }
 }
 
@@ -988,6 +995,143 @@ private:
             step(QStringLiteral("copy A1:D1 %1 transpose").arg(at(row - 1, 0)));
             return QStringLiteral("复制“%1”的标题行（A1:D1），用“选择性粘贴”转置粘贴到%2开始的单元格中（变为一列）。")
                 .arg(m_table, at(row - 1, 0));
+        }
+        case Kind::SeriesStop: {
+            m_task.kind = QStringLiteral("edit.series-stop");
+            m_table = QStringLiteral("序列");
+            if (pick(2) == 0) {
+                // 等比: the cells past the end value stay empty.
+                const int by = 2 + pick(2);
+                const int stop = by == 2 ? 300 + 10 * pick(20) : 800 + 10 * pick(50);
+                set(0, 0, QStringLiteral("数值"));
+                set(1, 0, QStringLiteral("1"));
+                step(QStringLiteral("series A2:A13 cols type=growth step=%1 stop=%2").arg(by).arg(stop));
+                return QStringLiteral("以A2中的1为起点，用“编辑→填充→序列”在A2:A13中填充等比序列：步长值为%1，终止值为%2。").arg(by).arg(stop);
+            }
+            // 日期 by 工作日: the weekends are passed over.
+            const int day = 2 + pick(20);
+            const int by = 1 + pick(2);
+            set(0, 0, QStringLiteral("值班日期"));
+            m_task.start << QStringLiteral("enter A2 2006-3-%1").arg(day);
+            step(QStringLiteral("series A2:A11 cols type=date unit=weekday step=%1").arg(by));
+            return QStringLiteral("以A2中的日期为起点，用“编辑→填充→序列”在A2:A11中填充日期序列：日期单位为工作日，步长值为%1。").arg(by);
+        }
+        case Kind::PasteOperation: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.paste-operation");
+            const bool multiply = pick(2) == 0;
+            const QString by = multiply ? QStringLiteral("1.%1").arg(1 + pick(3)) : QString::number(5 * (1 + pick(4)));
+            set(0, 5, multiply ? QStringLiteral("调价系数") : QStringLiteral("统一加价"));
+            set(1, 5, by);
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            step(QStringLiteral("pastespecial F2 %1 paste=values op=%2").arg(range, multiply ? QStringLiteral("multiply") : QStringLiteral("add")));
+            return multiply ? QStringLiteral("复制F2中的调价系数%1，用“选择性粘贴”的“乘”运算（粘贴数值）把“%2”的单价（%3）都乘以%1。").arg(by, m_table, range)
+                            : QStringLiteral("复制F2中的%1，用“选择性粘贴”的“加”运算（粘贴数值）把“%2”的单价（%3）都加上%1。").arg(by, m_table, range);
+        }
+        case Kind::PasteSkipBlanks: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.paste-skipblanks");
+            set(0, 5, QStringLiteral("新单价"));
+            // Some new prices, blanks between them where the price stays.
+            int given = 0;
+            for (int r = 1; r <= m_rows; ++r) {
+                if (r % 2 == 1 || r == m_rows) {
+                    set(r, 5, QString::number(5 + pick(60)));
+                    ++given;
+                }
+            }
+            const QString from = QStringLiteral("F2:F%1").arg(m_rows + 1);
+            step(QStringLiteral("pastespecial %1 B2 paste=values skipblanks=1").arg(from));
+            return QStringLiteral("复制新单价（%1），用“选择性粘贴”粘贴数值到“%2”的单价列B2起，并选中“跳过空单元”，使没有新单价的商品保留原单价。")
+                .arg(from, m_table);
+        }
+        case Kind::GroupEntry: {
+            m_task.kind = QStringLiteral("edit.group");
+            const char *const titles[] = {"一季度销售表", "员工考勤表", "部门费用表", "库存盘点表"};
+            const QString title = pickOf(titles, 4);
+            const int sheets = 2 + pick(2);
+            QStringList places;
+            for (int i = 1; i <= sheets; ++i)
+                places << QString::number(i);
+            m_table = title;
+            step(QStringLiteral("group %1").arg(places.join(u',')));
+            step(QStringLiteral("enter A1 %1").arg(title));
+            step(QStringLiteral("format A1 bold=1"));
+            step(QStringLiteral("group off"));
+            const QString which = sheets == 2 ? QStringLiteral("Sheet1和Sheet2") : QStringLiteral("Sheet1、Sheet2和Sheet3");
+            return QStringLiteral("将%1组成工作组，一次在它们的A1单元格中输入“%2”并设置为加粗，完成后取消组合工作表。").arg(which, title);
+        }
+        case Kind::FindWhole: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.find");
+            set(0, 4, QStringLiteral("备注"));
+            // One cell holds the word alone, others hold it inside longer notes.
+            const char *const words[] = {"急需", "缺货", "停产"};
+            const QString word = pickOf(words, 3);
+            const int exact = 2 + pick(m_rows - 2);
+            for (int r = 1; r < m_rows; ++r) {
+                if (r == exact)
+                    set(r, 4, word);
+                else if (r % 3 == 0)
+                    set(r, 4, word + QStringLiteral("，请核对"));
+            }
+            set(m_rows, 4, QStringLiteral("已") + word);
+            step(QStringLiteral("format %1 color=#ff0000").arg(at(exact, 4)));
+            return QStringLiteral("用“查找”（选项中选中“单元格匹配”）找到“%1”中内容恰好是“%2”的备注，把它的字体设为红色。").arg(m_table, word);
+        }
+        case Kind::Split: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.split");
+            const QString cell = at(2 + pick(4), 1 + pick(3));
+            step(QStringLiteral("split %1").arg(cell));
+            return QStringLiteral("选定“%1”的%2单元格，用“窗口→拆分”将窗口拆分为四个窗格。").arg(m_table, cell);
+        }
+        case Kind::TaskPane: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.taskpane");
+            const bool clipboard = pick(2) == 0;
+            step(QStringLiteral("taskpane %1").arg(clipboard ? QStringLiteral("clipboard") : QStringLiteral("newbook")));
+            return QStringLiteral("用“视图→任务窗格”显示任务窗格，并切换到“%1”任务窗格。")
+                .arg(clipboard ? QStringLiteral("剪贴板") : QStringLiteral("新建工作簿"));
+        }
+        case Kind::FullScreen: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.fullscreen");
+            step(QStringLiteral("fullscreen on"));
+            return QStringLiteral("用“视图→全屏显示”以全屏方式显示“%1”。").arg(m_table);
+        }
+        case Kind::StyleApply: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("format.style");
+            const bool currency = pick(2) == 0;
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            const QString style = currency ? QStringLiteral("货币") : QStringLiteral("千位分隔");
+            step(QStringLiteral("style %1 %2").arg(range, style));
+            return QStringLiteral("用“格式→样式”为“%1”的单价（%2）应用“%3”样式。").arg(m_table, range, style);
+        }
+        case Kind::StyleNew: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.style-new");
+            const char *const names[] = {"标题样式", "表头", "醒目标题"};
+            const QString name = pickOf(names, 3);
+            const int size = 14 + 2 * pick(3);
+            const int c = pick(4);
+            step(QStringLiteral("definestyle %1 bold=1 size=%2 color=%3").arg(name).arg(size).arg(QLatin1String(colours[c][1])));
+            step(QStringLiteral("style A1:D1 %1").arg(name));
+            return QStringLiteral("新建样式“%1”：字体加粗、字号%2、颜色为%3，并将该样式应用于“%4”的标题行（A1:D1）。")
+                .arg(name).arg(size).arg(QString::fromUtf8(colours[c][0]), m_table);
+        }
+        case Kind::BestFit: {
+            staffSheet();
+            m_task.kind = QStringLiteral("format.autofit");
+            // A long entry in the column, so the fitting width is not the usual one.
+            const int column = pick(3);
+            const char *const notes[] = {"（本表数据截至本月底）", "（以人事部登记为准）", "（请勿修改本列内容）"};
+            set(m_rows + 1, column, QString::fromUtf8(notes[pick(3)]));
+            m_task.start << QStringLiteral("colwidth %1 6").arg(formula::columnName(column));
+            step(QStringLiteral("autofitcols %1").arg(formula::columnName(column)));
+            return QStringLiteral("将“%1”的%2列设置为“最适合的列宽”（格式→列→最适合的列宽，或双击列标的右边线）。")
+                .arg(m_table, formula::columnName(column));
         }
         case Kind::Conditional: {
             marksSheet();
