@@ -2,6 +2,7 @@
 #include "Collation.h"
 #include "Outline.h"
 #include "Steps.h"
+#include "Strokes.h"
 
 #include <QMap>
 #include <algorithm>
@@ -14,40 +15,115 @@ int compareForSort(const Value &a, const Value &b)
     return compareCells(a, b);
 }
 
+namespace {
+
+// How 排序选项 compares two cells of a key.
+struct SortRule {
+    QStringList order;    // 自定义排序次序 of the first key: its items first, in this order
+    bool strokes = false; // 笔划排序
+    bool caseSensitive = false;
+};
+
+int compareKey(const Value &a, const Value &b, const SortRule &rule, bool first)
+{
+    if (first && !rule.order.isEmpty()) {
+        auto place = [&](const Value &v) {
+            const qsizetype i = v.isEmpty() ? -1 : rule.order.indexOf(v.display(), 0);
+            return i < 0 ? rule.order.size() : i;
+        };
+        const qsizetype pa = place(a), pb = place(b);
+        if (pa != pb)
+            return pa < pb ? -1 : 1;
+        if (pa < rule.order.size())
+            return 0;
+    }
+    int c = 0;
+    if (rule.strokes && a.isText() && b.isText())
+        c = compareByStrokes(a.textValue(), b.textValue());
+    else
+        c = compareForSort(a, b);
+    // Of two texts equal but for case, the small letters come first.
+    if (c == 0 && rule.caseSensitive && a.isText() && b.isText() && a.textValue() != b.textValue()) {
+        for (qsizetype i = 0; i < a.textValue().size() && i < b.textValue().size(); ++i) {
+            const QChar x = a.textValue()[i], y = b.textValue()[i];
+            if (x != y)
+                return x.isLower() ? -1 : y.isLower() ? 1 : 0;
+        }
+    }
+    return c;
+}
+
+} // namespace
+
 bool sortStep(StepContext &ctx)
 {
     const QStringList &w = ctx.words;
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
-    // sort RANGE header=0|1 B:asc [C:desc [D:asc]]
+    // sort RANGE header=0|1 B:asc [C:desc [D:asc]] [order=日,一,…] [method=stroke] [case=1]
+    // sort RANGE by=rows 2:asc …: 按行排序, the columns reordered by the keys' rows.
     const auto r = ctx.range(1);
     if (!r) return ctx.badRange(1);
-    bool header = true;
-    std::vector<std::pair<int, bool>> keys;
+    std::optional<bool> header;
+    bool byRows = false;
+    SortRule rule;
+    std::vector<std::pair<QString, bool>> written;
     for (int i = 2; i < w.size(); ++i) {
-        if (w[i].startsWith(QLatin1String("header="))) {
-            header = w[i].endsWith(u'1');
-            continue;
+        const qsizetype eq = w[i].indexOf(u'=');
+        const QString k = eq > 0 ? w[i].left(eq) : QString();
+        const QString v = w[i].mid(eq + 1);
+        if (k == QLatin1String("header") && (v == u'0' || v == u'1')) {
+            header = v == u'1';
+        } else if (k == QLatin1String("by") && (v == QLatin1String("rows") || v == QLatin1String("columns"))) {
+            byRows = v == QLatin1String("rows");
+        } else if (k == QLatin1String("order")) {
+            rule.order = v.split(u',', Qt::SkipEmptyParts);
+            if (rule.order.isEmpty())
+                return fail(error, QStringLiteral("自定义排序次序“%1”有误").arg(v));
+        } else if (k == QLatin1String("method") && (v == QLatin1String("stroke") || v == QLatin1String("letter"))) {
+            rule.strokes = v == QLatin1String("stroke");
+        } else if (k == QLatin1String("case") && (v == u'0' || v == u'1')) {
+            rule.caseSensitive = v == u'1';
+        } else {
+            const QStringList kv = w[i].split(u':');
+            if (kv.size() != 2 || (kv[1] != QLatin1String("asc") && kv[1] != QLatin1String("desc")))
+                return fail(error, QStringLiteral("排序关键字“%1”有误").arg(w[i]));
+            written.emplace_back(kv[0], kv[1] == QLatin1String("desc"));
         }
-        const QStringList kv = w[i].split(u':');
-        const auto c = columnIndex(kv[0]);
-        if (!c || *c < r->first.column || *c > r->last.column || kv.size() != 2
-            || (kv[1] != QLatin1String("asc") && kv[1] != QLatin1String("desc")))
-            return fail(error, QStringLiteral("排序关键字“%1”有误").arg(w[i]));
-        keys.emplace_back(*c, kv[1] == QLatin1String("desc"));
     }
-    if (keys.empty() || keys.size() > 3)
+    if (written.empty() || written.size() > 3)
         return fail(error, QStringLiteral("排序需要一到三个关键字"));
-    const int top = r->first.row + (header ? 1 : 0);
+    // A key is a column of the range, or a row of it when sorting by rows.
+    std::vector<std::pair<int, bool>> keys;
+    for (const auto &[name, desc] : written) {
+        std::optional<int> line;
+        if (byRows) {
+            bool ok = false;
+            const int row = name.toInt(&ok) - 1;
+            if (ok && row >= r->first.row && row <= r->last.row)
+                line = row;
+        } else if (const auto c = columnIndex(name); c && *c >= r->first.column && *c <= r->last.column) {
+            line = *c;
+        }
+        if (!line)
+            return fail(error, QStringLiteral("排序关键字“%1”有误").arg(name + u':' + (desc ? "desc" : "asc")));
+        keys.emplace_back(*line, desc);
+    }
+    // Sorting by rows moves columns: all of them unless header=1 keeps the first as labels.
+    const int skip = header.value_or(!byRows) ? 1 : 0;
+    const int firstLine = (byRows ? r->first.column : r->first.row) + skip;
+    const int lastLine = byRows ? r->last.column : r->last.row;
+    auto at = [&](int line, int key) { return byRows ? CellRef{key, line} : CellRef{line, key}; };
     std::vector<int> order;
-    for (int row = top; row <= r->last.row; ++row)
-        order.push_back(row);
+    for (int line = firstLine; line <= lastLine; ++line)
+        order.push_back(line);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const auto &[col, desc] : keys) {
-            const Value va = ws.cells.value(CellRef{a, col});
-            const Value vb = ws.cells.value(CellRef{b, col});
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const auto &[key, desc] = keys[k];
+            const Value va = ws.cells.value(at(a, key));
+            const Value vb = ws.cells.value(at(b, key));
             // Empty cells stay last either way.
-            int c = compareForSort(va, vb);
+            int c = compareKey(va, vb, rule, k == 0);
             if (c != 0 && desc && !va.isEmpty() && !vb.isEmpty())
                 c = -c;
             if (c != 0)
@@ -55,22 +131,24 @@ bool sortStep(StepContext &ctx)
         }
         return false;
     });
-    std::vector<std::vector<std::pair<QString, CellFormat>>> rows;
-    for (int row : order) {
-        std::vector<std::pair<QString, CellFormat>> line;
-        for (int col = r->first.column; col <= r->last.column; ++col)
-            line.emplace_back(ws.cells.input(CellRef{row, col}), ws.format(CellRef{row, col}));
-        rows.push_back(line);
+    const int crossFirst = byRows ? r->first.row : r->first.column;
+    const int crossLast = byRows ? r->last.row : r->last.column;
+    std::vector<std::vector<std::pair<QString, CellFormat>>> lines;
+    for (int line : order) {
+        std::vector<std::pair<QString, CellFormat>> cells;
+        for (int cross = crossFirst; cross <= crossLast; ++cross)
+            cells.emplace_back(ws.cells.input(at(line, cross)), ws.format(at(line, cross)));
+        lines.push_back(cells);
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (int col = r->first.column; col <= r->last.column; ++col) {
-            const CellRef at{top + int(i), col};
-            const auto &[input, format] = rows[i][size_t(col - r->first.column)];
-            ws.cells.setInput(at, input);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        for (int cross = crossFirst; cross <= crossLast; ++cross) {
+            const CellRef to = at(firstLine + int(i), cross);
+            const auto &[input, format] = lines[i][size_t(cross - crossFirst)];
+            ws.cells.setInput(to, input);
             if (format.isDefault())
-                ws.formats.erase(at);
+                ws.formats.erase(to);
             else
-                ws.formats[at] = format;
+                ws.formats[to] = format;
         }
     }
     return true;
