@@ -54,6 +54,11 @@ private slots:
     void strokeOrder();
     void refusedSorts_data();
     void refusedSorts();
+    void autoFilterConditions_data();
+    void autoFilterConditions();
+    void refusedFilters_data();
+    void refusedFilters();
+    void uniqueRecords();
 };
 
 void TestSimDataTools::sortOptions_data()
@@ -155,6 +160,139 @@ void TestSimDataTools::refusedSorts()
     QVERIFY(!e.run(step, &error));
     QVERIFY2(error.contains(why), qPrintable(error));
     QCOMPARE(line(e, QStringLiteral("A1"), QStringLiteral("B5")), before);
+}
+
+namespace {
+
+// 姓名, 部门, 成绩 in rows 2-8, the auto filter over A1:C8.
+Editor filtered()
+{
+    QStringList steps{"enter A1 姓名", "enter B1 部门", "enter C1 成绩"};
+    const char *const rows[][3] = {{"张三", "销售部", "85"},   {"李四", "技术部", "92"}, {"王五", "销售一部", "60"},
+                                   {"张小明", "市场部", "92"}, {"赵六", "技术部", "45"}, {"Tom", "*部", "70"},
+                                   {"tom", "", "88"}};
+    for (int i = 0; i < 7; ++i)
+        for (int c = 0; c < 3; ++c)
+            steps << QStringLiteral("enter %1%2 %3").arg(QChar(u'A' + c)).arg(i + 2).arg(QString::fromUtf8(rows[i][c]));
+    steps << QStringLiteral("autofilter A1:C8");
+    return sheetWith(steps);
+}
+
+QString shownRows(const Editor &e)
+{
+    QStringList rows;
+    for (int r = 1; r <= 7; ++r)
+        if (!e.book().current().filteredOut(r))
+            rows << QString::number(r + 1);
+    return rows.join(u',');
+}
+
+} // namespace
+
+void TestSimDataTools::autoFilterConditions_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("fact");
+    // 等于 … 不包含 as the custom filter dialog writes them.
+    QTest::newRow("等于 a number") << "filter C 92" << "3,5" << "92";
+    QTest::newRow("等于 text, case aside") << "filter A TOM" << "7,8" << "TOM";
+    QTest::newRow("等于 nothing: the blank cells") << "filter B =" << "8" << "=";
+    QTest::newRow("不等于") << "filter B <>技术部" << "2,4,5,7,8" << "<>技术部";
+    QTest::newRow("大于") << "filter C >85" << "3,5,8" << ">85";
+    QTest::newRow("大于或等于") << "filter C >=85" << "2,3,5,8" << ">=85";
+    QTest::newRow("小于") << "filter C <60" << "6" << "<60";
+    QTest::newRow("小于或等于") << "filter C <=60" << "4,6" << "<=60";
+    QTest::newRow("始于") << "filter A =张*" << "2,5" << "=张*";
+    QTest::newRow("并非起始于") << "filter A <>张*" << "3,4,6,7,8" << "<>张*";
+    QTest::newRow("止于") << "filter B =*部" << "2,3,4,5,6,7" << "=*部";
+    QTest::newRow("并非结束于") << "filter B <>*一部" << "2,3,5,6,7,8" << "<>*一部";
+    QTest::newRow("包含") << "filter B =*销售*" << "2,4" << "=*销售*";
+    QTest::newRow("不包含") << "filter B <>*销售*" << "3,5,6,7,8" << "<>*销售*";
+    QTest::newRow("? stands for one character") << "filter A =张?" << "2" << "=张?";
+    QTest::newRow("~* is a star itself") << "filter B =~**" << "7" << "=~**";
+    QTest::newRow("与: both") << "filter C >=60 and <90" << "2,4,7,8" << ">=60 and <90";
+    QTest::newRow("或: either") << "filter C <60 or >90" << "3,5,6" << "<60 or >90";
+    QTest::newRow("或 with wildcards") << "filter A =张* or =王*" << "2,4,5" << "=张* or =王*";
+    QTest::newRow("前10个: top 3 items, a tie at the edge shows both") << "filter C top 2 items" << "3,5" << "top 2";
+    QTest::newRow("top 3 items: 92, 92, 88") << "filter C top 3" << "3,5,8" << "top 3";
+    QTest::newRow("bottom 2 items") << "filter C bottom 2 items" << "4,6" << "bottom 2";
+    QTest::newRow("top 30 per cent of 7: two rows, tie kept") << "filter C top 30 percent" << "3,5" << "top 30%";
+    QTest::newRow("bottom 10 per cent: at least one") << "filter C bottom 10 percent" << "6" << "bottom 10%";
+    QTest::newRow("top on a text column: nothing") << "filter A top 3" << "" << "top 3";
+    QTest::newRow("no condition: all again") << "filter C" << "2,3,4,5,6,7,8" << "";
+}
+
+void TestSimDataTools::autoFilterConditions()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, shown);
+    QFETCH(QString, fact);
+    Editor e = filtered();
+    QString error;
+    QVERIFY2(e.run(step, &error), qPrintable(error));
+    QCOMPARE(shownRows(e), shown);
+    const QString column = step.section(u' ', 1, 1);
+    QCOMPARE(e.book().facts().value(QStringLiteral("filter 1 ") + column), fact);
+}
+
+void TestSimDataTools::refusedFilters_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("top 0") << "filter C top 0" << "前10个";
+    QTest::newRow("top of 101 per cent") << "filter C top 101 percent" << "前10个";
+    QTest::newRow("top of what") << "filter C top 5 rows" << "前10个";
+    QTest::newRow("two conditions without and/or") << "filter C >1 <5 >7" << "and 或 or";
+    QTest::newRow("joined by neither") << "filter C >1 xor <5" << "and 或 or";
+    QTest::newRow("column outside the filter") << "filter D 1" << "不在筛选区域";
+}
+
+void TestSimDataTools::refusedFilters()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, why);
+    Editor e = filtered();
+    QVERIFY(e.run(QStringLiteral("filter A =张*")));
+    QString error;
+    QVERIFY(!e.run(step, &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+    // The filter set before stays.
+    QCOMPARE(shownRows(e), QStringLiteral("2,5"));
+}
+
+void TestSimDataTools::uniqueRecords()
+{
+    Editor e = sheetWith({"enter A1 部门", "enter B1 城市", "enter A2 销售部", "enter B2 北京", "enter A3 技术部", "enter B3 上海",
+                          "enter A4 销售部", "enter B4 北京", "enter A5 销售部", "enter B5 上海", "enter A6 技术部", "enter B6 上海",
+                          "enter D1 城市", "enter D2 上海"});
+    auto hidden = [&] {
+        QStringList rows;
+        for (int r = 1; r <= 5; ++r)
+            if (e.book().current().filteredOut(r))
+                rows << QString::number(r + 1);
+        return rows.join(u',');
+    };
+    // 选择不重复的记录 alone: the repeats of rows above are hidden.
+    QVERIFY(e.run(QStringLiteral("advancedfilter A1:B6 - unique=1")));
+    QCOMPARE(hidden(), QStringLiteral("4,6"));
+    QCOMPARE(e.book().facts().value(QStringLiteral("advfilter 1")), QStringLiteral("list=A1:B6;criteria=;unique=1"));
+    // With criteria: 上海 only, each once.
+    QVERIFY(e.run(QStringLiteral("advancedfilter A1:B6 D1:D2 unique=1")));
+    QCOMPARE(hidden(), QStringLiteral("2,4,6"));
+    // Copied elsewhere: the header and each record once.
+    QVERIFY(e.run(QStringLiteral("advancedfilter off")));
+    QVERIFY(e.run(QStringLiteral("advancedfilter A1:B6 - F1 unique=1")));
+    QCOMPARE(line(e, QStringLiteral("F1"), QStringLiteral("F5")), QStringLiteral("部门,销售部,技术部,销售部,"));
+    QCOMPARE(line(e, QStringLiteral("G1"), QStringLiteral("G5")), QStringLiteral("城市,北京,上海,上海,"));
+    // Rows inserted above keep the filter without criteria on.
+    QVERIFY(e.run(QStringLiteral("advancedfilter A1:B6 - unique=1")));
+    QVERIFY(e.run(QStringLiteral("insertrows 1:1")));
+    QCOMPARE(e.book().current().advancedList, QStringLiteral("A2:B7"));
+    QVERIFY(e.book().current().advancedUnique);
+    // No criteria without unique is refused.
+    QString error;
+    QVERIFY(!e.run(QStringLiteral("advancedfilter A2:B7 -"), &error));
 }
 
 QTEST_GUILESS_MAIN(TestSimDataTools)

@@ -1,4 +1,5 @@
 // The data menu's tools: sort, subtotals, filters and pivot tables.
+#include "AutoFilter.h"
 #include "Collation.h"
 #include "Outline.h"
 #include "Steps.h"
@@ -291,20 +292,29 @@ bool advancedFilterStep(StepContext &ctx)
     const QStringList &w = ctx.words;
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
-    // advancedfilter LIST CRITERIA [COPYTO] / advancedfilter off (全部显示)
+    // advancedfilter LIST CRITERIA|- [COPYTO] [unique=1] / advancedfilter off (全部显示);
+    // "-": no criteria range, as 选择不重复的记录 alone has it.
     if (!ctx.needs(1)) return false;
     if (w[1] == QLatin1String("off")) {
         ws.advancedList.clear();
         ws.advancedCriteria.clear();
+        ws.advancedUnique = false;
         return true;
     }
+    QStringList args = w;
+    const bool unique = args.removeAll(QStringLiteral("unique=1")) > 0;
+    if (args.size() < 3)
+        return fail(error, QStringLiteral("缺少参数"));
     const auto list = ctx.range(1);
     if (!list || list->rows() < 2) return ctx.badRange(1);
-    const auto criteria = ctx.range(2);
-    if (!criteria) return ctx.badRange(2);
-    if (criteria->rows() < 2)
+    const bool none = args[2] == u'-';
+    if (none && !unique)
         return fail(error, QStringLiteral("条件区域须有标题行和至少一行条件"));
-    for (int c = criteria->first.column; c <= criteria->last.column; ++c) {
+    const auto criteria = none ? std::optional<Range>(Range{CellRef{0, 0}, CellRef{0, 0}}) : ctx.range(2);
+    if (!criteria) return ctx.badRange(2);
+    if (!none && criteria->rows() < 2)
+        return fail(error, QStringLiteral("条件区域须有标题行和至少一行条件"));
+    for (int c = criteria->first.column; c <= criteria->last.column && !none; ++c) {
         const QString header = ws.cells.value(CellRef{criteria->first.row, c}).display();
         bool found = false;
         for (int lc = list->first.column; lc <= list->last.column; ++lc)
@@ -312,18 +322,23 @@ bool advancedFilterStep(StepContext &ctx)
         if (!found)
             return fail(error, QStringLiteral("条件区域的标题“%1”不在列表区域中").arg(header));
     }
-    if (w.size() < 4) {
+    if (args.size() < 4) {
         ws.advancedList = rangeName(*list);
-        ws.advancedCriteria = rangeName(*criteria);
+        ws.advancedCriteria = none ? QString() : rangeName(*criteria);
+        ws.advancedUnique = unique;
         return true;
     }
-    // Copied: the header and the rows that meet the criteria, as values.
-    const auto to = parseCellRef(QString(w[3]).remove(u'$'));
+    // Copied: the header and the rows that meet the criteria (each record once
+    // when unique), as values.
+    const auto to = parseCellRef(QString(args[3]).remove(u'$'));
     if (!to) return ctx.badRange(3);
     std::vector<int> rows{list->first.row};
     for (int r = list->first.row + 1; r <= list->last.row; ++r) {
-        if (ws.meetsCriteria(*list, *criteria, r))
-            rows.push_back(r);
+        if (!none && !ws.meetsCriteria(*list, *criteria, r))
+            continue;
+        if (unique && std::any_of(rows.begin() + 1, rows.end(), [&](int kept) { return ws.sameRecord(*list, kept, r); }))
+            continue;
+        rows.push_back(r);
     }
     const Range target{*to, CellRef{to->row + int(rows.size()) - 1, to->column + list->columns() - 1}};
     if (!ws.cells.contains(target.last))
@@ -331,7 +346,7 @@ bool advancedFilterStep(StepContext &ctx)
     auto overlaps = [](const Range &a, const Range &b) {
         return a.first.row <= b.last.row && b.first.row <= a.last.row && a.first.column <= b.last.column && b.first.column <= a.last.column;
     };
-    if (overlaps(target, *list) || overlaps(target, *criteria))
+    if (overlaps(target, *list) || (!none && overlaps(target, *criteria)))
         return fail(error, QStringLiteral("复制到的区域不能与列表区域或条件区域重叠"));
     std::vector<std::pair<CellRef, QString>> out;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -355,7 +370,8 @@ bool filterStep(StepContext &ctx)
     const QStringList &w = ctx.words;
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
-    // filter COLUMN [CRITERION]: no criterion shows all again.
+    // filter COLUMN [CRITERION [and|or CRITERION]] / filter COLUMN top|bottom N [items|percent]:
+    // no criterion shows all again.
     if (!ctx.needs(1)) return false;
     const auto range = parseRange(ws.filterRange);
     const auto c = columnIndex(w[1]);
@@ -363,10 +379,25 @@ bool filterStep(StepContext &ctx)
         return fail(error, QStringLiteral("还没有自动筛选"));
     if (!c || *c < range->first.column || *c > range->last.column)
         return fail(error, QStringLiteral("筛选列“%1”不在筛选区域内").arg(w[1]));
-    if (w.size() < 3 || w[2].isEmpty())
+    if (w.size() < 3 || w[2].isEmpty()) {
         ws.filters.erase(*c);
-    else
-        ws.filters[*c] = w[2];
+        return true;
+    }
+    QString condition = w[2];
+    if ((w[2] == QLatin1String("top") || w[2] == QLatin1String("bottom")) && w.size() >= 4) {
+        const bool percent = w.size() > 4 && w[4] == QLatin1String("percent");
+        if (w.size() > 5 || (w.size() == 5 && !percent && w[4] != QLatin1String("items")))
+            return fail(error, QStringLiteral("前10个的设置有误"));
+        condition = w[2] + u'\t' + w[3] + (percent ? QStringLiteral("%") : QString());
+    } else if (w.size() == 5 && (w[3] == QLatin1String("and") || w[3] == QLatin1String("or"))) {
+        condition = w[2] + u'\t' + w[3] + u'\t' + w[4];
+    } else if (w.size() > 3) {
+        return fail(error, QStringLiteral("筛选条件有误：两个条件之间须是 and 或 or"));
+    }
+    QString why;
+    if (!validFilterCondition(condition, &why))
+        return fail(error, why);
+    ws.filters[*c] = condition;
     return true;
 }
 

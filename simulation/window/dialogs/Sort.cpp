@@ -33,9 +33,14 @@ void sortOptions(QWidget *parent, SortOptions &o)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("排序选项"), "sortOptionsDialog");
     auto *layout = new QVBoxLayout(d);
-    layout->addWidget(new QLabel(QStringLiteral("自定义排序次序(&U)"), d));
+    auto *label = new QLabel(QStringLiteral("自定义排序次序(&U)"), d);
+    layout->addWidget(label);
     auto *list = new QComboBox(d);
     list->setObjectName(QStringLiteral("customOrder"));
+    label->setBuddy(list);
+    // As wide as a short list; the long ones show in the opened list.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(24);
     list->addItem(QStringLiteral("普通"));
     for (const QStringList &l : builtInLists())
         list->addItem(l.join(QStringLiteral(", ")));
@@ -138,6 +143,7 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
     QObject::connect(more, &QPushButton::clicked, d, [&] {
         const bool wasByRows = options.byRows;
         sortOptions(d, options);
+        d->activateWindow(); // the keyboard back here, with or without a window manager
         // Sorted by rows, the first row is no header (the dialog greys the choice).
         header->setEnabled(!options.byRows);
         noHeader->setEnabled(!options.byRows);
