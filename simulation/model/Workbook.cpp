@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "AutoFilter.h"
 #include "Decimals.h"
 #include "Input.h"
 #include "NumberFormat.h"
@@ -532,18 +533,33 @@ bool Worksheet::meetsCriteria(const Range &list, const Range &criteria, int row)
     return false;
 }
 
+bool Worksheet::sameRecord(const Range &list, int a, int b) const
+{
+    for (int c = list.first.column; c <= list.last.column; ++c) {
+        if (cells.value(CellRef{a, c}).display().compare(cells.value(CellRef{b, c}).display(), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool Worksheet::filteredOut(int row) const
 {
     if (const auto list = parseRange(advancedList)) {
         const auto criteria = parseRange(advancedCriteria);
         if (criteria && row > list->first.row && row <= list->last.row && !meetsCriteria(*list, *criteria, row))
             return true;
+        if (advancedUnique && row > list->first.row && row <= list->last.row) {
+            for (int above = list->first.row + 1; above < row; ++above) {
+                if ((!criteria || meetsCriteria(*list, *criteria, above)) && sameRecord(*list, above, row))
+                    return true;
+            }
+        }
     }
     const auto range = parseRange(filterRange);
     if (!range || row <= range->first.row || row > range->last.row)
         return false;
     for (const auto &[column, criterion] : filters) {
-        if (!passes(cells.value(CellRef{row, column}), criterion))
+        if (!filterAccepts(*this, *range, column, row, criterion))
             return true;
     }
     return false;
@@ -864,9 +880,10 @@ QMap<QString, QString> Workbook::facts() const
         if (!ws.filterRange.isEmpty())
             f.insert(QStringLiteral("filter %1 range").arg(n), ws.filterRange);
         if (!ws.advancedList.isEmpty())
-            f.insert(QStringLiteral("advfilter %1").arg(n), QStringLiteral("list=%1;criteria=%2").arg(ws.advancedList, ws.advancedCriteria));
+            f.insert(QStringLiteral("advfilter %1").arg(n), QStringLiteral("list=%1;criteria=%2").arg(ws.advancedList, ws.advancedCriteria)
+                                                                 + (ws.advancedUnique ? QStringLiteral(";unique=1") : QString()));
         for (const auto &[col, criterion] : ws.filters)
-            f.insert(QStringLiteral("filter %1 %2").arg(n, columnName(col)), criterion);
+            f.insert(QStringLiteral("filter %1 %2").arg(n, columnName(col)), filterConditionText(criterion));
         for (size_t c = 0; c < ws.charts.size(); ++c) {
             const Chart &ch = ws.charts[c];
             f.insert(QStringLiteral("chart %1 %2").arg(n).arg(c + 1),

@@ -200,7 +200,8 @@ struct Worksheet {
     std::vector<Condition> conditions;
     std::vector<Validation> validations;
     QString advancedList;     // 高级筛选 in place: the list whose rows not meeting
-    QString advancedCriteria; // the criteria range are hidden
+    QString advancedCriteria; // the criteria range are hidden (none: every row meets it)
+    bool advancedUnique = false; // 选择不重复的记录: a row like one shown above it is hidden
     QString filterRange;                 // auto filter on, over this range
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
@@ -230,6 +231,8 @@ struct Worksheet {
     // columns of the list, then rows of conditions; one row's conditions all
     // hold, any row will do).
     bool meetsCriteria(const Range &list, const Range &criteria, int row) const;
+    // Whether rows `a` and `b` of `list` hold the same record (text ignoring case).
+    bool sameRecord(const Range &list, int a, int b) const;
 };
 
 // Kept for the whole book beside its sheets: the window's 任务窗格 page

@@ -386,7 +386,10 @@ void QuestionWindow::wireSheetPopups()
         std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) { return velmora::formula::compareCells(a, b) < 0; });
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("filterList"));
+        QAction *ascending = menu.addAction(QStringLiteral("升序排列"));
+        QAction *descending = menu.addAction(QStringLiteral("降序排列"));
         QAction *all = menu.addAction(QStringLiteral("(全部)"));
+        QAction *topTen = menu.addAction(QStringLiteral("(前 10 个...)"));
         QAction *custom = menu.addAction(QStringLiteral("(自定义...)"));
         std::vector<std::pair<QAction *, QString>> choices;
         for (const auto &v : values) {
@@ -395,7 +398,13 @@ void QuestionWindow::wireSheetPopups()
         }
         QAction *chosen = menu.exec(below);
         const QString letter = columnName(column);
-        if (chosen == all) {
+        if (chosen == ascending || chosen == descending) {
+            runStep(QStringLiteral("sort %1 header=1 %2:%3").arg(ws.filterRange, letter, chosen == ascending ? QStringLiteral("asc") : QStringLiteral("desc")));
+        } else if (chosen == topTen) {
+            const QString step = dialogs::topTenFilter(this, column);
+            if (!step.isEmpty())
+                runStep(step);
+        } else if (chosen == all) {
             runStep(QStringLiteral("filter %1").arg(letter));
         } else if (chosen == custom) {
             const QString step = dialogs::customFilter(this, ws, column);

@@ -644,6 +644,14 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("sort: by the names") << "data.sort" << "header=1 \\w:" << "header=1 A:";
     QTest::newRow("sort two keys: first key ascending") << "data.sort2" << " (\\w):desc " << " \\1:asc ";
     QTest::newRow("filter: strict comparison") << "data.autofilter" << "(>=|<)60" << "=60";
+    QTest::newRow("custom order: ordinary order") << "data.sortorder" << " \"order=[^\"]*\"" << "";
+    QTest::newRow("custom order: other direction") << "data.sortorder" << "header=1 (\\w):(asc|desc)" << "\\1:flip";
+    QTest::newRow("strokes: by pinyin") << "data.sortstroke" << "method=stroke" << "method=letter";
+    QTest::newRow("custom filter: the filter on, no condition") << "data.customfilter" << "^filter .*" << "zoom 100";
+    QTest::newRow("custom filter: first condition only") << "data.customfilter" << " (and|or) \\S+$" << "";
+    QTest::newRow("top filter: a mark instead of the top items") << "data.topfilter" << " (top|bottom) \\d items" << " 75";
+    QTest::newRow("top filter: one item more") << "data.topfilter" << " (\\d) items" << " 4 items";
+    QTest::newRow("unique filter: every record") << "data.uniquefilter" << " unique=1" << "";
     QTest::newRow("orientation: portrait") << "page.orientation" << "landscape" << "portrait";
     QTest::newRow("scale: other scale") << "page.scale-header" << "scale=\\d+" << "scale=100";
     QTest::newRow("print area: two title rows") << "page.printarea" << "\\$1:\\$1" << "$1:$2";

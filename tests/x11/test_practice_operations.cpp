@@ -500,7 +500,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         STEP(menu(QStringLiteral("DFF"))); // 数据 → 筛选 → 自动筛选
         const int column = words[1].at(0).unicode() - 'A';
         // A value of the list first, then (全部) again: the list's entries work.
-        for (int down : {3, 1}) {
+        for (int down : {6, 3}) { // below 升序排列, 降序排列, (全部), (前 10 个...), (自定义...)
             xinput::clickAt(inQuestion(filterButton(column)));
             xinput::settle(300);
             keys(XK_Down, down);
@@ -510,7 +510,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::clickAt(inQuestion(filterButton(column)));
         xinput::settle(300);
         xinput::shot(QStringLiteral("list-%1").arg(kind));
-        keys(XK_Down, 2); // (自定义...): the column chosen already
+        keys(XK_Down, 5); // (自定义...): the column chosen already
         xinput::key(XK_Return);
         xinput::settle(300);
         xinput::key(XK_Tab);

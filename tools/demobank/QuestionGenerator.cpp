@@ -53,6 +53,7 @@ enum class Kind {
     ProtectSheet, UnprotectSheet, ProtectBook, ProtectInput, OptionsView, OptionsGeneral, OptionsEdit, OptionsLists,
     SeriesStop, PasteOperation, PasteSkipBlanks, GroupEntry, FindWhole, Split, TaskPane, FullScreen,
     StyleApply, StyleNew, BestFit,
+    SortCustomOrder, SortStrokes, FilterCustom, FilterTop, AdvancedUnique,
 };
 
 bool isOperation(Kind kind)
@@ -84,7 +85,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
                     Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
-    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot};
+    case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
+                    Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
@@ -105,7 +107,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
                 Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists,
                 Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
-                Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::StyleApply, Kind::StyleNew, Kind::BestFit};
+                Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::StyleApply, Kind::StyleNew, Kind::BestFit,
+                Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique};
     }
 }
 
@@ -871,6 +874,129 @@ private:
             step(QStringLiteral("filter %1 %2").arg(formula::columnName(subject), pass ? QStringLiteral(">=60") : QStringLiteral("<60")));
             return QStringLiteral("对“%1”使用自动筛选，只显示%2成绩%3的记录。")
                 .arg(m_table, QString::fromUtf8(kSubjects[subject - 1]), pass ? QStringLiteral("大于或等于60分") : QStringLiteral("小于60分"));
+        }
+        case Kind::SortCustomOrder: {
+            // 值班表: 星期 in a shuffled order, sorted by the week's own list.
+            m_task.kind = QStringLiteral("data.sortorder");
+            m_table = QStringLiteral("值班表");
+            const bool shortNames = pick(2) == 0;
+            const QStringList week = shortNames ? QStringLiteral("日 一 二 三 四 五 六").split(u' ')
+                                                : QStringLiteral("星期日 星期一 星期二 星期三 星期四 星期五 星期六").split(u' ');
+            QStringList days = week;
+            // Shuffled so that neither the list's order nor pinyin's is there already.
+            std::swap(days[0], days[3 + pick(4)]);
+            std::swap(days[1], days[2]);
+            m_rows = 7;
+            set(0, 0, QStringLiteral("星期"));
+            set(0, 1, QStringLiteral("值班人"));
+            set(0, 2, QStringLiteral("时长"));
+            m_names = names(kPeople, int(std::size(kPeople)));
+            for (int r = 1; r <= 7; ++r) {
+                set(r, 0, days[r - 1]);
+                set(r, 1, m_names[r - 1]);
+                set(r, 2, QString::number(2 + pick(7)));
+            }
+            const bool desc = pick(3) == 0;
+            step(QStringLiteral("sort %1 header=1 A:%2 \"order=%3\"").arg(table(2), desc ? QStringLiteral("desc") : QStringLiteral("asc"), week.join(u',')));
+            const QString list = week.join(QStringLiteral("、"));
+            const QString wordings[] = {
+                QStringLiteral("将“%1”按“星期”%2排序，排序次序使用自定义序列“%3”（数据→排序→选项）。"),
+                QStringLiteral("对“%1”的数据排序：主要关键字为“星期”，%2，在“排序选项”中选择自定义排序次序“%3”。"),
+            };
+            return wordings[pick(2)].arg(m_table, desc ? QStringLiteral("降序") : QStringLiteral("升序"), list);
+        }
+        case Kind::SortStrokes: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.sortstroke");
+            // 马 (3 strokes) sorts last of these by pinyin and first by strokes.
+            m_task.cells.erase(std::remove_if(m_task.cells.begin(), m_task.cells.end(),
+                                              [](const auto &cell) { return cell.first.column == 0 && cell.first.row > 0 && cell.first.row < 3; }),
+                               m_task.cells.end());
+            set(1, 0, QStringLiteral("陈静"));
+            set(2, 0, QStringLiteral("马超"));
+            const bool desc = pick(3) == 0;
+            step(QStringLiteral("sort %1 header=1 A:%2 method=stroke").arg(table(), desc ? QStringLiteral("desc") : QStringLiteral("asc")));
+            const QString wordings[] = {
+                QStringLiteral("将“%1”按“姓名”的笔划%2排序（数据→排序→选项→笔划排序）。"),
+                QStringLiteral("对“%1”按姓氏笔划%2排列记录，数据区域有标题行。"),
+            };
+            return wordings[pick(2)].arg(m_table, desc ? QStringLiteral("降序") : QStringLiteral("升序"));
+        }
+        case Kind::FilterCustom: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.customfilter");
+            const int subject = 1 + pick(3);
+            const QString column = formula::columnName(subject);
+            const QString name = QString::fromUtf8(kSubjects[subject - 1]);
+            // Marks on both sides of each bound, so that either condition alone shows other rows.
+            for (int r = 1; r <= 4; ++r)
+                m_task.cells.erase(std::remove_if(m_task.cells.begin(), m_task.cells.end(),
+                                                  [&](const auto &cell) { return cell.first == CellRef{r, subject}; }),
+                                   m_task.cells.end());
+            set(1, subject, QStringLiteral("55"));
+            set(2, subject, QStringLiteral("75"));
+            set(3, subject, QStringLiteral("95"));
+            set(4, subject, QStringLiteral("85"));
+            step(QStringLiteral("autofilter %1").arg(table()));
+            switch (pick(3)) {
+            case 0:
+                step(QStringLiteral("filter %1 >=70 and <90").arg(column));
+                return QStringLiteral("对“%1”使用自动筛选的“自定义”方式，只显示%2成绩大于或等于70且小于90的记录。").arg(m_table, name);
+            case 1:
+                step(QStringLiteral("filter %1 <60 or >=90").arg(column));
+                return QStringLiteral("用自定义自动筛选在“%1”中筛选出%2成绩小于60或大于或等于90的学生。").arg(m_table, name);
+            default:
+                // One 张 and one 王 at least, each condition finding its own.
+                m_task.cells.erase(std::remove_if(m_task.cells.begin(), m_task.cells.end(),
+                                                  [](const auto &cell) { return cell.first.column == 0 && (cell.first.row == 1 || cell.first.row == 2); }),
+                                   m_task.cells.end());
+                set(1, 0, QStringLiteral("张伟"));
+                set(2, 0, QStringLiteral("王芳"));
+                step(QStringLiteral("filter A =张* or =王*"));
+                return QStringLiteral("对“%1”自动筛选，自定义条件为“姓名”始于“张”或始于“王”。").arg(m_table);
+            }
+        }
+        case Kind::FilterTop: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.topfilter");
+            const int subject = 1 + pick(3);
+            const QString name = QString::fromUtf8(kSubjects[subject - 1]);
+            // Distinct marks: the top items are the same whichever ties there were.
+            for (int r = 1; r <= m_rows; ++r) {
+                m_task.cells.erase(std::remove_if(m_task.cells.begin(), m_task.cells.end(),
+                                                  [&](const auto &cell) { return cell.first == CellRef{r, subject}; }),
+                                   m_task.cells.end());
+                set(r, subject, QString::number(40 + 7 * ((r * 5) % (m_rows + 1))));
+            }
+            step(QStringLiteral("autofilter %1").arg(table()));
+            const bool top = pick(2) == 0;
+            const int count = 2 + pick(2);
+            step(QStringLiteral("filter %1 %2 %3 items").arg(formula::columnName(subject), top ? QStringLiteral("top") : QStringLiteral("bottom")).arg(count));
+            const QString wordings[] = {
+                QStringLiteral("对“%1”使用自动筛选的“前10个”，显示%2成绩%3的%4项。"),
+                QStringLiteral("在“%1”中用自动筛选筛选出%2成绩%3的%4条记录（前10个…）。"),
+            };
+            return wordings[pick(2)].arg(m_table, name, top ? QStringLiteral("最大") : QStringLiteral("最小")).arg(count);
+        }
+        case Kind::AdvancedUnique: {
+            departmentSalesSheet();
+            m_task.kind = QStringLiteral("data.uniquefilter");
+            // Two records the same: 选择不重复的记录 hides the second.
+            const int twin = 2 + pick(m_rows - 1);
+            for (int c = 0; c < 3; ++c) {
+                const QString first = input(1, c);
+                m_task.cells.erase(std::remove_if(m_task.cells.begin(), m_task.cells.end(),
+                                                  [&](const auto &cell) { return cell.first == CellRef{twin, c}; }),
+                                   m_task.cells.end());
+                set(twin, c, first);
+            }
+            const bool copy = pick(2) == 0;
+            if (copy) {
+                step(QStringLiteral("advancedfilter %1 - E1 unique=1").arg(table(2)));
+                return QStringLiteral("用高级筛选将“%1”中不重复的记录复制到以E1开始的区域（选择不重复的记录，不设条件区域）。").arg(m_table);
+            }
+            step(QStringLiteral("advancedfilter %1 - unique=1").arg(table(2)));
+            return QStringLiteral("对“%1”使用高级筛选，在原有区域显示筛选结果，并选择不重复的记录。").arg(m_table);
         }
         case Kind::Pivot: {
             m_task.kind = QStringLiteral("data.pivot");

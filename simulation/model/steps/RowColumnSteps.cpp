@@ -155,11 +155,14 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
             ws.filters.clear();
     }
     if (!ws.advancedList.isEmpty()) {
+        const bool hadCriteria = !ws.advancedCriteria.isEmpty(); // none with 选择不重复的记录 alone
         ws.advancedList = movedText(ws.advancedList);
-        ws.advancedCriteria = movedText(ws.advancedCriteria);
-        if (ws.advancedList.isEmpty() || ws.advancedCriteria.isEmpty()) {
+        if (hadCriteria)
+            ws.advancedCriteria = movedText(ws.advancedCriteria);
+        if (ws.advancedList.isEmpty() || (hadCriteria && ws.advancedCriteria.isEmpty())) {
             ws.advancedList.clear();
             ws.advancedCriteria.clear();
+            ws.advancedUnique = false;
         }
     }
     if (!ws.page.printArea.isEmpty())

@@ -29,6 +29,8 @@ QString unhideSheet(QWidget *parent, const velmora::formula::Workbook &book);
 QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 // The column chosen at first: `column` (0-based), or the filter's first when -1.
 QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet, int column = -1);
+// The drop-down's (前 10 个...) on `column`: a filter step, or empty when cancelled.
+QString topTenFilter(QWidget *parent, int column);
 QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
 QString chartWizard(QWidget *parent, const QString &range);
 // 查找和替换 reaches the window while it is open: the book, the active sheet
