@@ -126,6 +126,8 @@ bool pivotStep(StepContext &ctx);
 // Page (steps/PageSteps.cpp)
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);
+bool resetBreaksStep(StepContext &ctx);
+bool printStep(StepContext &ctx);
 // View (steps/ViewSteps.cpp)
 bool freezeStep(StepContext &ctx);
 bool unfreezeStep(StepContext &ctx);

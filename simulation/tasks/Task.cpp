@@ -52,6 +52,9 @@ bool isFactKey(const QString &key)
         "|chart \\d+ \\d+"
         "|advfilter \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
+        "|page \\d+ (fit|quality|firstpage|hfmargins|center|header-left|header-right|footer-left|footer-right"
+        "|titlecols|gridlines|mono|draft|headings|comments|errors|order|colbreaks)"
+        "|print \\d+"
         "|view \\d+ (freeze|zoom|selection)"
         "|view bar [^ ]+"
         "|name [^ ]+)$"));
