@@ -74,6 +74,7 @@ const std::vector<StepKind> &registeredSteps()
         {"pagebreak", pageBreakStep, StepUndo::Snapshot},
         {"removebreak", pageBreakStep, StepUndo::Snapshot},
         {"resetbreaks", resetBreaksStep, StepUndo::Snapshot},
+        {"movebreak", moveBreakStep, StepUndo::Snapshot},
         {"print", printStep, StepUndo::Snapshot, StepSheet::Any},
         // View (select and bar change only the window: not undone)
         {"freeze", freezeStep, StepUndo::Snapshot},

@@ -127,6 +127,7 @@ bool pivotStep(StepContext &ctx);
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);
 bool resetBreaksStep(StepContext &ctx);
+bool moveBreakStep(StepContext &ctx);
 bool printStep(StepContext &ctx);
 // View (steps/ViewSteps.cpp)
 bool freezeStep(StepContext &ctx);

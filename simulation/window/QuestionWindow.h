@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class ChartView;
+class PrintPreview;
 class Commands;
 class QAction;
 class QLabel;
@@ -118,6 +119,13 @@ private:
     bool zoomTo(const QString &text);
     void stepIndent(int by);
     QToolButton *toolButton(const QString &id) const;
+    // 页面设置, 打印 and 打印预览 (QuestionPages.cpp).
+    void bindPageCommands();
+    void wirePageMenus();
+    void openPageSetup(int tab);
+    void openPrint();
+    void openPreview();
+    void closePreview();
 
     velmora::formula::Editor &m_editor;
     SheetModel *m_model;
@@ -163,4 +171,8 @@ private:
     // The titles of the steps undo and redo take back, newest last.
     QStringList m_undoTitles;
     QStringList m_redoTitles;
+    // 打印预览 in place of the menus, bars and sheet while it is open; the
+    // widgets it hid, to show again.
+    PrintPreview *m_preview = nullptr;
+    QList<QWidget *> m_hiddenForPreview;
 };

@@ -258,6 +258,8 @@ void TestSimPage::badPageSettingsAreRefused_data()
     QTest::newRow("flag") << "page gridlines=yes";
     QTest::newRow("break at A1") << "pagebreak A1";
     QTest::newRow("break above row 1") << "pagebreak 1";
+    QTest::newRow("move a break that is not there") << "movebreak 7 9";
+    QTest::newRow("move a row break to a column") << "movebreak 7 C";
     QTest::newRow("print copies") << "print copies=0";
     QTest::newRow("print pages backwards") << "print pages=3-2";
     QTest::newRow("print what") << "print what=chart";
@@ -292,6 +294,7 @@ void TestSimPage::breaksAtTheActiveCell_data()
     QTest::newRow("removed at the cell") << QStringList{"pagebreak C5", "pagebreak E9", "removebreak C5"} << "9" << "E";
     QTest::newRow("removed by row") << QStringList{"pagebreak C5", "removebreak 5"} << "" << "C";
     QTest::newRow("reset all") << QStringList{"pagebreak C5", "pagebreak 20", "resetbreaks"} << "" << "";
+    QTest::newRow("moved by dragging") << QStringList{"pagebreak C5", "pagebreak 20", "movebreak 5 12", "movebreak C F"} << "12,20" << "F";
 }
 
 void TestSimPage::breaksAtTheActiveCell()

@@ -203,6 +203,29 @@ bool pageBreakStep(StepContext &ctx)
     return true;
 }
 
+// movebreak 10 15 / movebreak D F: a manual break dragged in 分页预览.
+bool moveBreakStep(StepContext &ctx)
+{
+    if (!ctx.needs(2)) return false;
+    Worksheet &ws = ctx.sheet();
+    const auto fromRow = parseSpan(ctx.words[1], false), toRow = parseSpan(ctx.words[2], false);
+    const auto fromColumn = columnSpan(ctx.words[1]), toColumn = columnSpan(ctx.words[2]);
+    if (fromRow && toRow) {
+        if (!ws.page.breaks.count(fromRow->first)) return fail(ctx.error, QStringLiteral("第%1行上没有分页符").arg(ctx.words[1]));
+        if (toRow->first == 0 || toRow->first >= ws.cells.rowCount()) return ctx.badRange(2);
+        ws.page.breaks.erase(fromRow->first);
+        ws.page.breaks.insert(toRow->first);
+    } else if (fromColumn && toColumn) {
+        if (!ws.page.columnBreaks.count(fromColumn->first)) return fail(ctx.error, QStringLiteral("%1列左边没有分页符").arg(ctx.words[1]));
+        if (toColumn->first == 0) return ctx.badRange(2);
+        ws.page.columnBreaks.erase(fromColumn->first);
+        ws.page.columnBreaks.insert(toColumn->first);
+    } else {
+        return ctx.badRange(1);
+    }
+    return true;
+}
+
 // 重置所有分页符.
 bool resetBreaksStep(StepContext &ctx)
 {

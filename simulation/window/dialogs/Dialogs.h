@@ -54,6 +54,5 @@ QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, co
 QString insertCells(QWidget *parent);
 // 删除… on cells: "left", "up", "row" or "column"; empty when cancelled.
 QString deleteCells(QWidget *parent);
-void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs
