@@ -65,8 +65,8 @@ const std::vector<PaperSize> &paperSizes()
 {
     static const std::vector<PaperSize> sizes{
         {QStringLiteral("A4"), 21.0, 29.7},       {QStringLiteral("A3"), 29.7, 42.0},
-        {QStringLiteral("A5"), 14.8, 21.0},       {QStringLiteral("B4"), 25.7, 36.4},
         {QStringLiteral("B5"), 18.2, 25.7},       {QStringLiteral("Letter"), 21.59, 27.94},
+        {QStringLiteral("A5"), 14.8, 21.0},       {QStringLiteral("B4"), 25.7, 36.4},
         {QStringLiteral("Legal"), 21.59, 35.56},  {QStringLiteral("16开"), 18.4, 26.0},
         {QStringLiteral("32开"), 13.0, 18.4},     {QStringLiteral("大32开"), 14.0, 20.3},
     };

@@ -309,24 +309,22 @@ void TestPersonSimPage::breakPreviewDragsABreak()
     xinput::settle(100);
     xinput::shot(QStringLiteral("page-break-preview"));
 
-    // The automatic break above row 50 (dashed) dragged up to row 20 becomes a manual one there.
+    // The automatic break above row 50 (dashed) dragged up to row 42 becomes a manual one there.
     const auto layout = velmora::formula::layoutPages(m_editor.book().current());
     QCOMPARE(layout.rowStarts.at(1), 49);
     auto rowTop = [this](int row) {
         return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, 1)).topLeft());
     };
-    m_window->setCurrentCell(CellRef{40, 0}); // row 50 in sight
+    m_window->setCurrentCell(CellRef{55, 0}); // rows 42 to 50 in sight
+    QTRY_VERIFY(m_view->viewport()->rect().contains(m_view->viewport()->mapFromGlobal(rowTop(41))));
+    QTRY_VERIFY(m_view->viewport()->rect().contains(m_view->viewport()->mapFromGlobal(rowTop(49))));
     xinput::settle(100);
-    const QPoint from = rowTop(49);
-    const QPoint to = rowTop(19);
-    drag(from + QPoint(20, 0), to + QPoint(20, 0));
-    QTRY_COMPARE(fact(QStringLiteral("page 1 breaks")), QStringLiteral("20"));
+    drag(rowTop(49) + QPoint(20, 0), rowTop(41) + QPoint(20, 0));
+    QTRY_COMPARE(fact(QStringLiteral("page 1 breaks")), QStringLiteral("42"));
 
-    // Dragged again it moves; 普通 ends the preview.
-    m_window->setCurrentCell(CellRef{0, 0});
-    xinput::settle(100);
-    drag(rowTop(19) + QPoint(20, 0), rowTop(9) + QPoint(20, 0));
-    QTRY_COMPARE(fact(QStringLiteral("page 1 breaks")), QStringLiteral("10"));
+    // Dragged again the manual break moves; 普通 ends the preview.
+    drag(rowTop(41) + QPoint(20, 0), rowTop(45) + QPoint(20, 0));
+    QTRY_COMPARE(fact(QStringLiteral("page 1 breaks")), QStringLiteral("46"));
     xinput::shot(QStringLiteral("page-break-moved"));
     menu(XK_v, XK_n); // 视图 → 普通
     QTRY_VERIFY(!m_view->breakPreview());

@@ -3,6 +3,7 @@
 #include "DialogKit.h"
 #include "PageDialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -81,8 +82,14 @@ bool customHeaderFooter(QWidget *parent, bool footer, QString sections[3])
         l->setBuddy(edits[i]);
         sectionsRow->addWidget(l, 0, i);
         sectionsRow->addWidget(edits[i], 1, i);
-        QObject::connect(edits[i], &QPlainTextEdit::cursorPositionChanged, d, [last, e = edits[i]] { *last = e; });
     }
+    // The buttons take no focus: they write into the section last in focus.
+    QObject::connect(qApp, &QApplication::focusChanged, d, [last, edits](QWidget *, QWidget *now) {
+        for (QPlainTextEdit *e : edits) {
+            if (now == e)
+                *last = e;
+        }
+    });
     *last = edits[0];
     for (const auto &k : kinds) {
         auto *b = new QToolButton(d);
