@@ -378,6 +378,8 @@ Menu cellMenu(bool hasComment)
         menu.push_back(item("actionComment", "插入批注(&M)"));
     menu.insert(menu.end(), {separator(), item("actionFormatCells", "设置单元格格式(&F)..."), item("pickFromList"),
                              item("addWatch"), item("createList"), item("hyperlink"), item("lookUp")});
+    // Shown only in 分页预览.
+    menu.push_back(item("actionResetPageBreaks"));
     return menu;
 }
 

@@ -65,12 +65,14 @@ void QuestionWindow::bindPageCommands()
         if (breaks == m_view->breakPreview())
             return;
         m_view->setBreakPreview(breaks);
+        m_commands->action(QStringLiteral("actionResetPageBreaks"))->setVisible(breaks);
         if (breaks)
             breakPreviewWelcome(this);
     };
     c.bind(QStringLiteral("actionNormalView"), [setView] { setView(false); });
     c.bind(QStringLiteral("actionBreakPreview"), [setView] { setView(true); });
     m_commands->action(QStringLiteral("actionNormalView"))->setChecked(true);
+    m_commands->action(QStringLiteral("actionResetPageBreaks"))->setVisible(false);
     connect(m_view, &SheetView::pageStepWanted, this, [this](const QString &step) { runStep(step); });
 }
 

@@ -26,7 +26,6 @@ QString unhideSheet(QWidget *parent, const velmora::formula::Workbook &book);
 QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 // The column chosen at first: `column` (0-based), or the filter's first when -1.
 QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet, int column = -1);
-QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
 QString chartWizard(QWidget *parent, const QString &range);
 QString findReplace(QWidget *parent);
 QString subtotal(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);

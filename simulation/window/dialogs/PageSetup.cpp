@@ -583,12 +583,4 @@ PageSetupAnswer pageSetupDialog(QWidget *parent, const Worksheet &sheet, const Q
     return answer;
 }
 
-QString pageSetup(QWidget *parent, const PageSetup &page, int tab)
-{
-    Worksheet sheet;
-    sheet.name = QStringLiteral("Sheet1");
-    sheet.page = page;
-    return pageSetupDialog(parent, sheet, QStringLiteral("Book1"), tab).step;
-}
-
 } // namespace dialogs
