@@ -73,6 +73,9 @@ const std::vector<StepKind> &registeredSteps()
         {"page", pageStep, StepUndo::Snapshot, StepSheet::Any},
         {"pagebreak", pageBreakStep, StepUndo::Snapshot},
         {"removebreak", pageBreakStep, StepUndo::Snapshot},
+        {"resetbreaks", resetBreaksStep, StepUndo::Snapshot},
+        {"movebreak", moveBreakStep, StepUndo::Snapshot},
+        {"print", printStep, StepUndo::Snapshot, StepSheet::Any},
         // View (select and bar change only the window: not undone)
         {"freeze", freezeStep, StepUndo::Snapshot},
         {"unfreeze", unfreezeStep, StepUndo::Snapshot},

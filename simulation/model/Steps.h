@@ -127,6 +127,9 @@ bool pivotStep(StepContext &ctx);
 // Page (steps/PageSteps.cpp)
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);
+bool resetBreaksStep(StepContext &ctx);
+bool moveBreakStep(StepContext &ctx);
+bool printStep(StepContext &ctx);
 // View (steps/ViewSteps.cpp)
 bool freezeStep(StepContext &ctx);
 bool unfreezeStep(StepContext &ctx);

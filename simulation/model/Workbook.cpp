@@ -916,6 +916,32 @@ QMap<QString, QString> Workbook::facts() const
                 rows << rowKey(b);
             f.insert(QStringLiteral("page %1 breaks").arg(n), rows.join(u','));
         }
+        if (p.fits())
+            f.insert(QStringLiteral("page %1 fit").arg(n), QStringLiteral("%1x%2").arg(p.fitWide).arg(p.fitTall));
+        page("quality", QString::number(p.quality), QString::number(d.quality));
+        page("firstpage", QString::number(p.firstPage), QString::number(d.firstPage));
+        page("hfmargins", p.hfMargins, d.hfMargins);
+        page("center", QString(p.centerH ? "h" : "") + QString(p.centerV ? "v" : ""), QString());
+        page("header-left", p.headerLeft, d.headerLeft);
+        page("header-right", p.headerRight, d.headerRight);
+        page("footer-left", p.footerLeft, d.footerLeft);
+        page("footer-right", p.footerRight, d.footerRight);
+        page("titlecols", p.titleColumns, d.titleColumns);
+        page("gridlines", p.gridlines ? QStringLiteral("1") : QString(), QString());
+        page("mono", p.mono ? QStringLiteral("1") : QString(), QString());
+        page("draft", p.draft ? QStringLiteral("1") : QString(), QString());
+        page("headings", p.headings ? QStringLiteral("1") : QString(), QString());
+        page("comments", p.comments, d.comments);
+        page("errors", p.errors, d.errors);
+        page("order", p.overThenDown ? QStringLiteral("over") : QString(), QString());
+        if (!p.columnBreaks.empty()) {
+            QStringList columns;
+            for (int b : p.columnBreaks)
+                columns << columnName(b);
+            f.insert(QStringLiteral("page %1 colbreaks").arg(n), columns.join(u','));
+        }
+        if (!ws.printed.isEmpty())
+            f.insert(QStringLiteral("print %1").arg(n), ws.printed);
         if (ws.freeze != CellRef{0, 0})
             f.insert(QStringLiteral("view %1 freeze").arg(n), cellName(ws.freeze));
         if (ws.zoom != 100)

@@ -178,7 +178,27 @@ struct PageSetup {
     QString printArea;
     QString titleRows;
     std::set<int> breaks; // manual page breaks above these rows (0-based)
+    // 调整为 N 页宽 N 页高: 0 for 缩放比例; a side left empty in the dialog is 0 too.
+    int fitWide = 0;
+    int fitTall = 0;
+    int quality = 600;   // 打印质量, dpi
+    int firstPage = 0;   // 起始页码: 0 is 自动
+    QString hfMargins;   // "header,footer" in cm, empty for 1.3,1.3
+    bool centerH = false; // 居中方式
+    bool centerV = false;
+    QString headerLeft, headerRight; // header and footer above are the centre sections
+    QString footerLeft, footerRight;
+    QString titleColumns; // "$A:$B"
+    bool gridlines = false;
+    bool mono = false;     // 单色打印
+    bool draft = false;    // 按草稿方式
+    bool headings = false; // 行号列标
+    QString comments;      // 批注: empty for 无, "end", "asshown"
+    QString errors;        // 错误单元格打印为: empty for 显示值, "blank", "dashes", "na"
+    bool overThenDown = false; // 打印顺序 先行后列; 先列后行 is the default
+    std::set<int> columnBreaks; // manual page breaks left of these columns (0-based)
     bool operator==(const PageSetup &) const = default;
+    bool fits() const { return fitWide > 0 || fitTall > 0; }
 };
 
 struct Worksheet {
@@ -206,6 +226,7 @@ struct Worksheet {
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
     PageSetup page;
+    QString printed; // what the 打印 dialog last printed of it (the print step)
     // View: compared only when a task asks about it.
     CellRef freeze{0, 0};
     // 窗口→拆分: the split bars stand above and left of this cell ({0,0}: none).

@@ -52,8 +52,6 @@ const std::vector<Command> &table()
         {.id = "actionFind", .text = "查找(&F)...", .shortcut = "Ctrl+F"},
         {.id = "actionClearComments", .text = "批注(&M)"},
         {.id = "ungroupSheets", .text = "取消组合工作表(&U)"},
-        {.id = "actionNormalView", .text = "普通(&N)", .checkable = true},
-        {.id = "actionHeaderFooter", .text = "页眉和页脚(&H)..."},
         {.id = "actionFullScreen", .text = "全屏显示(&U)", .checkable = true},
         {.id = "closeFullScreen", .text = "关闭全屏显示(&C)"},
         {.id = "actionSplit", .text = "拆分(&S)"},
@@ -74,6 +72,11 @@ const std::vector<Command> &table()
         {.id = "actionInsertFunction", .text = "函数(&F)...", .shortcut = "Shift+F3"},
         {.id = "actionDefineName", .text = "定义(&D)...", .shortcut = "Ctrl+F3"},
         {.id = "actionPageBreak", .text = "分页符(&B)"},
+        {.id = "actionRemovePageBreak", .text = "删除分页符(&B)"},
+        {.id = "actionResetPageBreaks", .text = "重置所有分页符(&A)"},
+        {.id = "actionNormalView", .text = "普通(&N)", .checkable = true},
+        {.id = "actionBreakPreview", .text = "分页预览(&P)", .checkable = true},
+        {.id = "actionHeaderFooter", .text = "页眉和页脚(&H)..."},
         {.id = "actionComment", .text = "批注(&M)"},
         // 格式
         {.id = "actionFormatCells", .text = "单元格(&E)...", .shortcut = "Ctrl+1"},
@@ -216,7 +219,7 @@ const Menu &menuBar()
                  item("actionMoveSheet"), separator(), item("actionFind"), item("actionReplace"), item("actionGoTo")},
                 "menuEdit"),
         submenu("视图(&V)",
-                {item("actionNormalView"), separator(), item("actionTaskPane"),
+                {item("actionNormalView"), item("actionBreakPreview"), separator(), item("actionTaskPane"),
                  submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting"), item("toolbarDrawing"), item("toolbarChart"),
                                         item("toolbarReviewing"), item("toolbarAuditing"), separator(), item("customizeToolbars")}),
                  item("actionFormulaBar"), item("actionStatusBar"), separator(), item("actionHeaderFooter"), separator(),
@@ -225,7 +228,7 @@ const Menu &menuBar()
         submenu("插入(&I)",
                 {item("actionInsertCells"), item("actionInsertRows"), item("actionInsertColumns"), item("actionInsertSheet"),
                  item("actionChart"), item("actionInsertFunction"), submenu("名称(&N)", {item("actionDefineName")}, "menuName"),
-                 separator(), item("actionPageBreak"), item("actionComment")},
+                 separator(), item("actionPageBreak"), item("actionRemovePageBreak"), item("actionComment")},
                 "menuInsert"),
         submenu("格式(&O)",
                 {item("actionFormatCells"), item("actionAutoFormat"), item("actionConditionalFormat"), item("actionStyle"),
@@ -412,6 +415,8 @@ Menu cellMenu(bool hasComment)
         menu.push_back(item("actionComment", "插入批注(&M)"));
     menu.insert(menu.end(), {separator(), item("actionFormatCells", "设置单元格格式(&F)..."), item("pickFromList"),
                              item("addWatch"), item("createList"), item("hyperlink"), item("lookUp")});
+    // Shown only in 分页预览.
+    menu.push_back(item("actionResetPageBreaks"));
     return menu;
 }
 

@@ -44,11 +44,12 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionOpen"), noop(QStringLiteral("打开其他文件")));
     c.bind(QStringLiteral("actionSave"), noop(QStringLiteral("保存，题目会自动检查结果")));
     c.bind(QStringLiteral("actionSaveAs"), noop(QStringLiteral("另存为")));
-    c.bind(QStringLiteral("actionPageSetup"), [this, send] { send(dialogs::pageSetup(this, m_editor.book().current().page)); });
+    c.bind(QStringLiteral("actionPageSetup"), [this] { openPageSetup(0); });
     c.bind(QStringLiteral("actionSetPrintArea"), [this] { runStep(QStringLiteral("page printarea=%1").arg(selectedRange())); });
     c.bind(QStringLiteral("actionClearPrintArea"), [this] { runStep(QStringLiteral("page printarea=")); });
-    c.bind(QStringLiteral("actionPrintPreview"), [this] { dialogs::printPreview(this, m_editor.book().current()); });
-    c.bind(QStringLiteral("actionPrint"), noop(QStringLiteral("打印")));
+    c.bind(QStringLiteral("actionPrintPreview"), [this] { openPreview(); });
+    c.bind(QStringLiteral("actionPrint"), [this] { openPrint(); });
+    bindPageCommands();
 
     // 编辑
     c.bind(QStringLiteral("actionUndo"), [this] { undo(); });
@@ -147,7 +148,6 @@ void QuestionWindow::bindCommands()
         for (const QString &step : steps)
             runStep(step);
     });
-    c.bind(QStringLiteral("actionPageBreak"), [this] { runStep(QStringLiteral("pagebreak %1").arg(m_view->currentIndex().row() + 1)); });
     c.bind(QStringLiteral("actionComment"), [this, current] {
         const CellRef at = current();
         const auto &comments = m_editor.book().current().comments;

@@ -121,13 +121,7 @@ void QuestionWindow::bindEditingCommands()
     });
 
     // 视图 and 窗口.
-    c.action(QStringLiteral("actionNormalView"))->setChecked(true);
-    c.bind(QStringLiteral("actionNormalView"), [this] { m_commands->action(QStringLiteral("actionNormalView"))->setChecked(true); });
-    c.bind(QStringLiteral("actionHeaderFooter"), [this] {
-        const QString step = dialogs::pageSetup(this, m_editor.book().current().page, 2);
-        if (!step.isEmpty())
-            runStep(step);
-    });
+    // 普通, 分页预览 and 页眉和页脚 are bound with the page commands (QuestionPages.cpp).
     c.bind(QStringLiteral("actionFullScreen"), [this] {
         runStep(m_editor.book().extras().fullScreen ? QStringLiteral("fullscreen off") : QStringLiteral("fullscreen on"));
     });

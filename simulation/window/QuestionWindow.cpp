@@ -223,6 +223,7 @@ void QuestionWindow::build()
     wireToolbarDropDowns();
     wireSheetPopups();
     wireContextMenus(menu);
+    wirePageMenus();
 
     connect(m_view, &SheetView::sheetStepWanted, this, [this](int by) {
         const int tab = m_tabs->currentIndex() + by;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class ChartView;
+class PrintPreview;
 class Commands;
 class QAction;
 class QLabel;
@@ -150,6 +151,13 @@ private:
     // 拆分 and 全屏显示 as the book has them.
     void showViewModes();
     QWidget *m_fullScreenBar = nullptr;
+    // 页面设置, 打印 and 打印预览 (QuestionPages.cpp).
+    void bindPageCommands();
+    void wirePageMenus();
+    void openPageSetup(int tab);
+    void openPrint();
+    void openPreview();
+    void closePreview();
 
     velmora::formula::Editor &m_editor;
     SheetModel *m_model;
@@ -195,4 +203,8 @@ private:
     // The titles of the steps undo and redo take back, newest last.
     QStringList m_undoTitles;
     QStringList m_redoTitles;
+    // 打印预览 in place of the menus, bars and sheet while it is open; the
+    // widgets it hid, to show again.
+    PrintPreview *m_preview = nullptr;
+    QList<QWidget *> m_hiddenForPreview;
 };

@@ -247,6 +247,34 @@ int SheetView::rowY(int row) const
     return base + m_rows.position(frozenRows()) + m_rows.position(row) - m_rows.position(topRow());
 }
 
+void SheetView::setBreakPreview(bool on)
+{
+    m_breakPreview = on;
+    if (on)
+        m_breaksShown = true;
+    viewport()->update();
+}
+
+void SheetView::setPageBreaksShown(bool on)
+{
+    m_breaksShown = on;
+    viewport()->update();
+}
+
+PageBreakView::Geometry SheetView::pageGeometry() const
+{
+    auto nearest = [](int at, int index, int start, int size) { return size > 0 && at - start > size / 2 ? index + 1 : index; };
+    return {[this](int row) { return rowY(row); }, [this](int column) { return columnX(column); },
+            [this, nearest](int y) {
+                const int r = std::clamp(rowAtY(y), 0, m_rows.count() - 1);
+                return nearest(y, r, rowY(r), m_rows.size(r));
+            },
+            [this, nearest](int x) {
+                const int c = std::clamp(columnAtX(x), 0, m_columns.count() - 1);
+                return nearest(x, c, columnX(c), m_columns.size(c));
+            }};
+}
+
 int SheetView::columnAtX(int x) const
 {
     const int inside = x - headerWidth();
@@ -357,6 +385,8 @@ void SheetView::paintEvent(QPaintEvent *)
         paintPane(p, pane);
         p.restore();
     }
+    if (m_breakPreview)
+        m_pageBreaks.paint(p, sheet(), pageGeometry(), viewport()->rect().adjusted(headerWidth(), headerHeight(), 0, 0));
     // The frozen panes' lines.
     p.setPen(Qt::black);
     if (m_splitBars) {
@@ -458,50 +488,27 @@ void SheetView::paintPane(QPainter &p, const Pane &pane)
     }
     p.setBrush(Qt::NoBrush);
 
-    // Page breaks: a manual one above its row; automatic ones where the paper ends.
-    if (ws.page != velmora::formula::PageSetup{}) {
-        QPen dashes(Qt::black);
-        dashes.setDashPattern({2, 2});
-        p.setPen(dashes);
-        for (int row : ws.page.breaks) {
-            if (row >= pane.firstRow && row <= pane.lastRow + 1)
-                p.drawLine(left, rowY(row) - 1, right, rowY(row) - 1);
+    // Page breaks once the pages were laid out (or set up): manual ones
+    // dashed, automatic ones dotted, where the printed pages end.
+    if (!m_breakPreview && (m_breaksShown || ws.page != velmora::formula::PageSetup{})) {
+        const velmora::formula::PageLayout pages = velmora::formula::layoutPages(ws);
+        QPen manual(Qt::black);
+        manual.setDashPattern({4, 2});
+        QPen automatic(Qt::black);
+        automatic.setDashPattern({1, 2});
+        for (size_t i = 1; i < pages.rowStarts.size(); ++i) {
+            const int row = pages.rowStarts[i];
+            if (row < pane.firstRow || row > pane.lastRow + 1)
+                continue;
+            p.setPen(ws.page.breaks.count(row) && !ws.page.fits() ? manual : automatic);
+            p.drawLine(left, rowY(row) - 1, right, rowY(row) - 1);
         }
-        // The printable part of the paper at the page's scale, in pixels.
-        const bool landscape = ws.page.orientation == QLatin1String("landscape");
-        double paperW = ws.page.paper == QLatin1String("A3") ? 29.7 : ws.page.paper == QLatin1String("B5") ? 18.2 : 21.0;
-        double paperH = ws.page.paper == QLatin1String("A3") ? 42.0 : ws.page.paper == QLatin1String("B5") ? 25.7 : 29.7;
-        if (landscape)
-            std::swap(paperW, paperH);
-        const double scale = std::max(10, ws.page.scale) / 100.0;
-        const int pageH = int((paperH - 5.0) / 2.54 * 96 / scale * m_zoom / 100);
-        const int pageW = int((paperW - 3.6) / 2.54 * 96 / scale * m_zoom / 100);
-        QPen dots(Qt::black);
-        dots.setDashPattern({1, 2});
-        p.setPen(dots);
-        if (pageH > 8) {
-            int used = 0;
-            for (int r = 0; r <= pane.lastRow + 1 && r < m_rows.count(); ++r) {
-                if (ws.page.breaks.count(r))
-                    used = 0;
-                used += m_rows.size(r);
-                if (used > pageH) {
-                    used = m_rows.size(r);
-                    if (r >= pane.firstRow)
-                        p.drawLine(left, rowY(r) - 1, right, rowY(r) - 1);
-                }
-            }
-        }
-        if (pageW > 8) {
-            int used = 0;
-            for (int c = 0; c <= pane.lastColumn + 1 && c < m_columns.count(); ++c) {
-                used += m_columns.size(c);
-                if (used > pageW) {
-                    used = m_columns.size(c);
-                    if (c >= pane.firstColumn)
-                        p.drawLine(columnX(c) - 1, top, columnX(c) - 1, bottom);
-                }
-            }
+        for (size_t i = 1; i < pages.columnStarts.size(); ++i) {
+            const int column = pages.columnStarts[i];
+            if (column < pane.firstColumn || column > pane.lastColumn + 1)
+                continue;
+            p.setPen(ws.page.columnBreaks.count(column) && !ws.page.fits() ? manual : automatic);
+            p.drawLine(columnX(column) - 1, top, columnX(column) - 1, bottom);
         }
     }
 
@@ -1518,6 +1525,8 @@ void SheetView::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    if (m_breakPreview && event->button() == Qt::LeftButton && m_pageBreaks.press(sheet(), pageGeometry(), at))
+        return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool inColumnHeader = at.y() < headerHeight() && at.x() >= headerWidth();
@@ -1666,6 +1675,17 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     if (!m_model)
         return;
+    if (m_pageBreaks.dragging()) {
+        m_pageBreaks.move(at);
+        viewport()->update();
+        return;
+    }
+    if (m_breakPreview && m_drag == Drag::None) {
+        if (const int line = m_pageBreaks.lineAt(sheet(), pageGeometry(), at)) {
+            viewport()->setCursor(line == 1 ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+            return;
+        }
+    }
     if (m_drag == Drag::None) {
         // The pointer shows what a press would do.
         Qt::CursorShape shape = Qt::ArrowCursor;
@@ -1756,6 +1776,13 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
 void SheetView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (m_pageBreaks.dragging() && event->button() == Qt::LeftButton) {
+        const QString step = m_pageBreaks.release(sheet(), pageGeometry(), at);
+        viewport()->update();
+        if (!step.isEmpty())
+            emit pageStepWanted(step);
+        return;
+    }
     const Drag drag = m_drag;
     m_drag = Drag::None;
     if (event->button() != Qt::LeftButton || !m_model)

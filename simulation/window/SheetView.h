@@ -6,6 +6,7 @@
 // read through the model; what the candidate does leaves as signals and
 // entries (the model's entryMade), which the window turns into steps.
 #include "GridAxis.h"
+#include "PageBreakView.h"
 #include "Workbook.h"
 
 #include <QAbstractScrollArea>
@@ -89,6 +90,12 @@ public:
     QRect outlineLevelButton(int button) const;
     QRect outlineDetailButton(int summaryRow) const;
 
+    // 分页预览 (PageBreakView.cpp draws it and takes the drags of its lines)
+    // and, after the pages were laid out once, the breaks in the normal view.
+    void setBreakPreview(bool on);
+    bool breakPreview() const { return m_breakPreview; }
+    void setPageBreaksShown(bool on);
+
     // Pixels of the default column and row.
     static constexpr int kColumnPixels = 72;
     static constexpr int kRowPixels = 19;
@@ -135,6 +142,8 @@ signals:
     void rowResized(int row, int pixels);
     // Typing began in a cell the protected sheet keeps (no editor opened).
     void protectedCellEdited(int row, int column);
+    // A step from dragging a line of 分页预览.
+    void pageStepWanted(const QString &step);
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -235,6 +244,10 @@ private:
     bool m_splitBars = false; // the panes are split, not frozen
     QBrush m_splitBrush{QColor(0xd4, 0xd0, 0xc8)};
     int m_zoom = 100;
+    bool m_breakPreview = false;
+    bool m_breaksShown = false;
+    PageBreakView m_pageBreaks;
+    PageBreakView::Geometry pageGeometry() const;
     mutable int m_headerDigits = -1;
     mutable int m_headerZoom = -1;
     mutable int m_headerWidth = 32;

@@ -349,7 +349,8 @@ const std::map<QString, Generator> &generators()
             for (int i = d.between(1, 3); i > 0; --i) {
                 step += QLatin1Char(' ') + some(d, {"orientation=landscape", "orientation=portrait", "orientation=up", "scale=80",
                                                     "scale=5", "paper=A3", "paper=A9", "margins=2,2,1,1", "margins=1,2",
-                                                    "header=页眉", "footer=", "titlerows=$1:$2", "titlerows=x", "printarea="});
+                                                    "header=页眉", "footer=", "titlerows=$1:$2", "titlerows=x", "printarea=",
+                                                    "fit=1x2", "fit=0x0", "titlecols=A:B", "gridlines=1", "order=over", "center=hv"});
                 if (d.percent(15))
                     step += QStringLiteral(" printarea=") + R(d, b);
             }
@@ -357,6 +358,15 @@ const std::map<QString, Generator> &generators()
         };
         g["pagebreak"] = [](Dice &d, const Workbook &b) { return QStringLiteral("pagebreak ") + anySpan(d, b, false); };
         g["removebreak"] = [](Dice &d, const Workbook &b) { return QStringLiteral("removebreak ") + anySpan(d, b, false); };
+        g["resetbreaks"] = [](Dice &, const Workbook &) { return QStringLiteral("resetbreaks"); };
+        g["movebreak"] = [](Dice &d, const Workbook &b) {
+            const bool columns = d.percent(40);
+            return QStringLiteral("movebreak %1 %2").arg(anySpan(d, b, columns), anySpan(d, b, columns));
+        };
+        g["print"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("print ") + some(d, {"what=sheet", "what=book", "what=selection", "pages=2-3", "pages=3-2",
+                                                       "copies=2 collate=0", "copies=0", "what=chart"});
+        };
         // View
         g["freeze"] = plain(QStringLiteral("freeze"), C);
         g["unfreeze"] = [](Dice &, const Workbook &) { return QStringLiteral("unfreeze"); };
@@ -483,6 +493,7 @@ QString inconsistency(const Workbook &book)
         };
         for (const QString &problem : {lines(ws.rowHeights, cells.rowCount(), "row height"), lines(ws.hiddenRows, cells.rowCount(), "hidden row"),
                                        lines(ws.page.breaks, cells.rowCount(), "page break"),
+                                       lines(ws.page.columnBreaks, cells.columnCount(), "column page break"),
                                        lines(ws.columnWidths, cells.columnCount(), "column width"),
                                        lines(ws.hiddenColumns, cells.columnCount(), "hidden column")}) {
             if (!problem.isEmpty())

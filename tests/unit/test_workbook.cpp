@@ -747,6 +747,27 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("general options: another setting") << "options.general" << "option \\w+ " << "option fontsize ";
     QTest::newRow("edit options: still down") << "options.edit" << "direction \\w+" << "direction down";
     QTest::newRow("custom list: one item a list") << "options.lists" << "," << ";";
+    QTest::newRow("fit: one page high only") << "page.fit" << "fit=1x\\d" << "fit=1x0";
+    QTest::newRow("fit: a scale instead") << "page.fit" << "fit=1x\\d" << "scale=50";
+    QTest::newRow("centre: vertical instead") << "page.center" << "center=hv?" << "center=v";
+    QTest::newRow("centre: header margin kept") << "page.center" << "hfmargins=[\\d.]+," << "hfmargins=1.3,";
+    QTest::newRow("footer preset: in the header") << "page.footer-preset" << "(footer|header)=" << "header-left=";
+    QTest::newRow("custom header: centred instead of left") << "page.custom-header" << "(header|footer)-left=" << "\\1=";
+    QTest::newRow("custom footer: centred instead of left") << "page.custom-footer" << "(header|footer)-left=" << "\\1=";
+    QTest::newRow("custom header: page number without 第 页") << "page.custom-header" << "第 &\\[页码\\] 页" << "&[页码]";
+    QTest::newRow("custom header: the time for the date") << "page.custom-footer" << "&\\[日期\\]" << "&[时间]";
+    QTest::newRow("sheet options: no gridlines") << "page.sheet-options" << "gridlines=1" << "gridlines=0";
+    QTest::newRow("sheet options: title rows for columns") << "page.sheet-options" << "titlecols=\\$A:\\$A" << "titlerows=1:1";
+    QTest::newRow("print order: down, then over") << "page.order" << "order=over" << "order=down";
+    QTest::newRow("print order: errors as shown") << "page.order" << "errors=\\w+" << "errors=shown";
+    QTest::newRow("print: every page") << "page.print" << "pages=\\d+-\\d+" << "pages=all";
+    QTest::newRow("print: one copy") << "page.print" << "copies=\\d" << "copies=1";
+    QTest::newRow("print: never printed") << "page.print" << "^print .*" << "zoom 100";
+    QTest::newRow("remove break: the other one") << "page.removebreak" << "removebreak (\\d+)" << "removebreak 3";
+    QTest::newRow("remove break: only one of all") << "page.resetbreaks" << "^resetbreaks$" << "removebreak 3";
+    QTest::newRow("move break: a row short") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "movebreak \\1 4";
+    QTest::newRow("move break: a new one beside the old") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "pagebreak \\2";
+    QTest::newRow("preview margins: the right margin") << "page.preview-margins" << "margins=2.5,2.5,(\\d),1.9" << "margins=2.5,2.5,1.9,\\1";
 }
 
 void TestWorkbook::nearMisses()

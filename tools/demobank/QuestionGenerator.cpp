@@ -54,6 +54,8 @@ enum class Kind {
     SeriesStop, PasteOperation, PasteSkipBlanks, GroupEntry, FindWhole, Split, TaskPane, FullScreen,
     StyleApply, StyleNew, BestFit,
     SortCustomOrder, SortStrokes, FilterCustom, FilterTop, AdvancedUnique,
+    PageFit, PageCenter, FooterPreset, CustomHeader, SheetPrintOptions, PrintOrder, PrintJob, RemoveBreak, MoveBreak,
+    PreviewMargin,
 };
 
 bool isOperation(Kind kind)
@@ -87,7 +89,9 @@ std::vector<Kind> kindsOf(int chapter)
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique};
-    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows};
+    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
+                    Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
+                    Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
                 Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
@@ -1399,6 +1403,104 @@ private:
             const QString side = QString::number(1 + pick(2)) + QStringLiteral(".5");
             step(QStringLiteral("page margins=%1,%1,%2,%2").arg(top, side));
             return QStringLiteral("在“页面设置”的“页边距”中将上、下边距设置为%1厘米，左、右边距设置为%2厘米。").arg(top, side);
+        }
+        case Kind::PageFit: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.fit");
+            const int tall = 1 + pick(3);
+            step(QStringLiteral("page fit=1x%1").arg(tall));
+            const QString wordings[] = {
+                QStringLiteral("在“页面设置”的“页面”选项卡中，将“%1”调整为1页宽、%2页高打印。"),
+                QStringLiteral("请把“%1”的缩放方式改为“调整为”：1 页宽，%2 页高（文件→页面设置）。"),
+            };
+            return wordings[pick(2)].arg(m_table).arg(tall);
+        }
+        case Kind::PageCenter: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.center");
+            const bool both = pick(2) == 0;
+            const QString header = QString::number(1 + pick(2)) + (pick(2) ? QStringLiteral(".5") : QString());
+            step(QStringLiteral("page center=%1 hfmargins=%2,1.3").arg(both ? QStringLiteral("hv") : QStringLiteral("h"), header));
+            return QStringLiteral("在“页面设置”的“页边距”中，设置“%1”%2居中打印，并将页眉边距设置为%3厘米。")
+                .arg(m_table, both ? QStringLiteral("水平和垂直都") : QStringLiteral("水平"), header);
+        }
+        case Kind::FooterPreset: {
+            salesSheet();
+            m_task.kind = QStringLiteral("page.footer-preset");
+            if (pick(2) == 0) {
+                step(QStringLiteral("page \"footer=第 &[页码] 页，共 &[总页数] 页\""));
+                return QStringLiteral("为“%1”所在工作表设置页脚“第 1 页，共 ? 页”（在“页眉/页脚”选项卡的页脚列表中选择）。").arg(m_table);
+            }
+            step(QStringLiteral("page header=&[标签]"));
+            return QStringLiteral("在“页面设置”的“页眉/页脚”选项卡中，从页眉列表中选择工作表名称（Sheet1）作为页眉。");
+        }
+        case Kind::CustomHeader: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.custom-header");
+            const char *const notes[] = {"期末考试", "内部资料", "成绩汇总", "教务处"};
+            const QString note = pickOf(notes, 4);
+            if (pick(2) == 0) {
+                step(QStringLiteral("page header-left=%1 \"header-right=第 &[页码] 页\"").arg(note));
+                return QStringLiteral("自定义页眉：左部为“%1”，右部为页码，格式为“第 1 页”（用“页码”按钮插入页码）。").arg(note);
+            }
+            m_task.kind = QStringLiteral("page.custom-footer");
+            step(QStringLiteral("page footer-left=&[日期] footer-right=%1").arg(note));
+            return QStringLiteral("自定义页脚：左部插入日期（用“日期”按钮），右部输入“%1”。").arg(note);
+        }
+        case Kind::SheetPrintOptions: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.sheet-options");
+            const bool headings = pick(2) == 0;
+            step(QStringLiteral("page gridlines=1 %1 titlecols=$A:$A").arg(headings ? QStringLiteral("headings=1") : QStringLiteral("mono=1")));
+            return QStringLiteral("在“页面设置”的“工作表”选项卡中，设置打印网格线和%1，并将A列设置为左端标题列。")
+                .arg(headings ? QStringLiteral("行号列标") : QStringLiteral("单色打印"));
+        }
+        case Kind::PrintOrder: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.order");
+            const char *const errors[] = {"blank", "dashes", "na"};
+            const char *const shown[] = {"<空白>", "--", "#N/A"};
+            const int e = pick(3);
+            step(QStringLiteral("page order=over errors=%1").arg(QString::fromUtf8(errors[e])));
+            return QStringLiteral("将“%1”的打印顺序设置为“先行后列”，错误单元格打印为“%2”。").arg(m_table, QString::fromUtf8(shown[e]));
+        }
+        case Kind::PrintJob: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.print");
+            const int from = 1 + pick(2);
+            const int copies = 2 + pick(3);
+            step(QStringLiteral("print pages=%1-%2 copies=%3 collate=1").arg(from).arg(from + 1).arg(copies));
+            return QStringLiteral("打印“%1”所在工作表的第%2页到第%3页，打印%4份（文件→打印）。").arg(m_table).arg(from).arg(from + 1).arg(copies);
+        }
+        case Kind::RemoveBreak: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.removebreak");
+            const int first = 3 + pick(2);
+            const int second = first + 2 + pick(2);
+            m_task.start << QStringLiteral("pagebreak %1").arg(first) << QStringLiteral("pagebreak %1").arg(second);
+            if (pick(2) == 0) {
+                step(QStringLiteral("removebreak %1").arg(second));
+                return QStringLiteral("删除“%1”第%2行上方的分页符（插入→删除分页符），保留其他分页符。").arg(m_table).arg(second);
+            }
+            m_task.kind = QStringLiteral("page.resetbreaks");
+            step(QStringLiteral("resetbreaks"));
+            return QStringLiteral("删除“%1”中所有的人工分页符（分页预览中右击→重置所有分页符，或逐个删除）。").arg(m_table);
+        }
+        case Kind::MoveBreak: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.movebreak");
+            const int from = 3 + pick(2);
+            const int to = from + 2 + pick(2);
+            m_task.start << QStringLiteral("pagebreak %1").arg(from);
+            step(QStringLiteral("movebreak %1 %2").arg(from).arg(to));
+            return QStringLiteral("在分页预览中，将第%1行上方的分页符拖到第%2行上方（视图→分页预览）。").arg(from).arg(to);
+        }
+        case Kind::PreviewMargin: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.preview-margins");
+            const QString left = QString::number(2 + pick(3));
+            step(QStringLiteral("page margins=2.5,2.5,%1,1.9").arg(left));
+            return QStringLiteral("在打印预览中按“页边距”按钮，将左边距调整为%1厘米（也可在页面设置中设置）。").arg(left);
         }
         case Kind::PageBreak: {
             marksSheet();

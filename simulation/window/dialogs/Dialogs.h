@@ -31,7 +31,6 @@ QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QS
 QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet, int column = -1);
 // The drop-down's (前 10 个...) on `column`: a filter step, or empty when cancelled.
 QString topTenFilter(QWidget *parent, int column);
-QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
 QString chartWizard(QWidget *parent, const QString &range);
 // 查找和替换 reaches the window while it is open: the book, the active sheet
 // and cell, going to a cell found, running a 替换's step.
@@ -79,6 +78,5 @@ QString deleteCells(QWidget *parent);
 // step of 确定; only the former when cancelled.
 QStringList styles(QWidget *parent, const velmora::formula::Workbook &book, const QString &range,
                    const velmora::formula::CellFormat &active);
-void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
 
 } // namespace dialogs
