@@ -39,8 +39,10 @@ bool Editor::undo()
         return false;
     m_redo.push_back(m_book);
     const auto bars = m_book.hiddenBars(); // the window's bars are not the workbook's history
+    const bool allComments = m_book.allComments();
     m_book = std::move(m_undo.back());
     m_book.setHiddenBars(bars);
+    m_book.setAllComments(allComments);
     m_undo.pop_back();
     return true;
 }
@@ -51,8 +53,10 @@ bool Editor::redo()
         return false;
     m_undo.push_back(m_book);
     const auto bars = m_book.hiddenBars();
+    const bool allComments = m_book.allComments();
     m_book = std::move(m_redo.back());
     m_book.setHiddenBars(bars);
+    m_book.setAllComments(allComments);
     m_redo.pop_back();
     return true;
 }

@@ -79,6 +79,14 @@ const std::vector<StepKind> &registeredSteps()
         {"select", selectStep, StepUndo::NotUndone},
         {"bar", barStep, StepUndo::NotUndone, StepSheet::Any},
         {"zoom", zoomStep, StepUndo::Snapshot, StepSheet::Any},
+        // Links, comment boxes and drawing objects
+        {"link", linkStep, StepUndo::Snapshot},
+        {"commentshow", commentShowStep, StepUndo::Snapshot},
+        {"commentformat", commentFormatStep, StepUndo::Snapshot},
+        {"showcomments", showCommentsStep, StepUndo::NotUndone, StepSheet::Any},
+        {"object", objectStep, StepUndo::Snapshot},
+        {"group", groupStep, StepUndo::Snapshot},
+        {"ungroup", groupStep, StepUndo::Snapshot},
     };
     return steps;
 }

@@ -29,6 +29,7 @@ struct StepContext {
     int &active() { return book.m_active; }
     std::map<QString, DefinedName> &names() { return book.m_names; }
     std::set<QString> &hiddenBars() { return book.m_hiddenBars; }
+    bool &allComments() { return book.m_allComments; }
     std::map<QString, DefinedName>::const_iterator findName(const QString &name) const { return book.findName(name); }
 
     // False with "缺少参数" when the step has fewer than `n` arguments.
@@ -132,5 +133,12 @@ bool unfreezeStep(StepContext &ctx);
 bool selectStep(StepContext &ctx);
 bool barStep(StepContext &ctx);
 bool zoomStep(StepContext &ctx);
+// Links, comment boxes and drawing objects (steps/ObjectSteps.cpp)
+bool linkStep(StepContext &ctx);
+bool commentShowStep(StepContext &ctx);
+bool commentFormatStep(StepContext &ctx);
+bool showCommentsStep(StepContext &ctx);
+bool objectStep(StepContext &ctx);
+bool groupStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

@@ -501,6 +501,13 @@ CellFormat Worksheet::shownFormat(CellRef ref) const
         if (!over.fill.isEmpty())
             f.fill = over.fill;
     }
+    // A link shows in the 超链接 style: blue and underlined, unless formatted otherwise.
+    if (links.count(ref)) {
+        if (f.color.isEmpty())
+            f.color = QStringLiteral("#0000ff");
+        if (f.underline.isEmpty())
+            f.underline = QStringLiteral("single");
+    }
     return f;
 }
 
@@ -672,14 +679,15 @@ Workbook::Workbook()
 }
 
 Workbook::Workbook(const Workbook &other)
-    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars)
+    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars),
+      m_allComments(other.m_allComments)
 {
     relink();
 }
 
 Workbook::Workbook(Workbook &&other) noexcept
     : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
-      m_hiddenBars(std::move(other.m_hiddenBars))
+      m_hiddenBars(std::move(other.m_hiddenBars)), m_allComments(other.m_allComments)
 {
     relink();
 }
@@ -691,6 +699,7 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_active = other.m_active;
         m_names = other.m_names;
         m_hiddenBars = other.m_hiddenBars;
+        m_allComments = other.m_allComments;
         relink();
     }
     return *this;
@@ -703,6 +712,7 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_active = other.m_active;
         m_names = std::move(other.m_names);
         m_hiddenBars = std::move(other.m_hiddenBars);
+        m_allComments = other.m_allComments;
         relink();
     }
     return *this;
@@ -817,6 +827,7 @@ QMap<QString, QString> Workbook::facts() const
         }
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
+        objectFacts(f, ws, n);
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)
@@ -881,6 +892,8 @@ QMap<QString, QString> Workbook::facts() const
     }
     for (const QString &bar : m_hiddenBars)
         f.insert(QStringLiteral("view bar %1").arg(bar), QStringLiteral("hidden"));
+    if (m_allComments)
+        f.insert(QStringLiteral("view comments"), QStringLiteral("all"));
     for (const auto &[name, defined] : m_names)
         f.insert(QStringLiteral("name %1").arg(name),
                  QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));

@@ -6,6 +6,7 @@
 // is the same state. Its facts (one line per thing that differs from an
 // empty workbook) are what a task's expected state is written in.
 #include "CellDisplay.h"
+#include "Objects.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -185,6 +186,9 @@ struct Worksheet {
     Sheet cells;
     std::map<CellRef, CellFormat> formats;
     std::map<CellRef, QString> comments;
+    std::map<CellRef, CommentLook> commentLooks; // only for comments shown or formatted
+    std::map<CellRef, Hyperlink> links;
+    std::vector<DrawingObject> objects; // in stacking order, the back one first
     std::map<int, int> rowHeights;   // points; absent = default
     std::map<int, int> columnWidths; // characters; absent = default
     std::set<int> hiddenRows;
@@ -263,6 +267,9 @@ public:
     bool barHidden(const QString &name) const { return m_hiddenBars.count(name) > 0; }
     const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
     void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
+    // 视图→批注: every comment shown.
+    bool allComments() const { return m_allComments; }
+    void setAllComments(bool all) { m_allComments = all; }
 
 private:
     friend struct steps::StepContext; // the steps change what they need to
@@ -273,7 +280,11 @@ private:
     int m_active = 0;
     std::map<QString, DefinedName> m_names;
     std::set<QString> m_hiddenBars;
+    bool m_allComments = false;
 };
+
+// The link, comment box and drawing object facts of sheet `ws`, numbered `n` (Objects.cpp).
+void objectFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QString &n);
 
 // Steps that only change what the window shows (the selection, the bars):
 // not undone, as a spreadsheet does not undo them either (the step table says which).
