@@ -1,6 +1,7 @@
 // Hyperlinks on cells, comment boxes and drawing objects: the steps the
 // 超链接, 批注 and 绘图 commands send, the facts a task asks for, and that
 // they follow the cells they stand on.
+#include "Checking.h"
 #include "Task.h"
 #include "Workbook.h"
 
@@ -42,6 +43,8 @@ private slots:
     void objectStepsRefused_data();
     void objectStepsRefused();
     void tasksAskForTheseFacts();
+    void objectsJudgedByWhatTheTaskNames_data();
+    void objectsJudgedByWhatTheTaskNames();
 };
 
 void TestSimObjects::linksAndTheirFacts_data()
@@ -272,6 +275,37 @@ void TestSimObjects::tasksAskForTheseFacts()
     const auto task = parseTask(text, &error);
     QVERIFY2(task, qPrintable(error));
     QCOMPARE(int(task->expect.size()), 5);
+}
+
+void TestSimObjects::objectsJudgedByWhatTheTaskNames_data()
+{
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("drawn");
+    QTest::addColumn<bool>("right");
+    const QString drawn = QStringLiteral("object new kind=rect cell=C4 offset=7,3 size=131x58 fill=#ff0000");
+    // Placed and sized by hand: where and how big count only when the task names them.
+    QTest::newRow("kind and fill asked") << "kind=rect;fill=#ff0000" << drawn << true;
+    QTest::newRow("cell asked and met") << "kind=rect;cell=C4;fill=#ff0000" << drawn << true;
+    QTest::newRow("cell asked, another") << "kind=rect;cell=B3;fill=#ff0000" << drawn << false;
+    QTest::newRow("size asked, another") << "kind=rect;size=120x80;fill=#ff0000" << drawn << false;
+    QTest::newRow("another fill") << "kind=rect;fill=#00ff00" << drawn << false;
+    QTest::newRow("fill missing") << "kind=rect;fill=#ff0000" << "object new kind=rect cell=C4 size=131x58" << false;
+    QTest::newRow("another kind") << "kind=oval;fill=#ff0000" << drawn << false;
+    QTest::newRow("a fill more than asked") << "kind=rect" << drawn << false;
+    QTest::newRow("text with ;") << "kind=textbox;text=a;b=c" << "object new kind=textbox \"text=a;b=c\" cell=A1 size=9x9" << true;
+}
+
+void TestSimObjects::objectsJudgedByWhatTheTaskNames()
+{
+    QFETCH(QString, expected);
+    QFETCH(QString, drawn);
+    QFETCH(bool, right);
+    Workbook book;
+    const auto start = book.facts();
+    QString error;
+    QVERIFY2(book.run(drawn, &error), qPrintable(error));
+    const QMap<QString, QString> expect{{QStringLiteral("object 1 1"), expected}};
+    QCOMPARE(matchesExpected(book, start, expect, &error), right);
 }
 
 QTEST_GUILESS_MAIN(TestSimObjects)
