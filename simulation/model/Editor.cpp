@@ -43,11 +43,13 @@ bool Editor::undo()
     // Nor is the disk: undo never takes a saved file back, nor the name it was saved under.
     FileStore disk = m_book.disk();
     const BookFile file = m_book.file();
+    const bool allComments = m_book.allComments();
     m_book = std::move(m_undo.back());
     m_book.setHiddenBars(bars);
     m_book.options() = options;
     m_book.disk() = std::move(disk);
     m_book.setFile(file);
+    m_book.setAllComments(allComments);
     m_undo.pop_back();
     return true;
 }
@@ -61,11 +63,13 @@ bool Editor::redo()
     const Options options = m_book.options();
     FileStore disk = m_book.disk();
     const BookFile file = m_book.file();
+    const bool allComments = m_book.allComments();
     m_book = std::move(m_redo.back());
     m_book.setHiddenBars(bars);
     m_book.options() = options;
     m_book.disk() = std::move(disk);
     m_book.setFile(file);
+    m_book.setAllComments(allComments);
     m_redo.pop_back();
     return true;
 }

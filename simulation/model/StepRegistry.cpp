@@ -113,6 +113,14 @@ const std::vector<StepKind> &registeredSteps()
         {"fullscreen", fullScreenStep, StepUndo::NotUndone, StepSheet::Any},
         {"split", splitStep, StepUndo::NotUndone},
         {"unsplit", splitStep, StepUndo::NotUndone},
+        // Links, comment boxes and drawing objects
+        {"link", linkStep, StepUndo::Snapshot},
+        {"commentshow", commentShowStep, StepUndo::Snapshot},
+        {"commentformat", commentFormatStep, StepUndo::Snapshot},
+        {"showcomments", showCommentsStep, StepUndo::NotUndone, StepSheet::Any},
+        {"object", objectStep, StepUndo::Snapshot},
+        {"objgroup", objectGroupStep, StepUndo::Snapshot},
+        {"objungroup", objectGroupStep, StepUndo::Snapshot},
     };
     return steps;
 }

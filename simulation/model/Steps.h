@@ -30,6 +30,7 @@ struct StepContext {
     std::map<QString, DefinedName> &names() { return book.m_names; }
     std::set<QString> &hiddenBars() { return book.m_hiddenBars; }
     BookExtras &extras() { return book.m_extras; }
+    bool &allComments() { return book.m_allComments; }
     std::map<QString, DefinedName>::const_iterator findName(const QString &name) const { return book.findName(name); }
 
     // False with "缺少参数" when the step has fewer than `n` arguments.
@@ -177,5 +178,12 @@ CellFormat styleOf(const Workbook &book, const QString &name);
 // A step done on the active sheet of a 工作组, done on the group's other sheets
 // too when it is an entry, a format or a change of rows and columns.
 bool spreadToGroup(StepContext &ctx, const StepKind &kind);
+// Links, comment boxes and drawing objects (steps/ObjectSteps.cpp)
+bool linkStep(StepContext &ctx);
+bool commentShowStep(StepContext &ctx);
+bool commentFormatStep(StepContext &ctx);
+bool showCommentsStep(StepContext &ctx);
+bool objectStep(StepContext &ctx);
+bool objectGroupStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

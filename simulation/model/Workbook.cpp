@@ -508,6 +508,13 @@ CellFormat Worksheet::shownFormat(CellRef ref) const
         if (!over.fill.isEmpty())
             f.fill = over.fill;
     }
+    // A link shows in the 超链接 style: blue and underlined, unless formatted otherwise.
+    if (links.count(ref)) {
+        if (f.color.isEmpty())
+            f.color = QStringLiteral("#0000ff");
+        if (f.underline.isEmpty())
+            f.underline = QStringLiteral("single");
+    }
     return f;
 }
 
@@ -696,7 +703,7 @@ Workbook::Workbook()
 Workbook::Workbook(const Workbook &other)
     : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars),
       m_disk(other.m_disk), m_file(other.m_file), m_bookProtection(other.m_bookProtection), m_options(other.m_options),
-      m_extras(other.m_extras)
+      m_extras(other.m_extras), m_allComments(other.m_allComments)
 {
     relink();
 }
@@ -705,7 +712,7 @@ Workbook::Workbook(Workbook &&other) noexcept
     : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
       m_hiddenBars(std::move(other.m_hiddenBars)), m_disk(std::move(other.m_disk)),
       m_file(std::move(other.m_file)), m_bookProtection(std::move(other.m_bookProtection)),
-      m_options(std::move(other.m_options)), m_extras(std::move(other.m_extras))
+      m_options(std::move(other.m_options)), m_extras(std::move(other.m_extras)), m_allComments(other.m_allComments)
 {
     relink();
 }
@@ -722,6 +729,7 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_bookProtection = other.m_bookProtection;
         m_options = other.m_options;
         m_extras = other.m_extras;
+        m_allComments = other.m_allComments;
         relink();
     }
     return *this;
@@ -739,6 +747,7 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_bookProtection = std::move(other.m_bookProtection);
         m_options = std::move(other.m_options);
         m_extras = std::move(other.m_extras);
+        m_allComments = other.m_allComments;
         relink();
     }
     return *this;
@@ -860,6 +869,7 @@ QMap<QString, QString> Workbook::facts() const
         }
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
+        objectFacts(f, ws, n);
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)
@@ -975,6 +985,8 @@ QMap<QString, QString> Workbook::facts() const
         f.insert(QStringLiteral("view fullscreen"), QStringLiteral("1"));
     for (const auto &[name, style] : m_extras.styles)
         f.insert(QStringLiteral("style %1").arg(name), style.toText());
+    if (m_allComments)
+        f.insert(QStringLiteral("view comments"), QStringLiteral("all"));
     for (const auto &[name, defined] : m_names)
         f.insert(QStringLiteral("name %1").arg(name),
                  QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));

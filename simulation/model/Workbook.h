@@ -9,6 +9,7 @@
 #include "FileStore.h"
 #include "Options.h"
 #include "Protection.h"
+#include "Objects.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -209,6 +210,9 @@ struct Worksheet {
     Sheet cells;
     std::map<CellRef, CellFormat> formats;
     std::map<CellRef, QString> comments;
+    std::map<CellRef, CommentLook> commentLooks; // only for comments shown or formatted
+    std::map<CellRef, Hyperlink> links;
+    std::vector<DrawingObject> objects; // in stacking order, the back one first
     std::map<int, int> rowHeights;   // points; absent = default
     std::map<int, int> columnWidths; // characters; absent = default
     std::set<int> hiddenRows;
@@ -311,6 +315,9 @@ public:
     const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
     const BookExtras &extras() const { return m_extras; }
     void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
+    // 视图→批注: every comment shown.
+    bool allComments() const { return m_allComments; }
+    void setAllComments(bool all) { m_allComments = all; }
 
     // 文件 (FileStore.h): the question's disk, shared by the books it opens
     // and never undone; where this book was saved and how; its 属性 (摘要).
@@ -338,7 +345,11 @@ private:
     BookProtection m_bookProtection;
     Options m_options;
     BookExtras m_extras;
+    bool m_allComments = false;
 };
+
+// The link, comment box and drawing object facts of sheet `ws`, numbered `n` (Objects.cpp).
+void objectFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QString &n);
 
 // Steps that only change what the window shows (the selection, the bars):
 // not undone, as a spreadsheet does not undo them either (the step table says which).

@@ -421,6 +421,44 @@ const std::map<QString, Generator> &generators()
                                                         "direction across", "username 张三", "lists 甲,乙,丙", "gridcolor #ff0000",
                                                         "gridcolor red", "colours 1", "calc manual"});
         };
+        // Links, comment boxes, drawing objects
+        g["link"] = [C](Dice &d, const Workbook &b) {
+            QString step = QStringLiteral("link ") + C(d, b);
+            if (d.percent(80))
+                step += u' ' + some(d, {"address=http://www.example.cn", "address=mailto:a@b.cn?subject=x", "sub=Sheet2!A1",
+                                        "sub=Sheet1!B3", "sub=无此表!A1", "address=", "sub=销售额"});
+            if (d.percent(50))
+                step += u' ' + quoteWord(QStringLiteral("text=") + anyEntry(d, b));
+            if (d.percent(30))
+                step += u' ' + some(d, {"tip=看这里", "tip=", "where=x"});
+            return step;
+        };
+        g["commentshow"] = [C](Dice &d, const Workbook &b) {
+            return QStringLiteral("commentshow %1 %2").arg(C(d, b), some(d, {"on", "off", "maybe"}));
+        };
+        g["commentformat"] = [C](Dice &d, const Workbook &b) {
+            return QStringLiteral("commentformat %1 %2").arg(C(d, b), some(d, {"fill=#ffff00", "bold=1", "size=14", "width=200", "align=center",
+                                                                              "line=none", "fill=red", "shade=1", "bold=0", "size="}));
+        };
+        g["showcomments"] = [](Dice &d, const Workbook &) { return QStringLiteral("showcomments ") + some(d, {"on", "off", "x"}); };
+        g["object"] = [C](Dice &d, const Workbook &b) {
+            const int count = int(b.current().objects.size());
+            if (count == 0 || d.percent(40))
+                return QStringLiteral("object new kind=%1 cell=%2 size=%3")
+                    .arg(some(d, {"rect", "oval", "textbox", "wordart", "star5", "bogus", "line"}), C(d, b),
+                         some(d, {"100x60", "40x40", "0x0", "9x"}));
+            const QString k = QString::number(d.between(1, count + 1));
+            return QStringLiteral("object %1 %2").arg(k, some(d, {"delete", "front", "back", "forward", "backward", "fill=#ff0000",
+                                                                  "cell=" + C(d, b), "size=80x80", "rotation=45", "text=文字",
+                                                                  "style=31", "kind=oval", "offset=3,4"}));
+        };
+        g["objgroup"] = [](Dice &d, const Workbook &b) {
+            const int count = int(b.current().objects.size()) + 1;
+            return QStringLiteral("objgroup %1 %2").arg(d.between(1, count)).arg(d.between(1, count));
+        };
+        g["objungroup"] = [](Dice &d, const Workbook &b) {
+            return QStringLiteral("objungroup %1").arg(d.between(1, int(b.current().objects.size()) + 1));
+        };
         return g;
     }();
     return table;
@@ -479,6 +517,12 @@ QString inconsistency(const Workbook &book)
         for (const auto &[at, text] : ws.comments)
             if (!cells.contains(at) || text.isEmpty())
                 return where + QStringLiteral("comment at %1 outside or empty").arg(cellName(at));
+        for (const auto &[at, link] : ws.links)
+            if (!cells.contains(at) || (link.address.isEmpty() && link.sub.isEmpty()))
+                return where + QStringLiteral("link at %1 outside or leading nowhere").arg(cellName(at));
+        for (const DrawingObject &o : ws.objects)
+            if (!cells.contains(o.cell) || !drawingKinds().contains(o.kind))
+                return where + QStringLiteral("object %1 at %2 outside or of no kind").arg(o.kind, cellName(o.cell));
         auto lines = [&](const auto &keys, int count, const char *what) -> QString {
             for (const auto &key : keys) {
                 int line;

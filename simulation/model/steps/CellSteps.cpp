@@ -473,8 +473,10 @@ bool commentStep(StepContext &ctx)
     if (!ctx.needs(1)) return false;
     const auto r = parseCellRef(w[1]);
     if (!r || !ws.cells.contains(*r)) return ctx.badRange(1);
-    if (w.size() < 3 || w[2].isEmpty())
+    if (w.size() < 3 || w[2].isEmpty()) {
         ws.comments.erase(*r);
+        ws.commentLooks.erase(*r);
+    }
     else
         ws.comments[*r] = w[2];
     return true;

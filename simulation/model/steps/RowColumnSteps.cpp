@@ -83,6 +83,8 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
     };
     moveMap(ws.formats);
     moveMap(ws.comments);
+    moveMap(ws.commentLooks);
+    moveMap(ws.links);
     // Lines pushed off the end of the sheet go, as their cells do.
     const int count = rows ? ws.cells.rowCount() : ws.cells.columnCount();
     auto kept = [&](int line) { return !gone(line, from, by) && line + by < count; };
@@ -331,6 +333,8 @@ bool shiftCellsStep(StepContext &ctx)
     };
     moveMap(ws.formats);
     moveMap(ws.comments);
+    moveMap(ws.commentLooks);
+    moveMap(ws.links);
     // Blocks inside the band move with their cells; one taken out is gone.
     auto moveRanges = [&](auto &items, auto rangeOf) {
         for (auto it = items.begin(); it != items.end();) {
