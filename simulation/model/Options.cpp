@@ -46,24 +46,6 @@ const std::vector<OptionItem> &optionItems()
     return items;
 }
 
-const QStringList &builtInLists()
-{
-    static const QStringList lists{
-        QStringLiteral("Sun,Mon,Tue,Wed,Thu,Fri,Sat"),
-        QStringLiteral("Sunday,Monday,Tuesday,Wednesday,Thursday,Friday,Saturday"),
-        QStringLiteral("Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"),
-        QStringLiteral("January,February,March,April,May,June,July,August,September,October,November,December"),
-        QStringLiteral("日,一,二,三,四,五,六"),
-        QStringLiteral("星期日,星期一,星期二,星期三,星期四,星期五,星期六"),
-        QStringLiteral("一月,二月,三月,四月,五月,六月,七月,八月,九月,十月,十一月,十二月"),
-        QStringLiteral("第一季,第二季,第三季,第四季"),
-        QStringLiteral("正月,二月,三月,四月,五月,六月,七月,八月,九月,十月,十一月,腊月"),
-        QStringLiteral("子,丑,寅,卯,辰,巳,午,未,申,酉,戌,亥"),
-        QStringLiteral("甲,乙,丙,丁,戊,己,庚,辛,壬,癸"),
-    };
-    return lists;
-}
-
 namespace {
 
 const OptionItem *findItem(const QString &name)
@@ -136,9 +118,7 @@ QMap<QString, QString> Options::changed() const
 
 std::vector<QStringList> Options::lists() const
 {
-    std::vector<QStringList> out;
-    for (const QString &list : builtInLists())
-        out.push_back(list.split(u','));
+    std::vector<QStringList> out = builtInLists();
     for (const QString &list : value(QStringLiteral("lists")).split(u';', Qt::SkipEmptyParts))
         out.push_back(list.split(u',', Qt::SkipEmptyParts));
     return out;

@@ -2,6 +2,8 @@
 // 工具→选项: the program's settings a question may ask about, by name, each
 // with its value as text. Only what differs from the defaults is a fact
 // (`option gridlines` = `0`).
+#include "SortLists.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -20,8 +22,6 @@ struct OptionItem {
 // Every option, in the 选项 dialog's order (视图, 重新计算, 编辑, 常规, 自定义序列 …).
 const std::vector<OptionItem> &optionItems();
 
-// The lists the fill handle and 排序's 自定义排序次序 know before any is added.
-const QStringList &builtInLists();
 
 class Options {
 public:

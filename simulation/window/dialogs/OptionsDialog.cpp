@@ -268,8 +268,8 @@ QWidget *listsPage(QWidget *parent, const Workbook &book, Controls &c)
     auto show = [lists, own, builtIn] {
         lists->clear();
         lists->addItem(QStringLiteral("新序列"));
-        for (const QString &l : builtInLists())
-            lists->addItem(QString(l).replace(u',', QStringLiteral(", ")));
+        for (const QStringList &l : builtInLists())
+            lists->addItem(l.join(QStringLiteral(", ")));
         for (const QString &l : *own)
             lists->addItem(QString(l).replace(u',', QStringLiteral(", ")));
         (void)builtIn;
