@@ -195,8 +195,10 @@ void QuestionWindow::build()
     connect(m_tabs, &SheetTabs::moveWanted, this, &QuestionWindow::dropSheet);
     // The name edited on the tab itself; the book's reason when it refuses one.
     m_tabs->setRenamer([this](int tab, const QString &name) {
-        return runStep(QStringLiteral("renamesheet %1 %2").arg(quoteWord(m_tabs->tabText(tab)), quoteWord(name))) ? QString()
-                                                                                                                   : m_status->text();
+        if (runStep(QStringLiteral("renamesheet %1 %2").arg(quoteWord(m_tabs->tabText(tab)), quoteWord(name))))
+            return QString();
+        refuseEntry(sheetNameRefusal(name));
+        return m_status->text();
     });
     sheetColumn->addWidget(m_tabs);
 
@@ -634,6 +636,17 @@ void QuestionWindow::enter(CellRef ref, const QString &input)
     m_model->setData(m_model->index(ref.row, ref.column), input, Qt::EditRole);
 }
 
+QString QuestionWindow::sheetNameRefusal(const QString &name) const
+{
+    static const QRegularExpression bad(QStringLiteral("[:\\\\/?*\\[\\]]"));
+    if (name.isEmpty() || name.size() > 31 || bad.match(name).hasMatch())
+        return QStringLiteral("在工作表或图表名称中，您键入了无效的名称。请确认：\n"
+                              "•  名称不多于 31 个字符。\n"
+                              "•  名称不包含下列任一字符： : \\ / ? * [ 或 ]\n"
+                              "•  名称不为空。");
+    return QStringLiteral("不能将工作表重命名为与另一工作表、所引用的对象库或工作簿同名。");
+}
+
 void QuestionWindow::refuseEntry(const QString &message)
 {
     // As the spreadsheet does: a box to acknowledge, the entry left open for
@@ -647,7 +660,9 @@ void QuestionWindow::refuseEntry(const QString &message)
     // Back to the entry the box stood in front of.
     QPointer<QWidget> entry = QApplication::focusWidget();
     connect(box, &QDialog::finished, m_view, [this, entry] {
-        if (entry && m_view->isEditing())
+        // Embedded without a window manager, nothing else gives the keyboard back.
+        activateWindow();
+        if (entry && entry->isVisible() && (m_view->isEditing() || entry != m_view))
             entry->setFocus();
         else
             m_view->setFocus();

@@ -100,6 +100,8 @@ private:
     void goToNamedCell();
     void status(const QString &text);
     void refuseEntry(const QString &message);
+    // Why a sheet's new name is refused, in the words of the box.
+    QString sheetNameRefusal(const QString &name) const;
     void applyLayout();
     void placeChart();
     void showTabMenu(const QPoint &at);

@@ -492,7 +492,9 @@ bool SheetTabs::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut && !m_committing
-                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+                   && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+            // (A box in front, as the refusal's, leaves the name open behind it.)
             // Clicking elsewhere takes the name as typed; a name the book
             // refuses is then given up rather than left open behind the click.
             const int tab = m_editing;

@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -129,6 +130,16 @@ void TestPersonSimFunctions::act(const QString &action)
     } else if (verb == QLatin1String("shift+F3")) {
         ++m_waiting;
         xinput::key(XK_F3, Qt::ShiftModifier);
+    } else if (verb == QLatin1String("type")) {
+        xinput::type(rest);
+        QTRY_VERIFY(m_view->editorText().endsWith(rest.right(1)));
+    } else if (verb == QLatin1String("hint")) {
+        QWidget *d = dialog(argumentsName);
+        QVERIFY(d);
+        auto *value = d->findChild<QLabel *>(QStringLiteral("value") + rest.section(u' ', 0, 0));
+        QVERIFY(value);
+        QTRY_COMPARE(value->text(), rest.section(u' ', 1));
+        xinput::shot(QStringLiteral("function-arguments-hints"));
     } else if (verb == QLatin1String("enter")) {
         xinput::shot(QStringLiteral("before-enter-") + QString::number(m_next));
         xinput::key(XK_Return);
@@ -271,6 +282,15 @@ void TestPersonSimFunctions::enteredAndJudged_data()
         << "cell 1!D2==IF(B2>=90,\"优秀\",IF(B2>=60,\"及格\",\"不及格\"))\n";
     QTest::newRow("Shift+F3 on a cell holding a call edits its arguments")
         << "D4==SUM(B4)\n" << QStringList{"click D4", "shift+F3", "box 1 B4:C4", "ok"} << "cell 1!D4==SUM(B4:C4)\n";
+    QTest::newRow("a whole column typed in lower case")
+        << QString() << QStringList{"click D8", "type =sum(b:b)", "enter"} << "cell 1!D8==SUM(B:B)\n";
+    // fx while typing takes the call being typed; empty boxes show the kind of value they take.
+    QTest::newRow("fx while typing an open call: 函数参数 with its arguments")
+        << QString() << QStringList{"click D2", "type =average(b2:c2", "fx", "hint 2 = 数值", "ok"}
+        << "cell 1!D2==AVERAGE(B2:C2)\n";
+    QTest::newRow("fx just after a function's name")
+        << QString() << QStringList{"click D3", "type =2*round", "fx", "hint 1 = 数值", "hint 2 = 数值", "box 1 B3/7", "box 2 1", "ok"}
+        << "cell 1!D3==2*ROUND(B3/7,1)\n";
     QTest::newRow("自动求和's 平均值 proposes the numbers above, Enter takes it")
         << QString() << QStringList{"click C7", "autosum menu", "entry 平均值", "enter"} << "cell 1!C7==AVERAGE(C2:C6)\n";
     QTest::newRow("自动求和 over a block with an empty last row writes its totals")

@@ -256,8 +256,18 @@ void TestPersonSimTabs::tabs()
         STEP(rename(tabCentre(kThree, 0, 2), QStringLiteral("支出"), XK_Return));
     } else if (action == QLatin1String("refused")) {
         STEP(rename(tabCentre(kThree, 0, 0), QStringLiteral("Sheet3"), XK_Return));
+        // The refusal's box takes the keyboard; 确定 gives it back to the name.
+        const auto host = Frm_Problem->questionHost()->aa();
+        QTRY_VERIFY_WITH_TIMEOUT(!platform::isWindowInside(platform::keyboardFocusWindow(), host), 5000);
+        xinput::shot(QStringLiteral("tabs-refused-box"));
+        xinput::key(XK_Return);
+        xinput::shot(QStringLiteral("tabs-refused-closed"));
+        // The name is still open: a double-click in it selects it and takes the keyboard back.
+        doubleClickAt(tabCentre(kThree, 0, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(platform::isWindowInside(platform::keyboardFocusWindow(), host), 5000);
+        xinput::settle(150);
         xinput::shot(QStringLiteral("tabs-refused-open"));
-        // Still open with the name selected: what is typed now replaces it.
+        // What is typed now replaces the selected name.
         xinput::type(QStringLiteral("收入"));
         xinput::key(XK_Return);
     } else if (action == QLatin1String("scroll")) {

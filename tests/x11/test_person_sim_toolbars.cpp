@@ -41,6 +41,7 @@ private slots:
     void colourPalettesThenTheButtonRepeats_data();
     void colourPalettesThenTheButtonRepeats();
     void indentButtons();
+    void currencyButtonGivesTheAccountingCode();
     void undoListTakesThreeStepsBack();
     void zoomBox();
 
@@ -213,6 +214,14 @@ void TestPersonSimToolbars::sizeBoxTypedChosenAndRefused()
     typeInto("fontSize", QStringLiteral("13"));
     QTRY_COMPARE(format("A2"), QStringLiteral("size=13"));
 
+    // 五号: half points typed and chosen from the list.
+    select("C2", "C2");
+    typeInto("fontSize", QStringLiteral("10.5"));
+    QTRY_COMPARE(format("C2"), QStringLiteral("size=10.5"));
+    select("A4", "A4");
+    chooseIn("fontSize", QStringLiteral("10.5"));
+    QTRY_COMPARE(format("A4"), QStringLiteral("size=10.5"));
+
     select("B2", "B2");
     chooseIn("fontSize", QStringLiteral("20"));
     QTRY_COMPARE(format("B2"), QStringLiteral("size=20"));
@@ -228,6 +237,15 @@ void TestPersonSimToolbars::sizeBoxTypedChosenAndRefused()
     QTRY_COMPARE(size->currentText(), QStringLiteral("13"));
     xinput::key(XK_Right);
     QTRY_COMPARE(size->currentText(), QStringLiteral("20"));
+}
+
+// 货币样式 gives the 会计专用 code with ¥, not the 货币 category's.
+void TestPersonSimToolbars::currencyButtonGivesTheAccountingCode()
+{
+    select("B2", "C3");
+    xinput::click(button("toolCurrency"));
+    for (const char *at : {"B2", "C3"})
+        QTRY_COMPARE(format(at), QStringLiteral("numfmt=_ ¥* #,##0.00_ ;_ ¥* -#,##0.00_ ;_ ¥* \"-\"??_ ;_ @_ "));
 }
 
 void TestPersonSimToolbars::borderChoicesFromTheDropDown()
