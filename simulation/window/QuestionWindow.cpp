@@ -635,6 +635,12 @@ void QuestionWindow::refuseEntry(const QString &message)
     box->open();
 }
 
+QString QuestionWindow::bookName() const
+{
+    const QString path = m_editor.book().file().path;
+    return path.isEmpty() ? QStringLiteral("Book1") : velmora::formula::FileStore::nameOf(path);
+}
+
 bool QuestionWindow::runStep(const QString &step)
 {
     // 自动填充选项 belong to the fill just made: any other step puts them away.

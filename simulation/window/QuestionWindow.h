@@ -54,6 +54,8 @@ public:
     QString selectedRange() const;
     // Shows the workbook again after it changed (also after a reset).
     void refresh();
+    // The book's name as titles show it: Book1 until it is saved, then its file's.
+    QString bookName() const;
 
 signals:
     void closing();
