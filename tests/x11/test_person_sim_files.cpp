@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -67,8 +68,10 @@ private:
                 return;
             QWidget *w = shown(state->parts.first().window);
             poll(state); // also while this part's presses wait in a window they opened
-            if (w && (qobject_cast<QMenu *>(w) || w == QApplication::activeModalWidget())) {
+            // A window manager places and activates a dialog first: pressed before, a click misses it.
+            if (w && (qobject_cast<QMenu *>(w) || (w == QApplication::activeModalWidget() && w->isActiveWindow()))) {
                 const Part part = state->parts.takeFirst();
+                QVERIFY(QTest::qWaitForWindowExposed(w));
                 part.presses(w);
             }
         });
@@ -160,12 +163,17 @@ Part pressSave()
     return {QStringLiteral("saveAsDialog"), [](QWidget *d) { xinput::click(child<QPushButton>(d, "accept")); }};
 }
 
-Part box(const QString &name, const QString &says, QMessageBox::StandardButton button)
+// A box answered from the keyboard: its letter with Alt (是(&Y)), or Enter.
+Part box(const QString &name, const QString &says, unsigned letter)
 {
-    return {name, [says, button](QWidget *w) {
+    return {name, [says, letter](QWidget *w) {
                 auto *b = qobject_cast<QMessageBox *>(w);
                 QVERIFY2(b && b->text().contains(says), qPrintable(b ? b->text() : QStringLiteral("no box")));
-                xinput::click(b->button(button));
+                QVERIFY(QTest::qWaitForWindowActive(b));
+                if (letter == XK_Return)
+                    xinput::key(XK_Return);
+                else
+                    xinput::key(letter, Qt::AltModifier);
             }};
 }
 
@@ -214,7 +222,7 @@ void TestPersonSimFiles::saveAsAnswers_data()
                        chooseGeneral(),
                        password("modifyPassword", "abc"),
                        confirm("abd"),
-                       box(QStringLiteral("fileMessage"), QStringLiteral("确认密码不符"), QMessageBox::Ok),
+                       box(QStringLiteral("fileMessage"), QStringLiteral("确认密码不符"), XK_Return),
                        {QStringLiteral("generalOptions"), [](QWidget *d) { xinput::click(child<QWidget>(d, "cancel")); }},
                        pressSave()}
         << scores << QStringLiteral("saveas D:\\成绩\\期末.xls type=xls");
@@ -226,7 +234,7 @@ void TestPersonSimFiles::saveAsAnswers_data()
                             QTRY_COMPARE(child<QLineEdit>(d, "fileName")->text(), QStringLiteral("旧表.xls"));
                             xinput::click(child<QPushButton>(d, "accept"));
                         }},
-                       box(QStringLiteral("replaceQuestion"), QStringLiteral("已经存在。\n是否要替换它？"), QMessageBox::Yes)}
+                       box(QStringLiteral("replaceQuestion"), QStringLiteral("已经存在。\n是否要替换它？"), XK_y)}
         << scores + QStringLiteral("step=file D:\\成绩\\旧表.xls workbook\n") << QStringLiteral("saveas D:\\成绩\\旧表.xls type=xls replace");
     QTest::newRow("a whole path typed, 保存类型 by Alt+T")
         << QList<Part>{{QStringLiteral("saveAsDialog"), [](QWidget *d) {
@@ -253,10 +261,13 @@ void TestPersonSimFiles::saveAsAnswers()
 
     Script script(parts);
     script.start();
-    // Whatever is left up after a failed press is closed, so the test goes on.
+    // Whatever is left up after a failed press, or a window that never
+    // came, is closed, so the test goes on to say so.
     QTimer guard;
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (QTest::currentTestFailed()) {
+        if (QTest::currentTestFailed() || waited.elapsed() > 30000) {
             if (QWidget *w = QApplication::activeModalWidget())
                 w->close();
         }
@@ -278,10 +289,13 @@ void TestPersonSimFiles::propertiesTyped()
                         auto *title = child<QLineEdit>(d, "title");
                         xinput::click(title);
                         xinput::type(QStringLiteral("期末成绩"));
+                        QTRY_COMPARE(title->text(), QStringLiteral("期末成绩"));
                         auto *author = child<QLineEdit>(d, "author");
                         xinput::click(author);
-                        xinput::key(XK_a, Qt::ControlModifier);
-                        xinput::key(XK_Delete);
+                        QTRY_VERIFY(author->hasFocus());
+                        xinput::key(XK_End);
+                        xinput::key(XK_BackSpace);
+                        xinput::key(XK_BackSpace);
                         QTRY_COMPARE(author->text(), QString());
                         xinput::key(XK_Tab); // 经理
                         xinput::type(QStringLiteral("李娜"));
@@ -290,6 +304,14 @@ void TestPersonSimFiles::propertiesTyped()
                         xinput::click(child<QWidget>(d, "ok"));
                     }}});
     script.start();
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QTest::currentTestFailed()) {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        }
+    });
+    guard.start(200);
     const QStringList steps = dialogs::properties(nullptr, book, QStringLiteral("Book1"));
     QVERIFY(script.done());
     QCOMPARE(steps, (QStringList{"property 标题 期末成绩", "property 作者 \"\"", "property 经理 李娜"}));
