@@ -69,9 +69,13 @@ private:
             QWidget *w = shown(state->parts.first().window);
             poll(state); // also while this part's presses wait in a window they opened
             // A window manager places and activates a dialog first: pressed before, a click misses it.
-            if (w && (qobject_cast<QMenu *>(w) || (w == QApplication::activeModalWidget() && w->isActiveWindow()))) {
+            if (w && (qobject_cast<QMenu *>(w) || w == QApplication::activeModalWidget())) {
                 const Part part = state->parts.takeFirst();
                 QVERIFY(QTest::qWaitForWindowExposed(w));
+                if (!qobject_cast<QMenu *>(w)) {
+                    w->activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(w));
+                }
                 part.presses(w);
             }
         });
