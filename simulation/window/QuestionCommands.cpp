@@ -41,8 +41,8 @@ void QuestionWindow::bindCommands()
     auto current = [this] { return CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}; };
 
     // 文件
-    c.bind(QStringLiteral("actionNew"), noop(QStringLiteral("新建工作簿")));
-    c.bind(QStringLiteral("actionOpen"), noop(QStringLiteral("打开其他文件")));
+    c.bind(QStringLiteral("actionNew"), [this] { newBook(); });
+    c.bind(QStringLiteral("actionOpen"), [this] { openFile(); });
     // 保存 of a book never saved is 另存为, as the first save is.
     c.bind(QStringLiteral("actionSave"), [this, send] {
         if (m_editor.book().file().path.isEmpty())

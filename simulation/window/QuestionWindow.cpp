@@ -85,6 +85,23 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
 {
     setObjectName(QStringLiteral("QuestionWindow"));
     resize(817, 639);
+    registry().append(this);
+}
+
+QuestionWindow::~QuestionWindow()
+{
+    registry().removeAll(this);
+}
+
+QList<QuestionWindow *> &QuestionWindow::registry()
+{
+    static QList<QuestionWindow *> windows;
+    return windows;
+}
+
+QList<QuestionWindow *> QuestionWindow::openWindows()
+{
+    return registry();
 }
 
 void QuestionWindow::release()
@@ -638,7 +655,7 @@ void QuestionWindow::refuseEntry(const QString &message)
 QString QuestionWindow::bookName() const
 {
     const QString path = m_editor.book().file().path;
-    return path.isEmpty() ? QStringLiteral("Book1") : velmora::formula::FileStore::nameOf(path);
+    return path.isEmpty() ? m_unsavedName : velmora::formula::FileStore::nameOf(path);
 }
 
 bool QuestionWindow::runStep(const QString &step)
@@ -652,6 +669,9 @@ bool QuestionWindow::runStep(const QString &step)
         return false;
     }
     m_stepError.clear();
+    const QString verb = step.section(u' ', 0, 0);
+    if (verb == QLatin1String("saveas") || verb == QLatin1String("save"))
+        shareDisk();
     if (!velmora::formula::isViewStep(step)) {
         // As many as the editor keeps.
         m_undoTitles << commands::stepTitle(step);
@@ -792,6 +812,11 @@ void QuestionWindow::status(const QString &text)
 void QuestionWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    // Another book's window closes alone; the question's ends the program.
+    if (m_ownedEditor) {
+        deleteLater();
+        return;
+    }
     emit closing();
     // Embedded in another program's window this may not count as the last
     // window closing; the program ends all the same.

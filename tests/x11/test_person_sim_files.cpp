@@ -200,6 +200,7 @@ private slots:
     void saveAsAnswers();
     void propertiesTyped();
     void programSavedByKeyboard();
+    void programOpensAPlacedFile();
     void cleanupTestCase();
 
 private:
@@ -345,6 +346,37 @@ void TestPersonSimFiles::programSavedByKeyboard()
     xinput::type(QStringLiteral("D:\\成绩\\期末"));
     xinput::shot(QStringLiteral("files-save-as-program"));
     xinput::key(XK_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_question.state(), QStringLiteral("已完成"), 10000);
+}
+
+// 打开 (Ctrl+O) of a file the task placed, its 打开权限密码 typed, a number
+// entered in the book's own window and 保存 (Ctrl+S) there: the file holds it.
+void TestPersonSimFiles::programOpensAPlacedFile()
+{
+    // The keys go to windows of another program that open one after the
+    // other; a window manager maps each a little later, with nothing here to wait on.
+    if (velmora::test::windowManagerRunning())
+        QSKIP("the 密码 box and the book's window of the program cannot be waited for under a window manager yet");
+    m_question.stop();
+    const QString task = velmora::test::SimQuestion::taskFile(
+        QStringLiteral("A1=题目\n"), QStringLiteral("file D:\\成绩\\销售.xls cell 1!B1=90\n"),
+        QStringLiteral("step=folder D:\\成绩\nstep=file D:\\成绩\\销售.xls workbook password=123\n"
+                       "step=infile D:\\成绩\\销售.xls enter A1 姓名\n"));
+    QVERIFY2(m_question.start(task), "the question program did not show its window");
+    QVERIFY(m_question.nameBox(QStringLiteral("A1")));
+    xinput::key(XK_o, Qt::ControlModifier);
+    QVERIFY2(xinput::waitForKeyboardToLeave(m_question.window()), "打开 did not take the keyboard");
+    xinput::type(QStringLiteral("D:\\成绩\\销售.xls"));
+    xinput::key(XK_Return);
+    xinput::shot(QStringLiteral("files-open-password"));
+    xinput::type(QStringLiteral("123")); // the 密码 box has the keyboard
+    xinput::key(XK_Return);
+    // The book's own window: B1 gets 90, then 保存.
+    xinput::shot(QStringLiteral("files-opened"));
+    xinput::key(XK_Right);
+    xinput::type(QStringLiteral("90"));
+    xinput::key(XK_Return);
+    xinput::key(XK_s, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(m_question.state(), QStringLiteral("已完成"), 10000);
 }
 
