@@ -43,6 +43,7 @@ void QuestionWindow::bindCommands()
     // 文件
     c.bind(QStringLiteral("actionNew"), [this] { newBook(); });
     c.bind(QStringLiteral("actionOpen"), [this] { openFile(); });
+    c.bind(QStringLiteral("actionClose"), [this] { closeBook(); });
     // 保存 of a book never saved is 另存为, as the first save is.
     c.bind(QStringLiteral("actionSave"), [this, send] {
         if (m_editor.book().file().path.isEmpty())

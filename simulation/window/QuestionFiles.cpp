@@ -89,3 +89,30 @@ void QuestionWindow::openFile()
     book.disk() = disk;
     openBook(book, name);
 }
+
+void QuestionWindow::closeBook()
+{
+    if (m_unsaved) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("是否保存对“%1”的更改？").arg(bookName()),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.setObjectName(QStringLiteral("saveChanges"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes) {
+            const QString step = m_editor.book().file().path.isEmpty()
+                                     ? dialogs::saveAs(this, m_editor.book(), bookName())
+                                     : QStringLiteral("save");
+            // 另存为 cancelled, or the save refused: the book stays open.
+            if (step.isEmpty() || !runStep(step))
+                return;
+        }
+    }
+    // The question's own book stays: it is what the question judges.
+    if (!m_ownedEditor)
+        return status(QStringLiteral("练习中不能关闭题目的工作簿"));
+    close();
+}

@@ -670,8 +670,12 @@ bool QuestionWindow::runStep(const QString &step)
     }
     m_stepError.clear();
     const QString verb = step.section(u' ', 0, 0);
-    if (verb == QLatin1String("saveas") || verb == QLatin1String("save"))
+    if (verb == QLatin1String("saveas") || verb == QLatin1String("save")) {
+        m_unsaved = false;
         shareDisk();
+    } else if (!velmora::formula::isViewStep(step) || verb == QLatin1String("property")) {
+        m_unsaved = true;
+    }
     if (!velmora::formula::isViewStep(step)) {
         // As many as the editor keeps.
         m_undoTitles << commands::stepTitle(step);

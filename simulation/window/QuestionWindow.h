@@ -139,6 +139,9 @@ private:
     void newBook();
     // After a save, every open book sees the disk as it is now.
     void shareDisk();
+    // 文件→关闭: 是否保存对“…”的更改？ when the book changed since it was saved.
+    void closeBook();
+    bool m_unsaved = false;
     static QList<QuestionWindow *> &registry();
     SheetModel *m_model;
     SheetView *m_view;
