@@ -15,6 +15,9 @@ const std::vector<Command> &table()
         {.id = "actionOpen", .text = "打开(&O)...", .tip = "打开", .shortcut = "Ctrl+O", .icon = "toolOpen"},
         {.id = "actionSave", .text = "保存(&S)", .tip = "保存", .shortcut = "Ctrl+S", .icon = "toolSave"},
         {.id = "actionSaveAs", .text = "另存为(&A)..."},
+        {.id = "actionSaveAsWeb", .text = "另存为网页(&G)..."},
+        {.id = "actionClose", .text = "关闭(&C)"},
+        {.id = "actionProperties", .text = "属性(&I)"},
         {.id = "actionPageSetup", .text = "页面设置(&U)..."},
         {.id = "actionSetPrintArea", .text = "设置打印区域(&S)"},
         {.id = "actionClearPrintArea", .text = "取消打印区域(&C)"},
@@ -205,9 +208,9 @@ const Menu &menuBar()
 {
     static const Menu bar{
         submenu("文件(&F)",
-                {item("actionNew"), item("actionOpen"), item("actionSave"), item("actionSaveAs"), separator(),
+                {item("actionNew"), item("actionOpen"), item("actionClose"), item("actionSave"), item("actionSaveAs"), item("actionSaveAsWeb"), separator(),
                  item("actionPageSetup"), submenu("打印区域(&T)", {item("actionSetPrintArea"), item("actionClearPrintArea")}),
-                 item("actionPrintPreview"), item("actionPrint")},
+                 item("actionPrintPreview"), item("actionPrint"), separator(), item("actionProperties")},
                 "menuFile"),
         submenu("编辑(&E)",
                 {item("actionUndo"), item("actionRedo"), separator(), item("actionCut"), item("actionCopy"), item("actionPaste"),

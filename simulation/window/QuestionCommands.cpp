@@ -8,6 +8,7 @@
 #include "SheetModel.h"
 #include "SheetView.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/FileDialogs.h"
 #include "dialogs/FunctionArguments.h"
 
 #include <QAction>
@@ -40,10 +41,22 @@ void QuestionWindow::bindCommands()
     auto current = [this] { return CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}; };
 
     // 文件
-    c.bind(QStringLiteral("actionNew"), noop(QStringLiteral("新建工作簿")));
-    c.bind(QStringLiteral("actionOpen"), noop(QStringLiteral("打开其他文件")));
-    c.bind(QStringLiteral("actionSave"), noop(QStringLiteral("保存，题目会自动检查结果")));
-    c.bind(QStringLiteral("actionSaveAs"), noop(QStringLiteral("另存为")));
+    c.bind(QStringLiteral("actionNew"), [this] { newBook(); });
+    c.bind(QStringLiteral("actionOpen"), [this] { openFile(); });
+    c.bind(QStringLiteral("actionClose"), [this] { closeBook(); });
+    // 保存 of a book never saved is 另存为, as the first save is.
+    c.bind(QStringLiteral("actionSave"), [this, send] {
+        if (m_editor.book().file().path.isEmpty())
+            send(dialogs::saveAs(this, m_editor.book(), bookName()));
+        else
+            runStep(QStringLiteral("save"));
+    });
+    c.bind(QStringLiteral("actionSaveAs"), [this, send] { send(dialogs::saveAs(this, m_editor.book(), bookName())); });
+    c.bind(QStringLiteral("actionSaveAsWeb"), [this, send] { send(dialogs::saveAs(this, m_editor.book(), bookName(), true)); });
+    c.bind(QStringLiteral("actionProperties"), [this] {
+        for (const QString &step : dialogs::properties(this, m_editor.book(), bookName()))
+            runStep(step);
+    });
     c.bind(QStringLiteral("actionPageSetup"), [this] { openPageSetup(0); });
     c.bind(QStringLiteral("actionSetPrintArea"), [this] { runStep(QStringLiteral("page printarea=%1").arg(selectedRange())); });
     c.bind(QStringLiteral("actionClearPrintArea"), [this] { runStep(QStringLiteral("page printarea=")); });

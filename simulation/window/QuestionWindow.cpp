@@ -86,6 +86,23 @@ QuestionWindow::QuestionWindow(velmora::formula::Editor &editor, QWidget *parent
 {
     setObjectName(QStringLiteral("QuestionWindow"));
     resize(817, 639);
+    registry().append(this);
+}
+
+QuestionWindow::~QuestionWindow()
+{
+    registry().removeAll(this);
+}
+
+QList<QuestionWindow *> &QuestionWindow::registry()
+{
+    static QList<QuestionWindow *> windows;
+    return windows;
+}
+
+QList<QuestionWindow *> QuestionWindow::openWindows()
+{
+    return registry();
 }
 
 void QuestionWindow::release()
@@ -670,6 +687,12 @@ void QuestionWindow::refuseEntry(const QString &message)
     box->open();
 }
 
+QString QuestionWindow::bookName() const
+{
+    const QString path = m_editor.book().file().path;
+    return path.isEmpty() ? m_unsavedName : velmora::formula::FileStore::nameOf(path);
+}
+
 bool QuestionWindow::runStep(const QString &step)
 {
     // 自动填充选项 belong to the fill just made: any other step puts them away.
@@ -684,6 +707,13 @@ bool QuestionWindow::runStep(const QString &step)
         return false;
     }
     m_stepError.clear();
+    const QString verb = step.section(u' ', 0, 0);
+    if (verb == QLatin1String("saveas") || verb == QLatin1String("save")) {
+        m_unsaved = false;
+        shareDisk();
+    } else if (!velmora::formula::isViewStep(step) || verb == QLatin1String("property")) {
+        m_unsaved = true;
+    }
     if (!velmora::formula::isViewStep(step)) {
         // As many as the editor keeps.
         m_undoTitles << commands::stepTitle(step);
@@ -828,6 +858,11 @@ void QuestionWindow::status(const QString &text)
 void QuestionWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    // Another book's window closes alone; the question's ends the program.
+    if (m_ownedEditor) {
+        deleteLater();
+        return;
+    }
     emit closing();
     // Embedded in another program's window this may not count as the last
     // window closing; the program ends all the same.

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class ChartView;
 class PrintPreview;
 class Commands;
@@ -29,6 +31,7 @@ class TaskPane;
 class QuestionWindow : public QWidget {
     Q_OBJECT
 public:
+    ~QuestionWindow() override;
     // An empty window of the right size: enough for its native window to be
     // made and handed to the shell; build() adds what it shows.
     explicit QuestionWindow(velmora::formula::Editor &editor, QWidget *parent = nullptr);
@@ -58,6 +61,14 @@ public:
     QString selectedRange() const;
     // Shows the workbook again after it changed (also after a reset).
     void refresh();
+    // The book's name as titles show it: Book1 until it is saved, then its file's.
+    QString bookName() const;
+    // 新建 and 打开: another book in a window of its own (Book2 …, or the
+    // file's name), sharing the question's disk; the question's window stays
+    // the one that is judged.
+    QuestionWindow *openBook(const velmora::formula::Workbook &book, const QString &name);
+    // The windows of the program's open books, the question's first.
+    static QList<QuestionWindow *> openWindows();
 
 signals:
     void closing();
@@ -162,6 +173,18 @@ private:
     void closePreview();
 
     velmora::formula::Editor &m_editor;
+    // A book opened in a window of its own keeps its editor here.
+    std::unique_ptr<velmora::formula::Editor> m_ownedEditor;
+    QString m_unsavedName = QStringLiteral("Book1");
+    // 文件→打开 / 新建 (QuestionFiles.cpp).
+    void openFile();
+    void newBook();
+    // After a save, every open book sees the disk as it is now.
+    void shareDisk();
+    // 文件→关闭: 是否保存对“…”的更改？ when the book changed since it was saved.
+    void closeBook();
+    bool m_unsaved = false;
+    static QList<QuestionWindow *> &registry();
     SheetModel *m_model;
     SheetView *m_view;
     QWidget *m_frame = nullptr; // none before build()

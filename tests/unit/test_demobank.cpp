@@ -185,9 +185,10 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     QVERIFY2(!velmora::formula::isAnswered(task, damaged.book(), facts), qPrintable(th));
     while (editor.undo()) {
     }
-    // The selection, the bars and the options are the window's, not undone (as in the spreadsheet candidates know).
+    // The selection, the bars and the options are the window's, not undone (as in the spreadsheet candidates know);
+    // nor are files saved and the book's 属性.
     auto document = [](QMap<QString, QString> f) {
-        static const QRegularExpression view(QStringLiteral("^(view (bar |\\d+ selection)|option )"));
+        static const QRegularExpression view(QStringLiteral("^(view (bar |\\d+ selection)|option |file |property )"));
         f.removeIf([](const auto &it) { return view.match(it.key()).hasMatch(); });
         return f;
     };
@@ -255,7 +256,7 @@ void TestDemobank::questionFolders()
     for (auto it = kinds.begin(); it != kinds.end(); ++it)
         QVERIFY2(it.value().size() >= 2, qPrintable(it.key()));
     const std::pair<const char *, const char *> prefixes[] = {
-        {"Excel 2003基础知识", "view.|options.|entry|SUM|PRODUCT"}, {"工作簿与工作表操作", "sheet.|book.|rows.|columns."}, {"格式设置", "format."}, {"图表", "chart."},
+        {"Excel 2003基础知识", "view.|options.|entry|SUM|PRODUCT"}, {"工作簿与工作表操作", "sheet.|book.|rows.|columns.|file."}, {"格式设置", "format."}, {"图表", "chart."},
         {"数据管理与分析", "data."}, {"打印与页面设置", "page."}};
     for (const auto &[chapter, allowed] : prefixes) {
         for (const QString &kind : kinds.value(QString::fromUtf8(chapter))) {

@@ -718,6 +718,16 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("border: the header only") << "format.border" << "format A1:D\\d+" << "format A1:D1";
     QTest::newRow("border: the other kind") << "format.border" << "border=(all|outline)" << "border=none";
     QTest::newRow("painter: a cell short") << "format.painter" << "A(\\d+):D" << "A\\1:C";
+    QTest::newRow("saveas password: the other folder") << "file.saveas-password" << "D:\\\\(成绩|销售|考试)" << "D:\\备份";
+    QTest::newRow("saveas password: left unset") << "file.saveas-password" << " (password|modify)=\\d+" << "";
+    QTest::newRow("saveas password: both passwords") << "file.saveas-password" << "(password|modify)=(\\d+)" << "password=\\2 modify=\\2";
+    QTest::newRow("saveas type: as a workbook") << "file.saveas-type" << "type=\\w+" << "type=xls";
+    QTest::newRow("saveas type: the other folder") << "file.saveas-type" << "D:\\\\(成绩|考试)" << "D:\\备份";
+    QTest::newRow("properties: 主题 for 标题") << "file.properties" << "property 标题" << "property 备注";
+    QTest::newRow("properties: the author left out") << "file.properties" << "^property 作者 .*" << "property 作者";
+    QTest::newRow("web page: as a workbook") << "file.saveas-web" << "type=html" << "type=xls";
+    QTest::newRow("web page: without its title") << "file.saveas-web" << " title=\\S+" << "";
+    QTest::newRow("web page: another folder") << "file.saveas-web" << "D:\\\\网页" << "D:\\备份";
     QTest::newRow("painter: values copied too") << "format.painter" << " formats$" << "";
     QTest::newRow("font: bold instead") << "format.font" << "(italic|underline)=1" << "bold=1";
     QTest::newRow("font: another size") << "format.font" << "size=\\d+" << "size=12";

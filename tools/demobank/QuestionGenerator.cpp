@@ -56,6 +56,7 @@ enum class Kind {
     SortCustomOrder, SortStrokes, FilterCustom, FilterTop, AdvancedUnique,
     PageFit, PageCenter, FooterPreset, CustomHeader, SheetPrintOptions, PrintOrder, PrintJob, RemoveBreak, MoveBreak,
     PreviewMargin,
+    SaveAsPassword, SaveAsType, FileProperties, SaveAsWeb,
 };
 
 bool isOperation(Kind kind)
@@ -73,7 +74,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::Split, Kind::TaskPane, Kind::FullScreen};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
-                    Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput};
+                    Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
+                    Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole};
@@ -112,7 +114,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists,
                 Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
                 Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::StyleApply, Kind::StyleNew, Kind::BestFit,
-                Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique};
+                Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
+                Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb};
     }
 }
 
@@ -1539,6 +1542,71 @@ private:
             const char *const bars[] = {"编辑栏", "状态栏"};
             const QString bar = pickOf(bars, 2);
             return showOrHide(bar, bar, QStringLiteral("视图→%1").arg(bar));
+        }
+        // 文件: saved into the question's own folders (a second folder is there to be missed).
+        case Kind::SaveAsPassword: {
+            salesSheet();
+            m_task.kind = QStringLiteral("file.saveas-password");
+            const char *const folders[] = {"D:\\成绩", "D:\\销售", "D:\\考试"};
+            const char *const files[] = {"期末", "销售统计", "一季度", "业绩"};
+            const QString folder = pickOf(folders, 3);
+            const QString file = pickOf(files, 4);
+            const QString password = QString::number(100 + pick(900));
+            const bool open = pick(2) == 0;
+            m_task.start << QStringLiteral("folder %1").arg(folder) << QStringLiteral("folder D:\\备份");
+            step(QStringLiteral("saveas %1\\%2.xls %3=%4").arg(folder, file, open ? QStringLiteral("password") : QStringLiteral("modify"), password));
+            const QString what = open ? QStringLiteral("打开权限密码") : QStringLiteral("修改权限密码");
+            switch (pick(3)) {
+            case 0: return QStringLiteral("将当前工作簿另存为%1\\%2.xls，并设置%3为%4。").arg(folder, file, what, password);
+            case 1: return QStringLiteral("把当前工作簿以“%2.xls”为文件名保存到%1文件夹中，保存时通过“工具→常规选项”设置%3：%4。").arg(folder, file, what, password);
+            default: return QStringLiteral("为当前工作簿设置%3“%4”，并另存到%1下，文件名为%2。").arg(folder, file, what, password);
+            }
+        }
+        case Kind::SaveAsType: {
+            marksSheet();
+            m_task.kind = QStringLiteral("file.saveas-type");
+            struct Type {
+                const char *type, *extension, *label;
+            };
+            const Type types[] = {{"txt", "txt", "文本文件(制表符分隔)"}, {"csv", "csv", "CSV (逗号分隔)"},
+                                  {"xlt", "xlt", "模板"}, {"xls95", "xls", "5.0/95 工作簿"}};
+            const Type &t = types[pick(4)];
+            const char *const folders[] = {"D:\\成绩", "D:\\考试"};
+            const QString folder = pickOf(folders, 2);
+            const char *const files[] = {"成绩单", "期末成绩", "学生成绩"};
+            const QString file = pickOf(files, 3);
+            m_task.start << QStringLiteral("folder %1").arg(folder) << QStringLiteral("folder D:\\备份");
+            step(QStringLiteral("saveas %1\\%2.%3 type=%4").arg(folder, file, QLatin1String(t.extension), QLatin1String(t.type)));
+            if (pick(2) == 0)
+                return QStringLiteral("将当前工作簿以“%1”类型另存为%2\\%3.%4。").arg(QString::fromUtf8(t.label), folder, file, QLatin1String(t.extension));
+            return QStringLiteral("把“%1”保存到%2文件夹，文件名为%3，保存类型为“%4”。").arg(m_table, folder, file, QString::fromUtf8(t.label));
+        }
+        case Kind::FileProperties: {
+            staffSheet();
+            m_task.kind = QStringLiteral("file.properties");
+            const char *const titles[] = {"员工通讯录", "人事档案", "部门名单"};
+            const QString title = pickOf(titles, 3);
+            const QString author = m_names[pick(m_rows)];
+            const char *const seconds[][2] = {{"单位", "培训中心"}, {"类别", "人事"}, {"主题", "员工信息"}};
+            const auto &second = seconds[pick(3)];
+            step(QStringLiteral("property 标题 %1").arg(title));
+            step(QStringLiteral("property 作者 %1").arg(author));
+            step(QStringLiteral("property %1 %2").arg(QString::fromUtf8(second[0]), QString::fromUtf8(second[1])));
+            return QStringLiteral("设置当前工作簿的属性（文件→属性→摘要）：标题为“%1”，作者为“%2”，%3为“%4”。")
+                .arg(title, author, QString::fromUtf8(second[0]), QString::fromUtf8(second[1]));
+        }
+        case Kind::SaveAsWeb: {
+            salesSheet();
+            m_task.kind = QStringLiteral("file.saveas-web");
+            const char *const titles[] = {"一季度销售", "销售业绩", "销售统计"};
+            const QString title = pickOf(titles, 3);
+            const char *const files[] = {"销售", "业绩", "统计"};
+            const QString file = pickOf(files, 3);
+            m_task.start << QStringLiteral("folder D:\\网页") << QStringLiteral("folder D:\\备份");
+            const bool sheetOnly = pick(2) == 0;
+            step(QStringLiteral("saveas D:\\网页\\%1.htm type=html%2 title=%3").arg(file, sheetOnly ? QStringLiteral(" sheet=1") : QString(), title));
+            return QStringLiteral("将%1另存为网页，保存到D:\\网页\\%2.htm，页标题为“%3”。")
+                .arg(sheetOnly ? QStringLiteral("工作表“Sheet1”（选择：工作表）") : QStringLiteral("整个工作簿"), file, title);
         }
         case Kind::Unfreeze: {
             salesSheet();

@@ -1,0 +1,118 @@
+// 文件→新建 and 打开: other books, each in a window of its own, over the
+// question's one disk. The question's own window stays the judged book.
+#include "QuestionWindow.h"
+
+#include "dialogs/FileDialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+using velmora::formula::Editor;
+using velmora::formula::FileStore;
+using velmora::formula::StoredFile;
+using velmora::formula::Workbook;
+
+QuestionWindow *QuestionWindow::openBook(const Workbook &book, const QString &name)
+{
+    auto editor = std::make_unique<Editor>();
+    editor->reset(book);
+    auto *window = new QuestionWindow(*editor);
+    window->m_ownedEditor = std::move(editor);
+    window->m_unsavedName = name;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->build();
+    window->setWindowTitle(name);
+    window->refresh();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void QuestionWindow::shareDisk()
+{
+    for (QuestionWindow *other : registry()) {
+        if (other == this)
+            continue;
+        other->m_editor.book().disk() = m_editor.book().disk();
+        emit other->changed(); // the question's window is judged again
+    }
+}
+
+void QuestionWindow::newBook()
+{
+    // The next BookN no open window has.
+    int n = 2;
+    for (bool taken = true; taken; ++n) {
+        taken = false;
+        for (QuestionWindow *w : registry())
+            taken = taken || w->bookName() == QStringLiteral("Book%1").arg(n);
+        if (!taken)
+            break;
+    }
+    Workbook book;
+    book.disk() = m_editor.book().disk();
+    openBook(book, QStringLiteral("Book%1").arg(n));
+}
+
+void QuestionWindow::openFile()
+{
+    const FileStore &disk = m_editor.book().disk();
+    const QString start = m_editor.book().file().path.isEmpty() ? QStringLiteral("我的文档") : FileStore::folderOf(m_editor.book().file().path);
+    const QString path = dialogs::open(this, disk, start);
+    if (path.isEmpty())
+        return;
+    const StoredFile *file = disk.find(path);
+    const QString name = FileStore::nameOf(path);
+    auto tell = [this](const QString &text) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("openMessage"));
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.exec();
+    };
+    if (!file || file->kind != StoredFile::Kind::Workbook || !file->book)
+        return tell(QStringLiteral("“%1”的文件格式无法识别。").arg(name));
+    for (QuestionWindow *w : registry()) {
+        if (w->m_editor.book().file().path.compare(file->path, Qt::CaseInsensitive) == 0) {
+            w->activateWindow();
+            return status(QStringLiteral("“%1”已经打开").arg(name));
+        }
+    }
+    if (!file->options.openPassword.isEmpty()) {
+        const QString typed = dialogs::askPassword(this, name);
+        if (typed.isNull())
+            return;
+        if (typed != file->options.openPassword)
+            return tell(QStringLiteral("您所提供的密码不正确。请确认 CAPS LOCK 键是否处于正确的大小写状态。"));
+    }
+    Workbook book = *file->book;
+    book.disk() = disk;
+    openBook(book, name);
+}
+
+void QuestionWindow::closeBook()
+{
+    if (m_unsaved) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("是否保存对“%1”的更改？").arg(bookName()),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.setObjectName(QStringLiteral("saveChanges"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes) {
+            const QString step = m_editor.book().file().path.isEmpty()
+                                     ? dialogs::saveAs(this, m_editor.book(), bookName())
+                                     : QStringLiteral("save");
+            // 另存为 cancelled, or the save refused: the book stays open.
+            if (step.isEmpty() || !runStep(step))
+                return;
+        }
+    }
+    // The question's own book stays: it is what the question judges.
+    if (!m_ownedEditor)
+        return status(QStringLiteral("练习中不能关闭题目的工作簿"));
+    close();
+}
