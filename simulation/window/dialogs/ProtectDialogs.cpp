@@ -64,6 +64,17 @@ bool confirmPassword(QWidget *parent, const QString &password)
     return same;
 }
 
+// 确定 of a dialog with a password: the password typed again over the
+// dialog (which stays open behind it, and open after a mismatch) before it closes.
+void confirmBeforeClosing(QDialog *d, QDialogButtonBox *buttons, QLineEdit *password)
+{
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, d, [d, password] {
+        if (password->text().isEmpty() || confirmPassword(d, password->text()))
+            d->accept();
+    });
+}
+
 } // namespace
 
 QString protectSheet(QWidget *parent)
@@ -100,9 +111,8 @@ QString protectSheet(QWidget *parent)
     d->resize(300, 380);
     password->setFocus();
     QString step;
-    while (d->exec() == QDialog::Accepted) {
-        if (!password->text().isEmpty() && !confirmPassword(d, password->text()))
-            continue;
+    confirmBeforeClosing(d, buttons, password);
+    if (d->exec() == QDialog::Accepted) {
         QStringList allowed;
         for (int i = 0; i < list->count(); ++i) {
             if (list->item(i)->checkState() == Qt::Checked)
@@ -114,7 +124,6 @@ QString protectSheet(QWidget *parent)
             step += QStringLiteral(" allow=") + allowed.join(u',');
         if (!password->text().isEmpty())
             step += u' ' + quoteWord(QStringLiteral("password=") + password->text());
-        break;
     }
     delete d;
     return step;
@@ -158,18 +167,17 @@ QString protectWorkbook(QWidget *parent)
     passwordLabel->setBuddy(password);
     layout->addWidget(passwordLabel);
     layout->addWidget(password);
-    layout->addWidget(okCancel(d));
+    QDialogButtonBox *buttons = okCancel(d);
+    layout->addWidget(buttons);
     d->resize(260, d->sizeHint().height());
+    password->setFocus();
+    confirmBeforeClosing(d, buttons, password);
     QString step;
-    while (d->exec() == QDialog::Accepted) {
-        if (!structure->isChecked() && !windows->isChecked())
-            break; // nothing to protect: the spreadsheet closes it and protects nothing
-        if (!password->text().isEmpty() && !confirmPassword(d, password->text()))
-            continue;
+    // Neither 结构 nor 窗口: the spreadsheet closes it and protects nothing.
+    if (d->exec() == QDialog::Accepted && (structure->isChecked() || windows->isChecked())) {
         step = QStringLiteral("protectbook structure=%1 windows=%2").arg(structure->isChecked() ? 1 : 0).arg(windows->isChecked() ? 1 : 0);
         if (!password->text().isEmpty())
             step += u' ' + quoteWord(QStringLiteral("password=") + password->text());
-        break;
     }
     delete d;
     return step;
