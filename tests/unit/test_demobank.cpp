@@ -184,9 +184,10 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     QVERIFY2(!velmora::formula::isAnswered(task, damaged.book(), facts), qPrintable(th));
     while (editor.undo()) {
     }
-    // The selection and the bars are the window's, not undone (as in the spreadsheet candidates know).
+    // The selection, the bars, the split, the task pane, full screen and a group of sheets are the
+    // window's, not undone (as in the spreadsheet candidates know).
     auto document = [](QMap<QString, QString> f) {
-        static const QRegularExpression view(QStringLiteral("^view (bar |\\d+ selection)"));
+        static const QRegularExpression view(QStringLiteral("^view (bar |\\d+ selection|\\d+ split|taskpane|fullscreen|group)"));
         f.removeIf([](const auto &it) { return view.match(it.key()).hasMatch(); });
         return f;
     };
