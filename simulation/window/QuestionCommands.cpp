@@ -259,8 +259,9 @@ void QuestionWindow::bindCommands()
     });
     c.bind(QStringLiteral("actionAbout"), [this] { status(QStringLiteral("Velmora 练习用电子表格")); });
 
-    bindButtonCommands();
+    // Before the buttons': they end by checking that every command is bound.
     bindEditingCommands();
+    bindButtonCommands();
 }
 
 // The toolbars' buttons and the right-click menus' own entries.

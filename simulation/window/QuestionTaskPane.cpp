@@ -117,8 +117,13 @@ void QuestionWindow::showClipboardItems()
     if (!page)
         return;
     QLayout *layout = page->layout();
+    // Later, not at once: the link pressed may be the one being replaced.
     while (QLayoutItem *old = layout->takeAt(0)) {
-        delete old->widget();
+        if (QWidget *w = old->widget()) {
+            w->hide();
+            w->setObjectName(QString());
+            w->deleteLater();
+        }
         delete old;
     }
     auto *pasteAll = TaskPane::addLink(page, QStringLiteral("全部粘贴"), QStringLiteral("clipPasteAll"));

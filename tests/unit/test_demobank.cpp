@@ -185,10 +185,11 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     QVERIFY2(!velmora::formula::isAnswered(task, damaged.book(), facts), qPrintable(th));
     while (editor.undo()) {
     }
-    // The selection, the bars and the options are the window's, not undone (as in the spreadsheet candidates know);
-    // nor are files saved and the book's 属性.
+    // The selection, the bars, the split, the task pane, full screen, a group of sheets and the options are the
+    // window's, not undone (as in the spreadsheet candidates know); nor are files saved and the book's 属性.
     auto document = [](QMap<QString, QString> f) {
-        static const QRegularExpression view(QStringLiteral("^(view (bar |\\d+ selection)|option |file |property )"));
+        static const QRegularExpression view(
+            QStringLiteral("^(view (bar |\\d+ selection|\\d+ split|taskpane|fullscreen|group)|option |file |property )"));
         f.removeIf([](const auto &it) { return view.match(it.key()).hasMatch(); });
         return f;
     };

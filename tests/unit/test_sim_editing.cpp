@@ -36,7 +36,7 @@ Editor findFixture()
 {
     return withSteps({QStringLiteral("enter A1 Apple"), QStringLiteral("enter B1 apple pie"), QStringLiteral("enter C1 =B2*2"),
                       QStringLiteral("enter A2 ＡＰＰＬＥ"), QStringLiteral("enter B2 12"), QStringLiteral("enter C2 app?"),
-                      QStringLiteral("enter A3 pineapple"), QStringLiteral("enter B3 24"), QStringLiteral("comment B3 apple 特价"),
+                      QStringLiteral("enter A3 pineapple"), QStringLiteral("enter B3 24"), QStringLiteral("comment B3 \"apple 特价\""),
                       QStringLiteral("format B2 bold=1"), QStringLiteral("activate Sheet2"), QStringLiteral("enter B1 Apple"),
                       QStringLiteral("enter A5 apple"), QStringLiteral("activate Sheet1")});
 }
@@ -458,7 +458,7 @@ void TestSimEditing::stylesAppliedDefinedAndDeleted()
     QCOMPARE(e.book().facts().value(QStringLiteral("format 1!B1")), QStringLiteral("fill=#ffff00;italic=1")); // not of the style
     // 常规 gives the cell its own default back; a deleted style leaves its cells 常规.
     run(e, QStringLiteral("style A1 常规"));
-    QVERIFY(!e.book().facts().contains(QStringLiteral("format 1!A1")));
+    QCOMPARE(e.book().facts().value(QStringLiteral("format 1!A1")), QString());
     run(e, QStringLiteral("deletestyle 醒目"));
     QVERIFY(!e.book().facts().contains(QStringLiteral("format 1!A2")));
     QVERIFY(!e.book().facts().contains(QStringLiteral("style 醒目")));

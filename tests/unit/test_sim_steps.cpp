@@ -459,6 +459,44 @@ const std::map<QString, Generator> &generators()
         g["objungroup"] = [](Dice &d, const Workbook &b) {
             return QStringLiteral("objungroup %1").arg(d.between(1, int(b.current().objects.size()) + 1));
         };
+        // 编辑's fills, 序列, 选择性粘贴, 查找和替换, 工作组; 样式 and fitting sizes; the window's panes
+        g["fillin"] = [R](Dice &d, const Workbook &b) {
+            return QStringLiteral("fillin %1 %2").arg(R(d, b), some(d, {"down", "up", "right", "left", "across"}));
+        };
+        g["fillsheets"] = [R](Dice &d, const Workbook &b) {
+            return QStringLiteral("fillsheets %1 %2").arg(R(d, b), some(d, {"all", "contents", "formats", "some"}));
+        };
+        g["pastespecial"] = [R, S](Dice &d, const Workbook &b) {
+            QString step = QStringLiteral("pastespecial %1 %2").arg(d.percent(20) ? S(d, b) + QLatin1Char('!') + R(d, b) : R(d, b), R(d, b));
+            for (int i = d.below(4); i > 0; --i)
+                step += QLatin1Char(' ') + some(d, {"paste=values", "paste=formats", "paste=widths", "paste=validation", "paste=noborders",
+                                                    "paste=comments", "paste=formulasnumbers", "op=multiply", "op=divide", "op=add",
+                                                    "skipblanks=1", "transpose=1", "link=1", "op=power"});
+            return step;
+        };
+        g["replaceall"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("replaceall %1 %2 %3").arg(quoteWord(some(d, {"销售", "1", "*", "?", "a~*", ""})),
+                                                               quoteWord(some(d, {"营销", "", "x"})),
+                                                               some(d, {"", "workbook=1", "whole=1 matchcase=1", "width=1", "other=1"}));
+        };
+        g["clearcomments"] = plain(QStringLiteral("clearcomments"), R);
+        g["group"] = [](Dice &d, const Workbook &b) {
+            return QStringLiteral("group ") + some(d, {"off", "1,2", "1,2,3", "2,3", QString::number(b.active() + 1) + QStringLiteral(",1"), "1,9"});
+        };
+        g["style"] = [R](Dice &d, const Workbook &b) {
+            return QStringLiteral("style %1 %2").arg(R(d, b), quoteWord(some(d, {"常规", "货币", "百分比", "千位分隔[0]", "醒目", "无"})));
+        };
+        g["definestyle"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("definestyle %1 %2").arg(quoteWord(some(d, {"醒目", "标题", "常规"})), anyFormat(d));
+        };
+        g["deletestyle"] = [](Dice &d, const Workbook &) { return QStringLiteral("deletestyle ") + quoteWord(some(d, {"醒目", "货币", "无"})); };
+        g["autofitcols"] = [](Dice &d, const Workbook &b) { return QStringLiteral("autofitcols ") + anySpan(d, b, true); };
+        g["autofitrows"] = [](Dice &d, const Workbook &b) { return QStringLiteral("autofitrows ") + anySpan(d, b, false); };
+        g["stdwidth"] = [](Dice &d, const Workbook &) { return QStringLiteral("stdwidth ") + some(d, {"12", "0", "255", "256", "x"}); };
+        g["taskpane"] = [](Dice &d, const Workbook &) { return QStringLiteral("taskpane ") + some(d, {"start", "clipboard", "off", "help"}); };
+        g["fullscreen"] = [](Dice &d, const Workbook &) { return QStringLiteral("fullscreen ") + some(d, {"on", "off", "x"}); };
+        g["split"] = plain(QStringLiteral("split"), C);
+        g["unsplit"] = [](Dice &, const Workbook &) { return QStringLiteral("unsplit"); };
         return g;
     }();
     return table;
@@ -688,7 +726,7 @@ void TestSimSteps::randomSequences()
     bool ok = false;
     const quint64 firstSeed = qEnvironmentVariable("VELMORA_SIM_SEED").toULongLong(&ok);
     const quint64 base = ok ? firstSeed : 20261213;
-    const int sequences = qEnvironmentVariableIsSet("VELMORA_SIM_SEQUENCES") ? qEnvironmentVariableIntValue("VELMORA_SIM_SEQUENCES") : 1000;
+    const int sequences = qEnvironmentVariableIsSet("VELMORA_SIM_SEQUENCES") ? qEnvironmentVariableIntValue("VELMORA_SIM_SEQUENCES") : 1500;
     std::vector<const steps::StepKind *> kinds;
     // A step without a generator fails everyStepHasAGenerator; the others still run here.
     for (const steps::StepKind &kind : steps::registeredSteps()) {

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +22,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <X11/keysym.h>
+
+#include <functional>
 
 using velmora::formula::CellRef;
 using velmora::formula::Editor;
@@ -49,6 +53,9 @@ private:
     QPoint cell(int row, int column) const;
     QString input(int sheet, const char *ref) const;
     QDialog *dialog(const char *name);
+    // The dialogs run their own loop: `presses` works the dialog `name` from
+    // inside it once `open` has brought it up, and it is closed afterwards.
+    void withDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses);
     template <typename T>
     T *in(QDialog *d, const char *name) const
     {
@@ -121,6 +128,29 @@ QDialog *TestPersonSimEditing::dialog(const char *name)
     return d;
 }
 
+void TestPersonSimEditing::withDialog(const char *name, const std::function<void()> &open,
+                                      const std::function<void(QDialog *)> &presses)
+{
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (ran || !d || d->objectName() != QLatin1String(name) || !d->isActiveWindow())
+            return;
+        poll.stop();
+        ran = true;
+        xinput::settle();
+        presses(d);
+        if (d->isVisible())
+            d->reject();
+    });
+    poll.start();
+    open();
+    QTRY_VERIFY(ran);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
 void TestPersonSimEditing::select(const char *from, const char *to)
 {
     const auto a = *velmora::formula::parseCellRef(QString::fromLatin1(from));
@@ -140,69 +170,71 @@ QPoint TestPersonSimEditing::tab(int index) const
 
 void TestPersonSimEditing::findAllWithOptions()
 {
-    xinput::key(XK_f, Qt::ControlModifier);
-    QDialog *d = dialog("findDialog");
-    QVERIFY(d);
-    xinput::type(QStringLiteral("apple"));
-    QTRY_COMPARE(in<QLineEdit>(d, "find")->text(), QStringLiteral("apple"));
-    xinput::click(in<QPushButton>(d, "findMore"));
-    QTRY_VERIFY(in<QWidget>(d, "findOptions")->isVisible());
-    auto *whole = in<QCheckBox>(d, "wholeCell");
-    xinput::click(whole, Qt::LeftButton, QPoint(10, whole->height() / 2));
-    QTRY_VERIFY(whole->isChecked());
-    // 范围 工作簿 by Alt+H and the arrow down.
-    xinput::key(XK_h, Qt::AltModifier);
-    xinput::key(XK_Down);
-    QTRY_COMPARE(in<QComboBox>(d, "within")->currentIndex(), 1);
-    xinput::click(in<QPushButton>(d, "findAll"));
-    auto *results = in<QTreeWidget>(d, "findResults");
-    QTRY_COMPARE(results->topLevelItemCount(), 3); // C1, C2 and Sheet2's C4; not "apple pie"
-    QCOMPARE(in<QLabel>(d, "findCount")->text(), QStringLiteral("3 个单元格被找到"));
-    xinput::shot(QStringLiteral("editing-find-all"));
-    // A click on the third goes to Sheet2's C4.
-    QTreeWidgetItem *third = results->topLevelItem(2);
-    xinput::click(results->viewport(), Qt::LeftButton, results->visualItemRect(third).center());
-    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet2"));
-    QTRY_COMPARE(m_view->currentIndex().row(), 3);
-    QCOMPARE(m_view->currentIndex().column(), 2);
-    // 查找下一个 goes round to Sheet1's C1.
-    xinput::click(in<QPushButton>(d, "findNext"));
-    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet1"));
-    QTRY_COMPARE(m_view->currentIndex().row(), 0);
-    // Nothing found: the box to acknowledge.
-    xinput::click(in<QLineEdit>(d, "find"));
-    xinput::key(XK_a, Qt::ControlModifier);
-    xinput::type(QStringLiteral("pear"));
-    xinput::click(in<QPushButton>(d, "findNext"));
-    QWidget *box = nullptr;
-    QTRY_VERIFY((box = d->findChild<QWidget *>(QStringLiteral("findNotFound"))) && box->isVisible());
-    QTRY_VERIFY(box->isActiveWindow());
-    xinput::key(XK_Return);
-    QTRY_VERIFY(!d->findChild<QWidget *>(QStringLiteral("findNotFound")));
-    xinput::click(in<QPushButton>(d, "cancel"));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    withDialog("findDialog", [] { xinput::key(XK_f, Qt::ControlModifier); }, [this](QDialog *d) {
+        xinput::type(QStringLiteral("apple"));
+        QTRY_COMPARE(in<QLineEdit>(d, "find")->text(), QStringLiteral("apple"));
+        xinput::click(in<QPushButton>(d, "findMore"));
+        QTRY_VERIFY(in<QWidget>(d, "findOptions")->isVisible());
+        auto *whole = in<QCheckBox>(d, "wholeCell");
+        xinput::click(whole, Qt::LeftButton, QPoint(10, whole->height() / 2));
+        QTRY_VERIFY(whole->isChecked());
+        // 范围 工作簿 by Alt+H and the arrow down.
+        xinput::key(XK_h, Qt::AltModifier);
+        xinput::key(XK_Down);
+        QTRY_COMPARE(in<QComboBox>(d, "within")->currentIndex(), 1);
+        xinput::click(in<QPushButton>(d, "findAll"));
+        auto *results = in<QTreeWidget>(d, "findResults");
+        QTRY_COMPARE(results->topLevelItemCount(), 3); // C1, C2 and Sheet2's C4; not "apple pie"
+        QCOMPARE(in<QLabel>(d, "findCount")->text(), QStringLiteral("3 个单元格被找到"));
+        xinput::shot(QStringLiteral("editing-find-all"));
+        // A click on the third goes to Sheet2's C4.
+        QTreeWidgetItem *third = results->topLevelItem(2);
+        xinput::click(results->viewport(), Qt::LeftButton, results->visualItemRect(third).center());
+        QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet2"));
+        QTRY_COMPARE(m_view->currentIndex().row(), 3);
+        QCOMPARE(m_view->currentIndex().column(), 2);
+        // 查找下一个 goes round to Sheet1's C1.
+        xinput::click(in<QPushButton>(d, "findNext"));
+        QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet1"));
+        QTRY_COMPARE(m_view->currentIndex().row(), 0);
+        // Nothing found: the box to acknowledge.
+        xinput::click(in<QLineEdit>(d, "find"));
+        xinput::key(XK_a, Qt::ControlModifier);
+        xinput::type(QStringLiteral("pear"));
+        xinput::click(in<QPushButton>(d, "findNext"));
+        QWidget *box = nullptr;
+        QTRY_VERIFY((box = d->findChild<QWidget *>(QStringLiteral("findNotFound"))) && box->isVisible());
+        QTRY_VERIFY(box->isActiveWindow());
+        xinput::shot(QStringLiteral("editing-find-not-found"));
+        xinput::key(XK_Return);
+        QTRY_VERIFY(!d->findChild<QWidget *>(QStringLiteral("findNotFound")));
+        xinput::click(in<QPushButton>(d, "cancel"));
+    });
 }
 
 void TestPersonSimEditing::seriesDialog()
 {
     select("A1", "A6");
-    xinput::key(XK_e, Qt::AltModifier);
-    xinput::key(XK_i);
-    xinput::key(XK_s);
-    QDialog *d = dialog("seriesDialog");
-    QVERIFY(d);
-    QVERIFY(in<QRadioButton>(d, "cols")->isChecked()); // a column-shaped selection
-    auto *growth = in<QRadioButton>(d, "growth");
-    xinput::click(growth, Qt::LeftButton, QPoint(10, growth->height() / 2));
-    QTRY_VERIFY(growth->isChecked());
-    xinput::click(in<QLineEdit>(d, "step"));
-    xinput::key(XK_a, Qt::ControlModifier);
-    xinput::type(QStringLiteral("3"));
-    xinput::click(in<QLineEdit>(d, "stop"));
-    xinput::type(QStringLiteral("100"));
-    xinput::shot(QStringLiteral("editing-series"));
-    xinput::key(XK_Return);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    withDialog("seriesDialog",
+               [] {
+                   xinput::key(XK_e, Qt::AltModifier);
+                   xinput::key(XK_i);
+                   xinput::key(XK_s);
+               },
+               [this](QDialog *d) {
+                   QVERIFY(in<QRadioButton>(d, "cols")->isChecked()); // a column-shaped selection
+                   auto *growth = in<QRadioButton>(d, "growth");
+                   xinput::click(growth, Qt::LeftButton, QPoint(10, growth->height() / 2));
+                   QTRY_VERIFY(growth->isChecked());
+                   xinput::click(in<QLineEdit>(d, "step"));
+                   xinput::key(XK_a, Qt::ControlModifier);
+                   xinput::type(QStringLiteral("3"));
+                   xinput::click(in<QLineEdit>(d, "stop"));
+                   xinput::type(QStringLiteral("100"));
+                   QTRY_COMPARE(in<QLineEdit>(d, "stop")->text(), QStringLiteral("100"));
+                   xinput::shot(QStringLiteral("editing-series"));
+                   xinput::key(XK_Return);
+               });
     QTRY_COMPARE(input(0, "A5"), QStringLiteral("81"));
     QCOMPARE(input(0, "A2"), QStringLiteral("3"));
     QCOMPARE(input(0, "A6"), QString()); // 243 is past 终止值
@@ -213,18 +245,20 @@ void TestPersonSimEditing::pasteSpecialMultiply()
     select("F1", "F1");
     xinput::key(XK_c, Qt::ControlModifier);
     select("B1", "B3");
-    xinput::key(XK_e, Qt::AltModifier);
-    xinput::key(XK_s);
-    QDialog *d = dialog("pasteSpecialDialog");
-    QVERIFY(d);
-    for (const char *name : {"values", "multiply"}) {
-        auto *b = in<QRadioButton>(d, name);
-        xinput::click(b, Qt::LeftButton, QPoint(10, b->height() / 2));
-        QTRY_VERIFY(b->isChecked());
-    }
-    xinput::shot(QStringLiteral("editing-paste-special"));
-    xinput::key(XK_Return); // 确定 is the default
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    withDialog("pasteSpecialDialog",
+               [] {
+                   xinput::key(XK_e, Qt::AltModifier);
+                   xinput::key(XK_s);
+               },
+               [this](QDialog *d) {
+                   for (const char *name : {"values", "multiply"}) {
+                       auto *b = in<QRadioButton>(d, name);
+                       xinput::click(b, Qt::LeftButton, QPoint(10, b->height() / 2));
+                       QTRY_VERIFY(b->isChecked());
+                   }
+                   xinput::shot(QStringLiteral("editing-paste-special"));
+                   xinput::key(XK_Return); // 确定 is the default
+               });
     QTRY_COMPARE(input(0, "B1"), QStringLiteral("20"));
     QCOMPARE(input(0, "B2"), QStringLiteral("40"));
     QCOMPARE(input(0, "B3"), QStringLiteral("60"));
@@ -301,18 +335,25 @@ void TestPersonSimEditing::taskPaneByKeyAndDropDown()
     select("B1", "B2");
     xinput::key(XK_c, Qt::ControlModifier);
     auto *title = pane->findChild<QToolButton *>(QStringLiteral("taskPaneTitle"));
-    xinput::click(title);
     QMenu *menu = title->menu();
-    QTRY_VERIFY(menu->isVisible());
-    QAction *clipboard = menu->findChild<QAction *>(QStringLiteral("taskPage_clipboard"));
-    if (!clipboard) {
+    // The drop-down runs its own loop: its entry is pressed from inside it.
+    bool chosen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (chosen || !menu->isVisible())
+            return;
+        poll.stop();
+        chosen = true;
+        xinput::settle();
         for (QAction *a : menu->actions()) {
             if (a->objectName() == QLatin1String("taskPage_clipboard"))
-                clipboard = a;
+                xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(a).center()));
         }
-    }
-    QVERIFY(clipboard);
-    xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(clipboard).center()));
+    });
+    poll.start();
+    xinput::click(title);
+    QTRY_VERIFY(chosen);
     QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view taskpane")), QStringLiteral("clipboard"));
     QToolButton *item = nullptr;
     QTRY_VERIFY((item = pane->findChild<QToolButton *>(QStringLiteral("clipItem1"))) && item->isVisible());

@@ -44,7 +44,7 @@ std::optional<CellFormat> styleFormat(StepContext &ctx, const QString &name, con
     const BuiltInStyle *b = builtIn(name);
     if (!b)
         return std::nullopt;
-    if (name == QLatin1String("常规"))
+    if (name == QStringLiteral("常规"))
         return CellFormat{};
     // The number styles change the number format alone.
     CellFormat f = own;
@@ -129,7 +129,7 @@ bool defineStyleStep(StepContext &ctx)
     const QString &name = ctx.words[1];
     if (name.trimmed().isEmpty() || name.size() > 255)
         return fail(ctx.error, QStringLiteral("样式名无效"));
-    if (name == QLatin1String("常规") && ctx.words.size() > 2)
+    if (name == QStringLiteral("常规") && ctx.words.size() > 2)
         return fail(ctx.error, QStringLiteral("不能修改“常规”样式"));
     CellFormat f;
     for (int i = 2; i < ctx.words.size(); ++i) {

@@ -166,6 +166,12 @@ void findReplace(QWidget *parent, int tab, const FindHooks &hooks)
     layout->addWidget(count);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     d->setMinimumWidth(440);
+    results->setMinimumWidth(560);
+    results->setColumnWidth(0, 80);
+    results->setColumnWidth(1, 70);
+    results->setColumnWidth(2, 60);
+    results->setColumnWidth(3, 60);
+    results->setColumnWidth(4, 120);
 
     QString format; // 格式…'s "key=value;…"
     auto showTab = [=](int index) {

@@ -117,8 +117,8 @@ QStringList styles(QWidget *parent, const Workbook &book, const QString &range, 
         for (int i = 0; i < parts.size(); ++i)
             parts[i]->setText(lines.value(i));
         const QString n = name->currentText().trimmed();
-        remove->setEnabled(known(n) && n != QLatin1String("常规"));
-        modify->setEnabled(n != QLatin1String("常规") && !n.isEmpty());
+        remove->setEnabled(known(n) && n != QStringLiteral("常规"));
+        modify->setEnabled(n != QStringLiteral("常规") && !n.isEmpty());
     };
     QObject::connect(name, &QComboBox::currentTextChanged, d, show);
     show();
