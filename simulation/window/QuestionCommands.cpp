@@ -238,6 +238,10 @@ void QuestionWindow::bindCommands()
         if (!autoFilter.isEmpty())
             runStep(QStringLiteral("autofilter ") + autoFilter);
     });
+    c.bind(QStringLiteral("actionDataForm"), [this] {
+        dialogs::dataForm(this, [this]() -> const velmora::formula::Worksheet & { return m_editor.book().current(); }, currentRegion(),
+                          [this](const QString &step) { return runStep(step); });
+    });
     c.bind(QStringLiteral("actionPivot"), [this, send] { send(dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion())); });
     c.bind(QStringLiteral("actionValidation"), [this, send, current] {
         const CellRef at = current();

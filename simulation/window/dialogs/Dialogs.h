@@ -5,6 +5,7 @@
 #include "Workbook.h"
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 class QWidget;
@@ -26,6 +27,10 @@ QString unhideSheet(QWidget *parent, const velmora::formula::Workbook &book);
 QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 // The column chosen at first: `column` (0-based), or the filter's first when -1.
 QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet, int column = -1);
+// 数据→记录单 over `list`: each change runs on the sheet at once through `run`;
+// `sheet` reads the sheet as it is now.
+void dataForm(QWidget *parent, const std::function<const velmora::formula::Worksheet &()> &sheet, const QString &list,
+              const std::function<bool(const QString &)> &run);
 // The drop-down's (前 10 个...) on `column`: a filter step, or empty when cancelled.
 QString topTenFilter(QWidget *parent, int column);
 QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
