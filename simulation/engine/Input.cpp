@@ -405,6 +405,9 @@ QString completeFormula(const QString &typed)
                 out += word; // a sheet's name
             else if (parseCellRef(word) || upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))
                 out += upper;
+            else if (((i < n && typed[i] == u':') || (start > 0 && typed[start - 1] == u':'))
+                     && QRegularExpression(QStringLiteral("^\\$?[A-Za-z]{1,3}$")).match(word).hasMatch())
+                out += upper; // a whole column, as in a:c
             else if (c.isDigit() || c == u'.')
                 out += word; // a number
             else

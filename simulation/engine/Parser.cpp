@@ -11,6 +11,44 @@ namespace {
 constexpr int kMaxDepth = 100;
 constexpr int kMaxLength = 8192;
 
+// "A", "$IV": a column alone, as in A:A.
+std::optional<int> columnSpec(QStringView text)
+{
+    if (text.startsWith(u'$'))
+        text = text.mid(1);
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    int column = 0;
+    for (QChar c : text) {
+        if (!c.isLetter() || c.unicode() >= 128)
+            return std::nullopt;
+        column = column * 26 + (c.toUpper().unicode() - u'A' + 1);
+    }
+    return column <= kMaxColumns ? std::optional<int>(column - 1) : std::nullopt;
+}
+
+// "1", "$65536": a row alone, as in 1:1.
+std::optional<int> rowSpec(QStringView text)
+{
+    if (text.startsWith(u'$'))
+        text = text.mid(1);
+    if (text.isEmpty() || text.size() > 5)
+        return std::nullopt;
+    int row = 0;
+    for (QChar c : text) {
+        if (!c.isDigit() || c.unicode() >= 128)
+            return std::nullopt;
+        row = row * 10 + (c.unicode() - u'0');
+    }
+    return row >= 1 && row <= kMaxRows ? std::optional<int>(row - 1) : std::nullopt;
+}
+
+// Functions whose result can be a reference (and so one side of ':').
+bool givesReference(const QString &upperName)
+{
+    return upperName == QLatin1String("INDEX") || upperName == QLatin1String("CHOOSE");
+}
+
 class Parser {
 public:
     explicit Parser(const QString &text) : m_text(text) {}
@@ -157,7 +195,34 @@ private:
 
     static bool isArea(const NodePtr &node)
     {
-        return node && (node->type == Node::Type::Reference || node->type == Node::Type::Range || node->type == Node::Type::Intersect);
+        return node && (node->type == Node::Type::Reference || node->type == Node::Type::Range || node->type == Node::Type::Intersect
+                        || node->type == Node::Type::Span);
+    }
+
+    // A function call that can give a reference, or a plain one.
+    static bool canSpan(const NodePtr &node)
+    {
+        return isArea(node) || (node && (node->type == Node::Type::Name
+                                         || (node->type == Node::Type::Call && givesReference(node->name))));
+    }
+
+    // An operand with ':' spans: INDEX(A:A,2):B5, A1:INDEX(...).
+    NodePtr spanned()
+    {
+        NodePtr left = primary();
+        while (!failed() && canSpan(left) && peek() == u':') {
+            const qsizetype colon = m_pos++;
+            NodePtr right = primary();
+            if (failed())
+                return nullptr;
+            if (!canSpan(right))
+                return error(QStringLiteral("区域“%1”有误").arg(m_text.mid(colon, 12)));
+            auto node = std::make_shared<Node>();
+            node->type = Node::Type::Span;
+            node->args = {left, right};
+            left = node;
+        }
+        return left;
     }
 
     // References separated by spaces: their intersection.
@@ -171,10 +236,10 @@ private:
             if (next >= m_text.size() || (next == m_pos && !(m_pos > 0 && m_text[m_pos - 1].isSpace())))
                 break;
             const QChar c = m_text[next];
-            if (!(c.isLetter() || c == u'$' || c == u'\''))
+            if (!(c.isLetter() || c.isDigit() || c == u'$' || c == u'\''))
                 break;
             m_pos = next;
-            NodePtr right = primary();
+            NodePtr right = spanned();
             if (failed())
                 return nullptr;
             if (!isArea(right))
@@ -189,7 +254,7 @@ private:
 
     NodePtr postfix()
     {
-        NodePtr node = intersection(primary());
+        NodePtr node = intersection(spanned());
         while (!failed() && accept(u"%")) {
             auto percent = std::make_shared<Node>();
             percent->type = Node::Type::Percent;
@@ -227,6 +292,16 @@ private:
         }
         if (c == u'"')
             return stringLiteral();
+        if (c.isDigit()) {
+            qsizetype end = m_pos;
+            while (end < m_text.size() && m_text[end].isDigit())
+                ++end;
+            const qsizetype start = m_pos;
+            m_pos = end;
+            if (NodePtr lines = wholeLines(QStringView(m_text).mid(start, end - start), QString()))
+                return lines;
+            m_pos = start;
+        }
         if (c.isDigit() || c == u'.')
             return numberLiteral();
         if (c == u'#')
@@ -321,29 +396,76 @@ private:
         const qsizetype refStart = m_pos;
         while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'$'))
             ++m_pos;
-        const auto ref = parseCellRef(QStringView(m_text).mid(refStart, m_pos - refStart));
+        const QStringView word = QStringView(m_text).mid(refStart, m_pos - refStart);
+        if (NodePtr lines = wholeLines(word, sheet))
+            return lines;
+        const auto ref = parseCellRef(word);
         if (!ref)
             return error(QStringLiteral("引用“%1”有误").arg(m_text.mid(start, m_pos - start)));
         return referenceFrom(*ref, start, sheet);
     }
 
-    // A reference, or a range when a ':' follows.
+    static NodePtr rangeNode(CellRef a, CellRef b, const QString &sheet)
+    {
+        auto node = std::make_shared<Node>();
+        node->type = Node::Type::Range;
+        node->ref = {std::min(a.row, b.row), std::min(a.column, b.column)};
+        node->refEnd = {std::max(a.row, b.row), std::max(a.column, b.column)};
+        node->sheet = sheet;
+        return node;
+    }
+
+    // Whole columns (A:C) or rows (2:5) when `word`, ending at the parse
+    // position, is one side of such a pair; null (position kept) otherwise.
+    NodePtr wholeLines(QStringView word, const QString &sheet)
+    {
+        if (peek() != u':')
+            return nullptr;
+        const auto column = columnSpec(word);
+        const auto row = column ? std::nullopt : rowSpec(word);
+        if (!column && !row)
+            return nullptr;
+        qsizetype end = m_pos + 1;
+        while (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == u'$'))
+            ++end;
+        const QStringView other = QStringView(m_text).mid(m_pos + 1, end - m_pos - 1);
+        if (column) {
+            const auto to = columnSpec(other);
+            if (!to)
+                return nullptr;
+            m_pos = end;
+            return rangeNode(CellRef{0, *column}, CellRef{kMaxRows - 1, *to}, sheet);
+        }
+        const auto to = rowSpec(other);
+        if (!to)
+            return nullptr;
+        m_pos = end;
+        return rangeNode(CellRef{*row, 0}, CellRef{*to, kMaxColumns - 1}, sheet);
+    }
+
+    // A reference, or a range when a ':' and another cell follow.
     NodePtr referenceFrom(CellRef ref, qsizetype start, const QString &sheet = QString())
     {
+        const qsizetype colon = m_pos;
         if (accept(u":")) {
             skipSpaces();
             const qsizetype endStart = m_pos;
             while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'$'))
                 ++m_pos;
             const auto end = parseCellRef(QStringView(m_text).mid(endStart, m_pos - endStart));
-            if (!end)
+            if (!end) {
+                // A1:INDEX(...) spans to a computed reference; anything else is no range.
+                if (m_pos > endStart && !atEnd() && peek() == u'(' ) {
+                    m_pos = colon;
+                    auto node = std::make_shared<Node>();
+                    node->type = Node::Type::Reference;
+                    node->ref = ref;
+                    node->sheet = sheet;
+                    return node;
+                }
                 return error(QStringLiteral("区域“%1”有误").arg(m_text.mid(start, m_pos - start)));
-            auto node = std::make_shared<Node>();
-            node->type = Node::Type::Range;
-            node->ref = {std::min(ref.row, end->row), std::min(ref.column, end->column)};
-            node->refEnd = {std::max(ref.row, end->row), std::max(ref.column, end->column)};
-            node->sheet = sheet;
-            return node;
+            }
+            return rangeNode(ref, *end, sheet);
         }
         auto node = std::make_shared<Node>();
         node->type = Node::Type::Reference;
@@ -366,6 +488,8 @@ private:
             ++m_pos;
             return sheetReference(word, start);
         }
+        if (NodePtr lines = wholeLines(word, QString()))
+            return lines;
         skipSpaces();
         if (peek() == u'(')
             return call(upper);

@@ -178,40 +178,43 @@ private:
         return value;
     }
 
-    Value evaluate(const NodePtr &node)
+    Value evaluate(const NodePtr &node) { return evaluate(*node); }
+
+    Value evaluate(const Node &node)
     {
-        switch (node->type) {
+        switch (node.type) {
         case Node::Type::Constant:
-            return node->constant;
+            return node.constant;
         case Node::Type::Reference:
-            return valueOn(sheetOf(*node), node->ref);
+            return valueOn(sheetOf(node), node.ref);
         case Node::Type::Range:
-            return sheetOf(*node) ? Value::error(ErrorCode::Value) // a range where one value is wanted
+            return sheetOf(node) ? Value::error(ErrorCode::Value) // a range where one value is wanted
                                   : Value::error(ErrorCode::Ref);
         case Node::Type::Name: {
             const Sheet *sheet = nullptr;
             CellRef first, last;
-            if (!resolveName(*node, &sheet, &first, &last))
+            if (!resolveName(node, &sheet, &first, &last))
                 return Value::error(ErrorCode::Name);
             return first == last ? valueOn(sheet, first) : Value::error(ErrorCode::Value);
         }
         case Node::Type::Negate: {
-            const Value v = toNumber(evaluate(node->args[0]));
+            const Value v = toNumber(evaluate(node.args[0]));
             return v.isError() ? v : Value::number(-v.toDouble());
         }
         case Node::Type::Plus:
-            return evaluate(node->args[0]);
+            return evaluate(node.args[0]);
         case Node::Type::Percent: {
-            const Value v = toNumber(evaluate(node->args[0]));
+            const Value v = toNumber(evaluate(node.args[0]));
             return v.isError() ? v : Value::number(v.toDouble() / 100.0);
         }
         case Node::Type::Binary:
-            return binary(node->name, evaluate(node->args[0]), evaluate(node->args[1]));
+            return binary(node.name, evaluate(node.args[0]), evaluate(node.args[1]));
         case Node::Type::Call:
-            return call(*node);
-        case Node::Type::Intersect: {
+            return call(node);
+        case Node::Type::Intersect:
+        case Node::Type::Span: {
             Value error;
-            const auto area = intersect(*node, &error);
+            const auto area = areaOf(node, &error);
             if (!area)
                 return error;
             if (area->first != area->last)
@@ -271,34 +274,103 @@ private:
         return Value::error(ErrorCode::Value);
     }
 
-    // The cells two references have in common; #NULL! when none.
-    std::optional<Area> intersect(const Node &node, Value *error) const
+    // Whether a node stands for cells where a reference is wanted: a
+    // reference, range, name, intersection, span, or INDEX/CHOOSE over references.
+    static bool isReferenceNode(const Node &node)
     {
-        std::optional<Area> result;
-        for (const NodePtr &arg : node.args) {
-            Area a;
-            if (arg->type == Node::Type::Intersect) {
-                const auto inner = intersect(*arg, error);
-                if (!inner)
-                    return std::nullopt;
-                a = *inner;
-            } else {
-                a.sheet = sheetOf(*arg);
-                a.first = arg->ref;
-                a.last = arg->type == Node::Type::Range ? arg->refEnd : arg->ref;
+        switch (node.type) {
+        case Node::Type::Reference:
+        case Node::Type::Range:
+        case Node::Type::Name:
+        case Node::Type::Intersect:
+        case Node::Type::Span:
+            return true;
+        case Node::Type::Call:
+            if (!referenceEvaluator(node.function) || node.args.empty())
+                return false;
+            if (node.name == QLatin1String("INDEX"))
+                return isReferenceNode(*node.args[0]);
+            // CHOOSE: when every choice is one.
+            for (size_t i = 1; i < node.args.size(); ++i) {
+                if (!isReferenceNode(*node.args[i]))
+                    return false;
             }
+            return node.args.size() > 1;
+        default:
+            return false;
+        }
+    }
+
+    // The cells a reference node stands for; nullopt with `error` set
+    // (#REF!, #NAME?, or what the node evaluates to; #VALUE! for no reference).
+    std::optional<Area> areaOf(const Node &node, Value *error)
+    {
+        Area a;
+        switch (node.type) {
+        case Node::Type::Reference:
+        case Node::Type::Range:
+            a.sheet = sheetOf(node);
+            a.first = node.ref;
+            a.last = node.type == Node::Type::Range ? node.refEnd : node.ref;
             if (!a.sheet) {
                 *error = Value::error(ErrorCode::Ref);
                 return std::nullopt;
             }
+            return a;
+        case Node::Type::Name:
+            if (!resolveName(node, &a.sheet, &a.first, &a.last)) {
+                *error = Value::error(ErrorCode::Name);
+                return std::nullopt;
+            }
+            return a;
+        case Node::Type::Intersect:
+            return intersect(node, error);
+        case Node::Type::Span: {
+            const auto left = areaOf(*node.args[0], error);
+            if (!left)
+                return std::nullopt;
+            const auto right = areaOf(*node.args[1], error);
+            if (!right)
+                return std::nullopt;
+            if (left->sheet != right->sheet) {
+                *error = Value::error(ErrorCode::Value);
+                return std::nullopt;
+            }
+            return Area{left->sheet,
+                        CellRef{std::min(left->first.row, right->first.row), std::min(left->first.column, right->first.column)},
+                        CellRef{std::max(left->last.row, right->last.row), std::max(left->last.column, right->last.column)}};
+        }
+        case Node::Type::Call:
+            if (const ReferenceEvaluator reference = referenceEvaluator(node.function); reference && isReferenceNode(node)) {
+                Arguments args(*this, node);
+                return reference(args, error);
+            }
+            break;
+        default:
+            break;
+        }
+        // Not a reference: an error it evaluates to, else #VALUE!.
+        const Value v = evaluate(node);
+        *error = v.isError() ? v : Value::error(ErrorCode::Value);
+        return std::nullopt;
+    }
+
+    // The cells two references have in common; #NULL! when none.
+    std::optional<Area> intersect(const Node &node, Value *error)
+    {
+        std::optional<Area> result;
+        for (const NodePtr &arg : node.args) {
+            auto a = areaOf(*arg, error);
+            if (!a)
+                return std::nullopt;
             if (result) {
-                if (result->sheet != a.sheet) {
+                if (result->sheet != a->sheet) {
                     *error = Value::error(ErrorCode::Value);
                     return std::nullopt;
                 }
-                a.first = CellRef{std::max(a.first.row, result->first.row), std::max(a.first.column, result->first.column)};
-                a.last = CellRef{std::min(a.last.row, result->last.row), std::min(a.last.column, result->last.column)};
-                if (a.first.row > a.last.row || a.first.column > a.last.column) {
+                a->first = CellRef{std::max(a->first.row, result->first.row), std::max(a->first.column, result->first.column)};
+                a->last = CellRef{std::min(a->last.row, result->last.row), std::min(a->last.column, result->last.column)};
+                if (a->first.row > a->last.row || a->first.column > a->last.column) {
                     *error = Value::error(ErrorCode::Null);
                     return std::nullopt;
                 }
@@ -367,37 +439,12 @@ Value Arguments::truth(int i)
 
 bool Arguments::isReference(int i) const
 {
-    const Node::Type type = node(i).type;
-    return type == Node::Type::Reference || type == Node::Type::Range || type == Node::Type::Name || type == Node::Type::Intersect;
+    return Evaluator::isReferenceNode(node(i));
 }
 
 std::optional<Area> Arguments::area(int i, Value *error)
 {
-    const Node &arg = node(i);
-    Area a;
-    if (arg.type == Node::Type::Range || arg.type == Node::Type::Reference) {
-        a.sheet = m_evaluator.sheetOf(arg);
-        a.first = arg.ref;
-        a.last = arg.type == Node::Type::Range ? arg.refEnd : arg.ref;
-        if (!a.sheet) {
-            *error = Value::error(ErrorCode::Ref);
-            return std::nullopt;
-        }
-        return a;
-    }
-    if (arg.type == Node::Type::Intersect)
-        return m_evaluator.intersect(arg, error);
-    if (arg.type == Node::Type::Name) {
-        if (!m_evaluator.resolveName(arg, &a.sheet, &a.first, &a.last)) {
-            *error = Value::error(ErrorCode::Name);
-            return std::nullopt;
-        }
-        return a;
-    }
-    // Not a reference: an error it evaluates to, else #VALUE!.
-    const Value v = value(i);
-    *error = v.isError() ? v : Value::error(ErrorCode::Value);
-    return std::nullopt;
+    return m_evaluator.areaOf(node(i), error);
 }
 
 Value Arguments::at(const Area &area, int row, int column)

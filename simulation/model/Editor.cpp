@@ -39,8 +39,17 @@ bool Editor::undo()
         return false;
     m_redo.push_back(m_book);
     const auto bars = m_book.hiddenBars(); // the window's bars are not the workbook's history
+    const Options options = m_book.options(); // nor are the program's options
+    // Nor is the disk: undo never takes a saved file back, nor the name it was saved under.
+    FileStore disk = m_book.disk();
+    const BookFile file = m_book.file();
+    const bool allComments = m_book.allComments();
     m_book = std::move(m_undo.back());
     m_book.setHiddenBars(bars);
+    m_book.options() = options;
+    m_book.disk() = std::move(disk);
+    m_book.setFile(file);
+    m_book.setAllComments(allComments);
     m_undo.pop_back();
     return true;
 }
@@ -51,8 +60,16 @@ bool Editor::redo()
         return false;
     m_undo.push_back(m_book);
     const auto bars = m_book.hiddenBars();
+    const Options options = m_book.options();
+    FileStore disk = m_book.disk();
+    const BookFile file = m_book.file();
+    const bool allComments = m_book.allComments();
     m_book = std::move(m_redo.back());
     m_book.setHiddenBars(bars);
+    m_book.options() = options;
+    m_book.disk() = std::move(disk);
+    m_book.setFile(file);
+    m_book.setAllComments(allComments);
     m_redo.pop_back();
     return true;
 }

@@ -145,6 +145,95 @@ QString shown(const Value &v)
 
 } // namespace
 
+std::optional<CallAtCaret> callAtCaret(const QString &text, qsizetype caret)
+{
+    if (!text.startsWith(u'=') || caret < 1 || caret > text.size())
+        return std::nullopt;
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; };
+    // The calls still open at the caret: where each name starts.
+    struct Open {
+        qsizetype name;
+        qsizetype paren;
+        bool call;
+    };
+    std::vector<Open> open;
+    bool quoted = false;
+    for (qsizetype i = 1; i < caret; ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == u'(') {
+            qsizetype j = i;
+            while (j > 1 && isWord(text[j - 1]))
+                --j;
+            open.push_back({j, i, j < i && findFunctionInfo(text.mid(j, i - j).toUpper()) != nullptr});
+        } else if (c == u')' && !open.empty()) {
+            open.pop_back();
+        }
+    }
+    while (!open.empty() && !open.back().call)
+        open.pop_back();
+    if (open.empty()) {
+        // =SUM with the caret just after the name: the call is still to be written.
+        qsizetype j = caret;
+        while (j > 1 && isWord(text[j - 1]))
+            --j;
+        const QString name = text.mid(j, caret - j).toUpper();
+        if (quoted || j == caret || !findFunctionInfo(name) || (caret < text.size() && isWord(text[caret])))
+            return std::nullopt;
+        return CallAtCaret{j, caret, FunctionCall{name, {}}};
+    }
+    // The call runs to its ')' or, not closed yet, to the end.
+    const Open &at = open.back();
+    qsizetype end = text.size();
+    int depth = 0;
+    quoted = false;
+    for (qsizetype i = at.paren + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')' && depth-- == 0) {
+            end = i + 1;
+            break;
+        }
+    }
+    QString whole = text.mid(at.name, end - at.name);
+    if (end == text.size() && !(whole.endsWith(u')') && depth < 0))
+        whole += u')';
+    const auto call = splitCall(u'=' + whole);
+    if (!call)
+        return std::nullopt;
+    return CallAtCaret{at.name, end, *call};
+}
+
+QString argumentHint(const FunctionInfo &info, int index)
+{
+    if (info.arguments.empty())
+        return {};
+    const QString name = QString::fromUtf8(info.arguments[size_t(std::min<int>(index, int(info.arguments.size()) - 1))].name)
+                             .toLower();
+    auto is = [&name](std::initializer_list<const char *> words) {
+        return std::any_of(words.begin(), words.end(), [&name](const char *w) { return name.startsWith(QLatin1String(w)); });
+    };
+    if (is({"logical", "range_lookup", "method"}))
+        return QStringLiteral("= 逻辑值");
+    if (is({"value", "lookup_value", "field", "criteria"}) && !(name == QLatin1String("criteria") && info.category == FunctionCategory::Database))
+        return QStringLiteral("= 任意");
+    if (is({"ref", "range", "sum_range", "database", "criteria"}))
+        return QStringLiteral("= 引用");
+    if (is({"array", "table_array", "lookup_array", "lookup_vector", "result_vector"}))
+        return QStringLiteral("= 数组");
+    if (is({"text", "old_text", "new_text", "find_text", "within_text", "format_text", "date_text", "time_text"}))
+        return QStringLiteral("= 文本");
+    return QStringLiteral("= 数值");
+}
+
 QString argumentValue(const Sheet &cells, CellRef at, const QString &argument)
 {
     const QString text = argument.trimmed();

@@ -28,6 +28,20 @@ std::optional<FunctionCall> splitCall(const QString &formula);
 // "=NAME(a,b)": empty boxes at the end are left out, those between kept.
 QString joinCall(const QString &name, const QStringList &arguments);
 
+// fx pressed while a formula is being typed: the call the caret is in (or
+// the function name just before the caret), as the characters start..end of
+// `text` and its arguments so far; nullopt when there is none.
+struct CallAtCaret {
+    qsizetype start = 0; // the function's name
+    qsizetype end = 0;   // past its ')' (or the end of the text when not closed yet)
+    FunctionCall call;
+};
+std::optional<CallAtCaret> callAtCaret(const QString &text, qsizetype caret);
+
+// What an empty argument box shows beside it: the kind of value the argument
+// takes ("= 数值", "= 引用", "= 逻辑值", "= 文本", "= 数组", "= 任意").
+QString argumentHint(const FunctionInfo &info, int index);
+
 // The labels of the argument boxes when `filled` boxes hold something: a
 // function whose last argument repeats (Number1, Number2 …) offers one more
 // box after the last filled one, up to its maximum.

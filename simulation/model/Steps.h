@@ -29,6 +29,8 @@ struct StepContext {
     int &active() { return book.m_active; }
     std::map<QString, DefinedName> &names() { return book.m_names; }
     std::set<QString> &hiddenBars() { return book.m_hiddenBars; }
+    BookExtras &extras() { return book.m_extras; }
+    bool &allComments() { return book.m_allComments; }
     std::map<QString, DefinedName>::const_iterator findName(const QString &name) const { return book.findName(name); }
 
     // False with "缺少参数" when the step has fewer than `n` arguments.
@@ -126,11 +128,62 @@ bool pivotStep(StepContext &ctx);
 // Page (steps/PageSteps.cpp)
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);
+bool resetBreaksStep(StepContext &ctx);
+bool moveBreakStep(StepContext &ctx);
+bool printStep(StepContext &ctx);
 // View (steps/ViewSteps.cpp)
 bool freezeStep(StepContext &ctx);
 bool unfreezeStep(StepContext &ctx);
 bool selectStep(StepContext &ctx);
 bool barStep(StepContext &ctx);
 bool zoomStep(StepContext &ctx);
+// Files (steps/FileSteps.cpp)
+bool folderStep(StepContext &ctx);
+bool fileStep(StepContext &ctx);
+bool inFileStep(StepContext &ctx);
+bool saveAsStep(StepContext &ctx);
+bool saveStep(StepContext &ctx);
+bool propertyStep(StepContext &ctx);
+// Protection and options (steps/ProtectionSteps.cpp)
+bool protectStep(StepContext &ctx);
+bool unprotectStep(StepContext &ctx);
+bool protectBookStep(StepContext &ctx);
+bool unprotectBookStep(StepContext &ctx);
+bool editRangeStep(StepContext &ctx);
+bool unlockRangeStep(StepContext &ctx);
+bool optionStep(StepContext &ctx);
+// 任务窗格, 全屏显示, 拆分 (steps/PaneSteps.cpp)
+const QStringList &taskPanePages();
+bool taskPaneStep(StepContext &ctx);
+bool fullScreenStep(StepContext &ctx);
+bool splitStep(StepContext &ctx);
+// Fills, 序列, 选择性粘贴, 清除→批注, 工作组 (steps/EditSteps.cpp)
+bool fillInStep(StepContext &ctx);
+bool fillSheetsStep(StepContext &ctx);
+bool seriesDialogStep(StepContext &ctx);
+bool pasteSpecialStep(StepContext &ctx);
+bool clearCommentsStep(StepContext &ctx);
+bool replaceAllStep(StepContext &ctx);
+bool groupStep(StepContext &ctx);
+// 样式 and fitting sizes (steps/StyleSteps.cpp)
+bool styleStep(StepContext &ctx);
+bool defineStyleStep(StepContext &ctx);
+bool deleteStyleStep(StepContext &ctx);
+bool autoFitStep(StepContext &ctx);
+bool standardWidthStep(StepContext &ctx);
+// The styles 格式→样式 lists: the built-in ones, then the book's own.
+QStringList styleNames(const Workbook &book);
+// What style `name` sets (the built-in number styles: their number format).
+CellFormat styleOf(const Workbook &book, const QString &name);
+// A step done on the active sheet of a 工作组, done on the group's other sheets
+// too when it is an entry, a format or a change of rows and columns.
+bool spreadToGroup(StepContext &ctx, const StepKind &kind);
+// Links, comment boxes and drawing objects (steps/ObjectSteps.cpp)
+bool linkStep(StepContext &ctx);
+bool commentShowStep(StepContext &ctx);
+bool commentFormatStep(StepContext &ctx);
+bool showCommentsStep(StepContext &ctx);
+bool objectStep(StepContext &ctx);
+bool objectGroupStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

@@ -355,6 +355,7 @@ QString CellFormat::toText() const
     if (shrink) out << QStringLiteral("shrink=1");
     if (size != 0) out << QStringLiteral("size=") + QString::number(size);
     if (strike) out << QStringLiteral("strike=1");
+    if (!style.isEmpty()) out << QStringLiteral("style=") + style;
     if (!underline.isEmpty())
         out << QStringLiteral("underline=") + (underline == QLatin1String("single") ? QStringLiteral("1") : underline);
     if (!valign.isEmpty()) out << QStringLiteral("valign=") + valign;
@@ -449,8 +450,9 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
     }
     if (key == QLatin1String("size")) {
         bool ok = false;
-        const int s = value.toInt(&ok);
-        if (!ok || s < 0 || s > 409)
+        const double s = value.toDouble(&ok);
+        // Whole and half points (五号 is 10.5), up to 409.
+        if (!ok || s < 0 || s > 409 || s * 2 != std::floor(s * 2) || (s > 0 && s < 1))
             return fail(error, QStringLiteral("字号“%1”有误").arg(value));
         size = s == 12 ? 0 : s;
         return true;
@@ -474,6 +476,10 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
             return fail(error, QStringLiteral("未知的格式项目“%1”").arg(key));
         if (!parseBorderLine(value, edge))
             return fail(error, QStringLiteral("未知的边框“%1”").arg(value));
+        return true;
+    }
+    if (key == QLatin1String("style")) {
+        style = value;
         return true;
     }
     if (key == QLatin1String("wrap"))
@@ -501,6 +507,13 @@ CellFormat Worksheet::shownFormat(CellRef ref) const
             f.color = over.color;
         if (!over.fill.isEmpty())
             f.fill = over.fill;
+    }
+    // A link shows in the 超链接 style: blue and underlined, unless formatted otherwise.
+    if (links.count(ref)) {
+        if (f.color.isEmpty())
+            f.color = QStringLiteral("#0000ff");
+        if (f.underline.isEmpty())
+            f.underline = QStringLiteral("single");
     }
     return f;
 }
@@ -688,14 +701,18 @@ Workbook::Workbook()
 }
 
 Workbook::Workbook(const Workbook &other)
-    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars)
+    : m_sheets(other.m_sheets), m_active(other.m_active), m_names(other.m_names), m_hiddenBars(other.m_hiddenBars),
+      m_disk(other.m_disk), m_file(other.m_file), m_bookProtection(other.m_bookProtection), m_options(other.m_options),
+      m_extras(other.m_extras), m_allComments(other.m_allComments)
 {
     relink();
 }
 
 Workbook::Workbook(Workbook &&other) noexcept
     : m_sheets(std::move(other.m_sheets)), m_active(other.m_active), m_names(std::move(other.m_names)),
-      m_hiddenBars(std::move(other.m_hiddenBars))
+      m_hiddenBars(std::move(other.m_hiddenBars)), m_disk(std::move(other.m_disk)),
+      m_file(std::move(other.m_file)), m_bookProtection(std::move(other.m_bookProtection)),
+      m_options(std::move(other.m_options)), m_extras(std::move(other.m_extras)), m_allComments(other.m_allComments)
 {
     relink();
 }
@@ -707,6 +724,12 @@ Workbook &Workbook::operator=(const Workbook &other)
         m_active = other.m_active;
         m_names = other.m_names;
         m_hiddenBars = other.m_hiddenBars;
+        m_disk = other.m_disk;
+        m_file = other.m_file;
+        m_bookProtection = other.m_bookProtection;
+        m_options = other.m_options;
+        m_extras = other.m_extras;
+        m_allComments = other.m_allComments;
         relink();
     }
     return *this;
@@ -719,6 +742,12 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept
         m_active = other.m_active;
         m_names = std::move(other.m_names);
         m_hiddenBars = std::move(other.m_hiddenBars);
+        m_disk = std::move(other.m_disk);
+        m_file = std::move(other.m_file);
+        m_bookProtection = std::move(other.m_bookProtection);
+        m_options = std::move(other.m_options);
+        m_extras = std::move(other.m_extras);
+        m_allComments = other.m_allComments;
         relink();
     }
     return *this;
@@ -803,9 +832,14 @@ bool Workbook::run(const QString &step, QString *error)
         return steps::fail(error, QStringLiteral("图表工作表上没有单元格"));
     Workbook before = *this;
     steps::StepContext context{*this, trimmed, words, error};
-    if (!kind->handler(context)) {
+    if (!kind->handler(context) || !steps::spreadToGroup(context, *kind)) {
         *this = std::move(before);
         return false;
+    }
+    // A protected sheet or workbook keeps what the step would have changed.
+    if (const QString refused = protectionRefusal(before, *this, words); !refused.isEmpty()) {
+        *this = std::move(before);
+        return steps::fail(error, refused);
     }
     // A step may have replaced sheets, and any sheet's change reaches the others.
     relink();
@@ -824,6 +858,8 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("sheet %1 tab").arg(n), ws.tabColor);
         if (ws.hidden)
             f.insert(QStringLiteral("sheet %1 hidden").arg(n), QStringLiteral("1"));
+        if (ws.standardWidth > 0)
+            f.insert(QStringLiteral("sheet %1 stdwidth").arg(n), QString::number(ws.standardWidth));
         for (CellRef r : ws.cells.usedCells())
             f.insert(QStringLiteral("cell %1!%2").arg(n, cellName(r)), ws.cells.input(r));
         // A merged area shows its first cell's format: what lies under the rest is not seen.
@@ -833,6 +869,7 @@ QMap<QString, QString> Workbook::facts() const
         }
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
+        objectFacts(f, ws, n);
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)
@@ -889,18 +926,73 @@ QMap<QString, QString> Workbook::facts() const
                 rows << rowKey(b);
             f.insert(QStringLiteral("page %1 breaks").arg(n), rows.join(u','));
         }
+        if (p.fits())
+            f.insert(QStringLiteral("page %1 fit").arg(n), QStringLiteral("%1x%2").arg(p.fitWide).arg(p.fitTall));
+        page("quality", QString::number(p.quality), QString::number(d.quality));
+        page("firstpage", QString::number(p.firstPage), QString::number(d.firstPage));
+        page("hfmargins", p.hfMargins, d.hfMargins);
+        page("center", QString(p.centerH ? "h" : "") + QString(p.centerV ? "v" : ""), QString());
+        page("header-left", p.headerLeft, d.headerLeft);
+        page("header-right", p.headerRight, d.headerRight);
+        page("footer-left", p.footerLeft, d.footerLeft);
+        page("footer-right", p.footerRight, d.footerRight);
+        page("titlecols", p.titleColumns, d.titleColumns);
+        page("gridlines", p.gridlines ? QStringLiteral("1") : QString(), QString());
+        page("mono", p.mono ? QStringLiteral("1") : QString(), QString());
+        page("draft", p.draft ? QStringLiteral("1") : QString(), QString());
+        page("headings", p.headings ? QStringLiteral("1") : QString(), QString());
+        page("comments", p.comments, d.comments);
+        page("errors", p.errors, d.errors);
+        page("order", p.overThenDown ? QStringLiteral("over") : QString(), QString());
+        if (!p.columnBreaks.empty()) {
+            QStringList columns;
+            for (int b : p.columnBreaks)
+                columns << columnName(b);
+            f.insert(QStringLiteral("page %1 colbreaks").arg(n), columns.join(u','));
+        }
+        if (!ws.printed.isEmpty())
+            f.insert(QStringLiteral("print %1").arg(n), ws.printed);
         if (ws.freeze != CellRef{0, 0})
             f.insert(QStringLiteral("view %1 freeze").arg(n), cellName(ws.freeze));
         if (ws.zoom != 100)
             f.insert(QStringLiteral("view %1 zoom").arg(n), QString::number(ws.zoom));
+        if (ws.split != CellRef{0, 0})
+            f.insert(QStringLiteral("view %1 split").arg(n), cellName(ws.split));
+
         if (ws.selection != Range{CellRef{0, 0}, CellRef{0, 0}})
             f.insert(QStringLiteral("view %1 selection").arg(n), rangeName(ws.selection));
+        if (ws.protection.on)
+            f.insert(QStringLiteral("protect %1").arg(n), ws.protection.toText());
+        for (const EditRange &r : ws.editRanges)
+            f.insert(QStringLiteral("editrange %1 %2").arg(n, r.title), r.toText());
     }
+    if (m_bookProtection.on())
+        f.insert(QStringLiteral("protect book"), m_bookProtection.toText());
+    for (const auto &[name, value] : m_options.changed().asKeyValueRange())
+        f.insert(QStringLiteral("option %1").arg(name), value);
     for (const QString &bar : m_hiddenBars)
         f.insert(QStringLiteral("view bar %1").arg(bar), QStringLiteral("hidden"));
+    QStringList group;
+    for (int i = 0; i < sheetCount(); ++i) {
+        if (m_sheets[size_t(i)].grouped)
+            group << QString::number(i + 1);
+    }
+    if (!group.isEmpty())
+        f.insert(QStringLiteral("view group"), group.join(u','));
+    if (!m_extras.taskPane.isEmpty())
+        f.insert(QStringLiteral("view taskpane"), m_extras.taskPane);
+    if (m_extras.fullScreen)
+        f.insert(QStringLiteral("view fullscreen"), QStringLiteral("1"));
+    for (const auto &[name, style] : m_extras.styles)
+        f.insert(QStringLiteral("style %1").arg(name), style.toText());
+    if (m_allComments)
+        f.insert(QStringLiteral("view comments"), QStringLiteral("all"));
     for (const auto &[name, defined] : m_names)
         f.insert(QStringLiteral("name %1").arg(name),
                  QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));
+    for (const auto &[name, value] : m_file.properties)
+        f.insert(QStringLiteral("property %1").arg(name), value);
+    m_disk.addFacts(f);
     return f;
 }
 

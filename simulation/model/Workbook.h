@@ -6,6 +6,10 @@
 // is the same state. Its facts (one line per thing that differs from an
 // empty workbook) are what a task's expected state is written in.
 #include "CellDisplay.h"
+#include "FileStore.h"
+#include "Options.h"
+#include "Protection.h"
+#include "Objects.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -75,7 +79,7 @@ struct CellFormat {
     QString align;
     QString fill;          // "#rrggbb" or ""
     QString color;         // font colour "#rrggbb" or ""
-    int size = 0;          // points; 0 is the default 12
+    double size = 0;       // points, whole or half (10.5); 0 is the default 12
     QString font;          // the face as set (宋体, 楷体_GB2312, Arial ...); "" is the default 宋体
     bool strike = false;   // 删除线
     QString script;        // "", "super", "sub"
@@ -97,6 +101,7 @@ struct CellFormat {
     QString patternColor;  // "#rrggbb"; "" is automatic (black)
     bool locked = true;    // 保护: they count once the sheet is protected
     bool hidden = false;
+    QString style;         // 格式→样式 applied: its name; "" for 常规
     bool operator==(const CellFormat &) const = default;
     bool isDefault() const { return *this == CellFormat{}; }
     // "bold=1;fill=#ffff00", keys sorted; empty for the default.
@@ -174,7 +179,27 @@ struct PageSetup {
     QString printArea;
     QString titleRows;
     std::set<int> breaks; // manual page breaks above these rows (0-based)
+    // 调整为 N 页宽 N 页高: 0 for 缩放比例; a side left empty in the dialog is 0 too.
+    int fitWide = 0;
+    int fitTall = 0;
+    int quality = 600;   // 打印质量, dpi
+    int firstPage = 0;   // 起始页码: 0 is 自动
+    QString hfMargins;   // "header,footer" in cm, empty for 1.3,1.3
+    bool centerH = false; // 居中方式
+    bool centerV = false;
+    QString headerLeft, headerRight; // header and footer above are the centre sections
+    QString footerLeft, footerRight;
+    QString titleColumns; // "$A:$B"
+    bool gridlines = false;
+    bool mono = false;     // 单色打印
+    bool draft = false;    // 按草稿方式
+    bool headings = false; // 行号列标
+    QString comments;      // 批注: empty for 无, "end", "asshown"
+    QString errors;        // 错误单元格打印为: empty for 显示值, "blank", "dashes", "na"
+    bool overThenDown = false; // 打印顺序 先行后列; 先列后行 is the default
+    std::set<int> columnBreaks; // manual page breaks left of these columns (0-based)
     bool operator==(const PageSetup &) const = default;
+    bool fits() const { return fitWide > 0 || fitTall > 0; }
 };
 
 struct Worksheet {
@@ -185,6 +210,9 @@ struct Worksheet {
     Sheet cells;
     std::map<CellRef, CellFormat> formats;
     std::map<CellRef, QString> comments;
+    std::map<CellRef, CommentLook> commentLooks; // only for comments shown or formatted
+    std::map<CellRef, Hyperlink> links;
+    std::vector<DrawingObject> objects; // in stacking order, the back one first
     std::map<int, int> rowHeights;   // points; absent = default
     std::map<int, int> columnWidths; // characters; absent = default
     std::set<int> hiddenRows;
@@ -202,10 +230,22 @@ struct Worksheet {
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
     PageSetup page;
+    QString printed; // what the 打印 dialog last printed of it (the print step)
     // View: compared only when a task asks about it.
     CellRef freeze{0, 0};
+    // 窗口→拆分: the split bars stand above and left of this cell ({0,0}: none).
+    CellRef split{0, 0};
+    // 工作组: the sheet is one of several selected together with the active one.
+    bool grouped = false;
+    // 格式→列→标准列宽, in characters; 0 is the default.
+    int standardWidth = 0;
     int zoom = 100;
     Range selection{CellRef{0, 0}, CellRef{0, 0}};
+    // 工具→保护 (Protection.h); unlockedRanges: edit ranges whose password
+    // was given in this run, not a fact.
+    SheetProtection protection;
+    std::vector<EditRange> editRanges;
+    std::set<QString> unlockedRanges;
 
     CellFormat format(CellRef ref) const;
     // The format the cell shows: its own with any condition it meets laid over.
@@ -218,6 +258,14 @@ struct Worksheet {
     bool meetsCriteria(const Range &list, const Range &criteria, int row) const;
     // Whether rows `a` and `b` of `list` hold the same record (text ignoring case).
     bool sameRecord(const Range &list, int a, int b) const;
+};
+
+// Kept for the whole book beside its sheets: the window's 任务窗格 page
+// ("" closed) and 全屏显示, and the styles 格式→样式 added or changed.
+struct BookExtras {
+    QString taskPane;
+    bool fullScreen = false;
+    std::map<QString, CellFormat> styles;
 };
 
 // A defined name (插入→名称→定义, the name box): cells of one sheet.
@@ -265,7 +313,23 @@ public:
     static const QStringList &barNames();
     bool barHidden(const QString &name) const { return m_hiddenBars.count(name) > 0; }
     const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
+    const BookExtras &extras() const { return m_extras; }
     void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
+    // 视图→批注: every comment shown.
+    bool allComments() const { return m_allComments; }
+    void setAllComments(bool all) { m_allComments = all; }
+
+    // 文件 (FileStore.h): the question's disk, shared by the books it opens
+    // and never undone; where this book was saved and how; its 属性 (摘要).
+    const FileStore &disk() const { return m_disk; }
+    FileStore &disk() { return m_disk; }
+    const BookFile &file() const { return m_file; }
+    void setFile(const BookFile &file) { m_file = file; }
+    // 工具→保护→保护工作簿, and 工具→选项 (the program's, not undone).
+    const BookProtection &bookProtection() const { return m_bookProtection; }
+    BookProtection &bookProtection() { return m_bookProtection; }
+    const Options &options() const { return m_options; }
+    Options &options() { return m_options; }
 
 private:
     friend struct steps::StepContext; // the steps change what they need to
@@ -276,7 +340,16 @@ private:
     int m_active = 0;
     std::map<QString, DefinedName> m_names;
     std::set<QString> m_hiddenBars;
+    FileStore m_disk;
+    BookFile m_file;
+    BookProtection m_bookProtection;
+    Options m_options;
+    BookExtras m_extras;
+    bool m_allComments = false;
 };
+
+// The link, comment box and drawing object facts of sheet `ws`, numbered `n` (Objects.cpp).
+void objectFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QString &n);
 
 // Steps that only change what the window shows (the selection, the bars):
 // not undone, as a spreadsheet does not undo them either (the step table says which).

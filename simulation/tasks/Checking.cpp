@@ -2,6 +2,7 @@
 
 #include "Region.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <optional>
@@ -21,6 +22,40 @@ QMap<QString, QString> diffFacts(const QMap<QString, QString> &before, const QMa
     }
     return out;
 }
+
+namespace {
+
+// An object fact's keys ("kind=rect;text=a;b;cell=B3" keeps "a;b" as the text).
+std::map<QString, QString> objectKeys(const QString &fact)
+{
+    static const QRegularExpression split(
+        QStringLiteral(";(?=(kind|text|cell|offset|size|rotation|fill|line|color|font|fontsize|bold|italic|style|group)=)"));
+    std::map<QString, QString> out;
+    for (const QString &part : fact.split(split)) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq > 0)
+            out[part.left(eq)] = part.mid(eq + 1);
+    }
+    return out;
+}
+
+// A drawn object is placed and sized by hand: where it lies (cell, offset)
+// and how big it is count only where the task names them.
+bool sameObject(const QString &wanted, const QString &got)
+{
+    if (wanted.isEmpty() || got.isEmpty())
+        return false;
+    auto w = objectKeys(wanted);
+    auto h = objectKeys(got);
+    for (const char *placed : {"cell", "offset", "size"}) {
+        const QString key = QLatin1String(placed);
+        if (!w.count(key))
+            h.erase(key);
+    }
+    return w == h;
+}
+
+} // namespace
 
 bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFacts,
                      const QMap<QString, QString> &expected, QString *why)
@@ -69,7 +104,9 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
     // candidate may click about, zoom or hide a bar on the way.
     auto dropView = [&expected](QMap<QString, QString> &m) {
         for (auto it = m.begin(); it != m.end();)
-            it = it.key().startsWith(QLatin1String("view ")) && !expected.contains(it.key()) ? m.erase(it) : std::next(it);
+            it = (it.key().startsWith(QLatin1String("view ")) || it.key().startsWith(QLatin1String("option "))) && !expected.contains(it.key())
+                     ? m.erase(it)
+                     : std::next(it);
     };
     dropView(want);
     dropView(have);
@@ -145,6 +182,8 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
                 return differs(key, w, h);
             continue;
         }
+        if (key.startsWith(QLatin1String("object ")) && sameObject(w, h))
+            continue;
         return differs(key, w, h);
     }
     return true;

@@ -38,12 +38,17 @@ QString valueToText(const Value &value)
 }
 
 // The fact keys a workbook writes (Workbook::facts).
+bool isFileFactKey(const QString &rest);
+
 bool isFactKey(const QString &key)
 {
     static const QRegularExpression pattern(QStringLiteral(
         "^(sheets"
         "|sheet \\d+ (name|tab|hidden)"
         "|(cell|format|comment) \\d+![A-Z]+\\d+"
+        "|(link|commentshow|commentformat) \\d+![A-Z]+\\d+"
+        "|object \\d+ \\d+"
+        "|view comments"
         "|row \\d+ \\d+ (height|hidden)"
         "|outline \\d+ \\d+:\\d+"
         "|col \\d+ [A-Z]+ (width|hidden)"
@@ -52,10 +57,34 @@ bool isFactKey(const QString &key)
         "|chart \\d+ \\d+"
         "|advfilter \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
+        "|page \\d+ (fit|quality|firstpage|hfmargins|center|header-left|header-right|footer-left|footer-right"
+        "|titlecols|gridlines|mono|draft|headings|comments|errors|order|colbreaks)"
+        "|print \\d+"
         "|view \\d+ (freeze|zoom|selection)"
         "|view bar [^ ]+"
-        "|name [^ ]+)$"));
+        "|view \\d+ split|view (taskpane|fullscreen|group)|style .+|sheet \\d+ stdwidth"
+        "|name [^ ]+"
+        "|protect (\\d+|book)"
+        "|editrange \\d+ .+"
+        "|option [a-z]+"
+        "|property (标题|主题|作者|经理|单位|类别|关键词|备注))$"));
+    if (key.startsWith(QLatin1String("file ")))
+        return isFileFactKey(key.mid(5));
     return pattern.match(key).hasMatch();
+}
+
+// "D:\成绩\期末.xls", then nothing, "text" or one of the saved book's facts.
+bool isFileFactKey(const QString &rest)
+{
+    if (FileStore::normalise(rest))
+        return true;
+    for (qsizetype space = rest.indexOf(u' '); space > 0; space = rest.indexOf(u' ', space + 1)) {
+        const QString fact = rest.mid(space + 1);
+        if (FileStore::normalise(rest.left(space))
+            && (fact == QLatin1String("text") || (!fact.startsWith(QLatin1String("file ")) && isFactKey(fact))))
+            return true;
+    }
+    return false;
 }
 
 // The number format code in a format fact's text ("numfmt=#,##0;[红色]-#,##0;size=14"):

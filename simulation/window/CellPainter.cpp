@@ -50,7 +50,7 @@ QFont cellFont(const CellFormat &f, const QFont &base, int zoom)
     if (!f.font.isEmpty())
         font.setFamilies(facesFor(f.font));
     if (f.size)
-        font.setPixelSize(std::max(6, f.size * 4 / 3 * zoom / 100));
+        font.setPixelSize(std::max(6, int(f.size * 4 / 3) * zoom / 100));
     font.setBold(f.bold);
     font.setItalic(f.italic);
     // Single underline is the font's own; the other kinds are drawn.

@@ -44,6 +44,25 @@ const std::vector<Command> &table()
         {.id = "actionFormulaBar", .text = "编辑栏(&F)", .checkable = true},
         {.id = "actionStatusBar", .text = "状态栏(&S)", .checkable = true},
         {.id = "actionZoom", .text = "显示比例(&Z)..."},
+        {.id = "actionTaskPane", .text = "任务窗格(&K)", .shortcut = "Ctrl+F1", .checkable = true},
+        {.id = "actionFillRight", .text = "向右填充(&R)", .shortcut = "Ctrl+R"},
+        {.id = "actionFillUp", .text = "向上填充(&U)"},
+        {.id = "actionFillLeft", .text = "向左填充(&L)"},
+        {.id = "actionFillSheets", .text = "至同组工作表(&A)..."},
+        {.id = "actionFind", .text = "查找(&F)...", .shortcut = "Ctrl+F"},
+        {.id = "actionClearComments", .text = "批注(&M)"},
+        {.id = "ungroupSheets", .text = "取消组合工作表(&U)"},
+        {.id = "actionFullScreen", .text = "全屏显示(&U)", .checkable = true},
+        {.id = "closeFullScreen", .text = "关闭全屏显示(&C)"},
+        {.id = "actionSplit", .text = "拆分(&S)"},
+        {.id = "actionAutoFitRows", .text = "最适合的行高(&A)"},
+        {.id = "actionAutoFitColumns", .text = "最适合的列宽(&A)"},
+        {.id = "actionStandardWidth", .text = "标准列宽(&S)..."},
+        {.id = "actionStyle", .text = "样式(&S)..."},
+        {.id = "toolbarDrawing", .text = "绘图", .checkable = true, .later = true},
+        {.id = "toolbarChart", .text = "图表", .checkable = true, .later = true},
+        {.id = "toolbarReviewing", .text = "审阅", .checkable = true, .later = true},
+        {.id = "toolbarAuditing", .text = "公式审核", .checkable = true, .later = true},
         // 插入
         {.id = "actionInsertCells", .text = "单元格(&E)..."},
         {.id = "actionInsertRows", .text = "行(&R)"},
@@ -53,6 +72,11 @@ const std::vector<Command> &table()
         {.id = "actionInsertFunction", .text = "函数(&F)...", .shortcut = "Shift+F3"},
         {.id = "actionDefineName", .text = "定义(&D)...", .shortcut = "Ctrl+F3"},
         {.id = "actionPageBreak", .text = "分页符(&B)"},
+        {.id = "actionRemovePageBreak", .text = "删除分页符(&B)"},
+        {.id = "actionResetPageBreaks", .text = "重置所有分页符(&A)"},
+        {.id = "actionNormalView", .text = "普通(&N)", .checkable = true},
+        {.id = "actionBreakPreview", .text = "分页预览(&P)", .checkable = true},
+        {.id = "actionHeaderFooter", .text = "页眉和页脚(&H)..."},
         {.id = "actionComment", .text = "批注(&M)"},
         // 格式
         {.id = "actionFormatCells", .text = "单元格(&E)...", .shortcut = "Ctrl+1"},
@@ -70,6 +94,9 @@ const std::vector<Command> &table()
         {.id = "actionTabColour", .text = "工作表标签颜色(&T)..."},
         // 工具
         {.id = "actionOptions", .text = "选项(&O)..."},
+        {.id = "actionProtectSheet", .text = "保护工作表(&P)..."},
+        {.id = "actionAllowEditRanges", .text = "允许用户编辑区域(&A)..."},
+        {.id = "actionProtectWorkbook", .text = "保护工作簿(&W)..."},
         // 数据
         {.id = "actionSort", .text = "排序(&S)..."},
         {.id = "actionSubtotal", .text = "分类汇总(&B)..."},
@@ -129,7 +156,7 @@ const std::vector<Command> &table()
         {.id = "createList", .text = "创建列表(&C)...", .later = true},
         {.id = "hyperlink", .text = "超链接(&H)...", .tip = "插入超链接", .icon = "toolHyperlink", .later = true},
         {.id = "lookUp", .text = "查阅(&L)...", .later = true},
-        {.id = "selectAllSheets", .text = "选定全部工作表(&S)", .later = true},
+        {.id = "selectAllSheets", .text = "选定全部工作表(&S)"},
         {.id = "viewCode", .text = "查看代码(&V)", .later = true},
         {.id = "customizeToolbars", .text = "自定义(&C)...", .later = true},
         {.id = "chartType", .text = "图表类型(&Y)..."},
@@ -185,28 +212,38 @@ const Menu &menuBar()
                 "menuFile"),
         submenu("编辑(&E)",
                 {item("actionUndo"), item("actionRedo"), separator(), item("actionCut"), item("actionCopy"), item("actionPaste"),
-                 item("actionPasteSpecial"), separator(), submenu("填充(&I)", {item("actionFillDown"), item("actionSeries")}),
-                 submenu("清除(&A)", {item("actionClearAll"), item("actionClearFormats"), item("actionClearContents")}),
+                 item("actionPasteSpecial"), separator(), submenu("填充(&I)", {item("actionFillDown"), item("actionFillRight"), item("actionFillUp"), item("actionFillLeft"),
+                                     item("actionFillSheets"), item("actionSeries")}),
+                 submenu("清除(&A)", {item("actionClearAll"), item("actionClearFormats"), item("actionClearContents"),
+                                      item("actionClearComments")}),
                  submenu("删除(&D)", {item("actionDeleteRows"), item("actionDeleteColumns")}), item("actionDeleteSheet"),
-                 item("actionMoveSheet"), separator(), item("actionReplace"), item("actionGoTo")},
+                 item("actionMoveSheet"), separator(), item("actionFind"), item("actionReplace"), item("actionGoTo")},
                 "menuEdit"),
         submenu("视图(&V)",
-                {submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting")}), item("actionFormulaBar"),
-                 item("actionStatusBar"), item("actionZoom")},
+                {item("actionNormalView"), item("actionBreakPreview"), separator(), item("actionTaskPane"),
+                 submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting"), item("toolbarDrawing"), item("toolbarChart"),
+                                        item("toolbarReviewing"), item("toolbarAuditing"), separator(), item("customizeToolbars")}),
+                 item("actionFormulaBar"), item("actionStatusBar"), separator(), item("actionHeaderFooter"), separator(),
+                 item("actionFullScreen"), item("actionZoom")},
                 "menuView"),
         submenu("插入(&I)",
                 {item("actionInsertCells"), item("actionInsertRows"), item("actionInsertColumns"), item("actionInsertSheet"),
                  item("actionChart"), item("actionInsertFunction"), submenu("名称(&N)", {item("actionDefineName")}, "menuName"),
-                 separator(), item("actionPageBreak"), item("actionComment")},
+                 separator(), item("actionPageBreak"), item("actionRemovePageBreak"), item("actionComment")},
                 "menuInsert"),
         submenu("格式(&O)",
-                {item("actionFormatCells"), item("actionAutoFormat"), item("actionConditionalFormat"),
-                 submenu("行(&R)", {item("actionRowHeight"), item("actionHideRows"), item("actionUnhideRows")}),
-                 submenu("列(&C)", {item("actionColumnWidth"), item("actionHideColumns"), item("actionUnhideColumns")}),
+                {item("actionFormatCells"), item("actionAutoFormat"), item("actionConditionalFormat"), item("actionStyle"),
+                 submenu("行(&R)", {item("actionRowHeight"), item("actionAutoFitRows"), item("actionHideRows"), item("actionUnhideRows")}),
+                 submenu("列(&C)", {item("actionColumnWidth"), item("actionAutoFitColumns"), item("actionHideColumns"),
+                                    item("actionUnhideColumns"), item("actionStandardWidth")}),
                  submenu("工作表(&H)", {item("actionRenameSheet"), item("actionHideSheet"), item("actionUnhideSheet"),
                                         item("actionTabColour")})},
                 "menuFormat"),
-        submenu("工具(&T)", {item("actionOptions")}, "menuTools"),
+        submenu("工具(&T)",
+                {submenu("保护(&P)", {item("actionProtectSheet"), item("actionAllowEditRanges"), item("actionProtectWorkbook")},
+                         "menuProtect"),
+                 separator(), item("actionOptions")},
+                "menuTools"),
         submenu("数据(&D)",
                 {item("actionSort"), item("actionSubtotal"),
                  submenu("筛选(&F)", {item("actionAutoFilter"), item("actionCustomFilter"), item("actionAdvancedFilter"),
@@ -214,7 +251,7 @@ const Menu &menuBar()
                  item("actionDataForm"),
                  item("actionPivot"), item("actionValidation")},
                 "menuData"),
-        submenu("窗口(&W)", {item("actionFreeze")}, "menuWindow"),
+        submenu("窗口(&W)", {item("actionSplit"), item("actionFreeze")}, "menuWindow"),
         submenu("帮助(&H)", {item("actionAbout")}, "menuHelp"),
     };
     return bar;
@@ -276,7 +313,7 @@ QStringList fontFaces()
 
 QStringList fontSizes()
 {
-    return {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+    return {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("10.5"), QStringLiteral("11"), QStringLiteral("12"),
             QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("22"),
             QStringLiteral("24"), QStringLiteral("26"), QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"),
             QStringLiteral("72")};
@@ -340,6 +377,12 @@ QString stepTitle(const QString &step)
         {QStringLiteral("colwidth"), "列宽"},       {QStringLiteral("rowheight"), "行高"},
         {QStringLiteral("renamesheet"), "重命名工作表"}, {QStringLiteral("zoom"), "显示比例"},
         {QStringLiteral("subtotal"), "分类汇总"},   {QStringLiteral("validate"), "有效性"},
+        {QStringLiteral("fillin"), "填充"},         {QStringLiteral("fillsheets"), "填充"},
+        {QStringLiteral("pastespecial"), "选择性粘贴"}, {QStringLiteral("replaceall"), "替换"},
+        {QStringLiteral("clearcomments"), "清除"},  {QStringLiteral("style"), "样式"},
+        {QStringLiteral("definestyle"), "样式"},    {QStringLiteral("deletestyle"), "样式"},
+        {QStringLiteral("autofitcols"), "列宽"},    {QStringLiteral("autofitrows"), "行高"},
+        {QStringLiteral("stdwidth"), "标准列宽"},
     };
     if (verb == QLatin1String("format")) {
         // Named by what the button set: the toolbar sends one key a step.
@@ -374,6 +417,8 @@ Menu cellMenu(bool hasComment)
         menu.push_back(item("actionComment", "插入批注(&M)"));
     menu.insert(menu.end(), {separator(), item("actionFormatCells", "设置单元格格式(&F)..."), item("pickFromList"),
                              item("addWatch"), item("createList"), item("hyperlink"), item("lookUp")});
+    // Shown only in 分页预览.
+    menu.push_back(item("actionResetPageBreaks"));
     return menu;
 }
 
@@ -406,10 +451,14 @@ Menu cornerMenu()
     return menu;
 }
 
-Menu sheetTabMenu()
+Menu sheetTabMenu(bool grouped)
 {
-    return {item("actionInsertSheet", "插入(&I)..."), item("actionDeleteSheet", "删除(&D)"), item("actionRenameSheet"),
-            item("actionMoveSheet"), item("selectAllSheets"), item("actionTabColour"), separator(), item("viewCode")};
+    Menu menu{item("actionInsertSheet", "插入(&I)..."), item("actionDeleteSheet", "删除(&D)"), item("actionRenameSheet"),
+              item("actionMoveSheet"), item("selectAllSheets"), item("actionTabColour"), separator(), item("viewCode")};
+    // With several sheets selected, 选定全部工作表 gives way to undoing their group.
+    if (grouped)
+        menu[4] = item("ungroupSheets");
+    return menu;
 }
 
 Menu autoSumMenu()

@@ -69,7 +69,8 @@ Menu cellMenu(bool hasComment);
 Menu rowHeaderMenu();
 Menu columnHeaderMenu();
 Menu cornerMenu();
-Menu sheetTabMenu();
+// `grouped`: several sheets are selected together (取消组合工作表 is offered).
+Menu sheetTabMenu(bool grouped = false);
 Menu toolbarMenu();
 // 自动求和's drop-down.
 Menu autoSumMenu();

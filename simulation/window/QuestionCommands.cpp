@@ -44,23 +44,27 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionOpen"), noop(QStringLiteral("打开其他文件")));
     c.bind(QStringLiteral("actionSave"), noop(QStringLiteral("保存，题目会自动检查结果")));
     c.bind(QStringLiteral("actionSaveAs"), noop(QStringLiteral("另存为")));
-    c.bind(QStringLiteral("actionPageSetup"), [this, send] { send(dialogs::pageSetup(this, m_editor.book().current().page)); });
+    c.bind(QStringLiteral("actionPageSetup"), [this] { openPageSetup(0); });
     c.bind(QStringLiteral("actionSetPrintArea"), [this] { runStep(QStringLiteral("page printarea=%1").arg(selectedRange())); });
     c.bind(QStringLiteral("actionClearPrintArea"), [this] { runStep(QStringLiteral("page printarea=")); });
-    c.bind(QStringLiteral("actionPrintPreview"), [this] { dialogs::printPreview(this, m_editor.book().current()); });
-    c.bind(QStringLiteral("actionPrint"), noop(QStringLiteral("打印")));
+    c.bind(QStringLiteral("actionPrintPreview"), [this] { openPreview(); });
+    c.bind(QStringLiteral("actionPrint"), [this] { openPrint(); });
+    bindPageCommands();
 
     // 编辑
     c.bind(QStringLiteral("actionUndo"), [this] { undo(); });
     c.bind(QStringLiteral("actionRedo"), [this] { redo(); });
     c.bind(QStringLiteral("actionCut"), [this] {
         m_clipboard = selectedRange();
+        collectCopy(m_clipboard);
         m_cut = true;
         m_view->setMarquee(m_view->selectionBlock());
         status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
     });
     c.bind(QStringLiteral("actionCopy"), [this] {
         m_clipboard = selectedRange();
+        m_clipboardSheet = sheetName();
+        collectCopy(m_clipboard);
         m_cut = false;
         m_view->setMarquee(m_view->selectionBlock());
         status(QStringLiteral("选定目标区域，然后按 ENTER 或选择“粘贴”"));
@@ -74,21 +78,6 @@ void QuestionWindow::bindCommands()
             m_view->setMarquee(QRect());
         }
     });
-    c.bind(QStringLiteral("actionPasteSpecial"), [this] {
-        if (m_clipboard.isEmpty() || m_cut)
-            return status(QStringLiteral("请先复制要粘贴的区域"));
-        const QString how = dialogs::pasteSpecial(this);
-        if (!how.isEmpty())
-            runStep(QStringLiteral("copy %1 %2 %3").arg(m_clipboard, cellName(parseRange(selectedRange())->first), how));
-    });
-    c.bind(QStringLiteral("actionFillDown"), [this] {
-        const auto r = parseRange(selectedRange());
-        if (r->rows() < 2)
-            return status(QStringLiteral("请选定要填充的区域"));
-        runStep(QStringLiteral("copy %1 %2").arg(rangeName(Range{r->first, CellRef{r->first.row, r->last.column}}),
-                                                  rangeName(Range{CellRef{r->first.row + 1, r->first.column}, r->last})));
-    });
-    c.bind(QStringLiteral("actionSeries"), [this, send] { send(dialogs::fillSeries(this, selectedRange())); });
     c.bind(QStringLiteral("actionClearAll"), [this] { runStep(QStringLiteral("clearall ") + selectedRange()); });
     c.bind(QStringLiteral("actionClearFormats"), [this] { runStep(QStringLiteral("clearformats ") + selectedRange()); });
     c.bind(QStringLiteral("actionClearContents"), [this] { runStep(QStringLiteral("clear ") + selectedRange()); });
@@ -96,7 +85,6 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionDeleteColumns"), [this] { runStep(QStringLiteral("deletecols ") + selectedColumns()); });
     c.bind(QStringLiteral("actionDeleteSheet"), [this] { runStep(QStringLiteral("deletesheet ") + sheetName()); });
     c.bind(QStringLiteral("actionMoveSheet"), [this, send] { send(dialogs::moveOrCopySheet(this, m_editor.book())); });
-    c.bind(QStringLiteral("actionReplace"), [this, send] { send(dialogs::findReplace(this)); });
     c.bind(QStringLiteral("actionGoTo"), [this] {
         const QString where = dialogs::askText(this, QStringLiteral("定位"), QStringLiteral("引用位置(R):"), QString());
         const auto r = parseRange(where);
@@ -129,6 +117,7 @@ void QuestionWindow::bindCommands()
         m_status->setVisible(on);
         barToggled(QStringLiteral("状态栏"), on);
     });
+    c.bind(QStringLiteral("actionTaskPane"), [this] { toggleTaskPane(); });
     c.bind(QStringLiteral("actionZoom"), [this] {
         const int zoom = dialogs::askNumber(this, QStringLiteral("显示比例"), QStringLiteral("自定义(C) %:"), m_editor.book().current().zoom, 10, 400);
         if (zoom)
@@ -159,7 +148,6 @@ void QuestionWindow::bindCommands()
         for (const QString &step : steps)
             runStep(step);
     });
-    c.bind(QStringLiteral("actionPageBreak"), [this] { runStep(QStringLiteral("pagebreak %1").arg(m_view->currentIndex().row() + 1)); });
     c.bind(QStringLiteral("actionComment"), [this, current] {
         const CellRef at = current();
         const auto &comments = m_editor.book().current().comments;
@@ -212,7 +200,7 @@ void QuestionWindow::bindCommands()
     });
 
     // 工具
-    c.bind(QStringLiteral("actionOptions"), noop(QStringLiteral("更改选项")));
+    bindToolCommands(); // QuestionTools.cpp
 
     // 数据
     c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion())); });
@@ -263,6 +251,7 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionAbout"), [this] { status(QStringLiteral("Velmora 练习用电子表格")); });
 
     bindButtonCommands();
+    bindEditingCommands();
 }
 
 // The toolbars' buttons and the right-click menus' own entries.
@@ -304,7 +293,9 @@ void QuestionWindow::bindButtonCommands()
     c.bind(QStringLiteral("toolAlignCenter"), format(QStringLiteral("align=center")));
     c.bind(QStringLiteral("toolAlignRight"), format(QStringLiteral("align=right")));
     c.bind(QStringLiteral("toolMerge"), [this] { runStep(QStringLiteral("merge ") + selectedRange()); });
-    c.bind(QStringLiteral("toolCurrency"), format(QStringLiteral("numfmt=¥#,##0.00")));
+    // 货币样式 gives the 会计专用 code with ¥, as the button of that time did.
+    c.bind(QStringLiteral("toolCurrency"),
+           format(quoteWord(QStringLiteral("numfmt=_ ¥* #,##0.00_ ;_ ¥* -#,##0.00_ ;_ ¥* \"-\"??_ ;_ @_ "))));
     c.bind(QStringLiteral("toolPercent"), format(QStringLiteral("numfmt=0%")));
     c.bind(QStringLiteral("toolThousands"), format(QStringLiteral("numfmt=#,##0.00")));
     c.bind(QStringLiteral("toolMoreDecimals"), [this] { stepDecimals(1); });
@@ -389,8 +380,11 @@ void QuestionWindow::bindButtonCommands()
 
 void QuestionWindow::insertFunction(const QString &function, const QStringList &arguments)
 {
-    if (m_view->isEditing())
-        return status(QStringLiteral("请先完成单元格的输入"));
+    if (m_view->isEditing()) {
+        if (!m_view->editorText().startsWith(u'='))
+            return status(QStringLiteral("请先完成单元格的输入"));
+        return insertFunctionWhileTyping();
+    }
     const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
     const QString name = function.isEmpty() ? dialogs::insertFunction(this, m_recentFunctions.names()) : function;
     const velmora::formula::FunctionInfo *info = velmora::formula::findFunctionInfo(name);
@@ -408,6 +402,45 @@ void QuestionWindow::insertFunction(const QString &function, const QStringList &
     }
     // Entered as if typed, so it is refused or judged as a typed one is.
     m_recentFunctions.use({name});
+    enter(at, formula);
+}
+
+// fx while a formula is typed: 函数参数 for the call the caret is in (or the
+// name before it); with none, 插入函数 puts a new call at the caret. 确定
+// enters the whole formula; 取消 goes back to the entry as it was.
+void QuestionWindow::insertFunctionWhileTyping()
+{
+    const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
+    int caret = 0;
+    const QString text = m_view->takeEntry(&caret);
+    auto spot = velmora::formula::callAtCaret(text, caret);
+    if (!spot) {
+        const QString chosen = dialogs::insertFunction(this, m_recentFunctions.names());
+        if (chosen.isEmpty()) {
+            m_view->keepEditing(text);
+            return;
+        }
+        spot = velmora::formula::CallAtCaret{caret, caret, velmora::formula::FunctionCall{chosen, {}}};
+    }
+    const velmora::formula::FunctionInfo *info = velmora::formula::findFunctionInfo(spot->call.name);
+    if (!info) {
+        m_view->keepEditing(text);
+        return;
+    }
+    const QString before = text.left(spot->start);
+    const QString after = text.mid(spot->end);
+    dialogs::FunctionArguments d(this, m_view, m_editor.book().current().cells, at, *info, spot->call.arguments);
+    auto whole = [&](const QString &call) { return before + call.mid(1) + after; };
+    connect(&d, &dialogs::FunctionArguments::formulaChanged, m_formulaBar,
+            [this, whole](const QString &call) { m_formulaBar->setText(whole(call)); });
+    m_formulaBar->setText(whole(d.formula()));
+    const bool accepted = dialogs::runFunctionArguments(d);
+    const QString formula = whole(d.formula());
+    if (!accepted) {
+        m_view->keepEditing(text);
+        return;
+    }
+    m_recentFunctions.use({QString::fromLatin1(info->name)});
     enter(at, formula);
 }
 

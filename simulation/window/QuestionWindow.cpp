@@ -6,6 +6,7 @@
 #include "SheetModel.h"
 #include "SheetTabs.h"
 #include "SheetView.h"
+#include "TaskPane.h"
 #include "ToolIcons.h"
 
 #include "Collation.h"
@@ -179,7 +180,14 @@ void QuestionWindow::build()
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); selectionMoved(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionMoved(); });
-    layout->addWidget(m_view, 1);
+    // The sheet and its tabs, with the 任务窗格 at their right.
+    auto *sheetRow = new QHBoxLayout;
+    sheetRow->setSpacing(0);
+    auto *sheetColumn = new QVBoxLayout;
+    sheetColumn->setSpacing(0);
+    sheetColumn->addWidget(m_view, 1);
+    sheetRow->addLayout(sheetColumn, 1);
+    layout->addLayout(sheetRow, 1);
 
     m_tabs = new SheetTabs(m_frame);
     connect(m_tabs, &SheetTabs::contextMenuWanted, this, [this](int, const QPoint &at) { showTabMenu(m_tabs->mapFromGlobal(at)); });
@@ -190,7 +198,7 @@ void QuestionWindow::build()
         return runStep(QStringLiteral("renamesheet %1 %2").arg(quoteWord(m_tabs->tabText(tab)), quoteWord(name))) ? QString()
                                                                                                                    : m_status->text();
     });
-    layout->addWidget(m_tabs);
+    sheetColumn->addWidget(m_tabs);
 
     m_status = new QLabel(QStringLiteral("就绪"), m_frame);
     m_status->setObjectName(QStringLiteral("status"));
@@ -204,6 +212,8 @@ void QuestionWindow::build()
     layout->addWidget(m_status);
 
     m_commands = new Commands(this);
+    buildTaskPane();
+    sheetRow->addWidget(m_taskPane);
     buildToolbarBoxes();
     bindCommands();
     m_commands->fill(menu, commands::menuBar());
@@ -213,6 +223,7 @@ void QuestionWindow::build()
     wireToolbarDropDowns();
     wireSheetPopups();
     wireContextMenus(menu);
+    wirePageMenus();
 
     connect(m_view, &SheetView::sheetStepWanted, this, [this](int by) {
         const int tab = m_tabs->currentIndex() + by;
@@ -486,7 +497,7 @@ void QuestionWindow::showTabMenu(const QPoint &at)
     const int index = m_tabs->tabAt(at);
     if (index >= 0 && m_tabs->tabData(index).toString() != sheetName())
         runStep(QStringLiteral("activate %1").arg(quoteWord(m_tabs->tabData(index).toString())));
-    m_commands->popup(commands::sheetTabMenu(), m_tabs->mapToGlobal(at), QStringLiteral("tabMenu"));
+    m_commands->popup(commands::sheetTabMenu(m_tabs->selectedTabs().size() > 1), m_tabs->mapToGlobal(at), QStringLiteral("tabMenu"));
 }
 
 // A tab dropped before another (or after the last): the sheet moves there, or a copy goes there.
@@ -652,6 +663,9 @@ bool QuestionWindow::runStep(const QString &step)
     if (!m_editor.run(step, &error)) {
         m_stepError = error;
         status(error);
+        // Protection speaks with a box to acknowledge, as the spreadsheet does.
+        if (error == velmora::formula::lockedCellMessage() || error == velmora::formula::wrongPasswordMessage())
+            refuseEntry(error);
         return false;
     }
     m_stepError.clear();
@@ -712,6 +726,7 @@ void QuestionWindow::refresh()
         tabs.append({s.name, s.tabColor.isEmpty() ? QColor() : QColor(s.tabColor)});
     }
     m_tabs->setTabs(tabs, activeTab);
+    showGroup();
     if (current.isValid()) {
         // The sheet's own selection (another sheet's, a selection a step made);
         // the current cell stays where it was inside it.
@@ -723,6 +738,8 @@ void QuestionWindow::refresh()
             m_view->selectBlock(QRect(sel.first.column, sel.first.row, sel.columns(), sel.rows()), QPoint(at.column, at.row));
     }
     showBars();
+    showTaskPane();
+    showViewModes();
     showListButton();
     QStringList notes;
     if (ws.freeze != CellRef{0, 0})
@@ -734,6 +751,7 @@ void QuestionWindow::refresh()
     m_tabs->setToolTip(notes.join(QStringLiteral("，")));
     if (QAction *freeze = m_commands->action(QStringLiteral("actionFreeze")))
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
+    showToolState();
     if (ws.charts.empty()) {
         m_chart->hide();
     } else {
@@ -821,7 +839,9 @@ void QuestionWindow::currentChanged(const QModelIndex &current)
         return;
     const CellRef ref{current.row(), current.column()};
     m_nameBox->setText(cellName(ref));
-    m_formulaBar->setText(m_editor.book().current().cells.input(ref));
+    // 隐藏 on a protected sheet: the formula stays to itself.
+    const bool hidden = velmora::formula::formulaHidden(m_editor.book().current(), ref);
+    m_formulaBar->setText(hidden ? QString() : m_editor.book().current().cells.input(ref));
     m_formulaBar->setModified(false);
     m_barRow = -1;
     showToolbarState();

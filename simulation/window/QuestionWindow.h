@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class ChartView;
+class PrintPreview;
 class Commands;
 class QAction;
 class QLabel;
@@ -23,6 +24,7 @@ class SheetTabs;
 class ToolBox;
 class QToolButton;
 class SheetView;
+class TaskPane;
 
 class QuestionWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     void release();
 
     SheetModel *model() const { return m_model; }
+    // The 任务窗格: a feature adds its page with addPage() once the window is built.
+    TaskPane *taskPane() const { return m_taskPane; }
     void setTaskText(const QString &text);
     // Something is wrong with the question (file, bank): shown above the sheet.
     void setProblem(const QString &text);
@@ -69,8 +73,14 @@ private:
     // What each command does (QuestionCommands.cpp).
     void bindCommands();
     void bindButtonCommands();
+    // 工具: 保护, 选项 … (QuestionTools.cpp); showToolState() the entries that read as the state is.
+    void bindToolCommands();
+    void showToolState();
+    // Typing into a cell the protected sheet keeps: refused, or its edit range's password asked.
+    void protectedCellEdited(int row, int column);
     // 插入函数 (with `function` chosen already: straight to its 函数参数) for the active cell.
     void insertFunction(const QString &function = {}, const QStringList &arguments = {});
+    void insertFunctionWhileTyping();
     // 自动求和 (or its drop-down's 平均值, 计数 …) with `function`.
     void autoSum(const QString &function);
     void attachAutoSumMenu();
@@ -118,6 +128,36 @@ private:
     bool zoomTo(const QString &text);
     void stepIndent(int by);
     QToolButton *toolButton(const QString &id) const;
+    // The 任务窗格 and its pages (QuestionTaskPane.cpp).
+    struct ClipItem {
+        QString sheet, range, text;
+        bool operator==(const ClipItem &) const = default;
+    };
+    void buildTaskPane();
+    void toggleTaskPane();
+    void showTaskPane();
+    // 复制 and 剪切 collect their blocks on the 剪贴板 page, newest first.
+    void collectCopy(const QString &range);
+    void showClipboardItems();
+    bool pasteClipItem(const ClipItem &item, velmora::formula::CellRef at);
+    TaskPane *m_taskPane = nullptr;
+    QList<ClipItem> m_officeClipboard;
+    // 编辑's fills, 序列, 选择性粘贴, 查找, 工作组 and the view entries (QuestionEditing.cpp).
+    void bindEditingCommands();
+    // The sheet tabs selected together become the book's 工作组, and back.
+    void groupFromTabs();
+    void showGroup();
+    QString m_clipboardSheet; // the sheet 复制 took m_clipboard from
+    // 拆分 and 全屏显示 as the book has them.
+    void showViewModes();
+    QWidget *m_fullScreenBar = nullptr;
+    // 页面设置, 打印 and 打印预览 (QuestionPages.cpp).
+    void bindPageCommands();
+    void wirePageMenus();
+    void openPageSetup(int tab);
+    void openPrint();
+    void openPreview();
+    void closePreview();
 
     velmora::formula::Editor &m_editor;
     SheetModel *m_model;
@@ -163,4 +203,8 @@ private:
     // The titles of the steps undo and redo take back, newest last.
     QStringList m_undoTitles;
     QStringList m_redoTitles;
+    // 打印预览 in place of the menus, bars and sheet while it is open; the
+    // widgets it hid, to show again.
+    PrintPreview *m_preview = nullptr;
+    QList<QWidget *> m_hiddenForPreview;
 };

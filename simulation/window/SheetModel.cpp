@@ -58,7 +58,7 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const
         if (f.isDefault())
             return {};
         QFont font(QStringLiteral("宋体"));
-        font.setPixelSize(f.size ? f.size : 12);
+        font.setPixelSize(f.size ? int(f.size) : 12);
         font.setBold(f.bold);
         font.setItalic(f.italic);
         font.setUnderline(!f.underline.isEmpty());

@@ -22,6 +22,8 @@ public:
 
     // The active worksheet, as the sheet view paints it.
     const velmora::formula::Worksheet &sheet() const { return m_editor.book().current(); }
+    // 工具→选项: what the sheet shows (网格线, 零值 …) and how Enter moves.
+    const velmora::formula::Options &options() const { return m_editor.book().options(); }
 
     // Every value may change after one step; tells the views so.
     void refreshAll();

@@ -121,6 +121,21 @@ int SheetTabs::tabAt(const QPoint &at) const
     return -1;
 }
 
+void SheetTabs::setSelectedTabs(const QList<int> &tabs)
+{
+    QSet<QString> names;
+    for (int tab : tabs) {
+        if (tab >= 0 && tab < count())
+            names.insert(m_tabs[tab].name);
+    }
+    if (m_current >= 0)
+        names.insert(m_tabs[m_current].name);
+    if (names != m_selected) {
+        m_selected = names;
+        update();
+    }
+}
+
 QList<int> SheetTabs::selectedTabs() const
 {
     QList<int> tabs;
@@ -243,6 +258,7 @@ void SheetTabs::mousePressEvent(QMouseEvent *event)
         if (!isSelected(tab)) {
             m_selected = {m_tabs[tab].name};
             update();
+            emit selectionChanged();
         }
         if (tab != m_current)
             emit activateWanted(tab);
@@ -259,6 +275,7 @@ void SheetTabs::mousePressEvent(QMouseEvent *event)
         if (isSelected(tab) && tab != m_current) {
             m_selected.remove(m_tabs[tab].name);
             update();
+            emit selectionChanged();
             return;
         }
         m_selected.insert(m_tabs[tab].name);
@@ -273,6 +290,8 @@ void SheetTabs::mousePressEvent(QMouseEvent *event)
         m_pressAt = at;
     }
     update();
+    // The group first: the sheet then activated is one of it.
+    emit selectionChanged();
     if (tab != m_current)
         emit activateWanted(tab);
 }

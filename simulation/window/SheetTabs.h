@@ -45,6 +45,8 @@ public:
     int firstShown() const { return m_first; }
     // The tabs selected together (the active one among them), in order.
     QList<int> selectedTabs() const;
+    // Selects these tabs together (the active one always among them).
+    void setSelectedTabs(const QList<int> &tabs);
 
     // Opens the name of `tab` for editing in place.
     void editName(int tab);
@@ -62,6 +64,8 @@ signals:
     // Drop `tab` before tab `before` (count() for after the last); a copy when `copy`.
     void moveWanted(int tab, int before, bool copy);
     void contextMenuWanted(int tab, const QPoint &globalPos);
+    // A press changed which tabs are selected together.
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

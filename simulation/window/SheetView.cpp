@@ -1,5 +1,7 @@
 #include "SheetView.h"
 
+#include <qdrawutil.h>
+
 #include "CellPainter.h"
 #include "Input.h"
 #include "Outline.h"
@@ -96,6 +98,14 @@ SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
     });
 }
 
+QPoint SheetView::splitBars() const
+{
+    if (!m_splitBars)
+        return QPoint(-1, -1);
+    return QPoint(frozenColumns() > 0 ? headerWidth() + m_columns.position(frozenColumns()) - 1 : -1,
+                  frozenRows() > 0 ? headerHeight() + m_rows.position(frozenRows()) - 1 : -1);
+}
+
 void SheetView::setModel(SheetModel *model)
 {
     m_model = model;
@@ -141,7 +151,7 @@ void SheetView::syncSheet()
     m_zoom = ws.zoom > 0 ? ws.zoom : 100;
     m_chartSheet = ws.chartSheet;
     m_rows.reset(ws.cells.rowCount(), zoomed(kRowPixels));
-    m_columns.reset(ws.cells.columnCount(), zoomed(kColumnPixels));
+    m_columns.reset(ws.cells.columnCount(), zoomed(ws.standardWidth > 0 ? columnPixelsOf(ws.standardWidth) : kColumnPixels));
     for (const auto &[row, points] : ws.rowHeights)
         m_rows.setSize(row, zoomed(rowPixelsOf(points)));
     for (const auto &[column, chars] : ws.columnWidths)
@@ -160,6 +170,10 @@ void SheetView::syncSheet()
         }
     }
     m_frozen = QPoint(ws.freeze.column, ws.freeze.row);
+    // A split without frozen panes shows its panes the same way, parted by split bars.
+    m_splitBars = ws.freeze == CellRef{0, 0} && ws.split != CellRef{0, 0};
+    if (m_splitBars)
+        m_frozen = QPoint(ws.split.column, ws.split.row);
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(std::max(6, 12 * m_zoom / 100));
     setFont(f);
@@ -173,6 +187,8 @@ int SheetView::zoomed(int pixels) const
 
 int SheetView::headerHeight() const
 {
+    if (m_model && !m_model->options().on(QStringLiteral("headings")))
+        return 0;
     return m_chartSheet ? 0 : std::max(8, zoomed(19));
 }
 
@@ -188,6 +204,8 @@ int SheetView::headerWidth() const
         m_headerZoom = m_zoom;
         m_headerWidth = std::max(zoomed(32), fontMetrics().horizontalAdvance(QString(digits, u'9')) + 8);
     }
+    if (m_model && !m_model->options().on(QStringLiteral("headings")))
+        return outlineWidth();
     return outlineWidth() + m_headerWidth;
 }
 
@@ -227,6 +245,34 @@ int SheetView::rowY(int row) const
     if (row < frozenRows())
         return base + m_rows.position(row);
     return base + m_rows.position(frozenRows()) + m_rows.position(row) - m_rows.position(topRow());
+}
+
+void SheetView::setBreakPreview(bool on)
+{
+    m_breakPreview = on;
+    if (on)
+        m_breaksShown = true;
+    viewport()->update();
+}
+
+void SheetView::setPageBreaksShown(bool on)
+{
+    m_breaksShown = on;
+    viewport()->update();
+}
+
+PageBreakView::Geometry SheetView::pageGeometry() const
+{
+    auto nearest = [](int at, int index, int start, int size) { return size > 0 && at - start > size / 2 ? index + 1 : index; };
+    return {[this](int row) { return rowY(row); }, [this](int column) { return columnX(column); },
+            [this, nearest](int y) {
+                const int r = std::clamp(rowAtY(y), 0, m_rows.count() - 1);
+                return nearest(y, r, rowY(r), m_rows.size(r));
+            },
+            [this, nearest](int x) {
+                const int c = std::clamp(columnAtX(x), 0, m_columns.count() - 1);
+                return nearest(x, c, columnX(c), m_columns.size(c));
+            }};
 }
 
 int SheetView::columnAtX(int x) const
@@ -339,9 +385,17 @@ void SheetView::paintEvent(QPaintEvent *)
         paintPane(p, pane);
         p.restore();
     }
+    if (m_breakPreview)
+        m_pageBreaks.paint(p, sheet(), pageGeometry(), viewport()->rect().adjusted(headerWidth(), headerHeight(), 0, 0));
     // The frozen panes' lines.
     p.setPen(Qt::black);
-    if (frozenRows() > 0) {
+    if (m_splitBars) {
+        const QPoint bars = splitBars();
+        if (bars.y() >= 0)
+            qDrawShadePanel(&p, QRect(0, bars.y() - 2, viewport()->width(), 5), palette(), false, 1, &m_splitBrush);
+        if (bars.x() >= 0)
+            qDrawShadePanel(&p, QRect(bars.x() - 2, 0, 5, viewport()->height()), palette(), false, 1, &m_splitBrush);
+    } else if (frozenRows() > 0) {
         const int y = headerHeight() + m_rows.position(frozenRows()) - 1;
         p.drawLine(headerWidth(), y, viewport()->width(), y);
     }
@@ -360,18 +414,20 @@ void SheetView::paintEvent(QPaintEvent *)
 void SheetView::paintPane(QPainter &p, const Pane &pane)
 {
     const Worksheet &ws = sheet();
-    // Gridlines on each cell's right and bottom pixels.
-    p.setPen(kGrid);
+    // Gridlines on each cell's right and bottom pixels (选项: off, or in a colour).
+    const velmora::formula::Options &options = m_model->options();
+    const QString gridColour = options.value(QStringLiteral("gridcolor"));
+    p.setPen(gridColour.isEmpty() ? kGrid : QColor(gridColour));
     const int left = pane.rect.left();
     const int right = pane.rect.right();
     const int top = pane.rect.top();
     const int bottom = pane.rect.bottom();
-    for (int r = pane.firstRow; r <= pane.lastRow; ++r) {
+    for (int r = pane.firstRow; r <= pane.lastRow && options.on(QStringLiteral("gridlines")); ++r) {
         const int h = m_rows.size(r);
         if (h > 0)
             p.drawLine(left, rowY(r) + h - 1, right, rowY(r) + h - 1);
     }
-    for (int c = pane.firstColumn; c <= pane.lastColumn; ++c) {
+    for (int c = pane.firstColumn; c <= pane.lastColumn && options.on(QStringLiteral("gridlines")); ++c) {
         const int w = m_columns.size(c);
         if (w > 0)
             p.drawLine(columnX(c) + w - 1, top, columnX(c) + w - 1, bottom);
@@ -432,50 +488,27 @@ void SheetView::paintPane(QPainter &p, const Pane &pane)
     }
     p.setBrush(Qt::NoBrush);
 
-    // Page breaks: a manual one above its row; automatic ones where the paper ends.
-    if (ws.page != velmora::formula::PageSetup{}) {
-        QPen dashes(Qt::black);
-        dashes.setDashPattern({2, 2});
-        p.setPen(dashes);
-        for (int row : ws.page.breaks) {
-            if (row >= pane.firstRow && row <= pane.lastRow + 1)
-                p.drawLine(left, rowY(row) - 1, right, rowY(row) - 1);
+    // Page breaks once the pages were laid out (or set up): manual ones
+    // dashed, automatic ones dotted, where the printed pages end.
+    if (!m_breakPreview && (m_breaksShown || ws.page != velmora::formula::PageSetup{})) {
+        const velmora::formula::PageLayout pages = velmora::formula::layoutPages(ws);
+        QPen manual(Qt::black);
+        manual.setDashPattern({4, 2});
+        QPen automatic(Qt::black);
+        automatic.setDashPattern({1, 2});
+        for (size_t i = 1; i < pages.rowStarts.size(); ++i) {
+            const int row = pages.rowStarts[i];
+            if (row < pane.firstRow || row > pane.lastRow + 1)
+                continue;
+            p.setPen(ws.page.breaks.count(row) && !ws.page.fits() ? manual : automatic);
+            p.drawLine(left, rowY(row) - 1, right, rowY(row) - 1);
         }
-        // The printable part of the paper at the page's scale, in pixels.
-        const bool landscape = ws.page.orientation == QLatin1String("landscape");
-        double paperW = ws.page.paper == QLatin1String("A3") ? 29.7 : ws.page.paper == QLatin1String("B5") ? 18.2 : 21.0;
-        double paperH = ws.page.paper == QLatin1String("A3") ? 42.0 : ws.page.paper == QLatin1String("B5") ? 25.7 : 29.7;
-        if (landscape)
-            std::swap(paperW, paperH);
-        const double scale = std::max(10, ws.page.scale) / 100.0;
-        const int pageH = int((paperH - 5.0) / 2.54 * 96 / scale * m_zoom / 100);
-        const int pageW = int((paperW - 3.6) / 2.54 * 96 / scale * m_zoom / 100);
-        QPen dots(Qt::black);
-        dots.setDashPattern({1, 2});
-        p.setPen(dots);
-        if (pageH > 8) {
-            int used = 0;
-            for (int r = 0; r <= pane.lastRow + 1 && r < m_rows.count(); ++r) {
-                if (ws.page.breaks.count(r))
-                    used = 0;
-                used += m_rows.size(r);
-                if (used > pageH) {
-                    used = m_rows.size(r);
-                    if (r >= pane.firstRow)
-                        p.drawLine(left, rowY(r) - 1, right, rowY(r) - 1);
-                }
-            }
-        }
-        if (pageW > 8) {
-            int used = 0;
-            for (int c = 0; c <= pane.lastColumn + 1 && c < m_columns.count(); ++c) {
-                used += m_columns.size(c);
-                if (used > pageW) {
-                    used = m_columns.size(c);
-                    if (c >= pane.firstColumn)
-                        p.drawLine(columnX(c) - 1, top, columnX(c) - 1, bottom);
-                }
-            }
+        for (size_t i = 1; i < pages.columnStarts.size(); ++i) {
+            const int column = pages.columnStarts[i];
+            if (column < pane.firstColumn || column > pane.lastColumn + 1)
+                continue;
+            p.setPen(ws.page.columnBreaks.count(column) && !ws.page.fits() ? manual : automatic);
+            p.drawLine(columnX(column) - 1, top, columnX(column) - 1, bottom);
         }
     }
 
@@ -513,11 +546,17 @@ void SheetView::paintText(QPainter &p, const Pane &pane)
     };
     auto fontOf = [&](const CellFormat &f) { return cellpaint::cellFont(f, this->font(), m_zoom); };
     std::map<QString, QFontMetrics> metricsOf;
+    const velmora::formula::Options &options = m_model->options();
     // One cell's (or merged area's) text inside `box`, with the room it may run into.
     auto draw = [&](CellRef at, const QRect &box, bool mayOverflow) {
-        const Value v = cells.value(at);
+        Value v = cells.value(at);
         if (v.isEmpty())
             return;
+        // 选项: 零值 off leaves zeros blank; 公式 shows what was typed.
+        if (v.isNumber() && v.toDouble() == 0 && !options.on(QStringLiteral("zeros")))
+            return;
+        if (options.on(QStringLiteral("formulas")) && cells.isFormula(at))
+            v = Value::text(cells.input(at));
         const CellFormat f = ws.shownFormat(at);
         const QFont font = fontOf(f);
         // One metrics per font of the paint: making them is the slow part.
@@ -1486,6 +1525,8 @@ void SheetView::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    if (m_breakPreview && event->button() == Qt::LeftButton && m_pageBreaks.press(sheet(), pageGeometry(), at))
+        return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool inColumnHeader = at.y() < headerHeight() && at.x() >= headerWidth();
@@ -1634,6 +1675,17 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     if (!m_model)
         return;
+    if (m_pageBreaks.dragging()) {
+        m_pageBreaks.move(at);
+        viewport()->update();
+        return;
+    }
+    if (m_breakPreview && m_drag == Drag::None) {
+        if (const int line = m_pageBreaks.lineAt(sheet(), pageGeometry(), at)) {
+            viewport()->setCursor(line == 1 ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+            return;
+        }
+    }
     if (m_drag == Drag::None) {
         // The pointer shows what a press would do.
         Qt::CursorShape shape = Qt::ArrowCursor;
@@ -1724,6 +1776,13 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
 void SheetView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (m_pageBreaks.dragging() && event->button() == Qt::LeftButton) {
+        const QString step = m_pageBreaks.release(sheet(), pageGeometry(), at);
+        viewport()->update();
+        if (!step.isEmpty())
+            emit pageStepWanted(step);
+        return;
+    }
     const Drag drag = m_drag;
     m_drag = Drag::None;
     if (event->button() != Qt::LeftButton || !m_model)
@@ -1774,6 +1833,14 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
     if (onFillHandle(at)) {
         fillDownFromHandle();
         return;
+    }
+    // A header's border: 最适合的列宽 (行高) of the column (row) before it.
+    if (at.y() < headerHeight() && at.x() >= headerWidth()) {
+        if (const int column = headerEdgeAt(at, Qt::Horizontal); column >= 0)
+            return emit autoFitWanted(Qt::Horizontal, column);
+    } else if (at.x() < headerWidth() && at.y() >= headerHeight()) {
+        if (const int row = headerEdgeAt(at, Qt::Vertical); row >= 0)
+            return emit autoFitWanted(Qt::Vertical, row);
     }
     const QModelIndex index = indexAt(at);
     if (index.isValid() && at.x() >= headerWidth() && at.y() >= headerHeight()) {
@@ -1906,8 +1973,16 @@ void SheetView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
-        const bool down = key == Qt::Key_Return || key == Qt::Key_Enter;
-        advance(down, (key == Qt::Key_Backtab || (down && shift)) ? -1 : 1);
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter) {
+            const QPoint by = enterStep(shift ? -1 : 1);
+            if (by.y())
+                advance(true, by.y());
+            else if (by.x())
+                advance(false, by.x());
+            return;
+        }
+        advance(false, key == Qt::Key_Backtab ? -1 : 1);
         return;
     }
     case Qt::Key_Delete:
@@ -1938,6 +2013,23 @@ void SheetView::keyPressEvent(QKeyEvent *event)
 }
 
 // Enter and Tab: inside a selected block the active cell goes round it, else it moves on.
+// Where Enter moves (选项→编辑: 按 Enter 键后移动 and its 方向), as rows
+// and columns; Shift+Enter (`sign` -1) the other way.
+QPoint SheetView::enterStep(int sign) const
+{
+    const velmora::formula::Options &options = m_model->options();
+    if (!options.on(QStringLiteral("moveafter")))
+        return {};
+    const QString way = options.value(QStringLiteral("direction"));
+    if (way == QLatin1String("right"))
+        return QPoint(sign, 0);
+    if (way == QLatin1String("left"))
+        return QPoint(-sign, 0);
+    if (way == QLatin1String("up"))
+        return QPoint(0, -sign);
+    return QPoint(0, sign);
+}
+
 void SheetView::advance(bool down, int step)
 {
     const QRect a = m_areas.last();
@@ -1969,6 +2061,11 @@ void SheetView::startEdit(const QString &text, bool typed)
     if (m_editor || !m_model)
         return;
     const QRect merged = mergeAt(m_row, m_column);
+    // A cell the protected sheet keeps opens no editor: the window says why.
+    if (velmora::formula::cellLocked(sheet(), CellRef{merged.top(), merged.left()})) {
+        emit protectedCellEdited(merged.top(), merged.left());
+        return;
+    }
     m_editRow = merged.top();
     m_editColumn = merged.left();
     ensureVisible(m_editRow, m_editColumn);
@@ -2093,6 +2190,16 @@ void SheetView::commitEdit(int rows, int columns, bool allCells)
         advance(true, rows);
     else if (columns)
         advance(false, columns);
+}
+
+QString SheetView::takeEntry(int *caret)
+{
+    if (!m_editor)
+        return {};
+    const QString text = m_editor->toPlainText();
+    *caret = m_editor->textCursor().position();
+    closeEditorWidget();
+    return text;
 }
 
 void SheetView::keepEditing(const QString &text)
@@ -2228,7 +2335,10 @@ bool SheetView::editorKey(QKeyEvent *event)
             commitEdit(0, 0, true);
             return true;
         }
-        commitEdit(shift ? -1 : 1, 0);
+        {
+            const QPoint by = enterStep(shift ? -1 : 1);
+            commitEdit(by.y(), by.x());
+        }
         return true;
     case Qt::Key_Tab:
         commitEdit(0, 1);

@@ -6,9 +6,11 @@
 // read through the model; what the candidate does leaves as signals and
 // entries (the model's entryMade), which the window turns into steps.
 #include "GridAxis.h"
+#include "PageBreakView.h"
 #include "Workbook.h"
 
 #include <QAbstractScrollArea>
+#include <QBrush>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QTimer>
@@ -51,6 +53,8 @@ public:
     // Where a cell (a merged one whole) is, in viewport coordinates; empty when scrolled away.
     QRect visualRect(const QModelIndex &index) const;
     QModelIndex indexAt(const QPoint &at) const;
+    // 窗口→拆分: the split bars' viewport x and y (-1 for one not there).
+    QPoint splitBars() const;
 
     // 自动填充选项: the small button just past the corner of a block the fill
     // handle made (columns x rows; empty: none), till the next key or click elsewhere.
@@ -67,6 +71,9 @@ public:
     bool isCommitting() const { return m_committing; }
     // The editor's text (empty when not editing).
     QString editorText() const;
+    // fx pressed while typing: the entry and its caret, the editor closed
+    // without entering anything (keepEditing opens it again).
+    QString takeEntry(int *caret);
     // 自动求和: the active cell opens with `text`, its characters from
     // `pointStart` the reference of `block`, in point mode with the marching
     // outline round it (a click, a drag or an arrow picks another); Enter enters it.
@@ -83,11 +90,19 @@ public:
     QRect outlineLevelButton(int button) const;
     QRect outlineDetailButton(int summaryRow) const;
 
+    // 分页预览 (PageBreakView.cpp draws it and takes the drags of its lines)
+    // and, after the pages were laid out once, the breaks in the normal view.
+    void setBreakPreview(bool on);
+    bool breakPreview() const { return m_breakPreview; }
+    void setPageBreaksShown(bool on);
+
     // Pixels of the default column and row.
     static constexpr int kColumnPixels = 72;
     static constexpr int kRowPixels = 19;
 
 signals:
+    // A double click on a column header's right border (a row header's bottom one).
+    void autoFitWanted(Qt::Orientation orientation, int section);
     // The drop-down button of the filter's column was pressed; `below` is where its list opens.
     void filterButtonPressed(int column, const QPoint &below);
     // The fill handle was dragged (or double-clicked) from the corner of
@@ -125,6 +140,10 @@ signals:
     // A header's edge was dragged to make the column or row this many pixels.
     void columnResized(int column, int pixels);
     void rowResized(int row, int pixels);
+    // Typing began in a cell the protected sheet keeps (no editor opened).
+    void protectedCellEdited(int row, int column);
+    // A step from dragging a line of 分页预览.
+    void pageStepWanted(const QString &step);
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -206,6 +225,7 @@ private:
     void cancelEdit();
     void closeEditorWidget();
     bool editorKey(QKeyEvent *event);
+    QPoint enterStep(int sign) const;
     // 记忆式键入 for the character just typed; the rest of the entry proposed, selected.
     bool typeWithCompletion(QKeyEvent *event);
     void proposeCompletion();
@@ -221,7 +241,13 @@ private:
     velmora::formula::GridAxis m_rows;
     velmora::formula::GridAxis m_columns;
     QPoint m_frozen; // columns x rows frozen at the top left
+    bool m_splitBars = false; // the panes are split, not frozen
+    QBrush m_splitBrush{QColor(0xd4, 0xd0, 0xc8)};
     int m_zoom = 100;
+    bool m_breakPreview = false;
+    bool m_breaksShown = false;
+    PageBreakView m_pageBreaks;
+    PageBreakView::Geometry pageGeometry() const;
     mutable int m_headerDigits = -1;
     mutable int m_headerZoom = -1;
     mutable int m_headerWidth = 32;

@@ -178,15 +178,16 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     QVERIFY2(velmora::formula::isAnswered(task, editor.book(), facts, &why), qPrintable(th + QLatin1Char(' ') + why));
     velmora::formula::Editor damaged = editor;
     // A chart sheet takes no entries: the damage goes on the data's sheet after it.
-    if (damaged.book().current().chartSheet)
+    // So does a protected sheet: the damage goes on the next one.
+    if (damaged.book().current().chartSheet || damaged.book().current().protection.on)
         QVERIFY(damaged.run(QStringLiteral("activate ") + velmora::formula::quoteWord(damaged.book().sheet(damaged.book().active() + 1).name)));
     QVERIFY(damaged.run(QStringLiteral("enter Z60 x")));
     QVERIFY2(!velmora::formula::isAnswered(task, damaged.book(), facts), qPrintable(th));
     while (editor.undo()) {
     }
-    // The selection and the bars are the window's, not undone (as in the spreadsheet candidates know).
+    // The selection, the bars and the options are the window's, not undone (as in the spreadsheet candidates know).
     auto document = [](QMap<QString, QString> f) {
-        static const QRegularExpression view(QStringLiteral("^view (bar |\\d+ selection)"));
+        static const QRegularExpression view(QStringLiteral("^(view (bar |\\d+ selection)|option )"));
         f.removeIf([](const auto &it) { return view.match(it.key()).hasMatch(); });
         return f;
     };
@@ -254,7 +255,7 @@ void TestDemobank::questionFolders()
     for (auto it = kinds.begin(); it != kinds.end(); ++it)
         QVERIFY2(it.value().size() >= 2, qPrintable(it.key()));
     const std::pair<const char *, const char *> prefixes[] = {
-        {"Excel 2003基础知识", "view.|entry|SUM|PRODUCT"}, {"工作簿与工作表操作", "sheet.|rows.|columns."}, {"格式设置", "format."}, {"图表", "chart."},
+        {"Excel 2003基础知识", "view.|options.|entry|SUM|PRODUCT"}, {"工作簿与工作表操作", "sheet.|book.|rows.|columns."}, {"格式设置", "format."}, {"图表", "chart."},
         {"数据管理与分析", "data."}, {"打印与页面设置", "page."}};
     for (const auto &[chapter, allowed] : prefixes) {
         for (const QString &kind : kinds.value(QString::fromUtf8(chapter))) {

@@ -21,6 +21,7 @@ private slots:
     void cellsAfterStep_data();
     void cellsAfterStep();
     void painterCopiesEveryKey();
+    void sizesOtherThanHalfPointsAreRefused();
 };
 
 void TestSimFormatDialog::stepOfChoice_data()
@@ -100,6 +101,11 @@ void TestSimFormatDialog::cellsAfterStep_data()
     QTest::newRow("face only keeps the size")
         << QStringList{"format A1 size=16"} << "A1" << Setter([](FormatChoice &c) { c.font = QStringLiteral("Times New Roman"); })
         << QStringList{"A1=font=Times New Roman;size=16"};
+    QTest::newRow("五号: half points kept")
+        << QStringList{"format A1 bold=1"} << "A1" << Setter([](FormatChoice &c) { c.size = 10.5; })
+        << QStringList{"A1=bold=1;size=10.5"};
+    QTest::newRow("409 points, the largest")
+        << QStringList{} << "A1" << Setter([](FormatChoice &c) { c.size = 409; }) << QStringList{"A1=size=409"};
     QTest::newRow("宋体 chosen again is the default face")
         << QStringList{"format A1 font=黑体 bold=1"} << "A1" << Setter([](FormatChoice &c) { c.font = QStringLiteral("宋体"); })
         << QStringList{"A1=bold=1"};
@@ -164,6 +170,18 @@ void TestSimFormatDialog::cellsAfterStep()
         const auto ref = parseRange(cell);
         QVERIFY(ref);
         QCOMPARE(editor.book().current().format(ref->first).toText(), fact.section(u'=', 1));
+    }
+}
+
+// A task file or step with a size no box offers is reported, not rounded.
+void TestSimFormatDialog::sizesOtherThanHalfPointsAreRefused()
+{
+    for (const char *size : {"10.3", "0.5", "409.5", "-1", "twelve"}) {
+        Editor editor;
+        QString error;
+        QVERIFY2(!editor.run(QStringLiteral("format A1 size=%1").arg(QLatin1String(size)), &error), size);
+        QVERIFY2(error.contains(QStringLiteral("字号")), qPrintable(error));
+        QCOMPARE(editor.book().current().format(CellRef{0, 0}).toText(), QString());
     }
 }
 

@@ -36,6 +36,10 @@ private slots:
     void boxesRepeatUpToTheMaximum();
     void valuesBesideTheBoxes_data();
     void valuesBesideTheBoxes();
+    void callAtTheCaret_data();
+    void callAtTheCaret();
+    void hintsBesideEmptyBoxes_data();
+    void hintsBesideEmptyBoxes();
     void searchFindsNamesFirstThenDescriptions();
     void recentFunctionsKeepTheLatestTen();
     void autoSumPlans_data();
@@ -126,6 +130,73 @@ void TestSimFunctionEntry::valuesBesideTheBoxes()
     const Sheet s = sheetOf({{"B2", "10"}, {"C2", "5"}, {"B3", "20"}, {"B4", "ab"}});
     QCOMPARE(argumentValue(s, cell("E5"), argument), shown);
     QCOMPARE(settledArgument(s, cell("E5"), argument), settled);
+}
+
+// `|` marks the caret; the expected call as name(arguments separated by ';')
+// over start..end of the text, or empty for none.
+void TestSimFunctionEntry::callAtTheCaret_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("span");
+    QTest::newRow("name just typed") << "=SUM|" << "SUM()" << "SUM";
+    QTest::newRow("lower case name") << "=1+round|" << "ROUND()" << "round";
+    QTest::newRow("open call") << "=SUM(B2:B5|" << "SUM(B2:B5)" << "SUM(B2:B5";
+    QTest::newRow("inside a closed call") << "=SUM(B2,|C3)*2" << "SUM(B2;C3)" << "SUM(B2,C3)";
+    QTest::newRow("the inner call") << "=IF(A1>60,ROUND(A1|,1),0)" << "ROUND(A1;1)" << "ROUND(A1,1)";
+    QTest::newRow("after the inner call: the outer")
+        << "=IF(A1>60,ROUND(A1,1)|,0)" << "IF(A1>60;ROUND(A1,1);0)" << "IF(A1>60,ROUND(A1,1),0)";
+    QTest::newRow("a bracket that is no call") << "=SUM((A1|+2)" << "SUM((A1+2))" << "SUM((A1+2)";
+    QTest::newRow("nothing to take") << "=1+|" << "" << "";
+    QTest::newRow("unknown name") << "=FOO(|" << "" << "";
+    QTest::newRow("inside text") << "=\"SUM|\"" << "" << "";
+    QTest::newRow("a name going on after the caret") << "=SU|M" << "" << "";
+    QTest::newRow("no formula") << "SUM|" << "" << "";
+}
+
+void TestSimFunctionEntry::callAtTheCaret()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, call);
+    QFETCH(QString, span);
+    const qsizetype caret = typed.indexOf(u'|');
+    const QString text = QString(typed).remove(caret, 1);
+    const auto found = callAtCaret(text, caret);
+    QCOMPARE(found.has_value(), !call.isEmpty());
+    if (!found)
+        return;
+    QCOMPARE(found->call.name + u'(' + found->call.arguments.join(u';') + u')', call);
+    QCOMPARE(text.mid(found->start, found->end - found->start), span);
+}
+
+void TestSimFunctionEntry::hintsBesideEmptyBoxes_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("SUM number") << "SUM" << 0 << "= 数值";
+    QTest::newRow("SUM further numbers") << "SUM" << 4 << "= 数值";
+    QTest::newRow("IF test") << "IF" << 0 << "= 逻辑值";
+    QTest::newRow("IF value") << "IF" << 1 << "= 任意";
+    QTest::newRow("COUNTIF range") << "COUNTIF" << 0 << "= 引用";
+    QTest::newRow("COUNTIF criteria") << "COUNTIF" << 1 << "= 任意";
+    QTest::newRow("VLOOKUP value") << "VLOOKUP" << 0 << "= 任意";
+    QTest::newRow("VLOOKUP table") << "VLOOKUP" << 1 << "= 数组";
+    QTest::newRow("VLOOKUP column") << "VLOOKUP" << 2 << "= 数值";
+    QTest::newRow("VLOOKUP range_lookup") << "VLOOKUP" << 3 << "= 逻辑值";
+    QTest::newRow("LEFT text") << "LEFT" << 0 << "= 文本";
+    QTest::newRow("DSUM criteria") << "DSUM" << 2 << "= 引用";
+    QTest::newRow("ROW reference") << "ROW" << 0 << "= 引用";
+}
+
+void TestSimFunctionEntry::hintsBesideEmptyBoxes()
+{
+    QFETCH(QString, function);
+    QFETCH(int, box);
+    QFETCH(QString, hint);
+    const FunctionInfo *info = findFunctionInfo(function);
+    QVERIFY(info);
+    QCOMPARE(argumentHint(*info, box), hint);
 }
 
 void TestSimFunctionEntry::searchFindsNamesFirstThenDescriptions()

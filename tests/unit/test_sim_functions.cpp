@@ -49,11 +49,35 @@ void fill(Sheet &sheet)
         QVERIFY(sheet.setInput(at(name), QString::fromUtf8(input)));
 }
 
+// The trees of the documented examples of the D-functions: criteria A1:F3
+// (A2 ="=Apple", B2 >10, F2 <16, A3 ="=Pear"), the list A5:E11. Rows below
+// add criteria for the other rows of the table: H1:H2 a wildcard, H4:I5
+// numbers and a label the list lacks, K1:L3 one criterion per row.
+void fillTrees(Sheet &sheet)
+{
+    const std::pair<const char *, const char *> cells[] = {
+        {"A1", "Tree"}, {"B1", "Height"}, {"C1", "Age"}, {"D1", "Yield"}, {"E1", "Profit"}, {"F1", "Height"},
+        {"A2", "=\"=Apple\""}, {"B2", ">10"}, {"F2", "<16"}, {"A3", "=\"=Pear\""},
+        {"A5", "Tree"}, {"B5", "Height"}, {"C5", "Age"}, {"D5", "Yield"}, {"E5", "Profit"},
+        {"A6", "Apple"}, {"B6", "18"}, {"C6", "20"}, {"D6", "14"}, {"E6", "105"},
+        {"A7", "Pear"}, {"B7", "12"}, {"C7", "12"}, {"D7", "10"}, {"E7", "96"},
+        {"A8", "Cherry"}, {"B8", "13"}, {"C8", "14"}, {"D8", "9"}, {"E8", "105"},
+        {"A9", "Apple"}, {"B9", "14"}, {"C9", "15"}, {"D9", "10"}, {"E9", "75"},
+        {"A10", "Pear"}, {"B10", "9"}, {"C10", "8"}, {"D10", "8"}, {"E10", "76.8"},
+        {"A11", "Apple"}, {"B11", "8"}, {"C11", "9"}, {"D11", "6"}, {"E11", "45"},
+        {"H1", "tree"}, {"H2", "P*"},
+        {"H4", "Profit"}, {"I4", "Colour"}, {"H5", "105"}, {"I5", "red"},
+        {"K1", "Tree"}, {"L1", "Age"}, {"K2", "Ch"}, {"L3", ">=15"},
+    };
+    for (const auto &[name, input] : cells)
+        QVERIFY(sheet.setInput(at(name), QString::fromUtf8(input)));
+}
+
 // The formula's value in Z1 of the fixture; numbers within a relative 1e-9.
-void check(const QString &formula, const QString &expected)
+void check(const QString &formula, const QString &expected, void (*fixture)(Sheet &) = fill)
 {
     Sheet sheet;
-    fill(sheet);
+    fixture(sheet);
     QVERIFY(sheet.setInput(at("Z1"), formula));
     QVERIFY2(sheet.formulaError(at("Z1")).isEmpty(), qPrintable(sheet.formulaError(at("Z1"))));
     const Value v = sheet.value(at("Z1"));
@@ -97,6 +121,14 @@ private slots:
     void lookup() { QFETCH(QString, formula); QFETCH(QString, expected); check(formula, expected); }
     void financial_data();
     void financial() { QFETCH(QString, formula); QFETCH(QString, expected); check(formula, expected); }
+    void database_data();
+    void database() { QFETCH(QString, formula); QFETCH(QString, expected); check(formula, expected, fillTrees); }
+    void references_data();
+    void references() { QFETCH(QString, formula); QFETCH(QString, expected); check(formula, expected); }
+
+    void malformedLinesAreRefused_data();
+    void malformedLinesAreRefused();
+    void wholeColumnsOnOtherSheetsAndTyped();
 
     void wrongArgumentCountIsRefused_data();
     void wrongArgumentCountIsRefused();
@@ -450,6 +482,113 @@ void TestSimFunctions::financial_data()
     row("=RATE(10,100,1000)", "#NUM!");
     row("=SLN(30000,7500,10)", "2250");
     row("=SLN(30000,7500,0)", "#DIV/0!");
+}
+
+// The first rows are the documented examples; the others' numbers come from
+// tests/unit/test_sim_database.py.
+void TestSimFunctions::database_data()
+{
+    columns();
+    row("=DCOUNT(A5:E11,\"Age\",A1:F2)", "1");
+    row("=DCOUNTA(A5:E11,\"Profit\",A1:F2)", "1");
+    row("=DMAX(A5:E11,\"Profit\",A1:A3)", "105");
+    row("=DMIN(A5:E11,\"Profit\",A1:B2)", "75");
+    row("=DSUM(A5:E11,\"Profit\",A1:A2)", "225");
+    row("=DSUM(A5:E11,\"Profit\",A1:F2)", "75");
+    row("=DPRODUCT(A5:E11,\"Yield\",A1:F2)", "10");
+    row("=DAVERAGE(A5:E11,\"Yield\",A1:B2)", "12");
+    row("=DAVERAGE(A5:E11,3,A5:E11)", "13");
+    row("=DGET(A5:E11,\"Yield\",A1:A3)", "#NUM!");
+    // Labels ignore case; text without an operator takes what begins with it.
+    row("=DSUM(A5:E11,\"profit\",H1:H2)", "172.8");
+    row("=DGET(A5:E11,\"Age\",K1:K2)", "14");
+    // One criterion per row: any row may hold.
+    row("=DCOUNT(A5:E11,\"Height\",K1:L3)", "3");
+    row("=DSUM(A5:E11,4,K1:L3)", "33");
+    // A condition under a label the list lacks matches nothing; its row alone.
+    row("=DCOUNTA(A5:E11,\"Tree\",H4:I5)", "0");
+    row("=DCOUNTA(A5:E11,\"Tree\",H4:H5)", "2");
+    row("=DGET(A5:E11,\"Tree\",H4:I5)", "#VALUE!");
+    row("=DAVERAGE(A5:E11,\"Yield\",H4:I5)", "#DIV/0!");
+    row("=DMAX(A5:E11,\"Yield\",H4:I5)", "0");
+    // A field that is no label or column of the list.
+    row("=DSUM(A5:E11,\"Weight\",A1:A2)", "#VALUE!");
+    row("=DSUM(A5:E11,6,A1:A2)", "#VALUE!");
+    row("=DSUM(A5:E11,0,A1:A2)", "#VALUE!");
+    // A criteria range without conditions takes every record.
+    row("=DSUM(A5:E11,\"Yield\",C1:C2)", "57");
+}
+
+// Whole columns and rows, and INDEX/CHOOSE where a reference is wanted.
+void TestSimFunctions::references_data()
+{
+    columns();
+    row("=SUM(C:C)", "3600");
+    row("=SUM($C:$C)", "3600");
+    row("=SUM(J:L)", "36");
+    row("=SUM(L:J)", "36");
+    row("=SUM(2:2)", "1324.5625");
+    row("=SUM(1:1)", "#DIV/0!");
+    row("=SUM($2:$3)", "2792.5625");
+    row("=ROWS(A:A)", "65536");
+    row("=COLUMNS(1:3)", "256");
+    row("=ROWS(2:5)", "4");
+    row("=COUNTIF(B:B,\"销售部\")", "3");
+    row("=COUNTBLANK(J:J)", "65533");
+    row("=SUMIF(B:B,\"财务部\",C:C)", "800");
+    row("=VLOOKUP(75,D:E,2)", "\"中等\"");
+    row("=MATCH(1003,G:G,0)", "3");
+    row("=MATCH(5,J:J)", "3");
+    row("=HLOOKUP(1002,2:3,2,FALSE)", "1003");
+    row("=SUM(A:A 2:2)", "60");
+    row("=C:C", "#VALUE!");
+    // INDEX and CHOOSE give cells where a reference is wanted.
+    row("=SUM(INDEX(A1:C3,0,3))", "600");
+    row("=SUM(INDEX(A1:C3,2,0))", "260");
+    row("=SUM(INDEX(C1:C8,2):C4)", "900");
+    row("=SUM(C1:INDEX(C:C,3))", "600");
+    row("=SUM(INDEX(C:C,2):INDEX(C:C,4))", "900");
+    row("=SUM(CHOOSE(2,A1:A3,C1:C3))", "600");
+    row("=ROWS(INDEX(A:C,0,2))", "65536");
+    row("=COUNTIF(INDEX(B1:B8,1):B5,\"销售部\")", "3");
+    row("=INDEX(A1:C3,0,3)", "#VALUE!");
+    row("=SUM(INDEX(C1:C8,9):C1)", "#REF!");
+    row("=SUM(CHOOSE(3,A1:A3,C1:C3))", "#VALUE!");
+    row("=INDEX(C1:C8,3)*2", "600");
+}
+
+void TestSimFunctions::malformedLinesAreRefused_data()
+{
+    QTest::addColumn<QString>("formula");
+    for (const char *text : {"A:1", "1:A", "SUM(A:)", "0:1", "1:65537", "SUM(A1:)", "SUM(5:B)"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+void TestSimFunctions::malformedLinesAreRefused()
+{
+    QFETCH(QString, formula);
+    QVERIFY2(!parseFormula(formula).root, qPrintable(formula));
+}
+
+// Sheet2!A:A reaches the other sheet; typed in lower case the columns are
+// shown upper case as other references are.
+void TestSimFunctions::wholeColumnsOnOtherSheetsAndTyped()
+{
+    Workbook book;
+    book = Workbook(book);
+    QVERIFY(book.sheetCount() >= 2);
+    Sheet &one = book.sheet(0).cells;
+    Sheet &two = book.sheet(1).cells;
+    two.setInput(at("B3"), QStringLiteral("7"));
+    two.setInput(at("B900"), QStringLiteral("5"));
+    one.setInput(at("A1"), QStringLiteral("=SUM(Sheet2!B:B)"));
+    one.setInput(at("A2"), QStringLiteral("=SUM(Sheet2!3:3)"));
+    one.setInput(at("A3"), QStringLiteral("=SUM('Sheet2'!$A:$B)"));
+    QCOMPARE(one.value(at("A1")), Value::number(12));
+    QCOMPARE(one.value(at("A2")), Value::number(7));
+    QCOMPARE(one.value(at("A3")), Value::number(12));
+    QCOMPARE(completeFormula(QStringLiteral("=sum(a:b)")), QStringLiteral("=SUM(A:B)"));
+    QCOMPARE(completeFormula(QStringLiteral("=sum($c:$c,2:3")), QStringLiteral("=SUM($C:$C,2:3)"));
 }
 
 void TestSimFunctions::wrongArgumentCountIsRefused_data()

@@ -349,7 +349,8 @@ const std::map<QString, Generator> &generators()
             for (int i = d.between(1, 3); i > 0; --i) {
                 step += QLatin1Char(' ') + some(d, {"orientation=landscape", "orientation=portrait", "orientation=up", "scale=80",
                                                     "scale=5", "paper=A3", "paper=A9", "margins=2,2,1,1", "margins=1,2",
-                                                    "header=页眉", "footer=", "titlerows=$1:$2", "titlerows=x", "printarea="});
+                                                    "header=页眉", "footer=", "titlerows=$1:$2", "titlerows=x", "printarea=",
+                                                    "fit=1x2", "fit=0x0", "titlecols=A:B", "gridlines=1", "order=over", "center=hv"});
                 if (d.percent(15))
                     step += QStringLiteral(" printarea=") + R(d, b);
             }
@@ -357,6 +358,15 @@ const std::map<QString, Generator> &generators()
         };
         g["pagebreak"] = [](Dice &d, const Workbook &b) { return QStringLiteral("pagebreak ") + anySpan(d, b, false); };
         g["removebreak"] = [](Dice &d, const Workbook &b) { return QStringLiteral("removebreak ") + anySpan(d, b, false); };
+        g["resetbreaks"] = [](Dice &, const Workbook &) { return QStringLiteral("resetbreaks"); };
+        g["movebreak"] = [](Dice &d, const Workbook &b) {
+            const bool columns = d.percent(40);
+            return QStringLiteral("movebreak %1 %2").arg(anySpan(d, b, columns), anySpan(d, b, columns));
+        };
+        g["print"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("print ") + some(d, {"what=sheet", "what=book", "what=selection", "pages=2-3", "pages=3-2",
+                                                       "copies=2 collate=0", "copies=0", "what=chart"});
+        };
         // View
         g["freeze"] = plain(QStringLiteral("freeze"), C);
         g["unfreeze"] = [](Dice &, const Workbook &) { return QStringLiteral("unfreeze"); };
@@ -365,6 +375,90 @@ const std::map<QString, Generator> &generators()
             return QStringLiteral("bar %1 %2").arg(some(d, QStringList(Workbook::barNames()) << QStringLiteral("绘图")), some(d, {"on", "off", "maybe"}));
         };
         g["zoom"] = [](Dice &d, const Workbook &) { return QStringLiteral("zoom ") + some(d, {"75", "10", "400", "5", "x"}); };
+        // Files
+        g["folder"] = [](Dice &d, const Workbook &) { return QStringLiteral("folder ") + some(d, {"D:\\成绩", "我的文档\\报表", "成绩", "D:\\a?b"}); };
+        g["file"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("file %1 %2").arg(some(d, {"D:\\a.xls", "我的文档\\b.txt", "D:\\成绩\\c.xls", "x.xls"}),
+                                                    some(d, {"workbook", "workbook password=1", "text \"a\\tb\"", "picture #ff0000 8x8", "movie"}));
+        };
+        g["infile"] = [C](Dice &d, const Workbook &b) {
+            return QStringLiteral("infile %1 enter %2 %3").arg(some(d, {"D:\\a.xls", "我的文档\\b.txt", "D:\\none.xls"}), C(d, b), some(d, {"1", "x"}));
+        };
+        g["saveas"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("saveas %1 %2%3").arg(some(d, {"D:\\a.xls", "我的文档\\报表", "D:\\成绩\\d", "D:\\a*"}),
+                                                        some(d, {"type=xls", "type=csv", "type=html sheet=1", "password=12 modify=3", "type=doc"}),
+                                                        some(d, {"", " replace"}));
+        };
+        g["save"] = [](Dice &, const Workbook &) { return QStringLiteral("save"); };
+        g["property"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("property %1 %2").arg(some(d, {"标题", "作者", "页数"}), some(d, {"期末", ""}));
+        };
+        // Protection and options (rarely on, so the sequences keep reaching the other steps)
+        g["protect"] = [](Dice &d, const Workbook &) {
+            if (d.percent(70))
+                return QStringLiteral("protect x=1");
+            return QStringLiteral("protect ") + some(d, {"", "password=abc", "allow=sort,format-cells", "allow=select-unlocked,insert-rows password=1",
+                                                          "contents=0", "allow=nothing", "contents=2"});
+        };
+        g["unprotect"] = [](Dice &d, const Workbook &) { return QStringLiteral("unprotect ") + some(d, {"", "abc", "1", "ABC"}); };
+        g["protectbook"] = [](Dice &d, const Workbook &) {
+            if (d.percent(70))
+                return QStringLiteral("protectbook structure=2");
+            return QStringLiteral("protectbook ") + some(d, {"", "password=k", "structure=0 windows=1", "structure=0", "windows=1 password=k"});
+        };
+        g["unprotectbook"] = [](Dice &d, const Workbook &) { return QStringLiteral("unprotectbook ") + some(d, {"", "k", "K"}); };
+        g["editrange"] = [R](Dice &d, const Workbook &b) {
+            const QString title = some(d, {"区域1", "区域2", "输入"});
+            if (d.percent(20))
+                return QStringLiteral("editrange ") + title;
+            return QStringLiteral("editrange %1 %2 %3").arg(title, R(d, b), some(d, {"", "password=p", "was=区域1", "was=无此区域", "bad"}));
+        };
+        g["unlockrange"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("unlockrange %1 %2").arg(some(d, {"区域1", "区域2", "输入"}), some(d, {"p", "", "q"}));
+        };
+        g["option"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("option ") + some(d, {"gridlines 0", "gridlines 1", "zeros 0", "sheets 5", "sheets 0", "direction right",
+                                                        "direction across", "username 张三", "lists 甲,乙,丙", "gridcolor #ff0000",
+                                                        "gridcolor red", "colours 1", "calc manual"});
+        };
+        // Links, comment boxes, drawing objects
+        g["link"] = [C](Dice &d, const Workbook &b) {
+            QString step = QStringLiteral("link ") + C(d, b);
+            if (d.percent(80))
+                step += u' ' + some(d, {"address=http://www.example.cn", "address=mailto:a@b.cn?subject=x", "sub=Sheet2!A1",
+                                        "sub=Sheet1!B3", "sub=无此表!A1", "address=", "sub=销售额"});
+            if (d.percent(50))
+                step += u' ' + quoteWord(QStringLiteral("text=") + anyEntry(d, b));
+            if (d.percent(30))
+                step += u' ' + some(d, {"tip=看这里", "tip=", "where=x"});
+            return step;
+        };
+        g["commentshow"] = [C](Dice &d, const Workbook &b) {
+            return QStringLiteral("commentshow %1 %2").arg(C(d, b), some(d, {"on", "off", "maybe"}));
+        };
+        g["commentformat"] = [C](Dice &d, const Workbook &b) {
+            return QStringLiteral("commentformat %1 %2").arg(C(d, b), some(d, {"fill=#ffff00", "bold=1", "size=14", "width=200", "align=center",
+                                                                              "line=none", "fill=red", "shade=1", "bold=0", "size="}));
+        };
+        g["showcomments"] = [](Dice &d, const Workbook &) { return QStringLiteral("showcomments ") + some(d, {"on", "off", "x"}); };
+        g["object"] = [C](Dice &d, const Workbook &b) {
+            const int count = int(b.current().objects.size());
+            if (count == 0 || d.percent(40))
+                return QStringLiteral("object new kind=%1 cell=%2 size=%3")
+                    .arg(some(d, {"rect", "oval", "textbox", "wordart", "star5", "bogus", "line"}), C(d, b),
+                         some(d, {"100x60", "40x40", "0x0", "9x"}));
+            const QString k = QString::number(d.between(1, count + 1));
+            return QStringLiteral("object %1 %2").arg(k, some(d, {"delete", "front", "back", "forward", "backward", "fill=#ff0000",
+                                                                  "cell=" + C(d, b), "size=80x80", "rotation=45", "text=文字",
+                                                                  "style=31", "kind=oval", "offset=3,4"}));
+        };
+        g["objgroup"] = [](Dice &d, const Workbook &b) {
+            const int count = int(b.current().objects.size()) + 1;
+            return QStringLiteral("objgroup %1 %2").arg(d.between(1, count)).arg(d.between(1, count));
+        };
+        g["objungroup"] = [](Dice &d, const Workbook &b) {
+            return QStringLiteral("objungroup %1").arg(d.between(1, int(b.current().objects.size()) + 1));
+        };
         return g;
     }();
     return table;
@@ -423,6 +517,12 @@ QString inconsistency(const Workbook &book)
         for (const auto &[at, text] : ws.comments)
             if (!cells.contains(at) || text.isEmpty())
                 return where + QStringLiteral("comment at %1 outside or empty").arg(cellName(at));
+        for (const auto &[at, link] : ws.links)
+            if (!cells.contains(at) || (link.address.isEmpty() && link.sub.isEmpty()))
+                return where + QStringLiteral("link at %1 outside or leading nowhere").arg(cellName(at));
+        for (const DrawingObject &o : ws.objects)
+            if (!cells.contains(o.cell) || !drawingKinds().contains(o.kind))
+                return where + QStringLiteral("object %1 at %2 outside or of no kind").arg(o.kind, cellName(o.cell));
         auto lines = [&](const auto &keys, int count, const char *what) -> QString {
             for (const auto &key : keys) {
                 int line;
@@ -437,6 +537,7 @@ QString inconsistency(const Workbook &book)
         };
         for (const QString &problem : {lines(ws.rowHeights, cells.rowCount(), "row height"), lines(ws.hiddenRows, cells.rowCount(), "hidden row"),
                                        lines(ws.page.breaks, cells.rowCount(), "page break"),
+                                       lines(ws.page.columnBreaks, cells.columnCount(), "column page break"),
                                        lines(ws.columnWidths, cells.columnCount(), "column width"),
                                        lines(ws.hiddenColumns, cells.columnCount(), "hidden column")}) {
             if (!problem.isEmpty())
@@ -503,7 +604,11 @@ QMap<QString, QString> state(const Workbook &book)
 QMap<QString, QString> withoutBars(QMap<QString, QString> facts)
 {
     for (auto it = facts.begin(); it != facts.end();)
-        it = it.key().startsWith(QLatin1String("view bar ")) ? facts.erase(it) : std::next(it);
+        // The disk, the book's file, its 属性 and the program's options are not undone either.
+        it = it.key().startsWith(QLatin1String("view bar ")) || it.key().startsWith(QLatin1String("file "))
+                     || it.key().startsWith(QLatin1String("property ")) || it.key().startsWith(QLatin1String("option "))
+                 ? facts.erase(it)
+                 : std::next(it);
     return facts;
 }
 

@@ -661,6 +661,18 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("copy sheet: moved, not copied") << "sheet.copy" << "copysheet Sheet1 \"Sheet1 \\(2\\)\" 4" << "movesheet Sheet1 3";
     QTest::newRow("paste values: formulas pasted") << "edit.pastevalues" << " values$" << "";
     QTest::newRow("transpose: pasted as a row") << "edit.transpose" << " transpose$" << "";
+    QTest::newRow("series to an end: other step") << "edit.series-stop" << "step=\\d" << "step=9";
+    QTest::newRow("paste operation: subtracted") << "edit.paste-operation" << "op=\\w+" << "op=subtract";
+    QTest::newRow("paste skipping blanks: blanks pasted") << "edit.paste-skipblanks" << " skipblanks=1" << "";
+    QTest::newRow("group: one sheet only") << "edit.group" << "^group \\d(,\\d)+$" << "group off";
+    QTest::newRow("find: every note coloured") << "edit.find" << "^format E\\d+ " << "format E2:E20 ";
+    QTest::newRow("split: frozen instead") << "view.split" << "^split" << "freeze";
+    QTest::newRow("task pane: another page") << "view.taskpane" << "taskpane \\w+" << "taskpane start";
+    QTest::newRow("full screen: left off") << "view.fullscreen" << "fullscreen on" << "zoom 90";
+    QTest::newRow("style: a number format instead") << "format.style" << "^style (\\S+) \\S+$" << "format \\1 numfmt=#,##0.00";
+    QTest::newRow("new style: formatted without the style") << "format.style-new" << "^style .*$" << "zoom 90";
+    QTest::newRow("new style: other size") << "format.style-new" << "size=\\d+" << "size=12";
+    QTest::newRow("best fit: a width typed") << "format.autofit" << "^autofitcols (\\w)" << "colwidth \\1 30";
     QTest::newRow("conditional: other bound") << "format.conditional" << "(<|>=) (60|90)" << "\\1 70";
     QTest::newRow("conditional: fill, not font colour") << "format.conditional" << "color=" << "fill=";
     QTest::newRow("chart type: still columns") << "chart.changetype" << "charttype 1 \\w+" << "charttype 1 column";
@@ -725,6 +737,39 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("border style: the top edge for the bottom") << "format.borderstyle" << "outer-bottom" << "outer-top";
     QTest::newRow("pattern: another pattern") << "format.pattern" << "pattern=[\\w-]+" << "pattern=solid";
     QTest::newRow("protect: 隐藏 checked instead of 锁定 cleared") << "format.protect" << "locked=0" << "hidden=1";
+    QTest::newRow("protect sheet: another password") << "sheet.protect" << "password=\\S+" << "password=0000";
+    QTest::newRow("protect sheet: without the password") << "sheet.protect" << " password=\\S+" << "";
+    QTest::newRow("protect sheet: the workbook instead") << "sheet.protect" << "^protect( allow=\\S+)?" << "protectbook";
+    QTest::newRow("unprotect: the workbook instead") << "sheet.unprotect" << "^unprotect" << "unprotectbook";
+    QTest::newRow("protect workbook: the sheet instead") << "book.protect" << "protectbook( windows=1)?" << "protect";
+    QTest::newRow("protect workbook: another password") << "book.protect" << "password=\\S+" << "password=0000";
+    QTest::newRow("protect input: nothing unlocked") << "sheet.protect-input" << "locked=0" << "hidden=1";
+    QTest::newRow("protect input: one row only") << "sheet.protect-input" << "\\d+ locked=0" << "2 locked=0";
+    QTest::newRow("view options: another switch") << "options.view" << "option \\w+" << "option formulas";
+    QTest::newRow("general options: another setting") << "options.general" << "option \\w+ " << "option fontsize ";
+    QTest::newRow("edit options: still down") << "options.edit" << "direction \\w+" << "direction down";
+    QTest::newRow("custom list: one item a list") << "options.lists" << "," << ";";
+    QTest::newRow("fit: one page high only") << "page.fit" << "fit=1x\\d" << "fit=1x0";
+    QTest::newRow("fit: a scale instead") << "page.fit" << "fit=1x\\d" << "scale=50";
+    QTest::newRow("centre: vertical instead") << "page.center" << "center=hv?" << "center=v";
+    QTest::newRow("centre: header margin kept") << "page.center" << "hfmargins=[\\d.]+," << "hfmargins=1.3,";
+    QTest::newRow("footer preset: in the header") << "page.footer-preset" << "(footer|header)=" << "header-left=";
+    QTest::newRow("custom header: centred instead of left") << "page.custom-header" << "(header|footer)-left=" << "\\1=";
+    QTest::newRow("custom footer: centred instead of left") << "page.custom-footer" << "(header|footer)-left=" << "\\1=";
+    QTest::newRow("custom header: page number without 第 页") << "page.custom-header" << "第 &\\[页码\\] 页" << "&[页码]";
+    QTest::newRow("custom header: the time for the date") << "page.custom-footer" << "&\\[日期\\]" << "&[时间]";
+    QTest::newRow("sheet options: no gridlines") << "page.sheet-options" << "gridlines=1" << "gridlines=0";
+    QTest::newRow("sheet options: title rows for columns") << "page.sheet-options" << "titlecols=\\$A:\\$A" << "titlerows=1:1";
+    QTest::newRow("print order: down, then over") << "page.order" << "order=over" << "order=down";
+    QTest::newRow("print order: errors as shown") << "page.order" << "errors=\\w+" << "errors=shown";
+    QTest::newRow("print: every page") << "page.print" << "pages=\\d+-\\d+" << "pages=all";
+    QTest::newRow("print: one copy") << "page.print" << "copies=\\d" << "copies=1";
+    QTest::newRow("print: never printed") << "page.print" << "^print .*" << "zoom 100";
+    QTest::newRow("remove break: the other one") << "page.removebreak" << "removebreak (\\d+)" << "removebreak 3";
+    QTest::newRow("remove break: only one of all") << "page.resetbreaks" << "^resetbreaks$" << "removebreak 3";
+    QTest::newRow("move break: a row short") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "movebreak \\1 4";
+    QTest::newRow("move break: a new one beside the old") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "pagebreak \\2";
+    QTest::newRow("preview margins: the right margin") << "page.preview-margins" << "margins=2.5,2.5,(\\d),1.9" << "margins=2.5,2.5,1.9,\\1";
 }
 
 void TestWorkbook::nearMisses()

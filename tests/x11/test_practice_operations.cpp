@@ -313,8 +313,8 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         STEP(dialog(QStringLiteral("FU"))); // 文件 → 页面设置
         xinput::key(XK_l, Qt::AltModifier); // 横向(L)
         xinput::settle(250);
-        xinput::key(XK_Tab);
-        xinput::key(XK_Tab);
+        xinput::key(XK_z, Qt::AltModifier); // 纸张大小(Z)
+        xinput::settle(250);
         const QStringList papers{QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("B5"), QStringLiteral("Letter")};
         keys(XK_Down, int(papers.indexOf(words[2].section(u'=', 1))));
         xinput::key(XK_Return);

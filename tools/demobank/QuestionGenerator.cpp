@@ -32,6 +32,7 @@ const char *const kGoods[] = {
 };
 const char *const kMonths[] = {"一月", "二月", "三月"};
 const char *const kSubjects[] = {"语文", "数学", "英语"};
+const char *const kPasswords[] = {"abc", "123", "kaoshi", "a1b2", "888"};
 
 enum class Kind {
     Entry, Sum, Average, Max, Min, Count, Percent, Round, If, Join, Product,
@@ -49,7 +50,12 @@ enum class Kind {
     Select, GoTo, Toolbar, Bar, Unfreeze, InsertRow, InsertColumn, DeleteSheet, FillHandle, RowHeight, Border, Painter, Font,
     TitleRows, Align, FontFace, BorderStyle, Pattern, Protect,
     DateFormat, Accounting, CustomCode, ChineseNumerals,
+    ProtectSheet, UnprotectSheet, ProtectBook, ProtectInput, OptionsView, OptionsGeneral, OptionsEdit, OptionsLists,
+    SeriesStop, PasteOperation, PasteSkipBlanks, GroupEntry, FindWhole, Split, TaskPane, FullScreen,
+    StyleApply, StyleNew, BestFit,
     SortCustomOrder, SortStrokes, FilterCustom, FilterTop, AdvancedUnique, DataFormAdd,
+    PageFit, PageCenter, FooterPreset, CustomHeader, SheetPrintOptions, PrintOrder, PrintJob, RemoveBreak, MoveBreak,
+    PreviewMargin,
 };
 
 bool isOperation(Kind kind)
@@ -62,14 +68,20 @@ std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
     case 0: return {Kind::Entry, Kind::Sum, Kind::Product, Kind::Freeze, Kind::Zoom, Kind::Select, Kind::GoTo, Kind::Toolbar,
-                    Kind::Bar, Kind::Unfreeze};
+                    Kind::Bar, Kind::Unfreeze,
+                    Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists,
+                    Kind::Split, Kind::TaskPane, Kind::FullScreen};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
-                    Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet};
+                    Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
+                    Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
-                    Kind::Validation, Kind::ValidationList, Kind::FillHandle};
+                    Kind::Validation, Kind::ValidationList, Kind::FillHandle,
+                    Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
-                    Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals};
+                    Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
+                    Kind::Align, Kind::FontFace, Kind::BorderStyle, Kind::Pattern, Kind::Protect,
+                    Kind::StyleApply, Kind::StyleNew, Kind::BestFit};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet,
                     Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
@@ -78,7 +90,9 @@ std::vector<Kind> kindsOf(int chapter)
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                     Kind::DataFormAdd};
-    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows};
+    case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
+                    Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
+                    Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
                 Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
@@ -95,6 +109,10 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
                 Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
                 Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince,
+                Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
+                Kind::OptionsView, Kind::OptionsGeneral, Kind::OptionsEdit, Kind::OptionsLists,
+                Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
+                Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::StyleApply, Kind::StyleNew, Kind::BestFit,
                 Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                 Kind::DataFormAdd};
     }
@@ -1128,6 +1146,143 @@ private:
             return QStringLiteral("复制“%1”的标题行（A1:D1），用“选择性粘贴”转置粘贴到%2开始的单元格中（变为一列）。")
                 .arg(m_table, at(row - 1, 0));
         }
+        case Kind::SeriesStop: {
+            m_task.kind = QStringLiteral("edit.series-stop");
+            m_table = QStringLiteral("序列");
+            if (pick(2) == 0) {
+                // 等比: the cells past the end value stay empty.
+                const int by = 2 + pick(2);
+                const int stop = by == 2 ? 300 + 10 * pick(20) : 800 + 10 * pick(50);
+                set(0, 0, QStringLiteral("数值"));
+                set(1, 0, QStringLiteral("1"));
+                step(QStringLiteral("series A2:A13 cols type=growth step=%1 stop=%2").arg(by).arg(stop));
+                return QStringLiteral("以A2中的1为起点，用“编辑→填充→序列”在A2:A13中填充等比序列：步长值为%1，终止值为%2。").arg(by).arg(stop);
+            }
+            // 日期 by 工作日: the weekends are passed over.
+            const int day = 2 + pick(20);
+            const int by = 1 + pick(2);
+            set(0, 0, QStringLiteral("值班日期"));
+            m_task.start << QStringLiteral("enter A2 2006-3-%1").arg(day);
+            step(QStringLiteral("series A2:A11 cols type=date unit=weekday step=%1").arg(by));
+            return QStringLiteral("以A2中的日期为起点，用“编辑→填充→序列”在A2:A11中填充日期序列：日期单位为工作日，步长值为%1。").arg(by);
+        }
+        case Kind::PasteOperation: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.paste-operation");
+            const bool multiply = pick(2) == 0;
+            const QString by = multiply ? QStringLiteral("1.%1").arg(1 + pick(3)) : QString::number(5 * (1 + pick(4)));
+            set(0, 5, multiply ? QStringLiteral("调价系数") : QStringLiteral("统一加价"));
+            set(1, 5, by);
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            step(QStringLiteral("pastespecial F2 %1 paste=values op=%2").arg(range, multiply ? QStringLiteral("multiply") : QStringLiteral("add")));
+            return multiply ? QStringLiteral("复制F2中的调价系数%1，用“选择性粘贴”的“乘”运算（粘贴数值）把“%2”的单价（%3）都乘以%1。").arg(by, m_table, range)
+                            : QStringLiteral("复制F2中的%1，用“选择性粘贴”的“加”运算（粘贴数值）把“%2”的单价（%3）都加上%1。").arg(by, m_table, range);
+        }
+        case Kind::PasteSkipBlanks: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.paste-skipblanks");
+            set(0, 5, QStringLiteral("新单价"));
+            // Some new prices, blanks between them where the price stays.
+            int given = 0;
+            for (int r = 1; r <= m_rows; ++r) {
+                if (r % 2 == 1 || r == m_rows) {
+                    set(r, 5, QString::number(5 + pick(60)));
+                    ++given;
+                }
+            }
+            const QString from = QStringLiteral("F2:F%1").arg(m_rows + 1);
+            step(QStringLiteral("pastespecial %1 B2 paste=values skipblanks=1").arg(from));
+            return QStringLiteral("复制新单价（%1），用“选择性粘贴”粘贴数值到“%2”的单价列B2起，并选中“跳过空单元”，使没有新单价的商品保留原单价。")
+                .arg(from, m_table);
+        }
+        case Kind::GroupEntry: {
+            m_task.kind = QStringLiteral("edit.group");
+            const char *const titles[] = {"一季度销售表", "员工考勤表", "部门费用表", "库存盘点表"};
+            const QString title = pickOf(titles, 4);
+            const int sheets = 2 + pick(2);
+            QStringList places;
+            for (int i = 1; i <= sheets; ++i)
+                places << QString::number(i);
+            m_table = title;
+            step(QStringLiteral("group %1").arg(places.join(u',')));
+            step(QStringLiteral("enter A1 %1").arg(title));
+            step(QStringLiteral("format A1 bold=1"));
+            step(QStringLiteral("group off"));
+            const QString which = sheets == 2 ? QStringLiteral("Sheet1和Sheet2") : QStringLiteral("Sheet1、Sheet2和Sheet3");
+            return QStringLiteral("将%1组成工作组，一次在它们的A1单元格中输入“%2”并设置为加粗，完成后取消组合工作表。").arg(which, title);
+        }
+        case Kind::FindWhole: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.find");
+            set(0, 4, QStringLiteral("备注"));
+            // One cell holds the word alone, others hold it inside longer notes.
+            const char *const words[] = {"急需", "缺货", "停产"};
+            const QString word = pickOf(words, 3);
+            const int exact = 2 + pick(m_rows - 2);
+            for (int r = 1; r < m_rows; ++r) {
+                if (r == exact)
+                    set(r, 4, word);
+                else if (r % 3 == 0)
+                    set(r, 4, word + QStringLiteral("，请核对"));
+            }
+            set(m_rows, 4, QStringLiteral("已") + word);
+            step(QStringLiteral("format %1 color=#ff0000").arg(at(exact, 4)));
+            return QStringLiteral("用“查找”（选项中选中“单元格匹配”）找到“%1”中内容恰好是“%2”的备注，把它的字体设为红色。").arg(m_table, word);
+        }
+        case Kind::Split: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.split");
+            const QString cell = at(2 + pick(4), 1 + pick(3));
+            step(QStringLiteral("split %1").arg(cell));
+            return QStringLiteral("选定“%1”的%2单元格，用“窗口→拆分”将窗口拆分为四个窗格。").arg(m_table, cell);
+        }
+        case Kind::TaskPane: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.taskpane");
+            const bool clipboard = pick(2) == 0;
+            step(QStringLiteral("taskpane %1").arg(clipboard ? QStringLiteral("clipboard") : QStringLiteral("newbook")));
+            return QStringLiteral("用“视图→任务窗格”显示任务窗格，并切换到“%1”任务窗格。")
+                .arg(clipboard ? QStringLiteral("剪贴板") : QStringLiteral("新建工作簿"));
+        }
+        case Kind::FullScreen: {
+            salesSheet();
+            m_task.kind = QStringLiteral("view.fullscreen");
+            step(QStringLiteral("fullscreen on"));
+            return QStringLiteral("用“视图→全屏显示”以全屏方式显示“%1”。").arg(m_table);
+        }
+        case Kind::StyleApply: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("format.style");
+            const bool currency = pick(2) == 0;
+            const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
+            const QString style = currency ? QStringLiteral("货币") : QStringLiteral("千位分隔");
+            step(QStringLiteral("style %1 %2").arg(range, style));
+            return QStringLiteral("用“格式→样式”为“%1”的单价（%2）应用“%3”样式。").arg(m_table, range, style);
+        }
+        case Kind::StyleNew: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.style-new");
+            const char *const names[] = {"标题样式", "表头", "醒目标题"};
+            const QString name = pickOf(names, 3);
+            const int size = 14 + 2 * pick(3);
+            const int c = pick(4);
+            step(QStringLiteral("definestyle %1 bold=1 size=%2 color=%3").arg(name).arg(size).arg(QLatin1String(colours[c][1])));
+            step(QStringLiteral("style A1:D1 %1").arg(name));
+            return QStringLiteral("新建样式“%1”：字体加粗、字号%2、颜色为%3，并将该样式应用于“%4”的标题行（A1:D1）。")
+                .arg(name).arg(size).arg(QString::fromUtf8(colours[c][0]), m_table);
+        }
+        case Kind::BestFit: {
+            staffSheet();
+            m_task.kind = QStringLiteral("format.autofit");
+            // A long entry in the column, so the fitting width is not the usual one.
+            const int column = pick(3);
+            const char *const notes[] = {"（本表数据截至本月底）", "（以人事部登记为准）", "（请勿修改本列内容）"};
+            set(m_rows + 1, column, QString::fromUtf8(notes[pick(3)]));
+            m_task.start << QStringLiteral("colwidth %1 6").arg(formula::columnName(column));
+            step(QStringLiteral("autofitcols %1").arg(formula::columnName(column)));
+            return QStringLiteral("将“%1”的%2列设置为“最适合的列宽”（格式→列→最适合的列宽，或双击列标的右边线）。")
+                .arg(m_table, formula::columnName(column));
+        }
         case Kind::Conditional: {
             marksSheet();
             m_task.kind = QStringLiteral("format.conditional");
@@ -1268,6 +1423,104 @@ private:
             const QString side = QString::number(1 + pick(2)) + QStringLiteral(".5");
             step(QStringLiteral("page margins=%1,%1,%2,%2").arg(top, side));
             return QStringLiteral("在“页面设置”的“页边距”中将上、下边距设置为%1厘米，左、右边距设置为%2厘米。").arg(top, side);
+        }
+        case Kind::PageFit: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.fit");
+            const int tall = 1 + pick(3);
+            step(QStringLiteral("page fit=1x%1").arg(tall));
+            const QString wordings[] = {
+                QStringLiteral("在“页面设置”的“页面”选项卡中，将“%1”调整为1页宽、%2页高打印。"),
+                QStringLiteral("请把“%1”的缩放方式改为“调整为”：1 页宽，%2 页高（文件→页面设置）。"),
+            };
+            return wordings[pick(2)].arg(m_table).arg(tall);
+        }
+        case Kind::PageCenter: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.center");
+            const bool both = pick(2) == 0;
+            const QString header = QString::number(1 + pick(2)) + (pick(2) ? QStringLiteral(".5") : QString());
+            step(QStringLiteral("page center=%1 hfmargins=%2,1.3").arg(both ? QStringLiteral("hv") : QStringLiteral("h"), header));
+            return QStringLiteral("在“页面设置”的“页边距”中，设置“%1”%2居中打印，并将页眉边距设置为%3厘米。")
+                .arg(m_table, both ? QStringLiteral("水平和垂直都") : QStringLiteral("水平"), header);
+        }
+        case Kind::FooterPreset: {
+            salesSheet();
+            m_task.kind = QStringLiteral("page.footer-preset");
+            if (pick(2) == 0) {
+                step(QStringLiteral("page \"footer=第 &[页码] 页，共 &[总页数] 页\""));
+                return QStringLiteral("为“%1”所在工作表设置页脚“第 1 页，共 ? 页”（在“页眉/页脚”选项卡的页脚列表中选择）。").arg(m_table);
+            }
+            step(QStringLiteral("page header=&[标签]"));
+            return QStringLiteral("在“页面设置”的“页眉/页脚”选项卡中，从页眉列表中选择工作表名称（Sheet1）作为页眉。");
+        }
+        case Kind::CustomHeader: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.custom-header");
+            const char *const notes[] = {"期末考试", "内部资料", "成绩汇总", "教务处"};
+            const QString note = pickOf(notes, 4);
+            if (pick(2) == 0) {
+                step(QStringLiteral("page header-left=%1 \"header-right=第 &[页码] 页\"").arg(note));
+                return QStringLiteral("自定义页眉：左部为“%1”，右部为页码，格式为“第 1 页”（用“页码”按钮插入页码）。").arg(note);
+            }
+            m_task.kind = QStringLiteral("page.custom-footer");
+            step(QStringLiteral("page footer-left=&[日期] footer-right=%1").arg(note));
+            return QStringLiteral("自定义页脚：左部插入日期（用“日期”按钮），右部输入“%1”。").arg(note);
+        }
+        case Kind::SheetPrintOptions: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.sheet-options");
+            const bool headings = pick(2) == 0;
+            step(QStringLiteral("page gridlines=1 %1 titlecols=$A:$A").arg(headings ? QStringLiteral("headings=1") : QStringLiteral("mono=1")));
+            return QStringLiteral("在“页面设置”的“工作表”选项卡中，设置打印网格线和%1，并将A列设置为左端标题列。")
+                .arg(headings ? QStringLiteral("行号列标") : QStringLiteral("单色打印"));
+        }
+        case Kind::PrintOrder: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.order");
+            const char *const errors[] = {"blank", "dashes", "na"};
+            const char *const shown[] = {"<空白>", "--", "#N/A"};
+            const int e = pick(3);
+            step(QStringLiteral("page order=over errors=%1").arg(QString::fromUtf8(errors[e])));
+            return QStringLiteral("将“%1”的打印顺序设置为“先行后列”，错误单元格打印为“%2”。").arg(m_table, QString::fromUtf8(shown[e]));
+        }
+        case Kind::PrintJob: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.print");
+            const int from = 1 + pick(2);
+            const int copies = 2 + pick(3);
+            step(QStringLiteral("print pages=%1-%2 copies=%3 collate=1").arg(from).arg(from + 1).arg(copies));
+            return QStringLiteral("打印“%1”所在工作表的第%2页到第%3页，打印%4份（文件→打印）。").arg(m_table).arg(from).arg(from + 1).arg(copies);
+        }
+        case Kind::RemoveBreak: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.removebreak");
+            const int first = 3 + pick(2);
+            const int second = first + 2 + pick(2);
+            m_task.start << QStringLiteral("pagebreak %1").arg(first) << QStringLiteral("pagebreak %1").arg(second);
+            if (pick(2) == 0) {
+                step(QStringLiteral("removebreak %1").arg(second));
+                return QStringLiteral("删除“%1”第%2行上方的分页符（插入→删除分页符），保留其他分页符。").arg(m_table).arg(second);
+            }
+            m_task.kind = QStringLiteral("page.resetbreaks");
+            step(QStringLiteral("resetbreaks"));
+            return QStringLiteral("删除“%1”中所有的人工分页符（分页预览中右击→重置所有分页符，或逐个删除）。").arg(m_table);
+        }
+        case Kind::MoveBreak: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.movebreak");
+            const int from = 3 + pick(2);
+            const int to = from + 2 + pick(2);
+            m_task.start << QStringLiteral("pagebreak %1").arg(from);
+            step(QStringLiteral("movebreak %1 %2").arg(from).arg(to));
+            return QStringLiteral("在分页预览中，将第%1行上方的分页符拖到第%2行上方（视图→分页预览）。").arg(from).arg(to);
+        }
+        case Kind::PreviewMargin: {
+            marksSheet();
+            m_task.kind = QStringLiteral("page.preview-margins");
+            const QString left = QString::number(2 + pick(3));
+            step(QStringLiteral("page margins=2.5,2.5,%1,1.9").arg(left));
+            return QStringLiteral("在打印预览中按“页边距”按钮，将左边距调整为%1厘米（也可在页面设置中设置）。").arg(left);
         }
         case Kind::PageBreak: {
             marksSheet();
@@ -1494,6 +1747,114 @@ private:
             step(QStringLiteral("format A1:D1 fill=#ffff99 pattern=%1").arg(QLatin1String(patterns[pt][1])));
             return QStringLiteral("为“%1”的标题行（A1:D1）设置单元格底纹颜色为浅黄，图案为“%2”（图案颜色自动）。")
                 .arg(m_table, QString::fromUtf8(patterns[pt][0]));
+        }
+        case Kind::ProtectSheet: {
+            marksSheet();
+            m_task.kind = QStringLiteral("sheet.protect");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            if (pick(2) == 0) {
+                step(QStringLiteral("protect password=%1").arg(password));
+                return QStringLiteral("保护存放“%1”的工作表，取消保护时使用的密码为%2（工具→保护→保护工作表）。").arg(m_table, password);
+            }
+            const char *const items[][2] = {{"format-cells", "设置单元格格式"}, {"insert-rows", "插入行"}, {"sort", "排序"}, {"delete-rows", "删除行"}};
+            const int i = pick(4);
+            step(QStringLiteral("protect allow=select-locked,select-unlocked,%1 password=%2").arg(QLatin1String(items[i][0]), password));
+            return QStringLiteral("保护当前工作表，密码为%1，并允许此工作表的所有用户“%2”（其余保持默认）。").arg(password, QString::fromUtf8(items[i][1]));
+        }
+        case Kind::UnprotectSheet: {
+            marksSheet();
+            m_task.kind = QStringLiteral("sheet.unprotect");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            m_task.start << QStringLiteral("protect password=%1").arg(password);
+            step(QStringLiteral("unprotect %1").arg(password));
+            return QStringLiteral("“%1”所在的工作表已被保护，密码为%2。请撤销工作表保护（工具→保护→撤销工作表保护）。").arg(m_table, password);
+        }
+        case Kind::ProtectBook: {
+            staffSheet();
+            m_task.kind = QStringLiteral("book.protect");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            if (pick(2) == 0) {
+                step(QStringLiteral("protectbook password=%1").arg(password));
+                return QStringLiteral("保护当前工作簿的结构，密码为%1（工具→保护→保护工作簿）。").arg(password);
+            }
+            step(QStringLiteral("protectbook windows=1 password=%1").arg(password));
+            return QStringLiteral("保护当前工作簿的结构和窗口，密码为%1。").arg(password);
+        }
+        case Kind::ProtectInput: {
+            marksSheet();
+            m_task.kind = QStringLiteral("sheet.protect-input");
+            const QString password = pickOf(kPasswords, int(std::size(kPasswords)));
+            const int subject = pick(3);
+            const QString input = QStringLiteral("%1:%2").arg(at(1, 1 + subject), at(m_rows, 1 + subject));
+            step(QStringLiteral("format %1 locked=0").arg(input));
+            step(QStringLiteral("protect password=%1").arg(password));
+            return QStringLiteral("先取消“%1”中%2成绩（%3）的锁定，再保护工作表（密码为%4），使保护后只能录入%2成绩。")
+                .arg(m_table, QString::fromUtf8(kSubjects[subject]), input, password);
+        }
+        case Kind::OptionsView: {
+            marksSheet();
+            m_task.kind = QStringLiteral("options.view");
+            switch (pick(4)) {
+            case 0:
+                step(QStringLiteral("option gridlines 0"));
+                return QStringLiteral("设置工作表不显示网格线（工具→选项→视图）。");
+            case 1:
+                step(QStringLiteral("option zeros 0"));
+                return QStringLiteral("通过“选项”设置工作表中的零值不显示。");
+            case 2:
+                step(QStringLiteral("option headings 0"));
+                return QStringLiteral("通过“选项”设置窗口不显示行号列标。");
+            default:
+                step(QStringLiteral("option gridcolor #ff0000"));
+                return QStringLiteral("将网格线颜色设置为红色（工具→选项→视图）。");
+            }
+        }
+        case Kind::OptionsGeneral: {
+            staffSheet();
+            m_task.kind = QStringLiteral("options.general");
+            switch (pick(3)) {
+            case 0: {
+                const int sheets = 4 + pick(6);
+                step(QStringLiteral("option sheets %1").arg(sheets));
+                return QStringLiteral("设置新工作簿内的工作表数为%1（工具→选项→常规）。").arg(sheets);
+            }
+            case 1: {
+                const QString name = m_names[pick(int(m_names.size()))];
+                step(QStringLiteral("option username %1").arg(name));
+                return QStringLiteral("将用户名设置为“%1”（工具→选项→常规）。").arg(name);
+            }
+            default: {
+                const int count = 5 + pick(5);
+                step(QStringLiteral("option recentcount %1").arg(count));
+                return QStringLiteral("设置“最近使用的文件列表”为%1个（工具→选项→常规）。").arg(count);
+            }
+            }
+        }
+        case Kind::OptionsEdit: {
+            marksSheet();
+            m_task.kind = QStringLiteral("options.edit");
+            const char *const ways[][2] = {{"right", "向右"}, {"up", "向上"}, {"left", "向左"}};
+            const int w = pick(3);
+            step(QStringLiteral("option direction %1").arg(QLatin1String(ways[w][0])));
+            return QStringLiteral("设置按 Enter 键后活动单元格的移动方向为“%1”（工具→选项→编辑）。").arg(QString::fromUtf8(ways[w][1]));
+        }
+        case Kind::OptionsLists: {
+            m_task.kind = QStringLiteral("options.lists");
+            const char *const lists[][4] = {{"一车间", "二车间", "三车间", "四车间"}, {"初级", "中级", "高级", "特级"},
+                                            {"东区", "南区", "西区", "北区"}};
+            const int l = pick(3);
+            QStringList items;
+            for (const char *item : lists[l])
+                items << QString::fromUtf8(item);
+            if (pick(2) == 0) {
+                for (int r = 0; r < 4; ++r)
+                    set(r, 0, items[r]);
+                step(QStringLiteral("option lists %1").arg(items.join(u',')));
+                return QStringLiteral("将A1:A4中的数据导入为自定义序列（工具→选项→自定义序列）。");
+            }
+            set(0, 0, QStringLiteral("序列"));
+            step(QStringLiteral("option lists %1").arg(items.join(u',')));
+            return QStringLiteral("添加自定义序列：%1（工具→选项→自定义序列）。").arg(items.join(QStringLiteral("，")));
         }
         case Kind::Protect: {
             // 保护: the cells to be typed in are unlocked, totals' formulas hidden.

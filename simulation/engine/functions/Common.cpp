@@ -195,7 +195,8 @@ std::vector<FunctionEvaluator> buildDispatch()
     const std::vector<FunctionInfo> &catalogue = functionCatalogue();
     std::vector<FunctionEvaluator> table(catalogue.size(), nullptr);
     for (const auto *category : {&mathFunctions(), &statisticalFunctions(), &logicalFunctions(), &informationFunctions(),
-                                 &textFunctions(), &dateTimeFunctions(), &lookupFunctions(), &financialFunctions()}) {
+                                 &textFunctions(), &dateTimeFunctions(), &lookupFunctions(), &financialFunctions(),
+                                 &databaseFunctions()}) {
         for (const FunctionEntry &entry : *category) {
             if (const FunctionInfo *info = findFunctionInfo(QLatin1String(entry.name)))
                 table[size_t(info - catalogue.data())] = entry.evaluate;
@@ -204,7 +205,24 @@ std::vector<FunctionEvaluator> buildDispatch()
     return table;
 }
 
+std::vector<ReferenceEvaluator> buildReferenceDispatch()
+{
+    const std::vector<FunctionInfo> &catalogue = functionCatalogue();
+    std::vector<ReferenceEvaluator> table(catalogue.size(), nullptr);
+    for (const ReferenceEntry &entry : lookupReferences()) {
+        if (const FunctionInfo *info = findFunctionInfo(QLatin1String(entry.name)))
+            table[size_t(info - catalogue.data())] = entry.evaluate;
+    }
+    return table;
+}
+
 } // namespace
+
+ReferenceEvaluator referenceEvaluator(int index)
+{
+    static const std::vector<ReferenceEvaluator> table = buildReferenceDispatch();
+    return index >= 0 && size_t(index) < table.size() ? table[size_t(index)] : nullptr;
+}
 
 FunctionEvaluator functionEvaluator(int index)
 {
@@ -216,7 +234,7 @@ FunctionEvaluator functionEvaluator(int index)
 
 namespace velmora::formula {
 
-Criterion::Criterion(const Value &criteria)
+Criterion::Criterion(const Value &criteria, Mode mode)
 {
     if (!criteria.isText()) {
         m_operand = criteria.isEmpty() ? Value::number(0) : criteria;
@@ -247,7 +265,7 @@ Criterion::Criterion(const Value &criteria)
     else if (const auto error = parseErrorText(text))
         m_operand = Value::error(*error);
     else
-        m_operand = Value::text(text);
+        m_operand = Value::text(mode == Prefix && m_bare ? text + u'*' : text);
 }
 
 bool Criterion::equals(const Value &cell) const

@@ -83,6 +83,17 @@ struct FunctionEntry {
     FunctionEvaluator evaluate;
 };
 
+// Functions whose result can be a reference (INDEX, CHOOSE): the cells they
+// stand for where a reference is wanted (SUM(INDEX(A1:C3,0,2)), INDEX(...):B5).
+using ReferenceEvaluator = std::optional<Area> (*)(Arguments &, Value *error);
+struct ReferenceEntry {
+    const char *name;
+    ReferenceEvaluator evaluate;
+};
+const std::vector<ReferenceEntry> &lookupReferences();
+// The reference evaluation of the catalogue's row `index`; null when none.
+ReferenceEvaluator referenceEvaluator(int index);
+
 // Each category's functions.
 const std::vector<FunctionEntry> &mathFunctions();
 const std::vector<FunctionEntry> &statisticalFunctions();
@@ -92,6 +103,7 @@ const std::vector<FunctionEntry> &textFunctions();
 const std::vector<FunctionEntry> &dateTimeFunctions();
 const std::vector<FunctionEntry> &lookupFunctions();
 const std::vector<FunctionEntry> &financialFunctions();
+const std::vector<FunctionEntry> &databaseFunctions();
 
 // The evaluation of the catalogue's row `index`; null when none.
 FunctionEvaluator functionEvaluator(int index);
@@ -116,7 +128,10 @@ qsizetype wildcardFind(const QString &pattern, const QString &text, qsizetype fr
 // "<>"&B2, "销售部", "张*" (wildcards * ? ~), "" for empty cells.
 class Criterion {
 public:
-    explicit Criterion(const Value &criteria);
+    // Prefix: text without an operator matches text that begins with it, as a
+    // criteria range of 高级筛选 and the D-functions reads it ("张" takes 张三).
+    enum Mode { Whole, Prefix };
+    explicit Criterion(const Value &criteria, Mode mode = Whole);
     bool matches(const Value &cell) const;
 
 private:

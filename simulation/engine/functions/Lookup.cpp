@@ -12,8 +12,13 @@ std::vector<Value> line(Arguments &args, const Area &area, bool row, int index)
 {
     const Area part = row ? Area{area.sheet, CellRef{area.first.row + index, area.first.column}, CellRef{area.first.row + index, area.last.column}}
                           : Area{area.sheet, CellRef{area.first.row, area.first.column + index}, CellRef{area.last.row, area.first.column + index}};
-    std::vector<Value> values(size_t(row ? part.columns() : part.rows()));
-    for (const CellRef &ref : args.used(part))
+    // Empty cells past the last used one match nothing: a whole column (A:A)
+    // gives as many values as it has used rows, not 65,536.
+    const std::vector<CellRef> used = args.used(part);
+    std::vector<Value> values;
+    if (!used.empty())
+        values.resize(size_t(row ? used.back().column - part.first.column : used.back().row - part.first.row) + 1);
+    for (const CellRef &ref : used)
         values[size_t(row ? ref.column - part.first.column : ref.row - part.first.row)] = args.valueOf(area.sheet, ref);
     return values;
 }
@@ -152,36 +157,69 @@ Value lookup(Arguments &args)
     return resultRow ? args.at(*result, 0, at) : args.at(*result, at, 0);
 }
 
-// INDEX(array, row, column): a 0 (or a left out number) takes the whole row or
-// column, which gives a value only when it is one cell. A one-row area takes
+// INDEX(array, row, column): the cell at row and column of the area; a 0
+// (or a left out number) takes the whole row or column. A one-row area takes
 // its one number as the column.
-Value index(Arguments &args)
+std::optional<Area> indexReference(Arguments &args, Value *error)
 {
-    Value error;
-    const auto area = args.area(0, &error);
+    const auto area = args.area(0, error);
     if (!area)
-        return error;
+        return std::nullopt;
+    auto fail = [error](const Value &v) {
+        *error = v;
+        return std::nullopt;
+    };
     double row = 0, column = 0;
     const Value r = args.integer(1);
     if (r.isError())
-        return r;
+        return fail(r);
     row = r.toDouble();
     if (args.has(2)) {
         const Value c = args.integer(2);
         if (c.isError())
-            return c;
+            return fail(c);
         column = c.toDouble();
     } else if (area->rows() == 1 && area->columns() > 1) {
         column = row;
         row = 0;
     }
     if (row < 0 || column < 0)
-        return Value::error(ErrorCode::Value);
+        return fail(Value::error(ErrorCode::Value));
     if (row > area->rows() || column > area->columns())
-        return Value::error(ErrorCode::Ref);
-    if ((row == 0 && area->rows() > 1) || (column == 0 && area->columns() > 1))
+        return fail(Value::error(ErrorCode::Ref));
+    Area part = *area;
+    if (row > 0)
+        part.first.row = part.last.row = area->first.row + int(row) - 1;
+    if (column > 0)
+        part.first.column = part.last.column = area->first.column + int(column) - 1;
+    return part;
+}
+
+// As a value: only a single cell gives one.
+Value index(Arguments &args)
+{
+    Value error;
+    const auto part = indexReference(args, &error);
+    if (!part)
+        return error;
+    if (part->first != part->last)
         return Value::error(ErrorCode::Value);
-    return args.at(*area, row == 0 ? 0 : int(row) - 1, column == 0 ? 0 : int(column) - 1);
+    return args.valueOf(part->sheet, part->first);
+}
+
+// CHOOSE(n, A1:A3, B1:B3): the n-th reference where one is wanted.
+std::optional<Area> chooseReference(Arguments &args, Value *error)
+{
+    const Value which = args.integer(0);
+    if (which.isError()) {
+        *error = which;
+        return std::nullopt;
+    }
+    if (which.toDouble() < 1 || which.toDouble() >= args.size()) {
+        *error = Value::error(ErrorCode::Value);
+        return std::nullopt;
+    }
+    return args.area(int(which.toDouble()), error);
 }
 
 Value choose(Arguments &args)
@@ -225,6 +263,15 @@ Value extent(Arguments &args)
 }
 
 } // namespace
+
+const std::vector<ReferenceEntry> &lookupReferences()
+{
+    static const std::vector<ReferenceEntry> table = {
+        {"CHOOSE", chooseReference},
+        {"INDEX", indexReference},
+    };
+    return table;
+}
 
 const std::vector<FunctionEntry> &lookupFunctions()
 {

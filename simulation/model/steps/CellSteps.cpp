@@ -76,7 +76,8 @@ QString numberText(double value)
 // 0 … n-1) of a line whose source entries, in the direction of the fill, are
 // `inputs`; nullopt where the source's entry is copied (as a copy would, with
 // its formula moved).
-std::optional<QString> filledEntry(const QStringList &inputs, const std::vector<bool> &formulas, int m, bool series)
+std::optional<QString> filledEntry(const QStringList &inputs, const std::vector<bool> &formulas, int m, bool series,
+                                   const std::vector<QStringList> &ownLists)
 {
     const int n = int(inputs.size());
     bool numbers = true;
@@ -105,7 +106,10 @@ std::optional<QString> filledEntry(const QStringList &inputs, const std::vector<
         if (int(ys.size()) == n)
             return first->with(qint64(std::llround(trend(ys, m))));
     }
-    for (const QStringList &list : fillLists()) {
+    // The lists the candidate added (选项→自定义序列) go on as the built-in ones.
+    std::vector<QStringList> lists = fillLists();
+    lists.insert(lists.end(), ownLists.begin(), ownLists.end());
+    for (const QStringList &list : lists) {
         std::vector<int> at;
         for (int i = 0; i < n && !formulas[size_t(i)]; ++i) {
             const int k = int(list.indexOf(inputs[i]));
@@ -342,6 +346,9 @@ bool copyStep(StepContext &ctx)
 
 bool fillStep(StepContext &ctx)
 {
+    std::vector<QStringList> ownLists;
+    for (const QString &list : ctx.book.options().value(QStringLiteral("lists")).split(u';', Qt::SkipEmptyParts))
+        ownLists.push_back(list.split(u',', Qt::SkipEmptyParts));
     const QStringList &w = ctx.words;
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
@@ -401,7 +408,7 @@ bool fillStep(StepContext &ctx)
             const int by = backwards ? -(m - m % n) : m - m % n;
             const CellRef dst = vertical ? CellRef{src.row + by, src.column} : CellRef{src.row, src.column + by};
             QString input;
-            const auto entry = mode == QLatin1String("copy") ? std::nullopt : filledEntry(inputs, formulas, m, series);
+            const auto entry = mode == QLatin1String("copy") ? std::nullopt : filledEntry(inputs, formulas, m, series, ownLists);
             if (entry) {
                 input = *entry;
             } else {
@@ -466,8 +473,10 @@ bool commentStep(StepContext &ctx)
     if (!ctx.needs(1)) return false;
     const auto r = parseCellRef(w[1]);
     if (!r || !ws.cells.contains(*r)) return ctx.badRange(1);
-    if (w.size() < 3 || w[2].isEmpty())
+    if (w.size() < 3 || w[2].isEmpty()) {
         ws.comments.erase(*r);
+        ws.commentLooks.erase(*r);
+    }
     else
         ws.comments[*r] = w[2];
     return true;

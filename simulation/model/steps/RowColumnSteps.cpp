@@ -83,6 +83,8 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
     };
     moveMap(ws.formats);
     moveMap(ws.comments);
+    moveMap(ws.commentLooks);
+    moveMap(ws.links);
     // Lines pushed off the end of the sheet go, as their cells do.
     const int count = rows ? ws.cells.rowCount() : ws.cells.columnCount();
     auto kept = [&](int line) { return !gone(line, from, by) && line + by < count; };
@@ -108,6 +110,7 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
         moveIndex(ws.columnWidths);
         moveIndex(ws.hiddenColumns);
         moveIndex(ws.filters);
+        moveIndex(ws.page.columnBreaks);
     }
     // Blocks grow with what is inserted inside them and shrink with what
     // is deleted there; a block deleted whole is gone.
@@ -173,6 +176,11 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
         const auto span = parseSpan(t, false);
         const auto to = span ? movedRange(Range{CellRef{span->first, 0}, CellRef{span->second, 0}}) : std::nullopt;
         ws.page.titleRows = to ? QStringLiteral("$%1:$%2").arg(to->first.row + 1).arg(to->last.row + 1) : QString();
+    }
+    if (!rows && !ws.page.titleColumns.isEmpty()) {
+        const auto span = parseSpan(ws.page.titleColumns, true);
+        const auto to = span ? movedRange(Range{CellRef{0, span->first}, CellRef{0, span->second}}) : std::nullopt;
+        ws.page.titleColumns = to ? QStringLiteral("$%1:$%2").arg(columnName(to->first.column), columnName(to->last.column)) : QString();
     }
     // Charts drawn from this sheet's cells (on it, or on a chart sheet) and names for them.
     for (Worksheet &other : ctx.sheets()) {
@@ -325,6 +333,8 @@ bool shiftCellsStep(StepContext &ctx)
     };
     moveMap(ws.formats);
     moveMap(ws.comments);
+    moveMap(ws.commentLooks);
+    moveMap(ws.links);
     // Blocks inside the band move with their cells; one taken out is gone.
     auto moveRanges = [&](auto &items, auto rangeOf) {
         for (auto it = items.begin(); it != items.end();) {

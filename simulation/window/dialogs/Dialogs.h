@@ -8,6 +8,9 @@
 #include <functional>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 class QWidget;
 
 namespace dialogs {
@@ -33,15 +36,29 @@ void dataForm(QWidget *parent, const std::function<const velmora::formula::Works
               const std::function<bool(const QString &)> &run);
 // The drop-down's (前 10 个...) on `column`: a filter step, or empty when cancelled.
 QString topTenFilter(QWidget *parent, int column);
-QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
 QString chartWizard(QWidget *parent, const QString &range);
-QString findReplace(QWidget *parent);
+// 查找和替换 reaches the window while it is open: the book, the active sheet
+// and cell, going to a cell found, running a 替换's step.
+struct FindHooks {
+    std::function<const velmora::formula::Workbook &()> book;
+    std::function<std::pair<int, velmora::formula::CellRef>()> active;
+    std::function<void(int sheet, velmora::formula::CellRef at)> goTo;
+    std::function<bool(const QString &step)> run;
+};
+// 编辑→查找 (tab 0, Ctrl+F) and 替换 (tab 1, Ctrl+H), open until 关闭.
+void findReplace(QWidget *parent, int tab, const FindHooks &hooks);
+// What 查找 says when nothing matches.
+QString notFoundMessage();
 QString subtotal(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 QString conditionalFormat(QWidget *parent, const QString &range);
 // A chart's type from the list of the wizard's first step; empty when cancelled.
 QString chartType(QWidget *parent, const QString &current);
-QString fillSeries(QWidget *parent, const QString &range);
-// "values", "formats", "transpose", "all" or empty.
+// 编辑→填充→序列 over `range`: a series step, or empty when cancelled.
+QString fillSeries(QWidget *parent, const QString &range, bool startsWithDate = false);
+// 填充→至同组工作表: "all", "contents" or "formats"; empty when cancelled.
+QString fillAcrossSheets(QWidget *parent);
+// The pastespecial step's options ("paste=values op=multiply skipblanks=1",
+// "link=1" for 粘贴链接), or empty when cancelled.
 QString pasteSpecial(QWidget *parent);
 // 插入→名称→定义: the steps that add, change or delete names (kept also
 // when closed with 关闭, as 添加 and 删除 take effect at once).
@@ -61,6 +78,10 @@ QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, co
 QString insertCells(QWidget *parent);
 // 删除… on cells: "left", "up", "row" or "column"; empty when cancelled.
 QString deleteCells(QWidget *parent);
-void printPreview(QWidget *parent, const velmora::formula::Worksheet &sheet);
+// 格式→样式 for `range` (`active`: the active cell's format, a new style's
+// example): definestyle / deletestyle steps of 添加, 修改, 删除, then the style
+// step of 确定; only the former when cancelled.
+QStringList styles(QWidget *parent, const velmora::formula::Workbook &book, const QString &range,
+                   const velmora::formula::CellFormat &active);
 
 } // namespace dialogs

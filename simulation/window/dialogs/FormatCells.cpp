@@ -6,6 +6,7 @@
 #include "FormatWidgets.h"
 
 #include "CellPainter.h"
+#include "CommandTable.h"
 #include "ColourGrid.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -37,6 +39,13 @@ using namespace velmora::formula;
 namespace dialogs {
 
 namespace {
+
+// The points typed in the 字号 box; 0 when they are no whole or half point from 1 to 409.
+double fontPoints(const QString &typed)
+{
+    QString message;
+    return commands::fontSize(typed, &message).toDouble();
+}
 
 // A label whose (&X) key takes the keyboard to `control`.
 QLabel *buddy(const QString &text, QWidget *control)
@@ -259,11 +268,11 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
     styleEdit->setText(style->currentItem()->text());
     auto *sizeEdit = new QLineEdit(QString::number(current.size ? current.size : 12), font);
     sizeEdit->setObjectName(QStringLiteral("fontSize"));
-    sizeEdit->setValidator(new QIntValidator(1, 409, sizeEdit));
+    // Whole and half points: 10.5 is 五号.
+    sizeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,3}(\\.[05]?)?")), sizeEdit));
     auto *sizes = new QListWidget(font);
     sizes->setObjectName(QStringLiteral("fontSizes"));
-    for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        sizes->addItem(QString::number(s));
+    sizes->addItems(commands::fontSizes());
     auto selectIn = [](QListWidget *list, const QString &text) {
         const auto found = list->findItems(text, Qt::MatchExactly);
         if (!found.isEmpty()) {
@@ -330,7 +339,7 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
         f.font = faceEdit->text() == QStringLiteral("宋体") ? QString() : faceEdit->text();
         f.bold = style->currentRow() >= 2;
         f.italic = style->currentRow() % 2 == 1;
-        f.size = sizeEdit->text().toInt();
+        f.size = fontPoints(sizeEdit->text());
         f.underline = underline->currentData().toString();
         f.color = colour->colour();
         f.strike = strike->isChecked();
@@ -343,7 +352,7 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
         shown.setPixelSize(16);
         shown = cellpaint::cellFont(f, shown, 100);
         if (f.size)
-            shown.setPixelSize(std::clamp(f.size * 4 / 3, 6, 40));
+            shown.setPixelSize(std::clamp(int(f.size * 4 / 3), 6, 40));
         CellFormat centred = f;
         centred.align = QStringLiteral("center");
         centred.valign = QStringLiteral("center");
@@ -700,8 +709,8 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
             choice.bold = style->currentRow() >= 2;
             choice.italic = style->currentRow() % 2 == 1;
         }
-        if (has("size") && sizeEdit->text().toInt() > 0)
-            choice.size = sizeEdit->text().toInt();
+        if (has("size") && fontPoints(sizeEdit->text()) > 0)
+            choice.size = fontPoints(sizeEdit->text());
         if (has("underline"))
             choice.underline = underline->currentData().toString();
         if (has("color"))

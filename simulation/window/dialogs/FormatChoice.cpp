@@ -39,7 +39,8 @@ QString formatStep(const QString &range, const FormatChoice &choice)
     flag("italic", choice.italic);
     if (choice.underline)
         parts << (choice.underline->isEmpty() ? QStringLiteral("underline=0") : QStringLiteral("underline=") + *choice.underline);
-    number("size", choice.size);
+    if (choice.size)
+        parts << QStringLiteral("size=") + QString::number(*choice.size);
     text("color", choice.color);
     flag("strike", choice.strike);
     text("script", choice.script);

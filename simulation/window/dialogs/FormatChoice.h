@@ -24,7 +24,7 @@ struct FormatChoice {
     std::optional<bool> bold;
     std::optional<bool> italic;
     std::optional<QString> underline;    // "" none, "single", "double", "single-accounting", "double-accounting"
-    std::optional<int> size;
+    std::optional<double> size;          // points, whole or half
     std::optional<QString> color;        // "#rrggbb", "" for 自动
     std::optional<bool> strike;
     std::optional<QString> script;       // "" none, "super", "sub"

@@ -244,7 +244,10 @@ void FunctionArguments::boxEdited()
     while (m_edits.size() < labels.size())
         addBox(labels.at(m_edits.size()));
     for (int i = 0; i < m_edits.size(); ++i) {
-        const QString value = argumentValue(m_cells, m_at, m_edits[i]->text());
+        // An empty box shows the kind of value it takes; a filled one its value.
+        QString value = argumentValue(m_cells, m_at, m_edits[i]->text());
+        if (m_edits[i]->text().trimmed().isEmpty())
+            value = argumentHint(m_function, i);
         m_values[i]->setText(QFontMetrics(m_values[i]->font()).elidedText(value, Qt::ElideRight, 150));
     }
     const QString text = formula();

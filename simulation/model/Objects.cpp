@@ -1,0 +1,245 @@
+#include "Objects.h"
+#include "Workbook.h"
+
+#include <QRegularExpression>
+
+namespace velmora::formula {
+
+namespace {
+
+bool isHex(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^#[0-9a-f]{6}$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+std::optional<int> number(const QString &text, int minimum, int maximum)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < minimum || n > maximum)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+QString Hyperlink::toText(const QString &text) const
+{
+    QStringList parts;
+    if (!address.isEmpty())
+        parts << QStringLiteral("address=") + address;
+    if (!sub.isEmpty())
+        parts << QStringLiteral("sub=") + sub;
+    if (!text.isEmpty())
+        parts << QStringLiteral("text=") + text;
+    if (!tip.isEmpty())
+        parts << QStringLiteral("tip=") + tip;
+    return parts.join(u';');
+}
+
+QString CommentLook::formatText() const
+{
+    QStringList parts;
+    for (const auto &[key, value] : format)
+        parts << key + u'=' + value;
+    return parts.join(u';');
+}
+
+bool CommentLook::set(const QString &key, const QString &value, QString *error)
+{
+    auto bad = [&] { return fail(error, QStringLiteral("批注格式“%1=%2”有误").arg(key, value)); };
+    if (key == QLatin1String("bold") || key == QLatin1String("italic")) {
+        if (value != QLatin1String("1") && value != QLatin1String("0") && !value.isEmpty())
+            return bad();
+    } else if (key == QLatin1String("size")) {
+        if (!value.isEmpty() && !number(value, 1, 409))
+            return bad();
+    } else if (key == QLatin1String("width") || key == QLatin1String("height")) {
+        if (!value.isEmpty() && !number(value, 10, 2000))
+            return bad();
+    } else if (key == QLatin1String("color") || key == QLatin1String("fill") || key == QLatin1String("line")) {
+        if (!value.isEmpty() && !isHex(value) && !(key != QLatin1String("color") && value == QLatin1String("none")))
+            return bad();
+    } else if (key == QLatin1String("align")) {
+        if (!value.isEmpty() && value != QLatin1String("left") && value != QLatin1String("center") && value != QLatin1String("right")
+            && value != QLatin1String("distributed"))
+            return bad();
+    } else if (key != QLatin1String("font")) {
+        return fail(error, QStringLiteral("批注没有格式“%1”").arg(key));
+    }
+    if (value.isEmpty() || value == QLatin1String("0"))
+        format.erase(key);
+    else
+        format[key] = value;
+    return true;
+}
+
+const QStringList &drawingKinds()
+{
+    static const QStringList kinds{
+        // 线条 and 连接符
+        QStringLiteral("line"), QStringLiteral("arrow"), QStringLiteral("doublearrow"), QStringLiteral("curve"),
+        QStringLiteral("connector"), QStringLiteral("elbowconnector"), QStringLiteral("curvedconnector"),
+        // 基本形状
+        QStringLiteral("rect"), QStringLiteral("parallelogram"), QStringLiteral("trapezoid"), QStringLiteral("diamond"),
+        QStringLiteral("roundrect"), QStringLiteral("octagon"), QStringLiteral("triangle"), QStringLiteral("righttriangle"),
+        QStringLiteral("oval"), QStringLiteral("hexagon"), QStringLiteral("cross"), QStringLiteral("pentagon"),
+        QStringLiteral("can"), QStringLiteral("cube"), QStringLiteral("foldedcorner"), QStringLiteral("smiley"),
+        QStringLiteral("donut"), QStringLiteral("nosymbol"), QStringLiteral("heart"), QStringLiteral("lightning"),
+        QStringLiteral("sun"), QStringLiteral("moon"), QStringLiteral("bracketpair"), QStringLiteral("bracepair"),
+        // 箭头总汇
+        QStringLiteral("rightarrow"), QStringLiteral("leftarrow"), QStringLiteral("uparrow"), QStringLiteral("downarrow"),
+        QStringLiteral("leftrightarrow"), QStringLiteral("updownarrow"), QStringLiteral("quadarrow"),
+        QStringLiteral("notchedrightarrow"), QStringLiteral("pentagonarrow"), QStringLiteral("chevron"),
+        // 流程图
+        QStringLiteral("flow-process"), QStringLiteral("flow-alternate"), QStringLiteral("flow-decision"),
+        QStringLiteral("flow-data"), QStringLiteral("flow-predefined"), QStringLiteral("flow-document"),
+        QStringLiteral("flow-terminator"), QStringLiteral("flow-preparation"), QStringLiteral("flow-manualinput"),
+        QStringLiteral("flow-connector"), QStringLiteral("flow-offpage"), QStringLiteral("flow-merge"),
+        QStringLiteral("flow-extract"), QStringLiteral("flow-delay"), QStringLiteral("flow-magneticdisk"),
+        // 星与旗帜
+        QStringLiteral("explosion1"), QStringLiteral("explosion2"), QStringLiteral("star4"), QStringLiteral("star5"),
+        QStringLiteral("star8"), QStringLiteral("star16"), QStringLiteral("star24"), QStringLiteral("star32"),
+        QStringLiteral("ribbonup"), QStringLiteral("ribbondown"), QStringLiteral("wave"), QStringLiteral("doublewave"),
+        // 标注
+        QStringLiteral("callout-rect"), QStringLiteral("callout-roundrect"), QStringLiteral("callout-oval"),
+        QStringLiteral("callout-cloud"), QStringLiteral("callout-line"),
+        // 文本框, 艺术字, pictures
+        QStringLiteral("textbox"), QStringLiteral("vtextbox"), QStringLiteral("wordart"), QStringLiteral("picture"),
+        QStringLiteral("clipart"),
+    };
+    return kinds;
+}
+
+bool isLineKind(const QString &kind)
+{
+    return kind == QLatin1String("line") || kind == QLatin1String("arrow") || kind == QLatin1String("doublearrow")
+        || kind == QLatin1String("curve") || kind.endsWith(QLatin1String("connector"));
+}
+
+QString defaultFill(const QString &kind)
+{
+    if (isLineKind(kind) || kind == QLatin1String("wordart") || kind == QLatin1String("picture") || kind == QLatin1String("clipart"))
+        return QString();
+    return QStringLiteral("#ffffff");
+}
+
+QString DrawingObject::toText() const
+{
+    QStringList parts{QStringLiteral("kind=") + kind};
+    if (!text.isEmpty())
+        parts << QStringLiteral("text=") + text;
+    parts << QStringLiteral("cell=") + cellName(cell);
+    if (x || y)
+        parts << QStringLiteral("offset=%1,%2").arg(x).arg(y);
+    parts << QStringLiteral("size=%1x%2").arg(width).arg(height);
+    if (rotation)
+        parts << QStringLiteral("rotation=%1").arg(rotation);
+    if (!fill.isEmpty())
+        parts << QStringLiteral("fill=") + fill;
+    if (!line.isEmpty())
+        parts << QStringLiteral("line=") + line;
+    if (!color.isEmpty())
+        parts << QStringLiteral("color=") + color;
+    if (!font.isEmpty())
+        parts << QStringLiteral("font=") + font;
+    if (size)
+        parts << QStringLiteral("fontsize=%1").arg(size);
+    if (bold)
+        parts << QStringLiteral("bold=1");
+    if (italic)
+        parts << QStringLiteral("italic=1");
+    if (style)
+        parts << QStringLiteral("style=%1").arg(style);
+    if (group)
+        parts << QStringLiteral("group=%1").arg(group);
+    return parts.join(u';');
+}
+
+bool DrawingObject::set(const QString &key, const QString &value, QString *error)
+{
+    auto bad = [&] { return fail(error, QStringLiteral("对象的“%1=%2”有误").arg(key, value)); };
+    if (key == QLatin1String("kind")) {
+        if (!drawingKinds().contains(value))
+            return fail(error, QStringLiteral("没有这种图形“%1”").arg(value));
+        kind = value;
+    } else if (key == QLatin1String("text")) {
+        text = value;
+    } else if (key == QLatin1String("cell")) {
+        const auto at = parseCellRef(value);
+        if (!at)
+            return bad();
+        cell = *at;
+    } else if (key == QLatin1String("offset")) {
+        const QStringList xy = value.split(u',');
+        const auto a = xy.size() == 2 ? number(xy[0], 0, 2000) : std::nullopt;
+        const auto b = xy.size() == 2 ? number(xy[1], 0, 2000) : std::nullopt;
+        if (!a || !b)
+            return bad();
+        x = *a;
+        y = *b;
+    } else if (key == QLatin1String("size")) {
+        const QStringList wh = value.split(u'x');
+        const auto a = wh.size() == 2 ? number(wh[0], 0, 4000) : std::nullopt;
+        const auto b = wh.size() == 2 ? number(wh[1], 0, 4000) : std::nullopt;
+        if (!a || !b)
+            return bad();
+        width = *a;
+        height = *b;
+    } else if (key == QLatin1String("rotation")) {
+        const auto r = number(value, -3600, 3600);
+        if (!r)
+            return bad();
+        rotation = ((*r % 360) + 360) % 360;
+    } else if (key == QLatin1String("fill") || key == QLatin1String("line") || key == QLatin1String("color")) {
+        if (!value.isEmpty() && !isHex(value) && !(key != QLatin1String("color") && value == QLatin1String("none")))
+            return bad();
+        (key == QLatin1String("fill") ? fill : key == QLatin1String("line") ? line : color) = value;
+    } else if (key == QLatin1String("font")) {
+        font = value;
+    } else if (key == QLatin1String("fontsize")) {
+        const auto s = value.isEmpty() ? std::optional<int>(0) : number(value, 1, 409);
+        if (!s)
+            return bad();
+        size = *s;
+    } else if (key == QLatin1String("bold") || key == QLatin1String("italic")) {
+        if (value != QLatin1String("1") && value != QLatin1String("0") && !value.isEmpty())
+            return bad();
+        (key == QLatin1String("bold") ? bold : italic) = value == QLatin1String("1");
+    } else if (key == QLatin1String("style")) {
+        const auto s = number(value, 1, 30);
+        if (!s)
+            return bad();
+        style = *s;
+    } else {
+        return fail(error, QStringLiteral("对象没有“%1”这一项").arg(key));
+    }
+    return true;
+}
+
+void objectFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QString &n)
+{
+    for (const auto &[at, link] : ws.links)
+        facts.insert(QStringLiteral("link %1!%2").arg(n, cellName(at)), link.toText(ws.cells.input(at)));
+    // A look outlives no comment: 删除批注 takes the box with it.
+    for (const auto &[at, look] : ws.commentLooks) {
+        if (!ws.comments.count(at))
+            continue;
+        if (look.shown)
+            facts.insert(QStringLiteral("commentshow %1!%2").arg(n, cellName(at)), QStringLiteral("1"));
+        if (!look.format.empty())
+            facts.insert(QStringLiteral("commentformat %1!%2").arg(n, cellName(at)), look.formatText());
+    }
+    for (size_t k = 0; k < ws.objects.size(); ++k)
+        facts.insert(QStringLiteral("object %1 %2").arg(n).arg(k + 1), ws.objects[k].toText());
+}
+
+} // namespace velmora::formula

@@ -1,0 +1,73 @@
+#pragma once
+// What lies on a sheet besides its cells' entries and formats: hyperlinks on
+// cells, how a comment's box looks, and drawing objects (自选图形, 文本框,
+// 艺术字, pictures and clip art) floating over the cells. Plain data; the
+// steps in steps/ObjectSteps.cpp change them and Workbook::facts writes them.
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+
+namespace velmora::formula {
+
+// 插入→超链接: where a click on the cell leads. The text the cell shows is its entry.
+struct Hyperlink {
+    QString address; // a file or web page ("http://…", "成绩.xls"), "mailto:…?subject=…"
+    QString sub;     // a place in this workbook: "Sheet2!A1" or a defined name
+    QString tip;     // 屏幕提示
+    bool operator==(const Hyperlink &) const = default;
+    // "address=…;sub=…;text=…;tip=…", only what is set; `text` is the cell's entry.
+    QString toText(const QString &text) const;
+};
+
+// A comment box's look: shown beside its cell all the time (显示批注), and
+// what 设置批注格式 set on it.
+struct CommentLook {
+    bool shown = false;
+    // "bold", "italic", "size", "font", "color", "align", "fill", "line", "width", "height"
+    std::map<QString, QString> format;
+    bool operator==(const CommentLook &) const = default;
+    // "align=center;bold=1;fill=#ffff00", keys sorted; empty for the default.
+    QString formatText() const;
+    // false (with why) for a key or value 设置批注格式 has no place for.
+    bool set(const QString &key, const QString &value, QString *error);
+};
+
+// 自选图形, lines, 文本框, 艺术字, pictures and clip art.
+struct DrawingObject {
+    QString kind;    // see drawingKinds()
+    QString text;    // 文本框, 艺术字 and shapes with added text; a picture's file name
+    CellRef cell;    // the cell its top left corner lies over
+    int x = 0;       // offset inside that cell, pixels at 100%
+    int y = 0;
+    int width = 0;   // pixels at 100%
+    int height = 0;
+    int rotation = 0; // degrees clockwise, 0..359
+    QString fill;    // "#rrggbb"; "none" for 无填充颜色; "" the kind's own
+    QString line;    // "#rrggbb"; "none" for 无线条颜色; "" the kind's own
+    QString color;   // text colour
+    QString font;    // text face, "" the default
+    int size = 0;    // text points, 0 the default
+    bool bold = false;
+    bool italic = false;
+    int style = 0;   // 艺术字库's style, 1..30
+    int group = 0;   // objects 组合 together share a number; 0 for none
+    bool operator==(const DrawingObject &) const = default;
+    // "kind=rect;text=…;cell=B3;size=120x80;fill=#ff0000;…", only what is set.
+    QString toText() const;
+    // Applies one "key=value" of the object step; false (with why) for an unknown one.
+    bool set(const QString &key, const QString &value, QString *error);
+};
+
+// The kinds an object can be: lines and arrows, the shapes of the 自选图形
+// palettes, "textbox" / "vtextbox" (文本框 横排 / 竖排), "wordart", "picture", "clipart".
+const QStringList &drawingKinds();
+// What a new object of `kind` is drawn with until formatted: 文本框 white with a
+// black line, shapes white, 艺术字 its style's.
+QString defaultFill(const QString &kind);
+// Whether the kind is a line (no fill, drawn from corner to corner).
+bool isLineKind(const QString &kind);
+
+} // namespace velmora::formula

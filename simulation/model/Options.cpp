@@ -1,0 +1,147 @@
+#include "Options.h"
+
+#include <QRegularExpression>
+
+namespace velmora::formula {
+
+const std::vector<OptionItem> &optionItems()
+{
+    static const std::vector<OptionItem> items{
+        // 视图
+        {"taskpane", "1", "bool"},
+        {"comments", "indicator", "none|indicator|all"},
+        {"pagebreaks", "0", "bool"},
+        {"formulas", "0", "bool"},
+        {"gridlines", "1", "bool"},
+        {"gridcolor", "", "colour"},
+        {"headings", "1", "bool"},
+        {"hscroll", "1", "bool"},
+        {"vscroll", "1", "bool"},
+        {"tabs", "1", "bool"},
+        {"zeros", "1", "bool"},
+        // 重新计算
+        {"calc", "auto", "auto|manual|semiauto"},
+        {"recalcbeforesave", "1", "bool"},
+        // 编辑
+        {"editincell", "1", "bool"},
+        {"moveafter", "1", "bool"},
+        {"direction", "down", "down|right|up|left"},
+        {"fixeddecimal", "0", "bool"},
+        {"decimalplaces", "2", "int:-300:300"},
+        {"autocomplete", "1", "bool"},
+        // 常规
+        {"recent", "1", "bool"},
+        {"recentcount", "4", "int:0:9"},
+        {"sheets", "3", "int:1:255"},
+        {"font", "宋体", "text"},
+        {"fontsize", "12", "int:1:409"},
+        {"filelocation", "", "text"},
+        {"username", "", "text"},
+        // 自定义序列
+        {"lists", "", "text"},
+        // 保存
+        {"autorecover", "1", "bool"},
+        {"autorecoverminutes", "10", "int:1:120"},
+    };
+    return items;
+}
+
+const QStringList &builtInLists()
+{
+    static const QStringList lists{
+        QStringLiteral("Sun,Mon,Tue,Wed,Thu,Fri,Sat"),
+        QStringLiteral("Sunday,Monday,Tuesday,Wednesday,Thursday,Friday,Saturday"),
+        QStringLiteral("Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"),
+        QStringLiteral("January,February,March,April,May,June,July,August,September,October,November,December"),
+        QStringLiteral("日,一,二,三,四,五,六"),
+        QStringLiteral("星期日,星期一,星期二,星期三,星期四,星期五,星期六"),
+        QStringLiteral("一月,二月,三月,四月,五月,六月,七月,八月,九月,十月,十一月,十二月"),
+        QStringLiteral("第一季,第二季,第三季,第四季"),
+        QStringLiteral("正月,二月,三月,四月,五月,六月,七月,八月,九月,十月,十一月,腊月"),
+        QStringLiteral("子,丑,寅,卯,辰,巳,午,未,申,酉,戌,亥"),
+        QStringLiteral("甲,乙,丙,丁,戊,己,庚,辛,壬,癸"),
+    };
+    return lists;
+}
+
+namespace {
+
+const OptionItem *findItem(const QString &name)
+{
+    for (const OptionItem &item : optionItems()) {
+        if (name == QLatin1String(item.name))
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString Options::value(const QString &name) const
+{
+    const auto it = m_values.find(name);
+    if (it != m_values.end())
+        return it->second;
+    const OptionItem *item = findItem(name);
+    return item ? QString::fromUtf8(item->byDefault) : QString();
+}
+
+bool Options::set(const QString &name, const QString &value, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const OptionItem *item = findItem(name);
+    if (!item)
+        return fail(QStringLiteral("未知的选项“%1”").arg(name));
+    const QString kind = QString::fromUtf8(item->kind);
+    QString v = value;
+    if (kind == QLatin1String("bool")) {
+        if (v != QLatin1String("0") && v != QLatin1String("1"))
+            return fail(QStringLiteral("选项“%1”应为0或1").arg(name));
+    } else if (kind.startsWith(QLatin1String("int:"))) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        const QStringList bounds = kind.split(u':');
+        if (!ok || n < bounds[1].toInt() || n > bounds[2].toInt())
+            return fail(QStringLiteral("选项“%1”的值应在%2到%3之间").arg(name, bounds[1], bounds[2]));
+        v = QString::number(n);
+    } else if (kind == QLatin1String("colour")) {
+        static const QRegularExpression colour(QStringLiteral("^#[0-9a-f]{6}$"));
+        v = v.toLower();
+        if (!v.isEmpty() && v != QLatin1String("auto") && !colour.match(v).hasMatch())
+            return fail(QStringLiteral("颜色“%1”应写成#rrggbb").arg(value));
+        if (v == QLatin1String("auto"))
+            v.clear();
+    } else if (kind != QLatin1String("text")) {
+        if (!kind.split(u'|').contains(v))
+            return fail(QStringLiteral("选项“%1”的值应为%2之一").arg(name, kind.split(u'|').join(QStringLiteral("、"))));
+    }
+    if (v == QString::fromUtf8(item->byDefault))
+        m_values.erase(name);
+    else
+        m_values[name] = v;
+    return true;
+}
+
+QMap<QString, QString> Options::changed() const
+{
+    QMap<QString, QString> out;
+    for (const auto &[name, value] : m_values)
+        out.insert(name, value);
+    return out;
+}
+
+std::vector<QStringList> Options::lists() const
+{
+    std::vector<QStringList> out;
+    for (const QString &list : builtInLists())
+        out.push_back(list.split(u','));
+    for (const QString &list : value(QStringLiteral("lists")).split(u';', Qt::SkipEmptyParts))
+        out.push_back(list.split(u',', Qt::SkipEmptyParts));
+    return out;
+}
+
+} // namespace velmora::formula

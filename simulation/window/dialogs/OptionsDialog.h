@@ -1,0 +1,14 @@
+#pragma once
+// 工具→选项: the steps that change what was changed (`option …`, and `bar`
+// for 编辑栏 and 状态栏); empty when cancelled or nothing changed.
+#include "Workbook.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace dialogs {
+
+QStringList options(QWidget *parent, const velmora::formula::Workbook &book);
+
+} // namespace dialogs

@@ -1,0 +1,312 @@
+// Hyperlinks on cells, comment boxes and drawing objects: the steps the
+// 超链接, 批注 and 绘图 commands send, the facts a task asks for, and that
+// they follow the cells they stand on.
+#include "Checking.h"
+#include "Task.h"
+#include "Workbook.h"
+
+#include <QTest>
+
+using namespace velmora::formula;
+
+namespace {
+
+Editor book(const QStringList &steps)
+{
+    Editor e;
+    for (const QString &step : QStringList{QStringLiteral("enter B2 10"),
+                                           QStringLiteral("name 单价 B2:B4")}
+                                   + steps) {
+        QString error;
+        if (!e.run(step, &error))
+            qFatal("%s: %s", qPrintable(step), qPrintable(error));
+    }
+    return e;
+}
+
+} // namespace
+
+class TestSimObjects : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linksAndTheirFacts_data();
+    void linksAndTheirFacts();
+    void linksRefused_data();
+    void linksRefused();
+    void linkRemovedKeepsItsText();
+    void linksAndCommentBoxesFollowTheirCells();
+    void commentBoxes();
+    void allCommentsIsAViewThatUndoLeaves();
+    void objectsDrawnChangedAndStacked();
+    void objectsGrouped();
+    void objectStepsRefused_data();
+    void objectStepsRefused();
+    void tasksAskForTheseFacts();
+    void objectsJudgedByWhatTheTaskNames_data();
+    void objectsJudgedByWhatTheTaskNames();
+};
+
+void TestSimObjects::linksAndTheirFacts_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("fact");
+    QTest::newRow("web page with text and tip")
+        << "" << "link A1 address=http://www.example.cn text=网站 \"tip=打开 网站\"" << "网站"
+        << "address=http://www.example.cn;text=网站;tip=打开 网站";
+    // An empty cell shows where the link leads; a filled one keeps its entry.
+    QTest::newRow("place in the workbook, empty cell") << "" << "link A1 sub=Sheet2!C3" << "Sheet2!C3" << "sub=Sheet2!C3;text=Sheet2!C3";
+    QTest::newRow("place, cell keeps its entry") << "enter A1 目录" << "link A1 sub=Sheet2!C3" << "目录" << "sub=Sheet2!C3;text=目录";
+    QTest::newRow("defined name") << "" << "link A1 sub=单价 text=单价表" << "单价表" << "sub=单价;text=单价表";
+    QTest::newRow("e-mail with subject") << "" << "link A1 address=mailto:wang@example.cn?subject=成绩" << "mailto:wang@example.cn?subject=成绩"
+                                         << "address=mailto:wang@example.cn?subject=成绩;text=mailto:wang@example.cn?subject=成绩";
+    QTest::newRow("file and a place in it") << "" << "link A1 address=成绩.xls sub=Sheet1!A1" << "成绩.xls#Sheet1!A1"
+                                            << "address=成绩.xls;sub=Sheet1!A1;text=成绩.xls#Sheet1!A1";
+    QTest::newRow("quoted sheet name") << "renamesheet Sheet2 \"一 月\"" << "link A1 \"sub='一 月'!B2\" text=x" << "x" << "sub='一 月'!B2;text=x";
+    // 编辑超链接 replaces the link as a whole: the old tip goes.
+    QTest::newRow("edited link replaces the old") << "link A1 address=http://a.cn tip=旧" << "link A1 sub=Sheet2!A1"
+                                                  << "http://a.cn" << "sub=Sheet2!A1;text=http://a.cn";
+}
+
+void TestSimObjects::linksAndTheirFacts()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, step);
+    QFETCH(QString, entry);
+    QFETCH(QString, fact);
+    Editor e = book(start.isEmpty() ? QStringList() : QStringList{start});
+    const auto before = e.book().facts();
+    QString error;
+    QVERIFY2(e.run(step, &error), qPrintable(error));
+    QCOMPARE(e.book().current().cells.input(CellRef{0, 0}), entry);
+    QCOMPARE(e.book().facts().value(QStringLiteral("link 1!A1")), fact);
+    // Undone, the link and the text it brought are as they were.
+    QVERIFY(e.undo());
+    QCOMPARE(e.book().facts(), before);
+}
+
+void TestSimObjects::linksRefused_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("no target") << "link A1 text=x tip=y";
+    QTest::newRow("empty address") << "link A1 address=";
+    QTest::newRow("mailto without address") << "link A1 address=mailto:";
+    QTest::newRow("unknown sheet") << "link A1 sub=无此表!A1";
+    QTest::newRow("cell beyond the sheet") << "link A1 sub=Sheet2!A99999";
+    QTest::newRow("unknown name") << "link A1 sub=无此名";
+    QTest::newRow("unknown key") << "link A1 address=http://a.cn where=x";
+    QTest::newRow("word without =") << "link A1 http://a.cn";
+    QTest::newRow("bad cell") << "link A0 address=http://a.cn";
+    QTest::newRow("removing where none is") << "link A1";
+}
+
+void TestSimObjects::linksRefused()
+{
+    Editor e = book({});
+    QFETCH(QString, step);
+    const auto before = e.book().facts();
+    QString error;
+    QVERIFY(!e.run(step, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(e.book().facts(), before);
+}
+
+void TestSimObjects::linkRemovedKeepsItsText()
+{
+    Editor e = book({QStringLiteral("link A1 address=http://a.cn text=网站")});
+    QVERIFY(e.run(QStringLiteral("link A1")));
+    QVERIFY(!e.book().facts().contains(QStringLiteral("link 1!A1")));
+    QCOMPARE(e.book().facts().value(QStringLiteral("cell 1!A1")), QStringLiteral("网站"));
+}
+
+void TestSimObjects::linksAndCommentBoxesFollowTheirCells()
+{
+    Editor e = book({QStringLiteral("link C3 address=http://a.cn text=网站"), QStringLiteral("comment C3 注意"),
+                     QStringLiteral("commentshow C3 on"), QStringLiteral("commentformat C3 fill=#ffff00")});
+    QVERIFY(e.run(QStringLiteral("insertrows 1:2")));
+    QVERIFY(e.run(QStringLiteral("insertcols A")));
+    const auto f = e.book().facts();
+    QCOMPARE(f.value(QStringLiteral("link 1!D5")), QStringLiteral("address=http://a.cn;text=网站"));
+    QCOMPARE(f.value(QStringLiteral("commentshow 1!D5")), QStringLiteral("1"));
+    QCOMPARE(f.value(QStringLiteral("commentformat 1!D5")), QStringLiteral("fill=#ffff00"));
+    QVERIFY(!f.contains(QStringLiteral("link 1!C3")));
+    // The row deleted takes the link with it.
+    QVERIFY(e.run(QStringLiteral("deleterows 5")));
+    for (const QString &key : e.book().facts().keys())
+        QVERIFY2(!key.startsWith(QLatin1String("link ")) && !key.startsWith(QLatin1String("comment")), qPrintable(key));
+}
+
+void TestSimObjects::commentBoxes()
+{
+    Editor e = book({QStringLiteral("comment B2 请核对")});
+    QString error;
+    QVERIFY(e.run(QStringLiteral("commentshow B2 on")));
+    QVERIFY(e.run(QStringLiteral("commentformat B2 bold=1 size=14 fill=#ccffcc align=center width=200 height=80"), &error));
+    auto f = e.book().facts();
+    QCOMPARE(f.value(QStringLiteral("commentshow 1!B2")), QStringLiteral("1"));
+    QCOMPARE(f.value(QStringLiteral("commentformat 1!B2")), QStringLiteral("align=center;bold=1;fill=#ccffcc;height=80;size=14;width=200"));
+    // Back to the defaults leaves no fact.
+    QVERIFY(e.run(QStringLiteral("commentformat B2 bold=0 size= fill= align= width= height=")));
+    QVERIFY(e.run(QStringLiteral("commentshow B2 off")));
+    QVERIFY(e.book().current().commentLooks.empty());
+    // A box goes with its comment and does not come back with a new one.
+    QVERIFY(e.run(QStringLiteral("commentshow B2 on")));
+    QVERIFY(e.run(QStringLiteral("comment B2")));
+    QVERIFY(e.run(QStringLiteral("comment B2 新的")));
+    f = e.book().facts();
+    QVERIFY(!f.contains(QStringLiteral("commentshow 1!B2")));
+    // No comment, nothing to show or format; bad values refused.
+    for (const char *step : {"commentshow C9 on", "commentformat C9 bold=1", "commentshow B2 yes", "commentformat B2 fill=red",
+                             "commentformat B2 size=0x", "commentformat B2 shadow=1", "commentformat B2 align=up"}) {
+        QVERIFY2(!e.run(QString::fromUtf8(step), &error), step);
+        QVERIFY(!error.isEmpty());
+    }
+}
+
+void TestSimObjects::allCommentsIsAViewThatUndoLeaves()
+{
+    Editor e = book({QStringLiteral("comment B2 a")});
+    QVERIFY(e.run(QStringLiteral("showcomments on")));
+    QVERIFY(e.run(QStringLiteral("enter C1 5")));
+    QVERIFY(e.undo());
+    QVERIFY(e.book().allComments());
+    QCOMPARE(e.book().facts().value(QStringLiteral("view comments")), QStringLiteral("all"));
+    QVERIFY(e.run(QStringLiteral("showcomments off")));
+    QVERIFY(!e.book().facts().contains(QStringLiteral("view comments")));
+}
+
+void TestSimObjects::objectsDrawnChangedAndStacked()
+{
+    Editor e = book({QStringLiteral("object new kind=rect cell=B3 size=120x80"),
+                     QStringLiteral("object new kind=wordart \"text=春 眠\" cell=D2 size=200x50 style=7 font=隶书 fontsize=36 bold=1"),
+                     QStringLiteral("object new kind=textbox text=说明 cell=A10 offset=5,6 size=100x40")});
+    auto f = e.book().facts();
+    QCOMPARE(f.value(QStringLiteral("object 1 1")), QStringLiteral("kind=rect;cell=B3;size=120x80"));
+    QCOMPARE(f.value(QStringLiteral("object 1 2")),
+             QStringLiteral("kind=wordart;text=春 眠;cell=D2;size=200x50;font=隶书;fontsize=36;bold=1;style=7"));
+    QCOMPARE(f.value(QStringLiteral("object 1 3")), QStringLiteral("kind=textbox;text=说明;cell=A10;offset=5,6;size=100x40"));
+    QVERIFY(e.run(QStringLiteral("object 1 fill=#ff0000 line=none rotation=-90 cell=C4 offset=0,0")));
+    QCOMPARE(e.book().facts().value(QStringLiteral("object 1 1")),
+             QStringLiteral("kind=rect;cell=C4;size=120x80;rotation=270;fill=#ff0000;line=none"));
+    // 置于顶层 / 置于底层 / 上移一层 / 下移一层 reorder; the numbers are the stacking order.
+    const std::pair<const char *, QStringList> orders[] = {
+        {"object 1 front", {"wordart", "textbox", "rect"}},
+        {"object 3 back", {"rect", "wordart", "textbox"}},
+        {"object 1 forward", {"wordart", "rect", "textbox"}},
+        {"object 3 backward", {"wordart", "textbox", "rect"}},
+        {"object 1 backward", {"wordart", "textbox", "rect"}},
+        {"object 3 forward", {"wordart", "textbox", "rect"}},
+    };
+    for (const auto &[step, kinds] : orders) {
+        QVERIFY2(e.run(QString::fromUtf8(step)), step);
+        QStringList now;
+        for (const DrawingObject &o : e.book().current().objects)
+            now << o.kind;
+        QCOMPARE(now, kinds);
+    }
+    QVERIFY(e.run(QStringLiteral("object 2 delete")));
+    QCOMPARE(e.book().current().objects.size(), size_t(2));
+    QVERIFY(!e.book().facts().contains(QStringLiteral("object 1 3")));
+}
+
+void TestSimObjects::objectsGrouped()
+{
+    Editor e = book({QStringLiteral("object new kind=rect cell=B3 size=10x10"), QStringLiteral("object new kind=oval cell=B3 size=10x10"),
+                     QStringLiteral("object new kind=star5 cell=B3 size=10x10"), QStringLiteral("object new kind=line cell=B3 size=10x0")});
+    auto groups = [&] {
+        QList<int> g;
+        for (const DrawingObject &o : e.book().current().objects)
+            g << o.group;
+        return g;
+    };
+    QVERIFY(e.run(QStringLiteral("objgroup 3 4")));
+    QCOMPARE(groups(), (QList<int>{0, 0, 1, 1}));
+    QVERIFY(e.run(QStringLiteral("objgroup 1 2")));
+    // Numbered in the order they stand, whichever was grouped first.
+    QCOMPARE(groups(), (QList<int>{1, 1, 2, 2}));
+    // A group taken into a new one comes whole.
+    QVERIFY(e.run(QStringLiteral("objgroup 2 3")));
+    QCOMPARE(groups(), (QList<int>{1, 1, 1, 1}));
+    QVERIFY(e.run(QStringLiteral("objungroup 4")));
+    QCOMPARE(groups(), (QList<int>{0, 0, 0, 0}));
+    QString error;
+    QVERIFY(!e.run(QStringLiteral("objungroup 1"), &error));
+    QVERIFY(!e.run(QStringLiteral("objgroup 1 1"), &error));
+    QVERIFY(!e.run(QStringLiteral("objgroup 1 5"), &error));
+}
+
+void TestSimObjects::objectStepsRefused_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("unknown kind") << "object new kind=blob cell=A1 size=10x10";
+    QTest::newRow("no kind") << "object new cell=A1 size=10x10";
+    QTest::newRow("no size") << "object new kind=rect cell=A1";
+    QTest::newRow("bad size") << "object new kind=rect cell=A1 size=10";
+    QTest::newRow("off the sheet") << "object new kind=rect cell=ZZZ99999 size=10x10";
+    QTest::newRow("no such object") << "object 2 fill=#ff0000";
+    QTest::newRow("not a number") << "object x delete";
+    QTest::newRow("kind cannot change") << "object 1 kind=oval";
+    QTest::newRow("bad colour") << "object 1 fill=red";
+    QTest::newRow("style beyond the gallery") << "object 1 style=31";
+    QTest::newRow("unknown key") << "object 1 shadow=1";
+}
+
+void TestSimObjects::objectStepsRefused()
+{
+    Editor e = book({QStringLiteral("object new kind=rect cell=B3 size=10x10")});
+    QFETCH(QString, step);
+    const auto before = e.book().facts();
+    QString error;
+    QVERIFY(!e.run(step, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(e.book().facts(), before);
+}
+
+void TestSimObjects::tasksAskForTheseFacts()
+{
+    // A task may expect each of these facts, and checking compares them.
+    const QString text = QStringLiteral("[task]\ntext=t\nkind=insert.link\nanswer=@solution\n[expect]\n"
+                                        "link 1!A1=address=http://a.cn;text=x\ncommentshow 1!B2=1\ncommentformat 1!B2=bold=1\n"
+                                        "object 1 1=kind=rect;cell=B3;size=10x10\nview comments=all\n"
+                                        "[solution]\nstep=link A1 address=http://a.cn text=x\n");
+    QString error;
+    const auto task = parseTask(text, &error);
+    QVERIFY2(task, qPrintable(error));
+    QCOMPARE(int(task->expect.size()), 5);
+}
+
+void TestSimObjects::objectsJudgedByWhatTheTaskNames_data()
+{
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("drawn");
+    QTest::addColumn<bool>("right");
+    const QString drawn = QStringLiteral("object new kind=rect cell=C4 offset=7,3 size=131x58 fill=#ff0000");
+    // Placed and sized by hand: where and how big count only when the task names them.
+    QTest::newRow("kind and fill asked") << "kind=rect;fill=#ff0000" << drawn << true;
+    QTest::newRow("cell asked and met") << "kind=rect;cell=C4;fill=#ff0000" << drawn << true;
+    QTest::newRow("cell asked, another") << "kind=rect;cell=B3;fill=#ff0000" << drawn << false;
+    QTest::newRow("size asked, another") << "kind=rect;size=120x80;fill=#ff0000" << drawn << false;
+    QTest::newRow("another fill") << "kind=rect;fill=#00ff00" << drawn << false;
+    QTest::newRow("fill missing") << "kind=rect;fill=#ff0000" << "object new kind=rect cell=C4 size=131x58" << false;
+    QTest::newRow("another kind") << "kind=oval;fill=#ff0000" << drawn << false;
+    QTest::newRow("a fill more than asked") << "kind=rect" << drawn << false;
+    QTest::newRow("text with ;") << "kind=textbox;text=a;b=c" << "object new kind=textbox \"text=a;b=c\" cell=A1 size=9x9" << true;
+}
+
+void TestSimObjects::objectsJudgedByWhatTheTaskNames()
+{
+    QFETCH(QString, expected);
+    QFETCH(QString, drawn);
+    QFETCH(bool, right);
+    Workbook book;
+    const auto start = book.facts();
+    QString error;
+    QVERIFY2(book.run(drawn, &error), qPrintable(error));
+    const QMap<QString, QString> expect{{QStringLiteral("object 1 1"), expected}};
+    QCOMPARE(matchesExpected(book, start, expect, &error), right);
+}
+
+QTEST_GUILESS_MAIN(TestSimObjects)
+#include "test_sim_objects.moc"

@@ -1,0 +1,332 @@
+// 编辑's completions as a candidate works them, through the X server: 查找
+// with 选项 and 查找全部's list, the 序列 dialog, 选择性粘贴 with 乘, a 工作组
+// made by Ctrl-clicking a tab and typed into, the split box dragged into the
+// sheet and its bar double-clicked away, and the 任务窗格 by Ctrl+F1 and its
+// drop-down. Each ends in the workbook's facts; under openbox too.
+#include "QuestionWindow.h"
+#include "SheetModel.h"
+#include "SheetTabs.h"
+#include "SheetView.h"
+#include "TaskPane.h"
+#include "Workbook.h"
+#include "XInput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+using velmora::formula::CellRef;
+using velmora::formula::Editor;
+namespace xinput = velmora::test::xinput;
+
+class TestPersonSimEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void findAllWithOptions();
+    void seriesDialog();
+    void pasteSpecialMultiply();
+    void groupByCtrlClickAndTyping();
+    void splitBoxDraggedAndBarDoubleClicked();
+    void taskPaneByKeyAndDropDown();
+
+private:
+    QPoint cell(int row, int column) const;
+    QString input(int sheet, const char *ref) const;
+    QDialog *dialog(const char *name);
+    template <typename T>
+    T *in(QDialog *d, const char *name) const
+    {
+        T *found = d->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qWarning("no %s", name);
+        return found;
+    }
+    void select(const char *from, const char *to);
+    QPoint tab(int index) const;
+
+    Editor m_editor;
+    std::unique_ptr<QuestionWindow> m_window;
+    SheetView *m_view = nullptr;
+};
+
+void TestPersonSimEditing::initTestCase()
+{
+    QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
+    m_window = std::make_unique<QuestionWindow>(m_editor);
+    m_window->build();
+    m_window->setTaskText(QStringLiteral("编辑的操作"));
+    m_window->move(0, 0);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_view = m_window->findChild<SheetView *>(QStringLiteral("sheet"));
+    QVERIFY(m_view);
+    xinput::clickAt(cell(14, 6));
+    QTRY_VERIFY(m_window->isActiveWindow());
+}
+
+void TestPersonSimEditing::init()
+{
+    Editor fresh;
+    for (const char *step : {"enter A1 1", "enter B1 10", "enter B2 20", "enter B3 30", "enter F1 2", "enter C1 Apple",
+                             "enter C2 apple", "enter C3 apple pie", "activate Sheet2", "enter C4 apple", "activate Sheet1"})
+        fresh.run(QString::fromUtf8(step));
+    m_editor.reset(fresh.book());
+    m_window->refresh();
+    m_window->setCurrentCell(CellRef{0, 0});
+    m_window->activateWindow();
+    m_view->setFocus();
+    QTRY_VERIFY(m_view->hasFocus());
+}
+
+void TestPersonSimEditing::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+QPoint TestPersonSimEditing::cell(int row, int column) const
+{
+    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+}
+
+QString TestPersonSimEditing::input(int sheet, const char *ref) const
+{
+    return m_editor.book().sheet(sheet).cells.input(*velmora::formula::parseCellRef(QString::fromLatin1(ref)));
+}
+
+QDialog *TestPersonSimEditing::dialog(const char *name)
+{
+    QDialog *d = nullptr;
+    if (!QTest::qWaitFor([&] {
+            d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            return d && d->objectName() == QLatin1String(name) && d->isActiveWindow();
+        }))
+        return nullptr;
+    xinput::settle();
+    return d;
+}
+
+void TestPersonSimEditing::select(const char *from, const char *to)
+{
+    const auto a = *velmora::formula::parseCellRef(QString::fromLatin1(from));
+    const auto b = *velmora::formula::parseCellRef(QString::fromLatin1(to));
+    if (a == b)
+        xinput::clickAt(cell(a.row, a.column));
+    else
+        xinput::drag(cell(a.row, a.column), cell(b.row, b.column), Qt::LeftButton);
+    QTRY_COMPARE(m_editor.book().current().selection, (velmora::formula::Range{a, b}));
+}
+
+QPoint TestPersonSimEditing::tab(int index) const
+{
+    auto *tabs = m_window->findChild<SheetTabs *>();
+    return tabs->mapToGlobal(tabs->tabRect(index).center());
+}
+
+void TestPersonSimEditing::findAllWithOptions()
+{
+    xinput::key(XK_f, Qt::ControlModifier);
+    QDialog *d = dialog("findDialog");
+    QVERIFY(d);
+    xinput::type(QStringLiteral("apple"));
+    QTRY_COMPARE(in<QLineEdit>(d, "find")->text(), QStringLiteral("apple"));
+    xinput::click(in<QPushButton>(d, "findMore"));
+    QTRY_VERIFY(in<QWidget>(d, "findOptions")->isVisible());
+    auto *whole = in<QCheckBox>(d, "wholeCell");
+    xinput::click(whole, Qt::LeftButton, QPoint(10, whole->height() / 2));
+    QTRY_VERIFY(whole->isChecked());
+    // 范围 工作簿 by Alt+H and the arrow down.
+    xinput::key(XK_h, Qt::AltModifier);
+    xinput::key(XK_Down);
+    QTRY_COMPARE(in<QComboBox>(d, "within")->currentIndex(), 1);
+    xinput::click(in<QPushButton>(d, "findAll"));
+    auto *results = in<QTreeWidget>(d, "findResults");
+    QTRY_COMPARE(results->topLevelItemCount(), 3); // C1, C2 and Sheet2's C4; not "apple pie"
+    QCOMPARE(in<QLabel>(d, "findCount")->text(), QStringLiteral("3 个单元格被找到"));
+    xinput::shot(QStringLiteral("editing-find-all"));
+    // A click on the third goes to Sheet2's C4.
+    QTreeWidgetItem *third = results->topLevelItem(2);
+    xinput::click(results->viewport(), Qt::LeftButton, results->visualItemRect(third).center());
+    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet2"));
+    QTRY_COMPARE(m_view->currentIndex().row(), 3);
+    QCOMPARE(m_view->currentIndex().column(), 2);
+    // 查找下一个 goes round to Sheet1's C1.
+    xinput::click(in<QPushButton>(d, "findNext"));
+    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet1"));
+    QTRY_COMPARE(m_view->currentIndex().row(), 0);
+    // Nothing found: the box to acknowledge.
+    xinput::click(in<QLineEdit>(d, "find"));
+    xinput::key(XK_a, Qt::ControlModifier);
+    xinput::type(QStringLiteral("pear"));
+    xinput::click(in<QPushButton>(d, "findNext"));
+    QWidget *box = nullptr;
+    QTRY_VERIFY((box = d->findChild<QWidget *>(QStringLiteral("findNotFound"))) && box->isVisible());
+    QTRY_VERIFY(box->isActiveWindow());
+    xinput::key(XK_Return);
+    QTRY_VERIFY(!d->findChild<QWidget *>(QStringLiteral("findNotFound")));
+    xinput::click(in<QPushButton>(d, "cancel"));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPersonSimEditing::seriesDialog()
+{
+    select("A1", "A6");
+    xinput::key(XK_e, Qt::AltModifier);
+    xinput::key(XK_i);
+    xinput::key(XK_s);
+    QDialog *d = dialog("seriesDialog");
+    QVERIFY(d);
+    QVERIFY(in<QRadioButton>(d, "cols")->isChecked()); // a column-shaped selection
+    auto *growth = in<QRadioButton>(d, "growth");
+    xinput::click(growth, Qt::LeftButton, QPoint(10, growth->height() / 2));
+    QTRY_VERIFY(growth->isChecked());
+    xinput::click(in<QLineEdit>(d, "step"));
+    xinput::key(XK_a, Qt::ControlModifier);
+    xinput::type(QStringLiteral("3"));
+    xinput::click(in<QLineEdit>(d, "stop"));
+    xinput::type(QStringLiteral("100"));
+    xinput::shot(QStringLiteral("editing-series"));
+    xinput::key(XK_Return);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(input(0, "A5"), QStringLiteral("81"));
+    QCOMPARE(input(0, "A2"), QStringLiteral("3"));
+    QCOMPARE(input(0, "A6"), QString()); // 243 is past 终止值
+}
+
+void TestPersonSimEditing::pasteSpecialMultiply()
+{
+    select("F1", "F1");
+    xinput::key(XK_c, Qt::ControlModifier);
+    select("B1", "B3");
+    xinput::key(XK_e, Qt::AltModifier);
+    xinput::key(XK_s);
+    QDialog *d = dialog("pasteSpecialDialog");
+    QVERIFY(d);
+    for (const char *name : {"values", "multiply"}) {
+        auto *b = in<QRadioButton>(d, name);
+        xinput::click(b, Qt::LeftButton, QPoint(10, b->height() / 2));
+        QTRY_VERIFY(b->isChecked());
+    }
+    xinput::shot(QStringLiteral("editing-paste-special"));
+    xinput::key(XK_Return); // 确定 is the default
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(input(0, "B1"), QStringLiteral("20"));
+    QCOMPARE(input(0, "B2"), QStringLiteral("40"));
+    QCOMPARE(input(0, "B3"), QStringLiteral("60"));
+}
+
+void TestPersonSimEditing::groupByCtrlClickAndTyping()
+{
+    xinput::clickAt(tab(2), Qt::LeftButton);
+    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet3"));
+    xinput::clickAt(tab(0), Qt::LeftButton);
+    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Sheet1"));
+    // Ctrl-click on Sheet3's tab: both selected, the title says so.
+    xinput::moveTo(tab(2));
+    xinput::drag(tab(2), tab(2), Qt::LeftButton, Qt::ControlModifier);
+    QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view group")), QStringLiteral("1,3"));
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral("[工作组]")));
+    xinput::clickAt(cell(6, 3));
+    xinput::type(QStringLiteral("total"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(input(0, "D7"), QStringLiteral("total"));
+    QCOMPARE(input(2, "D7"), QStringLiteral("total"));
+    QCOMPARE(input(1, "D7"), QString());
+    xinput::shot(QStringLiteral("editing-group"));
+    // 取消组合工作表 from the tab's menu.
+    xinput::clickAt(tab(0), Qt::RightButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr);
+    QAction *ungroup = menu->findChild<QAction *>(QStringLiteral("ungroupSheets"));
+    if (!ungroup) {
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == QLatin1String("ungroupSheets"))
+                ungroup = a;
+        }
+    }
+    QVERIFY(ungroup);
+    xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(ungroup).center()));
+    QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("view group")));
+    QTRY_VERIFY(!m_window->windowTitle().contains(QStringLiteral("[工作组]")));
+}
+
+void TestPersonSimEditing::splitBoxDraggedAndBarDoubleClicked()
+{
+    auto *box = m_view->findChild<QWidget *>(QStringLiteral("splitBoxVertical"));
+    QVERIFY(box);
+    xinput::drag(box->mapToGlobal(box->rect().center()), cell(4, 2), Qt::LeftButton);
+    QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view 1 split")), QStringLiteral("A5"));
+    QTRY_VERIFY(m_view->splitBars().y() >= 0);
+    auto *across = m_view->findChild<QWidget *>(QStringLiteral("splitBoxHorizontal"));
+    xinput::drag(across->mapToGlobal(across->rect().center()), cell(1, 3), Qt::LeftButton);
+    QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view 1 split")), QStringLiteral("D5"));
+    xinput::shot(QStringLiteral("editing-split"));
+    // A double click on the bar across leaves the one down.
+    const QPoint bars = m_view->splitBars();
+    const QPoint onBar = m_view->viewport()->mapToGlobal(QPoint(bars.x() / 2, bars.y()));
+    xinput::clickAt(onBar);
+    xinput::clickAt(onBar);
+    QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view 1 split")), QStringLiteral("D1"));
+    // 窗口→取消拆分 takes the other one away.
+    xinput::key(XK_w, Qt::AltModifier);
+    xinput::key(XK_s);
+    QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("view 1 split")));
+    QCOMPARE(m_view->splitBars(), QPoint(-1, -1));
+}
+
+void TestPersonSimEditing::taskPaneByKeyAndDropDown()
+{
+    TaskPane *pane = m_window->taskPane();
+    QVERIFY(pane);
+    QVERIFY(!pane->isVisible());
+    xinput::key(XK_F1, Qt::ControlModifier);
+    QTRY_VERIFY(pane->isVisible());
+    QCOMPARE(m_editor.book().facts().value(QStringLiteral("view taskpane")), QStringLiteral("start"));
+    // A copy is collected on the 剪贴板 page, chosen from the title's drop-down.
+    select("B1", "B2");
+    xinput::key(XK_c, Qt::ControlModifier);
+    auto *title = pane->findChild<QToolButton *>(QStringLiteral("taskPaneTitle"));
+    xinput::click(title);
+    QMenu *menu = title->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *clipboard = menu->findChild<QAction *>(QStringLiteral("taskPage_clipboard"));
+    if (!clipboard) {
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == QLatin1String("taskPage_clipboard"))
+                clipboard = a;
+        }
+    }
+    QVERIFY(clipboard);
+    xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(clipboard).center()));
+    QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view taskpane")), QStringLiteral("clipboard"));
+    QToolButton *item = nullptr;
+    QTRY_VERIFY((item = pane->findChild<QToolButton *>(QStringLiteral("clipItem1"))) && item->isVisible());
+    QCOMPARE(item->text(), QStringLiteral("10 20"));
+    xinput::shot(QStringLiteral("editing-taskpane"));
+    // The item pasted at E5.
+    select("E5", "E5");
+    xinput::click(item);
+    QTRY_COMPARE(input(0, "E6"), QStringLiteral("20"));
+    // × closes it.
+    xinput::click(pane->findChild<QToolButton *>(QStringLiteral("taskPaneClose")));
+    QTRY_VERIFY(!pane->isVisible());
+    QVERIFY(!m_editor.book().facts().contains(QStringLiteral("view taskpane")));
+}
+
+QTEST_MAIN(TestPersonSimEditing)
+#include "test_person_sim_editing.moc"
