@@ -203,7 +203,7 @@ void QuestionWindow::bindCommands()
     bindToolCommands(); // QuestionTools.cpp
 
     // 数据
-    c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion())); });
+    c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion(), m_editor.book().options().lists())); });
     c.bind(QStringLiteral("actionSubtotal"), [this, send] { send(dialogs::subtotal(this, m_editor.book().current(), currentRegion())); });
     c.bind(QStringLiteral("actionAutoFilter"), [this] {
         if (m_editor.book().current().filterRange.isEmpty())

@@ -181,7 +181,7 @@ void TestPersonSimData::sortWithOptions()
     const char *const days[] = {"星期", "三", "日", "六", "一"};
     for (int r = 0; r < 5; ++r)
         e.run(QStringLiteral("enter A%1 %2").arg(r + 1).arg(QString::fromUtf8(days[r])));
-    const QString step = answer("sortDialog", [&] { return dialogs::sort(nullptr, e.book().current(), QStringLiteral("A1:A5")); },
+    const QString step = answer("sortDialog", [&] { return dialogs::sort(nullptr, e.book().current(), QStringLiteral("A1:A5"), e.book().options().lists()); },
                                 [](QDialog *d) {
                                     bool chosen = false;
                                     whenDialog("sortOptionsDialog", [&](QDialog *o) {
