@@ -109,6 +109,7 @@ const std::vector<Command> &table()
         {.id = "actionShowAll", .text = "全部显示(&S)"},
         {.id = "actionPivot", .text = "数据透视表和数据透视图(&P)..."},
         {.id = "actionValidation", .text = "有效性(&L)..."},
+        {.id = "actionDataForm", .text = "记录单(&O)..."},
         // 窗口, 帮助
         {.id = "actionFreeze", .text = "冻结窗格(&F)"},
         {.id = "actionAbout", .text = "关于(&A)"},
@@ -250,6 +251,7 @@ const Menu &menuBar()
                 {item("actionSort"), item("actionSubtotal"),
                  submenu("筛选(&F)", {item("actionAutoFilter"), item("actionCustomFilter"), item("actionAdvancedFilter"),
                                       item("actionShowAll")}),
+                 item("actionDataForm"),
                  item("actionPivot"), item("actionValidation")},
                 "menuData"),
         submenu("窗口(&W)", {item("actionSplit"), item("actionFreeze")}, "menuWindow"),

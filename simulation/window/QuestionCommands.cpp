@@ -216,7 +216,7 @@ void QuestionWindow::bindCommands()
     bindToolCommands(); // QuestionTools.cpp
 
     // 数据
-    c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion())); });
+    c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion(), m_editor.book().options().lists())); });
     c.bind(QStringLiteral("actionSubtotal"), [this, send] { send(dialogs::subtotal(this, m_editor.book().current(), currentRegion())); });
     c.bind(QStringLiteral("actionAutoFilter"), [this] {
         if (m_editor.book().current().filterRange.isEmpty())
@@ -238,6 +238,10 @@ void QuestionWindow::bindCommands()
             runStep(QStringLiteral("advancedfilter off"));
         if (!autoFilter.isEmpty())
             runStep(QStringLiteral("autofilter ") + autoFilter);
+    });
+    c.bind(QStringLiteral("actionDataForm"), [this] {
+        dialogs::dataForm(this, [this]() -> const velmora::formula::Worksheet & { return m_editor.book().current(); }, currentRegion(),
+                          [this](const QString &step) { return runStep(step); });
     });
     c.bind(QStringLiteral("actionPivot"), [this, send] { send(dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion())); });
     c.bind(QStringLiteral("actionValidation"), [this, send, current] {

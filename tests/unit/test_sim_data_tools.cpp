@@ -1,5 +1,6 @@
 // The data menu's tools as steps on a workbook: 排序's options, the auto
 // filter's conditions, 记录单's criteria, 合并计算 and the outline.
+#include "DataForm.h"
 #include "Strokes.h"
 #include "Workbook.h"
 
@@ -59,6 +60,9 @@ private slots:
     void refusedFilters_data();
     void refusedFilters();
     void uniqueRecords();
+    void formCriteria_data();
+    void formCriteria();
+    void formNewRecord();
 };
 
 void TestSimDataTools::sortOptions_data()
@@ -293,6 +297,58 @@ void TestSimDataTools::uniqueRecords()
     // No criteria without unique is refused.
     QString error;
     QVERIFY(!e.run(QStringLiteral("advancedfilter A2:B7 -"), &error));
+}
+
+void TestSimDataTools::formCriteria_data()
+{
+    // On the staff list of filtered(): criteria typed in 记录单's fields (A 姓名, B 部门, C 成绩).
+    QTest::addColumn<QStringList>("typed"); // "A=张", "C=>=85"
+    QTest::addColumn<QString>("forward");   // the rows 下一条 visits from the top
+    QTest::addColumn<QString>("backward");  // and 上一条 from below the list
+    QTest::newRow("text from its start") << QStringList{"A=张"} << "2,5" << "5,2";
+    QTest::newRow("text anywhere with *") << QStringList{"B=*部"} << "2,3,4,5,6,7" << "7,6,5,4,3,2";
+    QTest::newRow("= for that text only") << QStringList{"B==销售部"} << "2" << "2";
+    QTest::newRow("a bare number is equal") << QStringList{"C=92"} << "3,5" << "5,3";
+    QTest::newRow("comparison") << QStringList{"C=>=85"} << "2,3,5,8" << "8,5,3,2";
+    QTest::newRow("two fields both hold") << QStringList{"A=张", "C=>90"} << "5" << "5";
+    QTest::newRow("case aside") << QStringList{"A=TO"} << "7,8" << "8,7";
+    QTest::newRow("none") << QStringList{"A=钱"} << "" << "";
+    QTest::newRow("empty criteria: every record") << QStringList{} << "2,3,4,5,6,7,8" << "8,7,6,5,4,3,2";
+}
+
+void TestSimDataTools::formCriteria()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, forward);
+    QFETCH(QString, backward);
+    const Editor e = filtered();
+    const Worksheet &ws = e.book().current();
+    const Range list = *parseRange(QStringLiteral("A1:C8"));
+    FormCriteria criteria;
+    for (const QString &t : typed)
+        criteria[parseCellRef(t.section(u'=', 0, 0) + QStringLiteral("1"))->column] = t.section(u'=', 1);
+    auto walk = [&](int from, bool ahead) {
+        QStringList rows;
+        for (auto row = findRecord(ws, list, from, ahead, criteria); row; row = findRecord(ws, list, *row, ahead, criteria))
+            rows << QString::number(*row + 1);
+        return rows.join(u',');
+    };
+    QCOMPARE(walk(list.first.row, true), forward);
+    QCOMPARE(walk(list.last.row + 1, false), backward);
+}
+
+void TestSimDataTools::formNewRecord()
+{
+    Editor e = filtered();
+    const Range list = *parseRange(QStringLiteral("A1:C8"));
+    QString why;
+    const auto steps = newRecordSteps(e.book().current(), list, {{0, "钱八"}, {1, ""}, {2, "77"}}, &why);
+    QVERIFY(steps);
+    QCOMPARE(steps->join(u'|'), QStringLiteral("enter A9 钱八|enter C9 77"));
+    // Something in the row below: the list cannot grow and nothing is written.
+    QVERIFY(e.run(QStringLiteral("enter B9 备注")));
+    QVERIFY(!newRecordSteps(e.book().current(), list, {{0, "钱八"}}, &why));
+    QCOMPARE(why, QStringLiteral("不能扩展列表或数据库。"));
 }
 
 QTEST_GUILESS_MAIN(TestSimDataTools)

@@ -652,6 +652,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("top filter: a mark instead of the top items") << "data.topfilter" << " (top|bottom) \\d items" << " 75";
     QTest::newRow("top filter: one item more") << "data.topfilter" << " (\\d) items" << " 4 items";
     QTest::newRow("unique filter: every record") << "data.uniquefilter" << " unique=1" << "";
+    QTest::newRow("data form: the record far below the list") << "data.dataform" << "enter ([A-D])(\\d+) " << "enter \\1\\2\\2 ";
+    QTest::newRow("data form: a mark left out") << "data.dataform" << "^enter D\\d+ .*" << "zoom 100";
     QTest::newRow("orientation: portrait") << "page.orientation" << "landscape" << "portrait";
     QTest::newRow("scale: other scale") << "page.scale-header" << "scale=\\d+" << "scale=100";
     QTest::newRow("print area: two title rows") << "page.printarea" << "\\$1:\\$1" << "$1:$2";

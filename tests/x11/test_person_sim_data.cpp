@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -119,6 +121,7 @@ private slots:
     void topTenFilter();
     void sortWithOptions();
     void advancedFilterUniqueRecords();
+    void dataFormNewRecordAndCriteria();
 };
 
 void TestPersonSimData::initTestCase()
@@ -178,7 +181,7 @@ void TestPersonSimData::sortWithOptions()
     const char *const days[] = {"星期", "三", "日", "六", "一"};
     for (int r = 0; r < 5; ++r)
         e.run(QStringLiteral("enter A%1 %2").arg(r + 1).arg(QString::fromUtf8(days[r])));
-    const QString step = answer("sortDialog", [&] { return dialogs::sort(nullptr, e.book().current(), QStringLiteral("A1:A5")); },
+    const QString step = answer("sortDialog", [&] { return dialogs::sort(nullptr, e.book().current(), QStringLiteral("A1:A5"), e.book().options().lists()); },
                                 [](QDialog *d) {
                                     bool chosen = false;
                                     whenDialog("sortOptionsDialog", [&](QDialog *o) {
@@ -223,6 +226,66 @@ void TestPersonSimData::advancedFilterUniqueRecords()
         if (e.book().current().filteredOut(r))
             hidden << QString::number(r + 1);
     QCOMPARE(hidden.join(u','), QStringLiteral("4,5"));
+}
+
+void TestPersonSimData::dataFormNewRecordAndCriteria()
+{
+    // 新建: a record typed into the fields lands below the list; 条件 成绩 >=90
+    // then 上一条/下一条 go between 李四 and 张小明; 删除 with its confirmation removes one.
+    Editor e = staff();
+    bool done = false;
+    whenDialog("dataFormDialog", [&](QDialog *d) {
+        auto work = [&] {
+            auto *number = child<QLabel>(d, "recordNumber");
+            QCOMPARE(number->text(), QStringLiteral("1 / 6"));
+            QCOMPARE(child<QLineEdit>(d, "field0")->text(), QStringLiteral("张三"));
+            xinput::click(child<QPushButton>(d, "formNew"));
+            QTRY_COMPARE(number->text(), QStringLiteral("新建记录"));
+            xinput::type(QStringLiteral("钱八"));
+            xinput::key(XK_Tab);
+            xinput::type(QStringLiteral("市场部"));
+            xinput::key(XK_Tab);
+            xinput::type(QStringLiteral("95"));
+            xinput::click(child<QPushButton>(d, "formCriteria"));
+            QTRY_COMPARE(number->text(), QStringLiteral("条件"));
+            QCOMPARE(e.book().current().cells.input(CellRef{7, 0}), QStringLiteral("钱八"));
+            xinput::click(child<QLineEdit>(d, "field2"));
+            xinput::type(QStringLiteral(">=90"));
+            // From the record just added, back through those that meet it.
+            xinput::click(child<QPushButton>(d, "formPrevious"));
+            QTRY_COMPARE(child<QLineEdit>(d, "field0")->text(), QStringLiteral("张小明"));
+            QCOMPARE(number->text(), QStringLiteral("4 / 7"));
+            xinput::click(child<QPushButton>(d, "formPrevious"));
+            QTRY_COMPARE(child<QLineEdit>(d, "field0")->text(), QStringLiteral("李四"));
+            QCOMPARE(number->text(), QStringLiteral("2 / 7"));
+            xinput::click(child<QPushButton>(d, "formNext"));
+            QTRY_COMPARE(child<QLineEdit>(d, "field0")->text(), QStringLiteral("张小明"));
+            xinput::shot(QStringLiteral("data-dataFormDialog"));
+            bool confirmed = false;
+            whenDialog("confirmDelete", [&](QDialog *box) {
+                QCOMPARE(child<QLabel>(box, "message")->text(), QStringLiteral("显示的记录将被删除。"));
+                xinput::click(box->findChild<QWidget *>(QStringLiteral("ok")));
+                confirmed = true;
+            });
+            xinput::click(child<QPushButton>(d, "formDelete"));
+            QTRY_VERIFY(confirmed);
+            QTRY_COMPARE(number->text(), QStringLiteral("4 / 6"));
+            QTRY_VERIFY(d->isActiveWindow());
+            xinput::click(child<QPushButton>(d, "formClose"));
+            done = true;
+        };
+        work();
+        if (!done)
+            d->reject();
+    });
+    dialogs::dataForm(nullptr, [&]() -> const Worksheet & { return e.book().current(); }, QStringLiteral("A1:C7"),
+                      [&](const QString &step) { return e.run(step); });
+    QVERIFY(done);
+    QStringList names;
+    for (int r = 1; r <= 7; ++r)
+        names << e.book().current().cells.value(CellRef{r, 0}).display();
+    QCOMPARE(names.join(u','), QStringLiteral("张三,李四,王五,赵六,孙七,钱八,"));
+    QCOMPARE(e.book().current().cells.input(CellRef{6, 2}), QStringLiteral("95"));
 }
 
 QTEST_MAIN(TestPersonSimData)

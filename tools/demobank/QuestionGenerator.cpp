@@ -53,7 +53,7 @@ enum class Kind {
     ProtectSheet, UnprotectSheet, ProtectBook, ProtectInput, OptionsView, OptionsGeneral, OptionsEdit, OptionsLists,
     SeriesStop, PasteOperation, PasteSkipBlanks, GroupEntry, FindWhole, Split, TaskPane, FullScreen,
     StyleApply, StyleNew, BestFit,
-    SortCustomOrder, SortStrokes, FilterCustom, FilterTop, AdvancedUnique,
+    SortCustomOrder, SortStrokes, FilterCustom, FilterTop, AdvancedUnique, DataFormAdd,
     PageFit, PageCenter, FooterPreset, CustomHeader, SheetPrintOptions, PrintOrder, PrintJob, RemoveBreak, MoveBreak,
     PreviewMargin,
     SaveAsPassword, SaveAsType, FileProperties, SaveAsWeb,
@@ -90,7 +90,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
-                    Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique};
+                    Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
+                    Kind::DataFormAdd};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
                     Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin};
@@ -115,7 +116,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
                 Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::StyleApply, Kind::StyleNew, Kind::BestFit,
                 Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
-                Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb};
+                Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
+                Kind::DataFormAdd};
     }
 }
 
@@ -1004,6 +1006,24 @@ private:
             }
             step(QStringLiteral("advancedfilter %1 - unique=1").arg(table(2)));
             return QStringLiteral("对“%1”使用高级筛选，在原有区域显示筛选结果，并选择不重复的记录。").arg(m_table);
+        }
+        case Kind::DataFormAdd: {
+            marksSheet();
+            m_task.kind = QStringLiteral("data.dataform");
+            const char *const newcomers[] = {"钱程", "冯雪", "蒋涛", "韩梅"};
+            const QString who = pickOf(newcomers, 4);
+            QStringList marks;
+            for (int s = 0; s < 3; ++s)
+                marks << QString::number(50 + pick(50));
+            const int row = m_rows + 1;
+            step(QStringLiteral("enter %1 %2").arg(at(row, 0), who));
+            for (int s = 0; s < 3; ++s)
+                step(QStringLiteral("enter %1 %2").arg(at(row, 1 + s), marks[s]));
+            const QString wordings[] = {
+                QStringLiteral("使用“数据→记录单”在“%1”中新建一条记录：姓名%2，语文%3，数学%4，英语%5。"),
+                QStringLiteral("用记录单为“%1”添加学生“%2”的成绩（语文%3、数学%4、英语%5）。"),
+            };
+            return wordings[pick(2)].arg(m_table, who, marks[0], marks[1], marks[2]);
         }
         case Kind::Pivot: {
             m_task.kind = QStringLiteral("data.pivot");

@@ -5,6 +5,7 @@
 #include "Workbook.h"
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 #include <functional>
@@ -26,9 +27,14 @@ QString moveOrCopySheet(QWidget *parent, const velmora::formula::Workbook &book)
 // "#rrggbb", "none", or empty when cancelled.
 QString pickColour(QWidget *parent, const QString &title);
 QString unhideSheet(QWidget *parent, const velmora::formula::Workbook &book);
-QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
+// `lists`: the 自定义排序次序 offered (工具→选项's custom lists).
+QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range, const std::vector<QStringList> &lists);
 // The column chosen at first: `column` (0-based), or the filter's first when -1.
 QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet, int column = -1);
+// 数据→记录单 over `list`: each change runs on the sheet at once through `run`;
+// `sheet` reads the sheet as it is now.
+void dataForm(QWidget *parent, const std::function<const velmora::formula::Worksheet &()> &sheet, const QString &list,
+              const std::function<bool(const QString &)> &run);
 // The drop-down's (前 10 个...) on `column`: a filter step, or empty when cancelled.
 QString topTenFilter(QWidget *parent, int column);
 QString chartWizard(QWidget *parent, const QString &range);

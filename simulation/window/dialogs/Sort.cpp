@@ -1,6 +1,5 @@
 #include "Dialogs.h"
 #include "DialogKit.h"
-#include "SortLists.h"
 
 #include <QCheckBox>
 
@@ -23,13 +22,13 @@ namespace {
 
 // 排序选项: what the sort dialog adds to its step.
 struct SortOptions {
-    int list = 0; // 0 普通, else builtInLists()[list - 1]
+    int list = 0; // 0 普通, else lists[list - 1]
     bool caseSensitive = false;
     bool byRows = false;
     bool strokes = false;
 };
 
-void sortOptions(QWidget *parent, SortOptions &o)
+void sortOptions(QWidget *parent, SortOptions &o, const std::vector<QStringList> &lists)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("排序选项"), "sortOptionsDialog");
     auto *layout = new QVBoxLayout(d);
@@ -42,7 +41,7 @@ void sortOptions(QWidget *parent, SortOptions &o)
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(24);
     list->addItem(QStringLiteral("普通"));
-    for (const QStringList &l : builtInLists())
+    for (const QStringList &l : lists)
         list->addItem(l.join(QStringLiteral(", ")));
     list->setCurrentIndex(o.list);
     layout->addWidget(list);
@@ -80,7 +79,7 @@ void sortOptions(QWidget *parent, SortOptions &o)
 
 } // namespace
 
-QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
+QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText, const std::vector<QStringList> &lists)
 {
     const auto range = parseRange(rangeText);
     if (!range)
@@ -142,7 +141,7 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
     buttons->addButton(more, QDialogButtonBox::ActionRole);
     QObject::connect(more, &QPushButton::clicked, d, [&] {
         const bool wasByRows = options.byRows;
-        sortOptions(d, options);
+        sortOptions(d, options, lists);
         d->activateWindow(); // the keyboard back here, with or without a window manager
         // Sorted by rows, the first row is no header (the dialog greys the choice).
         header->setEnabled(!options.byRows);
@@ -165,7 +164,7 @@ QString sort(QWidget *parent, const Worksheet &sheet, const QString &rangeText)
                                                      desc->isChecked() ? QStringLiteral("desc") : QStringLiteral("asc"));
         }
         if (options.list > 0)
-            step += QLatin1Char(' ') + quoteWord(QStringLiteral("order=") + builtInLists()[size_t(options.list - 1)].join(u','));
+            step += QLatin1Char(' ') + quoteWord(QStringLiteral("order=") + lists[size_t(options.list - 1)].join(u','));
         if (options.strokes)
             step += QStringLiteral(" method=stroke");
         if (options.caseSensitive)
