@@ -49,7 +49,7 @@ bool isFactKey(const QString &key)
         "|col \\d+ [A-Z]+ (width|hidden)"
         "|(merge|condition|validation) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
         "|filter \\d+ (range|[A-Z]+)"
-        "|chart \\d+ \\d+"
+        "|chart \\d+ \\d+( [a-z]+| fmt [a-z0-9]+)?"
         "|advfilter \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
         "|view \\d+ (freeze|zoom|selection)"

@@ -27,12 +27,9 @@ QString sort(QWidget *parent, const velmora::formula::Worksheet &sheet, const QS
 // The column chosen at first: `column` (0-based), or the filter's first when -1.
 QString customFilter(QWidget *parent, const velmora::formula::Worksheet &sheet, int column = -1);
 QString pageSetup(QWidget *parent, const velmora::formula::PageSetup &page, int tab = 0);
-QString chartWizard(QWidget *parent, const QString &range);
 QString findReplace(QWidget *parent);
 QString subtotal(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 QString conditionalFormat(QWidget *parent, const QString &range);
-// A chart's type from the list of the wizard's first step; empty when cancelled.
-QString chartType(QWidget *parent, const QString &current);
 QString fillSeries(QWidget *parent, const QString &range);
 // "values", "formats", "transpose", "all" or empty.
 QString pasteSpecial(QWidget *parent);
