@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -171,7 +172,8 @@ void ChartLayer::show(const Workbook &book)
             ChartView *v = chartView(index);
             const QString part = v ? v->partAt(at) : QStringLiteral("area");
             select(index, part);
-            emit formatWanted(index, part);
+            // Opened once the double-click is over, so the mouse is not left held by the chart.
+            QTimer::singleShot(0, this, [this, index, part] { emit formatWanted(index, part); });
         });
         connect(frame, &ObjectFrame::contextMenuWanted, this, [this](const QPoint &, const QPoint &global) { emit menuWanted(global); });
     }

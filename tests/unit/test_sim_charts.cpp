@@ -101,7 +101,7 @@ void TestSimCharts::factsOfSteps_data()
     QTest::newRow("a type of the other eight") << QStringList{make + " type=cone subtype=bar-stacked"} << "chart 1 1"
                                                << "type=cone;range=A1:D5;series=cols;title=;legend=1;sheet=0;subtype=bar-stacked";
     QTest::newRow("new chart beside its data") << QStringList{make} << "chart 1 1 from" << "F1";
-    QTest::newRow("its far corner") << QStringList{make} << "chart 1 1 to" << "N16";
+    QTest::newRow("its far corner") << QStringList{make} << "chart 1 1 to" << "K14";
     QTest::newRow("moved") << QStringList{make, "chartset 1 from=A8 to=F20"} << "chart 1 1 from" << "A8";
     QTest::newRow("part way into a cell") << QStringList{make, "chartset 1 from=B8+0.5+0.25 to=F20"} << "chart 1 1 from" << "B8+0.5+0.25";
     QTest::newRow("an object on another sheet") << QStringList{make + " place=Sheet2"} << "chart 2 1"

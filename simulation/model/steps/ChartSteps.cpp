@@ -54,12 +54,12 @@ bool setChartKey(StepContext &ctx, Chart &chart, const QString &k, const QString
     return true;
 }
 
-// Where a new chart object goes: beside its data, eight columns wide and fifteen rows high.
+// Where a new chart object goes: beside its data, five columns wide and thirteen rows high.
 void placeNew(Chart &chart, const Range &data)
 {
-    const CellRef from{data.first.row, std::min(data.last.column + 2, 255 - 8)};
+    const CellRef from{data.first.row, std::min(data.last.column + 2, 255 - 5)};
     chart.options[QStringLiteral("from")] = ChartAnchor{from}.toText();
-    chart.options[QStringLiteral("to")] = ChartAnchor{CellRef{std::min(from.row + 15, 65535), from.column + 8}}.toText();
+    chart.options[QStringLiteral("to")] = ChartAnchor{CellRef{std::min(from.row + 13, 65535), from.column + 5}}.toText();
 }
 
 // The 1-based chart argument `i` of the active sheet; null with the error set.

@@ -191,7 +191,7 @@ QWidget *fontTab(const Chart &chart, const QString &part, std::vector<Reader> &r
     l->addWidget(colour, 3, 0);
     l->setRowStretch(4, 1);
     readers.push_back([=](Gathered &g) {
-        g.format[QStringLiteral("font")] = face->currentText() == QLatin1String("宋体") ? QString() : face->currentText();
+        g.format[QStringLiteral("font")] = face->currentText() == QStringLiteral("宋体") ? QString() : face->currentText();
         g.format[QStringLiteral("bold")] = style->currentIndex() >= 2 ? QStringLiteral("1") : QString();
         g.format[QStringLiteral("italic")] = style->currentIndex() % 2 ? QStringLiteral("1") : QString();
         g.format[QStringLiteral("size")] = size->currentText() == QLatin1String("12") ? QString() : size->currentText().trimmed();
@@ -271,7 +271,7 @@ QWidget *numberTab(const Chart &chart, const QString &part, std::vector<Reader> 
     l->addRow(linked);
     readers.push_back([=](Gathered &g) {
         const QString c = code->currentText().trimmed();
-        g.format[QStringLiteral("numfmt")] = c == QLatin1String("G/通用格式") ? QString() : c;
+        g.format[QStringLiteral("numfmt")] = c == QStringLiteral("G/通用格式") ? QString() : c;
     });
     return w;
 }

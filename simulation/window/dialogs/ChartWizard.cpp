@@ -232,6 +232,7 @@ ChartOptionsPage::ChartOptionsPage(const Chart &chart, const ChartData &data, QW
     auto *outer = new QHBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("chartOptionTabs"));
+    m_tabs->setUsesScrollButtons(false); // all six tabs in sight, as the dialog shows them
     outer->addWidget(m_tabs, 1);
     m_preview = new ChartPreview(this);
     outer->addWidget(m_preview, 1);
@@ -644,7 +645,7 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book)
     auto *layout = new QVBoxLayout(d);
     layout->addWidget(pages);
     layout->addWidget(box);
-    d->resize(560, 420);
+    d->resize(640, 440);
     typePage->typeList()->setFocus();
     QString step;
     if (d->exec() == QDialog::Accepted) {
@@ -748,7 +749,7 @@ QString chartOptionsDialog(QWidget *parent, int index, const Chart &chart, const
     pageKeys(page->tabs());
     layout->addWidget(page);
     layout->addWidget(okCancel(d));
-    d->resize(560, 360);
+    d->resize(640, 380);
     QString step;
     if (d->exec() == QDialog::Accepted) {
         const QStringList words = page->changes(chart);
