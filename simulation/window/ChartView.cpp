@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using velmora::formula::Chart;
 using velmora::formula::ChartData;
@@ -461,7 +462,7 @@ void Painter::pie(QRect inner)
         for (int c = 0; c < categoryCount(); ++c) {
             const double share = std::max(0.0, value(s, c)) / total;
             const double span = -share * 360;
-            const double mid = (start + span / 2) * M_PI / 180;
+            const double mid = (start + span / 2) * std::numbers::pi / 180;
             QRectF slice = d;
             if (exploded)
                 slice.translate(std::cos(mid) * side * 0.05, -std::sin(mid) * side * 0.05 * (threeD ? 0.5 : 1));
@@ -520,7 +521,7 @@ void Painter::radar(QRect inner)
     const QPointF centre = QRectF(inner).center();
     const int n = categoryCount();
     auto at = [&](int c, double v) {
-        const double a = M_PI / 2 - 2 * M_PI * c / n;
+        const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * c / n;
         const double r = radius * std::clamp(scale.at(v), 0.0, 1.0);
         return QPointF(centre.x() + std::cos(a) * r, centre.y() - std::sin(a) * r);
     };
