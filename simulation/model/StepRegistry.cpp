@@ -59,6 +59,9 @@ const std::vector<StepKind> &registeredSteps()
         {"chart", chartStep, StepUndo::Snapshot},
         {"charttype", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
         {"chartrange", chartChangeStep, StepUndo::Snapshot, StepSheet::Any},
+        {"chartset", chartSetStep, StepUndo::Snapshot, StepSheet::Any},
+        {"chartformat", chartFormatStep, StepUndo::Snapshot, StepSheet::Any},
+        {"chartdelete", chartDeleteStep, StepUndo::Snapshot, StepSheet::Any},
         // Data tools
         {"sort", sortStep, StepUndo::Snapshot},
         {"subtotal", subtotalStep, StepUndo::Snapshot},

@@ -116,6 +116,9 @@ bool nameStep(StepContext &ctx);
 // Charts (steps/ChartSteps.cpp)
 bool chartStep(StepContext &ctx);
 bool chartChangeStep(StepContext &ctx);
+bool chartSetStep(StepContext &ctx);
+bool chartFormatStep(StepContext &ctx);
+bool chartDeleteStep(StepContext &ctx);
 // Data tools (steps/DataSteps.cpp)
 bool sortStep(StepContext &ctx);
 bool subtotalStep(StepContext &ctx);

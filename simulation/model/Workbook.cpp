@@ -285,6 +285,17 @@ QString displayValue(const Value &value, const QString &format, QString *colour)
     return formatWithCode(value, format, colour);
 }
 
+QString Chart::option(const QString &key) const
+{
+    if (const auto it = options.find(key); it != options.end())
+        return it->second;
+    for (const ChartOption &o : chartOptions()) {
+        if (o.key == key)
+            return o.defaultValue;
+    }
+    return QString();
+}
+
 ChartData chartData(const Sheet &cells, const Chart &chart)
 {
     ChartData data;
@@ -905,6 +916,12 @@ QMap<QString, QString> Workbook::facts() const
                          + (ch.subtype.isEmpty() ? QString() : QStringLiteral(";subtype=") + ch.subtype)
                          // A chart sheet's data: the sheet by its place, as cells are named.
                          + (ch.source.isEmpty() ? QString() : QStringLiteral(";source=%1").arg(indexOf(ch.source) + 1)));
+            for (const auto &[key, value] : ch.options)
+                f.insert(QStringLiteral("chart %1 %2 %3").arg(n).arg(c + 1).arg(key), value);
+            for (const auto &[part, format] : ch.formats) {
+                if (!format.empty())
+                    f.insert(QStringLiteral("chart %1 %2 fmt %3").arg(n).arg(c + 1).arg(part), chartFormatText(format));
+            }
         }
         const PageSetup d;
         const PageSetup &p = ws.page;

@@ -10,6 +10,7 @@
 #include "Options.h"
 #include "Protection.h"
 #include "Objects.h"
+#include "Chart.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -157,6 +158,12 @@ struct Chart {
     bool legend = true;
     bool asSheet = false;
     QString source; // a chart sheet's: the sheet its range is on
+    // 图表选项, 位置 and the like (Chart.h's keys), only those away from their default.
+    std::map<QString, QString> options;
+    // The 格式 dialogs' settings per part (area, plot, yaxis, series2 …).
+    std::map<QString, std::map<QString, QString>> formats;
+    // An option's value, its default when not set.
+    QString option(const QString &key) const;
     bool operator==(const Chart &) const = default;
 };
 

@@ -9,6 +9,17 @@
 
 namespace velmora::formula {
 
+namespace {
+
+// The view, and where a chart object sits, count only when a task names them.
+bool onlyWhenAsked(const QString &key)
+{
+    return key.startsWith(QLatin1String("view ")) || key.startsWith(QLatin1String("option "))
+        || (key.startsWith(QLatin1String("chart ")) && (key.endsWith(QLatin1String(" from")) || key.endsWith(QLatin1String(" to"))));
+}
+
+} // namespace
+
 QMap<QString, QString> diffFacts(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
 {
     QMap<QString, QString> out;
@@ -104,9 +115,7 @@ bool matchesExpected(const Workbook &book, const QMap<QString, QString> &startFa
     // candidate may click about, zoom or hide a bar on the way.
     auto dropView = [&expected](QMap<QString, QString> &m) {
         for (auto it = m.begin(); it != m.end();)
-            it = (it.key().startsWith(QLatin1String("view ")) || it.key().startsWith(QLatin1String("option "))) && !expected.contains(it.key())
-                     ? m.erase(it)
-                     : std::next(it);
+            it = onlyWhenAsked(it.key()) && !expected.contains(it.key()) ? m.erase(it) : std::next(it);
     };
     dropView(want);
     dropView(have);

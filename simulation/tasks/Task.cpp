@@ -54,7 +54,7 @@ bool isFactKey(const QString &key)
         "|col \\d+ [A-Z]+ (width|hidden)"
         "|(merge|condition|validation) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
         "|filter \\d+ (range|[A-Z]+)"
-        "|chart \\d+ \\d+"
+        "|chart \\d+ \\d+( [a-z]+| fmt [a-z0-9]+)?"
         "|advfilter \\d+"
         "|page \\d+ (orientation|scale|paper|margins|header|footer|printarea|titlerows|breaks)"
         "|page \\d+ (fit|quality|firstpage|hfmargins|center|header-left|header-right|footer-left|footer-right"

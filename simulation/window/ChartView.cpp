@@ -3,12 +3,1049 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "NumberFormat.h"
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+using velmora::formula::Chart;
+using velmora::formula::ChartData;
 
 namespace {
-const QColor kSeries[] = {QColor("#9999ff"), QColor("#993366"), QColor("#ffffcc"), QColor("#ccffff"),
-                          QColor("#660066"), QColor("#ff8080"), QColor("#0066cc"), QColor("#ccccff")};
+
+// The fills of columns, bars and slices, and the colours of lines, in series order.
+const QColor kFills[] = {QColor("#9999ff"), QColor("#993366"), QColor("#ffffcc"), QColor("#ccffff"),
+                         QColor("#660066"), QColor("#ff8080"), QColor("#0066cc"), QColor("#ccccff")};
+const QColor kLines[] = {QColor("#000080"), QColor("#ff00ff"), QColor("#ffff00"), QColor("#00ffff"),
+                         QColor("#800080"), QColor("#800000"), QColor("#008080"), QColor("#0000ff")};
+
+struct Look {
+    const Chart &chart;
+    const std::map<QString, QString> &format(const QString &part) const
+    {
+        static const std::map<QString, QString> none;
+        const auto it = chart.formats.find(part);
+        return it == chart.formats.end() ? none : it->second;
+    }
+    QString get(const QString &part, const char *key) const
+    {
+        const auto &f = format(part);
+        const auto it = f.find(QLatin1String(key));
+        return it == f.end() ? QString() : it->second;
+    }
+    // A part's fill: its own, else the default (none: no fill).
+    QBrush fill(const QString &part, const QColor &def) const
+    {
+        const QString v = get(part, "fill");
+        if (v == QLatin1String("none"))
+            return Qt::NoBrush;
+        return v.isEmpty() ? QBrush(def) : QBrush(QColor(v));
+    }
+    QPen border(const QString &part, const QColor &def) const
+    {
+        const QString v = get(part, "border");
+        if (v == QLatin1String("none"))
+            return Qt::NoPen;
+        return QPen(v.isEmpty() ? def : QColor(v), 1);
+    }
+    QFont font(const QString &part, int pixels, bool bold = false) const
+    {
+        QFont f(get(part, "font").isEmpty() ? get(QStringLiteral("area"), "font").isEmpty() ? QStringLiteral("宋体")
+                                                                                         : get(QStringLiteral("area"), "font")
+                                            : get(part, "font"));
+        const QString size = get(part, "size").isEmpty() ? get(QStringLiteral("area"), "size") : get(part, "size");
+        // Sizes are points of a 12-point chart, drawn in proportion to its pixels.
+        f.setPixelSize(std::max(6, size.isEmpty() ? pixels : int(std::lround(pixels * size.toDouble() / 12.0))));
+        const QString b = get(part, "bold");
+        f.setBold(b.isEmpty() ? bold || get(QStringLiteral("area"), "bold") == QLatin1String("1") : true);
+        f.setItalic(get(part, "italic") == QLatin1String("1") || get(QStringLiteral("area"), "italic") == QLatin1String("1"));
+        return f;
+    }
+    QColor textColour(const QString &part) const
+    {
+        const QString v = get(part, "color").isEmpty() ? get(QStringLiteral("area"), "color") : get(part, "color");
+        return v.isEmpty() ? QColor(Qt::black) : QColor(v);
+    }
+    QColor seriesFill(int s) const
+    {
+        const QString v = get(QStringLiteral("series%1").arg(s + 1), "fill");
+        return v.isEmpty() || v == QLatin1String("none") ? kFills[s % 8] : QColor(v);
+    }
+    QColor seriesLine(int s) const
+    {
+        const QString v = get(QStringLiteral("series%1").arg(s + 1), "border");
+        const QString f = get(QStringLiteral("series%1").arg(s + 1), "fill");
+        if (!v.isEmpty() && v != QLatin1String("none"))
+            return QColor(v);
+        return f.isEmpty() || f == QLatin1String("none") ? kLines[s % 8] : QColor(f);
+    }
+};
+
+struct Scale {
+    double min = 0, max = 1, major = 0.2, minor = 0.04;
+    bool log = false;
+    double at(double v) const // 0 … 1 along the axis
+    {
+        if (log) {
+            const double lv = std::log10(std::max(v, 1e-12));
+            return (lv - std::log10(min)) / (std::log10(max) - std::log10(min));
+        }
+        return (v - min) / (max - min);
+    }
+    std::vector<double> ticks(double step) const
+    {
+        std::vector<double> out;
+        if (log) {
+            for (double t = min; t <= max * 1.0000001 && out.size() < 40; t *= 10)
+                out.push_back(t);
+            return out;
+        }
+        if (step <= 0)
+            return out;
+        for (double t = min; t <= max + step * 1e-9 && out.size() < 200; t += step)
+            out.push_back(std::abs(t) < step * 1e-9 ? 0 : t);
+        return out;
+    }
+};
+
+// Round steps as the value axis takes them: 1, 2 or 5 times a power of ten,
+// about five to ten of them from zero (or the lowest value below it) to the top.
+Scale autoScale(double low, double high, const Look &look, const QString &axis)
+{
+    Scale s;
+    low = std::min(0.0, low);
+    if (high <= low)
+        high = low + 1;
+    const double rough = (high - low) / 6;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * power;
+        if ((high - low) / step <= 8)
+            break;
+    }
+    s.major = step;
+    s.min = std::floor(low / step) * step;
+    s.max = std::ceil(high / step) * step;
+    if (s.max <= high - step * 1e-9 || s.max == high)
+        s.max = s.max == high ? high + (high > 0 ? 0 : step) : s.max + step;
+    if (s.max - high < step * 0.05 && high > 0)
+        s.max += step;
+    s.minor = s.major / 5;
+    bool ok = false;
+    if (double v = look.get(axis, "min").toDouble(&ok); ok) s.min = v;
+    if (double v = look.get(axis, "max").toDouble(&ok); ok) s.max = v;
+    if (double v = look.get(axis, "major").toDouble(&ok); ok && v > 0) s.major = v;
+    if (double v = look.get(axis, "minor").toDouble(&ok); ok && v > 0) s.minor = v;
+    if (look.get(axis, "log") == QLatin1String("1")) {
+        s.log = true;
+        if (s.min <= 0) s.min = 1;
+        if (s.max <= s.min) s.max = s.min * 10;
+    }
+    if (s.max <= s.min)
+        s.max = s.min + 1;
+    return s;
+}
+
+QString number(double v)
+{
+    if (std::abs(v) >= 1000 || v == std::floor(v))
+        return QString::number(qRound64(v));
+    return QString::number(v, 'g', 6);
+}
+
+void marker(QPainter &p, QPointF c, int s, const QColor &colour, double r = 3.0)
+{
+    p.save();
+    p.setPen(QPen(colour, 1));
+    p.setBrush(colour);
+    switch (s % 4) {
+    case 0: p.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}}); break;
+    case 1: p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); break;
+    case 2: p.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y() + r}, {c.x() - r, c.y() + r}}); break;
+    default: p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r)); p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r)); break;
+    }
+    p.restore();
+}
+
+// A box seen slightly from above and the right: front, top and side.
+void box3d(QPainter &p, const QRectF &front, double depth, const QColor &colour, const QString &shape)
+{
+    p.save();
+    p.setPen(QPen(Qt::black, 0.6));
+    const double d = depth;
+    if (shape == QLatin1String("cylinder")) {
+        const double eh = std::max(3.0, front.width() * 0.35);
+        QPainterPath body;
+        body.moveTo(front.left(), front.top());
+        body.lineTo(front.left(), front.bottom());
+        body.arcTo(QRectF(front.left(), front.bottom() - eh / 2, front.width(), eh), 180, 180);
+        body.lineTo(front.right(), front.top());
+        body.arcTo(QRectF(front.left(), front.top() - eh / 2, front.width(), eh), 0, -180);
+        QLinearGradient g(front.topLeft(), front.topRight());
+        g.setColorAt(0, colour.darker(130));
+        g.setColorAt(0.4, colour.lighter(130));
+        g.setColorAt(1, colour.darker(150));
+        p.setBrush(g);
+        p.drawPath(body);
+        p.setBrush(colour.lighter(115));
+        p.drawEllipse(QRectF(front.left(), front.top() - eh / 2, front.width(), eh));
+        p.restore();
+        return;
+    }
+    if (shape == QLatin1String("cone") || shape == QLatin1String("pyramid")) {
+        const QPointF apex(front.center().x() + (shape == QLatin1String("pyramid") ? d / 2 : 0), front.top());
+        if (shape == QLatin1String("cone")) {
+            const double eh = std::max(3.0, front.width() * 0.35);
+            QPainterPath body;
+            body.moveTo(apex);
+            body.lineTo(front.left(), front.bottom());
+            body.arcTo(QRectF(front.left(), front.bottom() - eh / 2, front.width(), eh), 180, 180);
+            body.closeSubpath();
+            QLinearGradient g(front.topLeft(), front.topRight());
+            g.setColorAt(0, colour.darker(130));
+            g.setColorAt(0.4, colour.lighter(130));
+            g.setColorAt(1, colour.darker(150));
+            p.setBrush(g);
+            p.drawPath(body);
+        } else {
+            p.setBrush(colour);
+            p.drawPolygon(QPolygonF{apex, front.bottomLeft(), front.bottomRight()});
+            p.setBrush(colour.darker(140));
+            p.drawPolygon(QPolygonF{apex, front.bottomRight(), front.bottomRight() + QPointF(d, -d)});
+        }
+        p.restore();
+        return;
+    }
+    p.setBrush(colour);
+    p.drawRect(front);
+    if (d > 0.5) {
+        p.setBrush(colour.lighter(125));
+        p.drawPolygon(QPolygonF{front.topLeft(), front.topLeft() + QPointF(d, -d), front.topRight() + QPointF(d, -d), front.topRight()});
+        p.setBrush(colour.darker(140));
+        p.drawPolygon(QPolygonF{front.topRight(), front.topRight() + QPointF(d, -d), front.bottomRight() + QPointF(d, -d), front.bottomRight()});
+    }
+    p.restore();
+}
+
+class Painter {
+public:
+    Painter(QPainter &p, const QRect &rect, const ChartData &data, const Chart &chart)
+        : p(p), rect(rect), data(data), chart(chart), look{chart}
+    {
+    }
+
+    QList<QPair<QString, QRect>> run();
+
+private:
+    void legend(QRect &inner);
+    void axes(QRect inner);
+    void pie(QRect inner);
+    void radar(QRect inner);
+    void labelAt(QPointF at, int s, int c, double value, double percent, bool above = true);
+    QString labelText(int s, int c, double value, double percent) const;
+    void add(const QString &part, const QRectF &r) { parts.append({part, r.toAlignedRect()}); }
+    int seriesCount() const { return int(data.values.size()); }
+    int categoryCount() const { return int(data.categories.size()); }
+    double value(int s, int c) const
+    {
+        const auto &line = data.values[size_t(s)];
+        return c < int(line.size()) ? line[size_t(c)] : 0;
+    }
+    // 系列次序: the order series are drawn in.
+    std::vector<int> order() const;
+
+    QPainter &p;
+    QRect rect;
+    const ChartData &data;
+    const Chart &chart;
+    Look look;
+    int px = 12;
+    QList<QPair<QString, QRect>> parts;
+};
+
+std::vector<int> Painter::order() const
+{
+    std::vector<int> out;
+    const QStringList given = chart.option(QStringLiteral("order")).split(u',', Qt::SkipEmptyParts);
+    if (given.size() == seriesCount()) {
+        for (const QString &g : given)
+            out.push_back(g.toInt() - 1);
+        return out;
+    }
+    for (int s = 0; s < seriesCount(); ++s)
+        out.push_back(s);
+    return out;
+}
+
+QString Painter::labelText(int s, int c, double value, double percent) const
+{
+    const QStringList kinds = chart.option(QStringLiteral("labels")).split(u',', Qt::SkipEmptyParts);
+    const QString sepKey = chart.option(QStringLiteral("labelsep"));
+    const QString sep = sepKey == QLatin1String("semicolon") ? QStringLiteral("; ")
+                        : sepKey == QLatin1String("period") ? QStringLiteral(". ")
+                        : sepKey == QLatin1String("newline") ? QStringLiteral("\n")
+                        : sepKey == QLatin1String("space") ? QStringLiteral(" ")
+                                                            : QStringLiteral(", ");
+    QStringList parts;
+    if (kinds.contains(QLatin1String("series"))) parts << data.names.value(s);
+    if (kinds.contains(QLatin1String("category"))) parts << data.categories.value(c);
+    if (kinds.contains(QLatin1String("value"))) parts << number(value);
+    if (kinds.contains(QLatin1String("percent")) && percent >= 0) parts << QStringLiteral("%1%").arg(qRound(percent * 100));
+    return parts.join(sep);
+}
+
+void Painter::labelAt(QPointF at, int s, int c, double value, double percent, bool above)
+{
+    const QString text = labelText(s, c, value, percent);
+    const bool key = chart.option(QStringLiteral("labels")).contains(QLatin1String("key"));
+    if (text.isEmpty() && !key)
+        return;
+    p.save();
+    p.setFont(look.font(QStringLiteral("series%1").arg(s + 1), px - 1));
+    p.setPen(Qt::black);
+    const QFontMetrics fm(p.font());
+    const QRect need = fm.boundingRect(QRect(0, 0, 400, 200), Qt::AlignCenter, text);
+    const int keyWidth = key ? px / 2 + 3 : 0;
+    QRectF r(at.x() - (need.width() + keyWidth) / 2.0, above ? at.y() - need.height() - 2 : at.y() - need.height() / 2.0,
+             need.width() + keyWidth, need.height());
+    if (key) {
+        p.fillRect(QRectF(r.left(), r.center().y() - px / 4.0, px / 2.0, px / 2.0), look.seriesFill(s));
+        p.drawRect(QRectF(r.left(), r.center().y() - px / 4.0, px / 2.0, px / 2.0));
+    }
+    p.drawText(r.adjusted(keyWidth, 0, 0, 0), Qt::AlignCenter, text);
+    p.restore();
+}
+
+void Painter::legend(QRect &inner)
+{
+    if (!chart.legend)
+        return;
+    const bool slices = chart.type == QLatin1String("pie") || (chart.type == QLatin1String("doughnut") && seriesCount() == 1);
+    QStringList names = slices ? data.categories : data.names;
+    std::vector<int> colours;
+    for (int i = 0; i < names.size(); ++i)
+        colours.push_back(i);
+    if (names.isEmpty())
+        return;
+    const QString place = chart.option(QStringLiteral("legendpos"));
+    p.save();
+    p.setFont(look.font(QStringLiteral("legend"), px - 1));
+    const QFontMetrics fm(p.font());
+    const int keySide = std::max(6, px / 2 + 1);
+    const int entryH = fm.height() + 2;
+    int textW = 0;
+    for (const QString &n : names)
+        textW = std::max(textW, fm.horizontalAdvance(n));
+    const int entryW = keySide + 6 + textW + 6;
+    const bool across = place == QLatin1String("top") || place == QLatin1String("bottom");
+    QRect box;
+    if (across) {
+        const int w = std::min(inner.width(), int(names.size()) * entryW + 8);
+        const int h = entryH + 6;
+        box = QRect(inner.center().x() - w / 2, place == QLatin1String("top") ? inner.top() : inner.bottom() - h, w, h);
+        if (place == QLatin1String("top")) inner.setTop(box.bottom() + 6);
+        else inner.setBottom(box.top() - 6);
+    } else {
+        const int w = std::min(inner.width() / 2, entryW + 8);
+        const int h = std::min(inner.height(), int(names.size()) * entryH + 8);
+        const int x = place == QLatin1String("left") ? inner.left() : inner.right() - w;
+        const int y = place == QLatin1String("corner") ? inner.top() : inner.center().y() - h / 2;
+        box = QRect(x, y, w, h);
+        if (place == QLatin1String("left")) inner.setLeft(box.right() + 8);
+        else inner.setRight(box.left() - 8);
+    }
+    p.setPen(look.border(QStringLiteral("legend"), Qt::black));
+    p.setBrush(look.fill(QStringLiteral("legend"), Qt::white));
+    p.drawRect(box);
+    add(QStringLiteral("legend"), box);
+    const bool lines = chart.type == QLatin1String("line") || chart.type == QLatin1String("radar")
+                       || (chart.type == QLatin1String("scatter") && !chart.subtype.isEmpty());
+    for (int i = 0; i < names.size(); ++i) {
+        const QPoint at = across ? QPoint(box.left() + 4 + i * entryW, box.top() + 3) : QPoint(box.left() + 4, box.top() + 4 + i * entryH);
+        if (!across && at.y() + entryH > box.bottom() + 2)
+            break;
+        const QRect key(at.x(), at.y() + (entryH - keySide) / 2, keySide, keySide);
+        if (lines && !slices) {
+            p.setPen(QPen(look.seriesLine(i), 2));
+            p.drawLine(key.left() - 2, key.center().y(), key.right() + 2, key.center().y());
+            marker(p, key.center(), i, look.seriesLine(i), 2.5);
+        } else {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(look.seriesFill(colours[size_t(i)]));
+            p.drawRect(key);
+        }
+        p.setPen(look.textColour(QStringLiteral("legend")));
+        p.drawText(QRect(key.right() + 6, at.y(), textW + 4, entryH), Qt::AlignLeft | Qt::AlignVCenter, names[i]);
+    }
+    p.restore();
+}
+
+QList<QPair<QString, QRect>> Painter::run()
+{
+    px = std::clamp(rect.height() / 20, 9, 14);
+    const QString area = QStringLiteral("area");
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect frame = rect.adjusted(0, 0, -1, -1);
+    p.setPen(look.border(area, Qt::black));
+    p.setBrush(look.fill(area, Qt::white));
+    if (look.get(area, "round") == QLatin1String("1")) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawRoundedRect(frame, 8, 8);
+    } else {
+        p.drawRect(frame);
+    }
+    p.restore();
+    add(area, rect);
+    QRect inner = rect.adjusted(8, 6, -8, -6);
+    if (!chart.title.isEmpty()) {
+        p.save();
+        p.setFont(look.font(QStringLiteral("title"), px + 2, true));
+        p.setPen(look.textColour(QStringLiteral("title")));
+        const QFontMetrics fm(p.font());
+        const int w = std::min(inner.width(), fm.horizontalAdvance(chart.title) + 8);
+        const QRect r(inner.center().x() - w / 2, inner.top(), w, fm.height() + 4);
+        p.setPen(look.border(QStringLiteral("title"), Qt::transparent));
+        p.setBrush(look.fill(QStringLiteral("title"), Qt::transparent));
+        p.drawRect(r);
+        p.setPen(look.textColour(QStringLiteral("title")));
+        p.drawText(r, Qt::AlignCenter, chart.title);
+        add(QStringLiteral("title"), r);
+        inner.setTop(r.bottom() + 4);
+        p.restore();
+    }
+    legend(inner);
+    if (seriesCount() > 0 && categoryCount() > 0 && inner.width() > 20 && inner.height() > 20) {
+        if (chart.type == QLatin1String("pie") || chart.type == QLatin1String("doughnut"))
+            pie(inner);
+        else if (chart.type == QLatin1String("radar"))
+            radar(inner);
+        else
+            axes(inner);
+    }
+    return parts;
+}
+
+void Painter::pie(QRect inner)
+{
+    const bool ring = chart.type == QLatin1String("doughnut");
+    const bool threeD = chart.subtype.startsWith(QLatin1String("3d"));
+    const bool exploded = chart.subtype.contains(QLatin1String("exploded"));
+    const bool second = chart.subtype == QLatin1String("pie-of-pie") || chart.subtype == QLatin1String("bar-of-pie");
+    add(QStringLiteral("plot"), inner);
+    QRect room = inner;
+    if (second)
+        room.setWidth(inner.width() * 3 / 5);
+    const int side = std::max(10, std::min(room.width(), threeD ? room.height() * 2 : room.height()) - 12);
+    QRectF disc(room.center().x() - side / 2.0, room.center().y() - (threeD ? side / 4.0 : side / 2.0), side, threeD ? side / 2.0 : side);
+    const int rings = ring ? seriesCount() : 1;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int r = 0; r < rings; ++r) {
+        const int s = ring ? r : 0;
+        double total = 0;
+        for (int c = 0; c < categoryCount(); ++c)
+            total += std::max(0.0, value(s, c));
+        if (total <= 0)
+            continue;
+        const double shrink = ring ? side * 0.25 * r / std::max(1, rings) : 0;
+        const QRectF d = disc.adjusted(shrink, shrink * (threeD ? 0.5 : 1), -shrink, -shrink * (threeD ? 0.5 : 1));
+        if (threeD) {
+            p.setPen(QPen(Qt::black, 0.6));
+            p.setBrush(look.seriesFill(0).darker(140));
+            p.drawEllipse(d.translated(0, side / 10.0));
+            p.drawRect(QRectF(d.left(), d.center().y(), d.width(), side / 10.0));
+        }
+        double start = 90;
+        for (int c = 0; c < categoryCount(); ++c) {
+            const double share = std::max(0.0, value(s, c)) / total;
+            const double span = -share * 360;
+            const double mid = (start + span / 2) * std::numbers::pi / 180;
+            QRectF slice = d;
+            if (exploded)
+                slice.translate(std::cos(mid) * side * 0.05, -std::sin(mid) * side * 0.05 * (threeD ? 0.5 : 1));
+            p.setPen(QPen(Qt::black, 0.8));
+            p.setBrush(ring ? look.seriesFill(c) : look.seriesFill(c));
+            QPainterPath path;
+            path.moveTo(slice.center());
+            path.arcTo(slice, start, span);
+            path.closeSubpath();
+            p.drawPath(path);
+            add(QStringLiteral("series%1").arg(s + 1), path.boundingRect());
+            const QPointF labelAt(slice.center().x() + std::cos(mid) * slice.width() * 0.35,
+                                  slice.center().y() - std::sin(mid) * slice.height() * 0.35);
+            this->labelAt(labelAt, s, c, value(s, c), share, false);
+            start += span;
+        }
+        if (ring) {
+            p.setBrush(look.fill(QStringLiteral("area"), Qt::white));
+            const double hole = side * 0.25 / std::max(1, rings);
+            if (r == rings - 1)
+                p.drawEllipse(d.adjusted(hole * 1.6, hole * 1.6, -hole * 1.6, -hole * 1.6));
+        }
+    }
+    if (second) {
+        // The last two categories again, on their own small pie or bar.
+        const QRectF small(inner.left() + inner.width() * 0.72, inner.center().y() - side / 5.0, side / 2.5, side / 2.5);
+        p.setPen(QPen(Qt::black, 0.6));
+        if (chart.subtype == QLatin1String("bar-of-pie")) {
+            const QRectF bar(small.center().x() - side / 14.0, small.top(), side / 7.0, small.height());
+            p.setBrush(look.seriesFill(categoryCount() - 1));
+            p.drawRect(QRectF(bar.left(), bar.top(), bar.width(), bar.height() / 2));
+            p.setBrush(look.seriesFill(std::max(0, categoryCount() - 2)));
+            p.drawRect(QRectF(bar.left(), bar.center().y(), bar.width(), bar.height() / 2));
+        } else {
+            p.setBrush(look.seriesFill(categoryCount() - 1));
+            p.drawPie(small, 90 * 16, 180 * 16);
+            p.setBrush(look.seriesFill(std::max(0, categoryCount() - 2)));
+            p.drawPie(small, 270 * 16, 180 * 16);
+        }
+        p.setPen(QPen(Qt::gray, 0.6));
+        p.drawLine(QPointF(disc.right(), disc.center().y() - side / 6.0), small.topLeft());
+        p.drawLine(QPointF(disc.right(), disc.center().y() + side / 6.0), small.bottomLeft());
+    }
+    p.restore();
+}
+
+void Painter::radar(QRect inner)
+{
+    add(QStringLiteral("plot"), inner);
+    double high = 0;
+    for (int s = 0; s < seriesCount(); ++s)
+        for (int c = 0; c < categoryCount(); ++c)
+            high = std::max(high, value(s, c));
+    const Scale scale = autoScale(0, high, look, QStringLiteral("yaxis"));
+    const double radius = std::min(inner.width(), inner.height()) / 2.0 - px - 4;
+    const QPointF centre = QRectF(inner).center();
+    const int n = categoryCount();
+    auto at = [&](int c, double v) {
+        const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * c / n;
+        const double r = radius * std::clamp(scale.at(v), 0.0, 1.0);
+        return QPointF(centre.x() + std::cos(a) * r, centre.y() - std::sin(a) * r);
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::gray, 0.6));
+    for (double t : scale.ticks(scale.major)) {
+        QPolygonF ring;
+        for (int c = 0; c < n; ++c)
+            ring << at(c, t);
+        p.drawPolygon(ring);
+    }
+    p.setFont(look.font(QStringLiteral("xaxis"), px - 1));
+    for (int c = 0; c < n; ++c) {
+        p.setPen(QPen(Qt::gray, 0.6));
+        p.drawLine(centre, at(c, scale.max));
+        const QPointF out = centre + (at(c, scale.max) - centre) * 1.12;
+        p.setPen(Qt::black);
+        p.drawText(QRectF(out.x() - 40, out.y() - px, 80, 2 * px), Qt::AlignCenter, data.categories.value(c));
+    }
+    for (int s : order()) {
+        QPolygonF line;
+        for (int c = 0; c < n; ++c)
+            line << at(c, value(s, c));
+        if (chart.subtype == QLatin1String("filled")) {
+            p.setPen(QPen(Qt::black, 0.6));
+            p.setBrush(look.seriesFill(s));
+            p.drawPolygon(line);
+        } else {
+            p.setPen(QPen(look.seriesLine(s), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(line);
+            if (chart.subtype == QLatin1String("markers"))
+                for (const QPointF &pt : line)
+                    marker(p, pt, s, look.seriesLine(s));
+        }
+        add(QStringLiteral("series%1").arg(s + 1), line.boundingRect());
+        for (int c = 0; c < n; ++c)
+            labelAt(line[c], s, c, value(s, c), -1);
+    }
+    p.restore();
+}
+
+void Painter::axes(QRect inner)
+{
+    const QString &type = chart.type;
+    const QString &sub = chart.subtype;
+    const bool shaped = type == QLatin1String("cylinder") || type == QLatin1String("cone") || type == QLatin1String("pyramid");
+    const bool horizontal = type == QLatin1String("bar") || (shaped && sub.startsWith(QLatin1String("bar")));
+    const bool threeD = sub.startsWith(QLatin1String("3d")) || shaped || type == QLatin1String("surface")
+                        || (type == QLatin1String("bubble") && sub == QLatin1String("3d"));
+    const bool stacked = sub.contains(QLatin1String("stacked"));
+    const bool percent = sub.contains(QLatin1String("percent"));
+    const bool xy = type == QLatin1String("scatter") || type == QLatin1String("bubble");
+    const bool barsLike = type == QLatin1String("column") || type == QLatin1String("bar") || shaped;
+    const int n = categoryCount();
+    const std::vector<int> drawOrder = order();
+
+    // The value range: stacked sums, percent to 100.
+    double low = 0, high = 0;
+    std::vector<double> totals(size_t(n), 0.0);
+    for (int c = 0; c < n; ++c) {
+        double up = 0, down = 0;
+        for (int s = 0; s < seriesCount(); ++s) {
+            const double v = value(s, c);
+            low = std::min(low, v);
+            high = std::max(high, v);
+            (v >= 0 ? up : down) += v;
+            totals[size_t(c)] += std::abs(v);
+        }
+        if (stacked && !percent) {
+            high = std::max(high, up);
+            low = std::min(low, down);
+        }
+    }
+    if (type == QLatin1String("stock")) {
+        low = high;
+        for (int s = 0; s < seriesCount(); ++s)
+            for (int c = 0; c < n; ++c)
+                low = std::min(low, value(s, c));
+        low = std::max(0.0, low * 0.9);
+    }
+    if (percent) {
+        low = 0;
+        high = 1;
+    }
+    Scale scale = autoScale(low, high, look, QStringLiteral("yaxis"));
+    if (percent && look.get(QStringLiteral("yaxis"), "max").isEmpty()) {
+        scale.min = 0;
+        scale.max = 1;
+        scale.major = look.get(QStringLiteral("yaxis"), "major").isEmpty() ? 0.2 : scale.major;
+    }
+    double xLow = 1, xHigh = n;
+    bool numericX = false;
+    if (xy) {
+        numericX = true;
+        for (const QString &cat : data.categories) {
+            bool ok = false;
+            cat.toDouble(&ok);
+            numericX = numericX && ok;
+        }
+        if (numericX && n > 0) {
+            xLow = xHigh = data.categories[0].toDouble();
+            for (const QString &cat : data.categories) {
+                xLow = std::min(xLow, cat.toDouble());
+                xHigh = std::max(xHigh, cat.toDouble());
+            }
+        }
+    }
+    const Scale xScale = xy ? autoScale(std::min(0.0, xLow), xHigh, look, QStringLiteral("xaxis")) : Scale{};
+
+    // Strips around the plot: axis titles, labels, the data table.
+    const bool showX = chart.option(QStringLiteral("xaxis")) == QLatin1String("1");
+    const bool showY = chart.option(QStringLiteral("yaxis")) == QLatin1String("1");
+    const QString xTitle = chart.option(QStringLiteral("xtitle"));
+    const QString yTitle = chart.option(QStringLiteral("ytitle"));
+    const bool table = chart.option(QStringLiteral("datatable")) == QLatin1String("1") && !xy && !horizontal;
+    p.save();
+    p.setFont(look.font(QStringLiteral("yaxis"), px - 1));
+    const QFontMetrics fm(p.font());
+    const QString valueAxis = horizontal ? QStringLiteral("xaxis") : QStringLiteral("yaxis");
+    Q_UNUSED(valueAxis);
+    auto valueLabel = [&](double t) {
+        if (percent)
+            return QStringLiteral("%1%").arg(qRound(t * 100));
+        const QString code = look.get(QStringLiteral("yaxis"), "numfmt");
+        if (!code.isEmpty())
+            return velmora::formula::formatWithCode(velmora::formula::Value::number(t), code);
+        return number(t);
+    };
+    int valueWidth = 0;
+    for (double t : scale.ticks(scale.major))
+        valueWidth = std::max(valueWidth, fm.horizontalAdvance(valueLabel(t)));
+    int catWidth = 0;
+    for (const QString &c : data.categories)
+        catWidth = std::max(catWidth, fm.horizontalAdvance(c));
+    QRect plot = inner;
+    const int titleSpace = fm.height() + 6;
+    QRect yTitleRect, xTitleRect;
+    if (!yTitle.isEmpty()) {
+        yTitleRect = QRect(plot.left(), plot.top(), titleSpace, plot.height());
+        plot.setLeft(plot.left() + titleSpace);
+    }
+    if (!xTitle.isEmpty()) {
+        xTitleRect = QRect(plot.left(), plot.bottom() - titleSpace, plot.width(), titleSpace);
+        plot.setBottom(plot.bottom() - titleSpace);
+    }
+    const int nameWidth = table ? std::min(plot.width() / 3, [&] {
+        int w = 0;
+        for (const QString &nm : data.names)
+            w = std::max(w, fm.horizontalAdvance(nm));
+        return w + 18;
+    }()) : 0;
+    const int leftLabels = horizontal ? (showX ? catWidth + 6 : 0) : (showY ? valueWidth + 6 : 0);
+    const int bottomLabels = horizontal ? (showY ? fm.height() + 4 : 0) : (showX ? fm.height() + 4 : 0);
+    const int rowH = fm.height() + 3;
+    QRect tableRect;
+    plot.setLeft(plot.left() + std::max(leftLabels, nameWidth));
+    plot.setRight(plot.right() - 4);
+    if (table) {
+        tableRect = QRect(inner.left() + (yTitle.isEmpty() ? 0 : titleSpace), plot.bottom() - rowH * (seriesCount() + 1),
+                          plot.right() - inner.left() - (yTitle.isEmpty() ? 0 : titleSpace), rowH * (seriesCount() + 1));
+        plot.setBottom(tableRect.top());
+    } else {
+        plot.setBottom(plot.bottom() - bottomLabels);
+    }
+    plot.setTop(plot.top() + fm.height() / 2);
+    if (plot.width() < 10 || plot.height() < 10) {
+        p.restore();
+        return;
+    }
+    const double depth = threeD ? std::min(12.0, plot.width() / 12.0) : 0;
+    const QRect front = plot.adjusted(0, int(depth), -int(depth), 0);
+
+    // The plot area, grey with a grey edge; 3-D: back wall and floor.
+    p.setPen(look.border(QStringLiteral("plot"), QColor("#808080")));
+    p.setBrush(look.fill(QStringLiteral("plot"), QColor("#c0c0c0")));
+    if (threeD) {
+        p.drawRect(front.translated(int(depth), -int(depth)));
+        p.drawPolygon(QPolygon{front.topLeft(), front.topLeft() + QPoint(int(depth), -int(depth)), front.bottomLeft() + QPoint(int(depth), -int(depth)),
+                               front.bottomLeft()});
+        p.drawPolygon(QPolygon{front.bottomLeft(), front.bottomLeft() + QPoint(int(depth), -int(depth)),
+                               front.bottomRight() + QPoint(int(depth), -int(depth)), front.bottomRight()});
+    } else {
+        p.drawRect(plot);
+    }
+    add(QStringLiteral("plot"), plot);
+    const QRect grid = threeD ? front.translated(int(depth), -int(depth)) : plot;
+
+    // Value positions along the value axis.
+    const int extent = horizontal ? front.width() : front.height();
+    auto toPix = [&](double v) { return std::clamp(scale.at(v), -0.05, 1.05) * extent; };
+    auto xToPix = [&](double v) { return xScale.at(v) * front.width(); };
+    const double slot = double(horizontal ? front.height() : front.width()) / std::max(1, n);
+
+    // Gridlines: 主要 black, 次要 grey; value gridlines across, category ones between categories.
+    const QString ygrid = chart.option(QStringLiteral("ygrid"));
+    const QString xgrid = chart.option(QStringLiteral("xgrid"));
+    auto valueLines = [&](const Scale &sc, double step, const QPen &pen, bool alongX) {
+        p.setPen(pen);
+        for (double t : sc.ticks(step)) {
+            const double at = (alongX ? xScale.at(t) : sc.at(t)) * (alongX || horizontal ? grid.width() : grid.height());
+            if (horizontal || alongX)
+                p.drawLine(QPointF(grid.left() + at, grid.top()), QPointF(grid.left() + at, grid.bottom()));
+            else
+                p.drawLine(QPointF(grid.left(), grid.bottom() - at), QPointF(grid.right(), grid.bottom() - at));
+        }
+    };
+    if (ygrid == QLatin1String("minor") || ygrid == QLatin1String("both"))
+        valueLines(scale, scale.minor, QPen(QColor("#808080"), 0.5), false);
+    if (ygrid == QLatin1String("major") || ygrid == QLatin1String("both"))
+        valueLines(scale, scale.major, QPen(Qt::black, 0.8), false);
+    if (xy) {
+        if (xgrid == QLatin1String("minor") || xgrid == QLatin1String("both"))
+            valueLines(xScale, xScale.minor, QPen(QColor("#808080"), 0.5), true);
+        if (xgrid == QLatin1String("major") || xgrid == QLatin1String("both"))
+            valueLines(xScale, xScale.major, QPen(Qt::black, 0.8), true);
+    } else if (xgrid != QLatin1String("none")) {
+        p.setPen(QPen(xgrid == QLatin1String("minor") ? QColor("#808080") : Qt::black, 0.8));
+        for (int c = 1; c < n; ++c) {
+            const double at = slot * c;
+            if (horizontal)
+                p.drawLine(QPointF(grid.left(), grid.bottom() - at), QPointF(grid.right(), grid.bottom() - at));
+            else
+                p.drawLine(QPointF(grid.left() + at, grid.top()), QPointF(grid.left() + at, grid.bottom()));
+        }
+    }
+
+    // Axis lines, ticks and labels.
+    p.setPen(QPen(look.border(QStringLiteral("yaxis"), Qt::black).color(), 1));
+    p.setFont(look.font(QStringLiteral("yaxis"), px - 1));
+    if (showY) {
+        QRect labels;
+        for (double t : scale.ticks(scale.major)) {
+            const double at = toPix(t);
+            const QString text = valueLabel(t);
+            if (horizontal) {
+                const QRectF r(front.left() + at - 40, front.bottom() + 2, 80, fm.height());
+                p.drawLine(QPointF(front.left() + at, front.bottom()), QPointF(front.left() + at, front.bottom() + 3));
+                if (!table) p.drawText(r, Qt::AlignCenter, text);
+                labels |= r.toAlignedRect();
+            } else {
+                const QRectF r(front.left() - valueWidth - 6, front.bottom() - at - fm.height() / 2.0, valueWidth + 2, fm.height());
+                p.drawLine(QPointF(front.left() - 3, front.bottom() - at), QPointF(front.left(), front.bottom() - at));
+                p.setPen(look.textColour(QStringLiteral("yaxis")));
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
+                p.setPen(Qt::black);
+                labels |= r.toAlignedRect();
+            }
+        }
+        if (horizontal) p.drawLine(front.bottomLeft(), front.bottomRight());
+        else p.drawLine(front.bottomLeft(), front.topLeft());
+        add(QStringLiteral("yaxis"), horizontal ? labels.united(QRect(front.left(), front.bottom() - 2, front.width(), 5))
+                                                : labels.united(QRect(front.left() - 3, front.top(), 6, front.height())));
+    }
+    p.setFont(look.font(QStringLiteral("xaxis"), px - 1));
+    if (showX && !table) {
+        QRect labels;
+        // The category axis crosses the value axis at zero (or 分类轴交叉于).
+        bool ok = false;
+        const double cross = look.get(QStringLiteral("yaxis"), "cross").toDouble(&ok);
+        const double crossAt = toPix(ok ? cross : std::clamp(0.0, scale.min, scale.max));
+        if (horizontal)
+            p.drawLine(QPointF(front.left() + crossAt, front.top()), QPointF(front.left() + crossAt, front.bottom()));
+        else
+            p.drawLine(QPointF(front.left(), front.bottom() - crossAt), QPointF(front.right(), front.bottom() - crossAt));
+        if (xy) {
+            for (double t : xScale.ticks(xScale.major)) {
+                const QRectF r(front.left() + xToPix(t) - 40, front.bottom() + 2, 80, fm.height());
+                p.drawText(r, Qt::AlignCenter, number(t));
+                labels |= r.toAlignedRect();
+            }
+        } else {
+            for (int c = 0; c < n; ++c) {
+                QRectF r;
+                if (horizontal)
+                    r = QRectF(front.left() - catWidth - 6, front.bottom() - slot * (c + 1), catWidth + 2, slot);
+                else
+                    r = QRectF(front.left() + slot * c, front.bottom() + 2, slot, fm.height());
+                p.setPen(look.textColour(QStringLiteral("xaxis")));
+                p.drawText(r, (horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter, data.categories[c]);
+                labels |= r.toAlignedRect();
+            }
+        }
+        add(QStringLiteral("xaxis"), labels);
+    }
+    if (!yTitle.isEmpty()) {
+        p.save();
+        p.setFont(look.font(QStringLiteral("ytitle"), px, true));
+        p.setPen(look.textColour(QStringLiteral("ytitle")));
+        p.translate(yTitleRect.center());
+        p.rotate(-90);
+        const QRect r(-plot.height() / 2, -yTitleRect.width() / 2, plot.height(), yTitleRect.width());
+        p.drawText(r, Qt::AlignCenter, yTitle);
+        p.restore();
+        const int h = QFontMetrics(look.font(QStringLiteral("ytitle"), px, true)).horizontalAdvance(yTitle) + 6;
+        add(QStringLiteral("ytitle"), QRect(yTitleRect.left(), plot.center().y() - h / 2, yTitleRect.width(), h));
+    }
+    if (!xTitle.isEmpty()) {
+        p.save();
+        p.setFont(look.font(QStringLiteral("xtitle"), px, true));
+        p.setPen(look.textColour(QStringLiteral("xtitle")));
+        const int w = QFontMetrics(p.font()).horizontalAdvance(xTitle) + 6;
+        const QRect r(plot.center().x() - w / 2, xTitleRect.top(), w, xTitleRect.height());
+        p.drawText(r, Qt::AlignCenter, xTitle);
+        add(QStringLiteral("xtitle"), r);
+        p.restore();
+    }
+
+    // The series.
+    p.setRenderHint(QPainter::Antialiasing);
+    const int series = seriesCount();
+    const int overlap = chart.option(QStringLiteral("overlap")).toInt();
+    const int gap = chart.option(QStringLiteral("gap")).toInt();
+    const bool piled = stacked || percent;
+    if (barsLike) {
+        // Each category's slot: the bars and a gap of `gap`% of one bar's width.
+        const int shown = piled || sub == QLatin1String("3d") ? 1 : series;
+        const double unit = slot / (shown - (shown - 1) * overlap / 100.0 + gap / 100.0);
+        const double step = unit * (1 - overlap / 100.0);
+        const QString shape = shaped ? type : QString();
+        for (int c = 0; c < n; ++c) {
+            double up = 0, down = 0;
+            for (int k = 0; k < series; ++k) {
+                const int s = drawOrder[size_t(k)];
+                double v = value(s, c);
+                if (percent)
+                    v = totals[size_t(c)] > 0 ? v / totals[size_t(c)] : 0;
+                double from = 0;
+                if (piled) {
+                    from = v >= 0 ? up : down;
+                    (v >= 0 ? up : down) += v;
+                }
+                const double a = toPix(piled ? from : std::clamp(0.0, scale.min, scale.max));
+                const double b = toPix(piled ? from + v : v);
+                const double offset = slot * c + unit * gap / 200.0 + (piled || sub == QLatin1String("3d") ? 0 : step * k);
+                const double d = threeD ? std::min(depth * 0.8, unit * 0.5) : 0;
+                QRectF bar = horizontal ? QRectF(front.left() + std::min(a, b), front.bottom() - offset - unit, std::abs(b - a), unit)
+                                        : QRectF(front.left() + offset, front.bottom() - std::max(a, b), unit, std::abs(b - a));
+                if (sub == QLatin1String("3d")) // rows of series one behind another
+                    bar.translate(depth * (series - 1 - k) / std::max(1, series) * 0.8, -depth * (series - 1 - k) / std::max(1, series) * 0.8);
+                if (threeD) {
+                    box3d(p, bar, d, look.seriesFill(s), shape);
+                } else {
+                    p.setPen(look.border(QStringLiteral("series%1").arg(s + 1), Qt::black));
+                    p.setBrush(look.fill(QStringLiteral("series%1").arg(s + 1), look.seriesFill(s)));
+                    p.drawRect(bar);
+                }
+                add(QStringLiteral("series%1").arg(s + 1), bar);
+                labelAt(horizontal ? QPointF(bar.right() + 12, bar.center().y() + fm.height() / 2.0) : QPointF(bar.center().x(), bar.top()), s, c,
+                        value(s, c), -1);
+            }
+        }
+    } else if (type == QLatin1String("line") || type == QLatin1String("area") || type == QLatin1String("surface")) {
+        std::vector<double> base(size_t(n), 0.0);
+        std::vector<QPolygonF> lines;
+        for (int k = 0; k < series; ++k) {
+            const int s = drawOrder[size_t(k)];
+            QPolygonF line;
+            for (int c = 0; c < n; ++c) {
+                double v = value(s, c);
+                if (percent) v = totals[size_t(c)] > 0 ? v / totals[size_t(c)] : 0;
+                if (piled) { v += base[size_t(c)]; base[size_t(c)] = v; }
+                const double x = type == QLatin1String("line") ? slot * (c + 0.5) : (n > 1 ? front.width() * double(c) / (n - 1) : 0);
+                line << QPointF(front.left() + x, front.bottom() - toPix(v));
+            }
+            lines.push_back(line);
+        }
+        if (type == QLatin1String("line")) {
+            const bool markers = sub.contains(QLatin1String("markers"));
+            for (int k = 0; k < series; ++k) {
+                const int s = drawOrder[size_t(k)];
+                QPolygonF line = lines[size_t(k)];
+                if (threeD) {
+                    const double d = depth * 0.6;
+                    QPolygonF ribbon = line;
+                    for (int c = n - 1; c >= 0; --c) ribbon << line[c] + QPointF(d, -d);
+                    p.setPen(QPen(Qt::black, 0.5));
+                    p.setBrush(look.seriesFill(s));
+                    p.drawPolygon(ribbon);
+                } else {
+                    p.setPen(QPen(look.seriesLine(s), 2));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawPolyline(line);
+                    if (markers)
+                        for (const QPointF &pt : line)
+                            marker(p, pt, s, look.seriesLine(s));
+                }
+                add(QStringLiteral("series%1").arg(s + 1), line.boundingRect().adjusted(-3, -3, 3, 3));
+                for (int c = 0; c < n; ++c)
+                    labelAt(line[c], s, c, value(s, c), -1);
+            }
+        } else {
+            // Areas (and the surface's bands): the last series at the back.
+            for (int k = series - 1; k >= 0; --k) {
+                const int s = drawOrder[size_t(k)];
+                QPolygonF shape = lines[size_t(k)];
+                if (piled && k > 0) {
+                    for (int c = n - 1; c >= 0; --c) shape << lines[size_t(k - 1)][c];
+                } else {
+                    const double zero = front.bottom() - toPix(std::clamp(0.0, scale.min, scale.max));
+                    shape << QPointF(shape.last().x(), zero) << QPointF(shape.first().x(), zero);
+                }
+                if (threeD && !piled && type == QLatin1String("area"))
+                    shape.translate(depth * k / std::max(1, series), -depth * k / std::max(1, series));
+                p.setPen(QPen(Qt::black, 0.6));
+                if (type == QLatin1String("surface") && sub.contains(QLatin1String("wireframe")))
+                    p.setBrush(Qt::NoBrush);
+                else
+                    p.setBrush(look.seriesFill(s));
+                p.drawPolygon(shape);
+                add(QStringLiteral("series%1").arg(s + 1), shape.boundingRect());
+                for (int c = 0; c < n; ++c)
+                    labelAt(lines[size_t(k)][c], s, c, value(s, c), -1);
+            }
+        }
+    } else if (xy) {
+        for (int k = 0; k < series; ++k) {
+            const int s = drawOrder[size_t(k)];
+            QPolygonF points;
+            for (int c = 0; c < n; ++c) {
+                const double x = numericX ? data.categories[c].toDouble() : c + 1;
+                points << QPointF(front.left() + xToPix(x), front.bottom() - toPix(value(s, c)));
+            }
+            if (type == QLatin1String("bubble")) {
+                double most = 0;
+                for (int c = 0; c < n; ++c) most = std::max(most, std::abs(value(s, c)));
+                for (int c = 0; c < n; ++c) {
+                    const double r = most > 0 ? std::sqrt(std::abs(value(s, c)) / most) * slot * 0.4 + 2 : 3;
+                    QRadialGradient g(points[c] - QPointF(r / 3, r / 3), r * 1.3);
+                    g.setColorAt(0, sub == QLatin1String("3d") ? look.seriesFill(s).lighter(160) : look.seriesFill(s));
+                    g.setColorAt(1, look.seriesFill(s));
+                    p.setPen(QPen(Qt::black, 0.6));
+                    p.setBrush(g);
+                    p.drawEllipse(points[c], r, r);
+                }
+            } else {
+                const bool lines = !sub.isEmpty();
+                const bool markers = sub.isEmpty() || sub.endsWith(QLatin1String("markers"));
+                if (lines) {
+                    p.setPen(QPen(look.seriesLine(s), 2));
+                    p.setBrush(Qt::NoBrush);
+                    if (sub.startsWith(QLatin1String("smooth")) && points.size() > 2) {
+                        QPainterPath path(points[0]);
+                        for (int i = 1; i < points.size(); ++i) {
+                            const QPointF a = points[i - 1], b = points[i];
+                            path.cubicTo(QPointF((a.x() + b.x()) / 2, a.y()), QPointF((a.x() + b.x()) / 2, b.y()), b);
+                        }
+                        p.drawPath(path);
+                    } else {
+                        p.drawPolyline(points);
+                    }
+                }
+                if (markers)
+                    for (const QPointF &pt : points)
+                        marker(p, pt, s, look.seriesLine(s));
+            }
+            add(QStringLiteral("series%1").arg(s + 1), points.boundingRect().adjusted(-4, -4, 4, 4));
+            for (int c = 0; c < n; ++c)
+                labelAt(points[c], s, c, value(s, c), -1);
+        }
+    } else if (type == QLatin1String("stock")) {
+        // 盘高-盘低-收盘: a line from high to low with a tick at the close; with 开盘, a box.
+        const bool volume = sub.startsWith(QLatin1String("v"));
+        const bool open = sub == QLatin1String("ohlc") || sub == QLatin1String("vohlc");
+        const int first = volume ? 1 : 0;
+        for (int c = 0; c < n; ++c) {
+            const double x = front.left() + slot * (c + 0.5);
+            auto y = [&](int s) { return front.bottom() - toPix(s < series ? value(s, c) : 0); };
+            if (volume) {
+                p.setPen(QPen(Qt::black, 0.6));
+                p.setBrush(look.seriesFill(0));
+                const double h = toPix(value(0, c)) * 0.3;
+                p.drawRect(QRectF(x - slot * 0.3, front.bottom() - h, slot * 0.6, h));
+            }
+            const int o = first, hi = first + (open ? 1 : 0), lo = hi + 1, cl = lo + 1;
+            p.setPen(QPen(Qt::black, 1));
+            p.drawLine(QPointF(x, y(hi)), QPointF(x, y(lo)));
+            if (open) {
+                p.setBrush(value(o, c) <= value(std::min(cl, series - 1), c) ? Qt::white : Qt::black);
+                p.drawRect(QRectF(x - slot * 0.2, std::min(y(o), y(cl)), slot * 0.4, std::abs(y(o) - y(cl))));
+            } else {
+                p.drawLine(QPointF(x, y(cl)), QPointF(x + slot * 0.2, y(cl)));
+            }
+            add(QStringLiteral("series%1").arg(hi + 1), QRectF(x - 3, y(hi), 6, y(lo) - y(hi)));
+        }
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    // 数据表: the categories over the columns, a row of values per series.
+    if (table) {
+        p.setFont(look.font(QStringLiteral("datatable"), px - 1));
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(look.fill(QStringLiteral("datatable"), Qt::white));
+        const QRect cells(front.left() - nameWidth, tableRect.top(), nameWidth + front.width(), tableRect.height());
+        p.drawRect(cells);
+        const bool keys = chart.option(QStringLiteral("datatablekeys")) == QLatin1String("1");
+        for (int r = 0; r <= series; ++r) {
+            const int y = tableRect.top() + r * rowH;
+            p.drawLine(cells.left(), y, cells.right(), y);
+            if (r == 0) {
+                for (int c = 0; c < n; ++c)
+                    p.drawText(QRectF(front.left() + slot * c, y, slot, rowH), Qt::AlignCenter, data.categories[c]);
+                continue;
+            }
+            const int s = r - 1;
+            if (keys)
+                p.fillRect(QRect(cells.left() + 3, y + rowH / 2 - 3, 6, 6), look.seriesFill(s));
+            p.drawText(QRect(cells.left() + (keys ? 12 : 3), y, nameWidth - 12, rowH), Qt::AlignLeft | Qt::AlignVCenter, data.names.value(s));
+            for (int c = 0; c < n; ++c)
+                p.drawText(QRectF(front.left() + slot * c, y, slot, rowH), Qt::AlignCenter, number(value(s, c)));
+        }
+        for (int c = 0; c <= n; ++c)
+            p.drawLine(QPointF(front.left() + slot * c, cells.top()), QPointF(front.left() + slot * c, cells.bottom()));
+        add(QStringLiteral("datatable"), cells);
+    }
+    p.restore();
+}
+
+} // namespace
+
+QList<QPair<QString, QRect>> paintChart(QPainter &p, const QRect &rect, const ChartData &data, const Chart &chart)
+{
+    return Painter(p, rect, data, chart).run();
 }
 
 ChartView::ChartView(QWidget *parent) : QWidget(parent)
@@ -16,7 +1053,7 @@ ChartView::ChartView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("chart"));
 }
 
-void ChartView::show(const velmora::formula::ChartData &data, const velmora::formula::Chart &chart)
+void ChartView::show(const ChartData &data, const Chart &chart)
 {
     m_data = data;
     m_chart = chart;
@@ -24,152 +1061,83 @@ void ChartView::show(const velmora::formula::ChartData &data, const velmora::for
     update();
 }
 
+void ChartView::setSelectedPart(const QString &part)
+{
+    m_selected = part;
+    update();
+}
+
+QString ChartView::partAt(const QPoint &at) const
+{
+    for (auto it = m_parts.crbegin(); it != m_parts.crend(); ++it) {
+        if (it->second.adjusted(-1, -1, 1, 1).contains(at))
+            return it->first;
+    }
+    return QStringLiteral("area");
+}
+
+QRect ChartView::partRect(const QString &part) const
+{
+    QRect r;
+    for (const auto &[name, rect] : m_parts) {
+        if (name == part)
+            r |= rect;
+    }
+    return r;
+}
+
+QStringList ChartView::parts() const
+{
+    QStringList out;
+    for (const char *p : {"area", "plot", "title", "xtitle", "ytitle", "xaxis", "yaxis", "legend", "datatable"}) {
+        const QString part = QString::fromLatin1(p);
+        if (part == QLatin1String("area") || !partRect(part).isEmpty())
+            out << part;
+    }
+    for (int s = 0; s < int(m_data.names.size()); ++s)
+        out << QStringLiteral("series%1").arg(s + 1);
+    return out;
+}
+
+QString ChartView::partName(const QString &part) const
+{
+    if (part.startsWith(QLatin1String("series"))) {
+        const int s = part.mid(6).toInt() - 1;
+        return QStringLiteral("系列 \"%1\"").arg(m_data.names.value(s));
+    }
+    return velmora::formula::chartPartName(part);
+}
+
 void ChartView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(11);
-    p.setFont(font);
-
-    QRect area = rect().adjusted(8, 6, -8, -18);
-    if (!m_chart.title.isEmpty()) {
-        QFont bold = font;
-        bold.setBold(true);
-        bold.setPixelSize(13);
-        p.setFont(bold);
-        p.drawText(QRect(area.left(), area.top(), area.width(), 18), Qt::AlignCenter, m_chart.title);
-        p.setFont(font);
-        area.setTop(area.top() + 20);
-    }
-    const int series = int(m_data.values.size());
-    // A pie draws one series, a slice per category: its legend names the slices.
-    const bool pie = m_chart.type == QLatin1String("pie");
-    const int entries = pie ? int(m_data.categories.size()) : series;
-    if (m_chart.legend && series > 0) {
-        const int legendWidth = 64;
-        for (int s = 0; s < entries; ++s) {
-            const int y = area.top() + 10 + s * 15;
-            p.fillRect(area.right() - legendWidth + 2, y + 2, 8, 8, kSeries[s % 8]);
-            p.drawRect(area.right() - legendWidth + 2, y + 2, 8, 8);
-            p.drawText(area.right() - legendWidth + 14, y + 10, pie ? m_data.categories.value(s) : m_data.names.value(s));
-        }
-        area.setRight(area.right() - legendWidth - 4);
-    }
-    const int categories = int(m_data.categories.size());
-    if (series == 0 || categories == 0)
+    m_parts = paintChart(p, rect(), m_data, m_chart);
+    if (m_selected.isEmpty() || m_selected == QLatin1String("area"))
         return;
-
-    if (pie) {
-        const auto &values = m_data.values.front();
-        double total = 0;
-        for (double v : values)
-            total += std::max(0.0, v);
-        const int side = std::min(area.width(), area.height()) - 4;
-        const QRect pie(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
-        int start = 90 * 16;
-        for (int c = 0; c < categories && total > 0; ++c) {
-            const int span = -int(std::round(std::max(0.0, values[size_t(c)]) / total * 360 * 16));
-            p.setBrush(kSeries[c % 8]);
-            p.drawPie(pie, start, span);
-            start += span;
-        }
+    // A selected part shows small black squares at its corners.
+    const QRect r = partRect(m_selected);
+    if (r.isEmpty())
         return;
-    }
+    for (const QPoint c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        p.fillRect(QRect(c.x() - 2, c.y() - 2, 5, 5), Qt::black);
+}
 
-    double top = 0;
-    double bottom = 0;
-    for (const auto &line : m_data.values) {
-        for (double v : line) {
-            top = std::max(top, v);
-            bottom = std::min(bottom, v);
-        }
-    }
-    // Stacked columns reach the sum of a category's positive values; 百分比堆积 reaches 100%.
-    const bool stacked = m_chart.subtype == QLatin1String("stacked");
-    const bool percent = m_chart.subtype == QLatin1String("percent");
-    std::vector<double> totals(size_t(categories), 0.0);
-    for (const auto &line : m_data.values) {
-        for (int c = 0; c < categories && c < int(line.size()); ++c)
-            totals[size_t(c)] += std::max(0.0, line[size_t(c)]);
-    }
-    if (stacked) {
-        for (double t : totals)
-            top = std::max(top, t);
-        bottom = 0;
-    } else if (percent) {
-        top = 100;
-        bottom = 0;
-    }
-    if (top == bottom)
-        top = bottom + 1;
-    const bool horizontal = m_chart.type == QLatin1String("bar");
-    const QRect plot = area.adjusted(horizontal ? 44 : 36, 4, 0, horizontal ? -14 : -2);
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.drawLine(plot.bottomLeft(), plot.topLeft());
-    // The value axis: up the left, or along the foot for a bar chart.
-    for (int i = 0; i <= 4; ++i) {
-        const double tick = bottom + (top - bottom) * i / 4;
-        // Whole numbers from a thousand up, so that 26052 does not read 2.605e+04.
-        const QString label = std::abs(tick) >= 1000 ? QString::number(qRound64(tick)) : QString::number(tick, 'g', 4);
-        if (horizontal) {
-            const int x = plot.left() + int(plot.width() * i / 4);
-            p.drawText(QRect(x - 25, plot.bottom() + 2, 50, 12), Qt::AlignCenter, label);
-        } else {
-            const int y = plot.bottom() - int(plot.height() * i / 4);
-            p.drawText(QRect(area.left(), y - 6, 34, 12), Qt::AlignRight | Qt::AlignVCenter, label);
-        }
-    }
-    const double slot = double(horizontal ? plot.height() : plot.width()) / categories;
-    auto scaled = [&](double v, int length) { return (v - bottom) / (top - bottom) * length; };
-    for (int c = 0; c < categories; ++c) {
-        if (horizontal)
-            p.drawText(QRect(area.left(), int(plot.bottom() - slot * (c + 1)), 42, int(slot)), Qt::AlignRight | Qt::AlignVCenter,
-                       m_data.categories[c]);
-        else
-            p.drawText(QRect(int(plot.left() + slot * c), plot.bottom() + 2, int(slot), 14), Qt::AlignCenter,
-                       m_data.categories[c]);
-    }
-    for (int s = 0; s < series; ++s) {
-        const auto &line = m_data.values[size_t(s)];
-        p.setBrush(kSeries[s % 8]);
-        if (m_chart.type == QLatin1String("line") || m_chart.type == QLatin1String("scatter")) {
-            QPolygonF points;
-            for (int c = 0; c < categories; ++c)
-                points << QPointF(plot.left() + slot * (c + 0.5), plot.bottom() - scaled(line[size_t(c)], plot.height()));
-            p.setPen(QPen(kSeries[s % 8].darker(150), 2));
-            if (m_chart.type == QLatin1String("line"))
-                p.drawPolyline(points);
-            for (const QPointF &pt : points)
-                p.drawEllipse(pt, 2.5, 2.5);
-            p.setPen(QPen(Qt::black, 1));
-            continue;
-        }
-        const bool piled = stacked || percent;
-        const double width = piled ? slot * 0.6 : slot * 0.7 / series;
-        for (int c = 0; c < categories; ++c) {
-            double value = line[size_t(c)];
-            double below = 0; // what the earlier series of this category already stack up
-            if (piled) {
-                value = std::max(0.0, value);
-                for (int e = 0; e < s; ++e)
-                    below += std::max(0.0, m_data.values[size_t(e)][size_t(c)]);
-                if (percent) {
-                    const double total = totals[size_t(c)] > 0 ? totals[size_t(c)] : 1;
-                    value = value / total * 100;
-                    below = below / total * 100;
-                }
-            }
-            const int extent = horizontal ? plot.width() : plot.height();
-            const double start = piled ? scaled(below, extent) : 0;
-            const double length = scaled(below + value, extent) - start;
-            const double offset = piled ? slot * c + slot * 0.2 : slot * c + slot * 0.15 + width * s;
-            const QRectF bar = horizontal ? QRectF(plot.left() + start, plot.bottom() - offset - width, length, width)
-                                          : QRectF(plot.left() + offset, plot.bottom() - start - length, width, length);
-            p.drawRect(bar);
-        }
-    }
+void ChartView::drawSample(QPainter &p, const QRect &rect, const QString &type, const QString &subtype)
+{
+    ChartData data;
+    data.categories = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    data.names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    data.values = {{4, 6, 3, 7}, {3, 4, 5, 5}, {2, 3, 4, 6}};
+    if (type == QLatin1String("stock"))
+        data.values = {{30, 40, 35, 45}, {60, 70, 66, 72}, {40, 52, 48, 55}, {50, 60, 55, 66}, {45, 58, 50, 62}};
+    Chart chart;
+    chart.type = type;
+    chart.subtype = subtype;
+    chart.legend = false;
+    chart.options[QStringLiteral("ygrid")] = QStringLiteral("none");
+    chart.options[QStringLiteral("xaxis")] = QStringLiteral("0");
+    chart.options[QStringLiteral("yaxis")] = QStringLiteral("0");
+    chart.formats[QStringLiteral("area")] = {{QStringLiteral("border"), QStringLiteral("none")}, {QStringLiteral("fill"), QStringLiteral("none")}};
+    chart.formats[QStringLiteral("plot")] = {{QStringLiteral("border"), QStringLiteral("none")}, {QStringLiteral("fill"), QStringLiteral("none")}};
+    paintChart(p, rect, data, chart);
 }

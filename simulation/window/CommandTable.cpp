@@ -164,6 +164,13 @@ const std::vector<Command> &table()
         {.id = "customizeToolbars", .text = "自定义(&C)...", .later = true},
         {.id = "chartType", .text = "图表类型(&Y)..."},
         {.id = "chartData", .text = "源数据(&S)..."},
+        {.id = "chartOptions", .text = "图表选项(&O)..."},
+        {.id = "chartLocation", .text = "位置(&L)..."},
+        {.id = "chartAddData", .text = "添加数据(&A)..."},
+        {.id = "chartTrendline", .text = "添加趋势线(&R)...", .later = true},
+        {.id = "chart3DView", .text = "设置三维视图格式(&V)..."},
+        {.id = "chartFormatPart", .text = "图表区格式(&F)..."},
+        {.id = "chartClear", .text = "清除(&A)"},
     };
     return commands;
 }
@@ -254,6 +261,11 @@ const Menu &menuBar()
                  item("actionDataForm"),
                  item("actionPivot"), item("actionValidation")},
                 "menuData"),
+        // In the 数据 menu's place while a chart is selected.
+        submenu("图表(&C)",
+                {item("chartType"), item("chartData"), item("chartOptions"), item("chartLocation"), separator(),
+                 item("chartAddData"), item("chartTrendline"), separator(), item("chart3DView")},
+                "menuChart"),
         submenu("窗口(&W)", {item("actionSplit"), item("actionFreeze")}, "menuWindow"),
         submenu("帮助(&H)", {item("actionAbout")}, "menuHelp"),
     };
@@ -477,7 +489,8 @@ Menu toolbarMenu()
 
 Menu chartMenu()
 {
-    return {item("chartType"), item("chartData")};
+    return {item("chartFormatPart"), item("chartType"), item("chartData"), item("chartOptions"), item("chartLocation"),
+            item("chart3DView"), separator(), item("chartClear")};
 }
 
 QChar accelerator(const QString &text)

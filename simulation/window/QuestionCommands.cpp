@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "SheetModel.h"
 #include "SheetView.h"
+#include "dialogs/ChartDialogs.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/FunctionArguments.h"
@@ -146,7 +147,7 @@ void QuestionWindow::bindCommands()
             name = QStringLiteral("Sheet%1").arg(n);
         runStep(QStringLiteral("insertsheet ") + name);
     });
-    c.bind(QStringLiteral("actionChart"), [this, send] { send(dialogs::chartWizard(this, selectionOrRegion())); });
+    c.bind(QStringLiteral("actionChart"), [this, send] { send(dialogs::chartWizard(this, selectionOrRegion(), m_editor.book())); });
     c.bind(QStringLiteral("actionInsertFunction"), [this, current] {
         // On a cell holding one call already, its arguments are edited.
         const auto call = velmora::formula::splitCall(m_editor.book().current().cells.input(current()));
@@ -371,23 +372,7 @@ void QuestionWindow::bindButtonCommands()
         list->popup(m_view->viewport()->mapToGlobal(m_view->visualRect(index).bottomLeft()));
     });
     c.bind(QStringLiteral("deleteComment"), [this, current] { runStep(QStringLiteral("comment %1").arg(cellName(current()))); });
-    // The newest chart's, as its context menu offers them.
-    c.bind(QStringLiteral("chartType"), [this] {
-        const auto &charts = m_editor.book().current().charts;
-        if (charts.empty())
-            return;
-        const QString chosen = dialogs::chartType(this, charts.back().type);
-        if (!chosen.isEmpty())
-            runStep(QStringLiteral("charttype %1 %2").arg(m_editor.book().current().charts.size()).arg(chosen));
-    });
-    c.bind(QStringLiteral("chartData"), [this] {
-        const auto &charts = m_editor.book().current().charts;
-        if (charts.empty())
-            return;
-        const QString chosen = dialogs::askText(this, QStringLiteral("源数据"), QStringLiteral("数据区域(D):"), charts.back().range);
-        if (!chosen.isEmpty())
-            runStep(QStringLiteral("chartrange %1 %2").arg(m_editor.book().current().charts.size()).arg(chosen.trimmed()));
-    });
+    bindChartCommands();
 
     c.checkBound();
 }

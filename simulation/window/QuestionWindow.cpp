@@ -1,5 +1,6 @@
 #include "QuestionWindow.h"
 
+#include "ChartLayer.h"
 #include "ChartView.h"
 #include "Commands.h"
 #include "dialogs/Dialogs.h"
@@ -185,15 +186,19 @@ void QuestionWindow::build()
     layout->addWidget(m_formulaRow);
 
     m_view->setModel(m_model);
-    m_chart = new ChartView(m_view->viewport());
-    m_chart->hide();
     m_view->viewport()->installEventFilter(this);
-    // The chart's own context menu, as on a chart object.
-    m_chart->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_chart, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (!m_editor.book().current().charts.empty())
-            m_commands->popup(commands::chartMenu(), m_chart->mapToGlobal(at), QStringLiteral("chartMenu"));
+    // The charts over the cells, as objects to select, move, size and format.
+    m_charts = new ChartLayer(m_view);
+    connect(m_charts, &ChartLayer::stepWanted, this, [this](const QString &step) { runStep(step); });
+    connect(m_charts, &ChartLayer::menuWanted, this, [this](const QPoint &at) {
+        m_commands->popup(commands::chartMenu(), at, QStringLiteral("chartMenu"));
     });
+    connect(m_charts, &ChartLayer::formatWanted, this, [this](int chart, const QString &part) { formatChartPart(chart, part); });
+    connect(m_charts, &ChartLayer::commandWanted, this, [this](const QString &id) {
+        if (QAction *a = m_commands->action(id))
+            a->trigger();
+    });
+    connect(m_charts, &ChartLayer::selectionChanged, this, [this] { chartSelectionChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); selectionMoved(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionMoved(); });
@@ -627,13 +632,7 @@ void QuestionWindow::applyLayout()
 
 void QuestionWindow::placeChart()
 {
-    // The newest chart, beside the data (a chart sheet fills the view).
-    const auto &charts = m_editor.book().current().charts;
-    if (charts.empty())
-        return;
-    const QRect room = m_view->viewport()->rect();
-    m_chart->setGeometry(charts.back().asSheet ? room.adjusted(4, 4, -4, -4)
-                                               : QRect(std::max(0, room.width() - 370), 4, 360, std::max(60, std::min(230, room.height() - 8))));
+    m_charts->place();
 }
 
 void QuestionWindow::setCurrentCell(CellRef ref)
@@ -797,16 +796,8 @@ void QuestionWindow::refresh()
     if (QAction *freeze = m_commands->action(QStringLiteral("actionFreeze")))
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
     showToolState();
-    if (ws.charts.empty()) {
-        m_chart->hide();
-    } else {
-        const auto &chart = ws.charts.back();
-        // A chart sheet draws the cells of the sheet it was made from.
-        const velmora::formula::Sheet *data = chart.source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(chart.source);
-        m_chart->show(data ? velmora::formula::chartData(*data, chart) : velmora::formula::ChartData{}, chart);
-        placeChart();
-        m_chart->raise();
-    }
+    m_charts->show(m_editor.book());
+    chartSelectionChanged();
     m_refreshing = false;
     currentChanged(m_view->currentIndex());
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ChartLayer;
 class ChartView;
 class PrintPreview;
 class Commands;
@@ -115,6 +116,13 @@ private:
     QString sheetNameRefusal(const QString &name) const;
     void applyLayout();
     void placeChart();
+    // Charts (ChartCommands.cpp): the 图表 menu's commands, a part's 格式 dialog,
+    // and the 图表 menu in the 数据 menu's place while a chart is selected.
+    void bindChartCommands();
+    void formatChartPart(int chart, const QString &part);
+    void chartSelectionChanged();
+    // The selected chart (1-based), else the sheet's newest; 0 when it has none.
+    int chartInUse() const;
     void showTabMenu(const QPoint &at);
     void dropSheet(int tab, int before, bool copy);
     // A tab pressed (or Ctrl+Page Up/Down): that sheet shown, or pointed at from a formula being typed.
@@ -199,7 +207,7 @@ private:
     QToolBar *m_standard;
     QToolBar *m_formatting;
     SheetTabs *m_tabs;
-    ChartView *m_chart;
+    ChartLayer *m_charts;
     Commands *m_commands = nullptr;
     QSize m_visible{800, 598};
     int m_barRow = -1;

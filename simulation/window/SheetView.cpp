@@ -297,6 +297,27 @@ int SheetView::rowAtY(int y) const
     return std::min(m_rows.count() - 1, m_rows.indexAt(m_rows.position(topRow()) + inside - frozen));
 }
 
+QPointF SheetView::sheetPoint(velmora::formula::CellRef cell, double x, double y) const
+{
+    return QPointF(columnX(cell.column) + x * m_columns.size(cell.column), rowY(cell.row) + y * m_rows.size(cell.row));
+}
+
+std::tuple<velmora::formula::CellRef, double, double> SheetView::sheetSpot(QPointF at) const
+{
+    // Measured from the first scrolled line, so points above or left of the
+    // shown cells (an object dragged part off the view) still land on the sheet.
+    auto spot = [](const velmora::formula::GridAxis &axis, double pos, int first, int base) {
+        const double along = std::max(0.0, axis.position(first) + pos - base);
+        int index = std::clamp(axis.indexAt(int(along)), 0, axis.count() - 1);
+        const int size = axis.size(index);
+        const double into = size > 0 ? std::clamp((along - axis.position(index)) / size, 0.0, 0.999) : 0.0;
+        return std::pair{index, into};
+    };
+    const auto [column, x] = spot(m_columns, at.x(), leftColumn(), columnX(leftColumn()));
+    const auto [row, y] = spot(m_rows, at.y(), topRow(), rowY(topRow()));
+    return {velmora::formula::CellRef{row, column}, x, y};
+}
+
 int SheetView::lastVisibleRow() const
 {
     const int inside = viewport()->height() - headerHeight();

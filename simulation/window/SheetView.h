@@ -15,6 +15,8 @@
 #include <QPersistentModelIndex>
 #include <QTimer>
 
+#include <tuple>
+
 class QPlainTextEdit;
 class SheetModel;
 
@@ -84,6 +86,12 @@ public:
     // clicked next completes it. The entry goes on in the formula bar. False
     // when the entry takes no reference there.
     bool pointToSheet(const QString &prefix);
+
+    // Floating objects (charts, pictures) sit at a cell's corner plus a
+    // fraction of its size: that point in viewport coordinates, and back
+    // (the cell under a viewport point and how far into it, kept on the sheet).
+    QPointF sheetPoint(velmora::formula::CellRef cell, double x, double y) const;
+    std::tuple<velmora::formula::CellRef, double, double> sheetSpot(QPointF at) const;
 
     // The outline's level buttons (1-based) and the -/+ button beside a
     // summary row, in viewport coordinates; empty when there is none or it is hidden.

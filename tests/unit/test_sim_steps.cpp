@@ -301,6 +301,23 @@ const std::map<QString, Generator> &generators()
         g["chartrange"] = [R](Dice &d, const Workbook &b) {
             return QStringLiteral("chartrange %1 %2").arg(d.between(0, int(b.current().charts.size()) + 1)).arg(R(d, b));
         };
+        g["chartset"] = [](Dice &d, const Workbook &b) {
+            QString step = QStringLiteral("chartset %1").arg(d.between(0, int(b.current().charts.size()) + 1));
+            const QStringList options{"legendpos=bottom", "legendpos=middle", "xtitle=月份", "ygrid=both", "labels=value,series",
+                                      "datatable=1", "order=2,1", "order=1,1", "overlap=120", "gap=80", "from=A9", "to=F20",
+                                      "from=B2+0.5+0.5", "series=rows", "type=pie", "subtype=3d", "title=图"};
+            for (int i = d.between(1, 3); i > 0; --i)
+                step += QLatin1Char(' ') + d.pick(options);
+            return step;
+        };
+        g["chartformat"] = [](Dice &d, const Workbook &b) {
+            return QStringLiteral("chartformat %1 %2 %3").arg(d.between(0, int(b.current().charts.size()) + 1))
+                .arg(some(d, {"area", "plot", "yaxis", "legend", "series1", "series0", "title"}),
+                     some(d, {"fill=#ffff00", "fill=none", "border=none", "max=100", "min=abc", "bold=1", "size=14", "fill="}));
+        };
+        g["chartdelete"] = [](Dice &d, const Workbook &b) {
+            return QStringLiteral("chartdelete %1").arg(d.between(0, int(b.current().charts.size()) + 1));
+        };
         // Data tools: mostly on the table A1:D6 (or a block near it)
         auto table = [R](Dice &d, const Workbook &b) {
             return d.percent(60) ? some(d, {"A1:D6", "A1:E6", "A1:C4", "B1:D6"}) : R(d, b);

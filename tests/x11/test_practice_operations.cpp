@@ -535,7 +535,7 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         STEP(dialog(QStringLiteral("IH"))); // 插入 → 图表
         keys(XK_Down, words.contains(QStringLiteral("type=bar")) ? 1 : 0);
         xinput::key(XK_Tab); // to 子图表类型
-        keys(XK_Down, words.contains(QStringLiteral("subtype=percent")) ? 2 : 1);
+        keys(XK_Right, words.contains(QStringLiteral("subtype=percent")) ? 2 : 1); // the pictures run left to right
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_f, Qt::AltModifier); // 完成
         xinput::settle(500);                // the chart drawn before the screenshot

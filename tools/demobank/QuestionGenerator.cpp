@@ -57,6 +57,8 @@ enum class Kind {
     PageFit, PageCenter, FooterPreset, CustomHeader, SheetPrintOptions, PrintOrder, PrintJob, RemoveBreak, MoveBreak,
     PreviewMargin,
     SaveAsPassword, SaveAsType, FileProperties, SaveAsWeb,
+    ChartAxisTitles, ChartLegendPlace, ChartLabels, ChartGridlines, ChartDataTable, ChartAxisScale, ChartAreaFill, ChartMove,
+    ChartTitleFont, ChartNewSheet, ChartGap,
 };
 
 bool isOperation(Kind kind)
@@ -88,7 +90,9 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet,
                     Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
                     Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince};
-    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet};
+    case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet,
+                    Kind::ChartAxisTitles, Kind::ChartLegendPlace, Kind::ChartLabels, Kind::ChartGridlines, Kind::ChartDataTable,
+                    Kind::ChartAxisScale, Kind::ChartAreaFill, Kind::ChartMove, Kind::ChartTitleFont, Kind::ChartNewSheet, Kind::ChartGap};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                     Kind::DataFormAdd};
@@ -1041,6 +1045,128 @@ private:
             step(QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=1 title=").arg(table(), line ? QStringLiteral("line") : QStringLiteral("column")));
             return QStringLiteral("用“%1”的数据（%2）创建%3，系列产生在列，在图表向导第4步选择“作为新工作表插入”。")
                 .arg(m_table, table(), line ? QStringLiteral("折线图") : QStringLiteral("柱形图"));
+        }
+        // A chart already on the sheet, changed through its dialogs.
+        case Kind::ChartAxisTitles: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.axistitles");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const bool unit = pick(2) == 0;
+            const QString y = unit ? QStringLiteral("销售额（元）") : QStringLiteral("销售额");
+            step(QStringLiteral("chartset 1 xtitle=姓名 %1").arg(formula::quoteWord(QStringLiteral("ytitle=") + y)));
+            return pick(2) == 0 ? QStringLiteral("为工作表中的图表添加坐标轴标题：分类(X)轴为“姓名”，数值(Y)轴为“%1”（图表选项→标题）。").arg(y)
+                                : QStringLiteral("打开图表的“图表选项”对话框，在“标题”选项卡中将分类(X)轴标题设为“姓名”、数值(Y)轴标题设为“%1”。").arg(y);
+        }
+        case Kind::ChartLegendPlace: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.legendpos");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const char *const places[][2] = {{"底部", "bottom"}, {"靠上", "top"}, {"靠左", "left"}, {"右上角", "corner"}};
+            const int p = pick(4);
+            step(QStringLiteral("chartset 1 legendpos=%1").arg(QLatin1String(places[p][1])));
+            return pick(2) == 0 ? QStringLiteral("将工作表中图表的图例位置改为“%1”（图表选项→图例）。").arg(QString::fromUtf8(places[p][0]))
+                                : QStringLiteral("设置图表的图例显示在%1。").arg(QString::fromUtf8(places[p][0]));
+        }
+        case Kind::ChartLabels: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.labels");
+            const bool pie = pick(2) == 0;
+            m_task.start << QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=0 title=")
+                                .arg(pie ? QStringLiteral("A1:B%1").arg(m_rows + 1) : table(), pie ? QStringLiteral("pie") : QStringLiteral("column"));
+            if (pie) {
+                const bool names = pick(2) == 0;
+                step(QStringLiteral("chartset 1 labels=%1").arg(names ? QStringLiteral("category,percent") : QStringLiteral("percent")));
+                return QStringLiteral("为工作表中的饼图添加数据标志，显示%1（图表选项→数据标志）。")
+                    .arg(names ? QStringLiteral("类别名称和百分比") : QStringLiteral("百分比"));
+            }
+            step(QStringLiteral("chartset 1 labels=value"));
+            return pick(2) == 0 ? QStringLiteral("为工作表中的柱形图添加数据标志，数据标签包括“值”。")
+                                : QStringLiteral("在图表选项的“数据标志”选项卡中勾选“值”，使柱形上显示数值。");
+        }
+        case Kind::ChartGridlines: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.gridlines");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const int g = pick(3);
+            if (g == 0) {
+                step(QStringLiteral("chartset 1 ygrid=none"));
+                return QStringLiteral("取消工作表中图表数值(Y)轴的主要网格线（图表选项→网格线）。");
+            }
+            if (g == 1) {
+                step(QStringLiteral("chartset 1 xgrid=major"));
+                return QStringLiteral("为工作表中的图表添加分类(X)轴的主要网格线，数值(Y)轴网格线保持不变。");
+            }
+            step(QStringLiteral("chartset 1 ygrid=both"));
+            return QStringLiteral("为工作表中图表的数值(Y)轴同时显示主要网格线和次要网格线。");
+        }
+        case Kind::ChartDataTable: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.datatable");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const bool keys = pick(2) == 0;
+            step(keys ? QStringLiteral("chartset 1 datatable=1") : QStringLiteral("chartset 1 datatable=1 datatablekeys=0"));
+            return keys ? QStringLiteral("在工作表的图表下方显示数据表（图表选项→数据表，显示图例项标示）。")
+                        : QStringLiteral("为图表显示数据表，但不显示图例项标示。");
+        }
+        case Kind::ChartAxisScale: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.axisscale");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const int top = 10000 + 2000 * pick(3);
+            const int unit = pick(2) == 0 ? 2000 : 2500;
+            step(QStringLiteral("chartformat 1 yaxis max=%1 major=%2").arg(top).arg(unit));
+            return pick(2) == 0 ? QStringLiteral("将图表数值轴的刻度设置为：最大值%1，主要刻度单位%2（双击数值轴，在“刻度”选项卡中设置）。").arg(top).arg(unit)
+                                : QStringLiteral("设置坐标轴格式：数值(Y)轴的最大值为%1，主要刻度单位为%2，其余自动。").arg(top).arg(unit);
+        }
+        case Kind::ChartAreaFill: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.fill");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const char *const colours[][2] = {{"浅黄", "#ffff99"}, {"浅绿", "#ccffcc"}, {"浅青绿", "#ccffff"}};
+            const int c = pick(3);
+            const bool plot = pick(2) == 0;
+            step(QStringLiteral("chartformat 1 %1 fill=%2").arg(plot ? QStringLiteral("plot") : QStringLiteral("area"), QLatin1String(colours[c][1])));
+            return QStringLiteral("将图表的%1区域颜色设置为“%2”（双击%1，在“图案”选项卡中选择）。")
+                .arg(plot ? QStringLiteral("绘图区") : QStringLiteral("图表区"), QString::fromUtf8(colours[c][0]));
+        }
+        case Kind::ChartMove: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.move");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const int top = m_rows + 3 + pick(3);
+            const int last = 5 + pick(3);
+            step(QStringLiteral("chartset 1 from=A%1 to=%2%3").arg(top).arg(formula::columnName(last)).arg(top + 12));
+            return QStringLiteral("移动并调整图表的大小，使其左上角位于A%1单元格、右下角位于%2%3单元格内。")
+                .arg(top).arg(formula::columnName(last)).arg(top + 12);
+        }
+        case Kind::ChartTitleFont: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.titlefont");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=销售统计").arg(table());
+            const bool hei = pick(2) == 0;
+            const int size = 14 + 2 * pick(3);
+            step(QStringLiteral("chartformat 1 title font=%1 size=%2").arg(hei ? QStringLiteral("黑体") : QStringLiteral("楷体_GB2312")).arg(size));
+            return QStringLiteral("将图表标题“销售统计”的字体设置为%1、字号%2（双击图表标题，在“字体”选项卡中设置）。")
+                .arg(hei ? QStringLiteral("黑体") : QStringLiteral("楷体_GB2312")).arg(size);
+        }
+        case Kind::ChartNewSheet: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.location");
+            const QString start = QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            m_task.start << start;
+            const QString name = pick(2) == 0 ? QStringLiteral("销售图表") : QStringLiteral("图表1");
+            step(QStringLiteral("chartdelete 1"));
+            step(QStringLiteral("chart %1 type=column series=cols legend=1 sheet=1 title= name=%2").arg(table(), name));
+            return QStringLiteral("将工作表中的图表移动到名为“%1”的新图表工作表中（图表→位置，作为新工作表插入）。").arg(name);
+        }
+        case Kind::ChartGap: {
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.gap");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const int gaps[] = {50, 80, 200}; // never 150, the default
+            const int gap = gaps[pick(3)];
+            step(QStringLiteral("chartset 1 gap=%1").arg(gap));
+            return QStringLiteral("将图表中数据系列的分类间距设置为%1（数据系列格式→选项）。").arg(gap);
         }
         case Kind::ChartSubtype: {
             salesSheet();

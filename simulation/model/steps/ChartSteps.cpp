@@ -1,12 +1,78 @@
 // Charts on a sheet or on a chart sheet of their own.
 #include "Steps.h"
 
+#include <algorithm>
+
 namespace velmora::formula::steps {
 
 namespace {
 
-const QStringList kChartTypes{QStringLiteral("column"), QStringLiteral("bar"), QStringLiteral("line"),
-                              QStringLiteral("pie"), QStringLiteral("area"), QStringLiteral("scatter")};
+// How a subtype key reads in a refusal ("饼图没有“堆积”子图表类型").
+QString subtypeWord(const QString &key)
+{
+    if (key == QLatin1String("stacked")) return QStringLiteral("堆积");
+    if (key == QLatin1String("percent")) return QStringLiteral("百分比堆积");
+    if (key == QLatin1String("clustered")) return QStringLiteral("簇状");
+    return key;
+}
+
+bool checkSubtype(const QString &type, QString &subtype, QString *error)
+{
+    // The first subtype has no key; "clustered" names it for columns and bars.
+    if (subtype == QLatin1String("clustered") && (type == QLatin1String("column") || type == QLatin1String("bar")))
+        subtype.clear();
+    if (chartSubtype(type, subtype))
+        return true;
+    return fail(error, QStringLiteral("%1没有“%2”子图表类型").arg(chartKind(type) ? chartKind(type)->name : type, subtypeWord(subtype)));
+}
+
+// One key=value of a chart's settings: its type and data as well as the options.
+bool setChartKey(StepContext &ctx, Chart &chart, const QString &k, const QString &v, QString &subtype)
+{
+    QString *const error = ctx.error;
+    if (k == QLatin1String("type")) {
+        if (!chartKind(v)) return fail(error, QStringLiteral("未知的图表类型“%1”").arg(v));
+        chart.type = v;
+    } else if (k == QLatin1String("subtype")) {
+        subtype = v;
+    } else if (k == QLatin1String("series") && (v == QLatin1String("rows") || v == QLatin1String("cols"))) {
+        chart.series = v;
+    } else if (k == QLatin1String("title")) {
+        chart.title = v;
+    } else if (k == QLatin1String("legend") && (v == QLatin1String("0") || v == QLatin1String("1"))) {
+        chart.legend = v == QLatin1String("1");
+    } else if (isChartOption(k)) {
+        const auto value = normalChartOption(k, v, error);
+        if (!value) return false;
+        if (*value == chart.option(k) && !chart.options.count(k)) return true;
+        const auto def = std::find_if(chartOptions().begin(), chartOptions().end(), [&](const ChartOption &o) { return o.key == k; });
+        if (*value == def->defaultValue) chart.options.erase(k);
+        else chart.options[k] = *value;
+    } else {
+        return fail(error, QStringLiteral("图表设置“%1=%2”有误").arg(k, v));
+    }
+    return true;
+}
+
+// Where a new chart object goes: beside its data, five columns wide and thirteen rows high.
+void placeNew(Chart &chart, const Range &data)
+{
+    const CellRef from{data.first.row, std::min(data.last.column + 2, 255 - 5)};
+    chart.options[QStringLiteral("from")] = ChartAnchor{from}.toText();
+    chart.options[QStringLiteral("to")] = ChartAnchor{CellRef{std::min(from.row + 13, 65535), from.column + 5}}.toText();
+}
+
+// The 1-based chart argument `i` of the active sheet; null with the error set.
+Chart *chartArg(StepContext &ctx, int i)
+{
+    Worksheet &ws = ctx.sheet();
+    const int n = ctx.words[i].toInt() - 1;
+    if (n < 0 || n >= int(ws.charts.size())) {
+        fail(ctx.error, QStringLiteral("没有第%1个图表").arg(ctx.words[i]));
+        return nullptr;
+    }
+    return &ws.charts[size_t(n)];
+}
 
 } // namespace
 
@@ -15,36 +81,65 @@ bool chartStep(StepContext &ctx)
     const QStringList &w = ctx.words;
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
-    // chart RANGE type=column series=cols title=… legend=1 sheet=0
+    // chart RANGE type=column series=cols title=… legend=1 sheet=0 [option=value …]
     const auto r = ctx.range(1);
     if (!r || (r->rows() < 2 && r->columns() < 2)) return ctx.badRange(1);
     Chart chart;
     chart.range = rangeName(*r);
+    QString subtype;
+    QString onSheet; // 作为其中的对象插入 on another sheet
     for (int i = 2; i < w.size(); ++i) {
         const qsizetype eq = w[i].indexOf(u'=');
+        if (eq < 0) return fail(error, QStringLiteral("图表设置“%1”有误").arg(w[i]));
         const QString k = w[i].left(eq);
         const QString v = w[i].mid(eq + 1);
-        if (k == QLatin1String("type") && kChartTypes.contains(v)) chart.type = v;
-        else if (k == QLatin1String("subtype") && (v == QLatin1String("clustered") || v == QLatin1String("stacked") || v == QLatin1String("percent")))
-            chart.subtype = v == QLatin1String("clustered") ? QString() : v;
-        else if (k == QLatin1String("series") && (v == QLatin1String("rows") || v == QLatin1String("cols"))) chart.series = v;
-        else if (k == QLatin1String("title")) chart.title = v;
-        else if (k == QLatin1String("legend") && (v == QLatin1String("0") || v == QLatin1String("1"))) chart.legend = v == QLatin1String("1");
-        else if (k == QLatin1String("sheet") && (v == QLatin1String("0") || v == QLatin1String("1"))) chart.asSheet = v == QLatin1String("1");
-        else return fail(error, QStringLiteral("图表设置“%1”有误").arg(w[i]));
+        if (k == QLatin1String("sheet") && (v == QLatin1String("0") || v == QLatin1String("1")))
+            chart.asSheet = v == QLatin1String("1");
+        else if (k == QLatin1String("place"))
+            onSheet = v;
+        else if (k == QLatin1String("name"))
+            chart.source = v; // the chart sheet's name, taken below
+        else if (!setChartKey(ctx, chart, k, v, subtype))
+            return false;
     }
-    if (!chart.subtype.isEmpty() && chart.type != QLatin1String("column") && chart.type != QLatin1String("bar"))
-        return fail(error, QStringLiteral("只有柱形图和条形图有堆积的子图表类型"));
+    if (!checkSubtype(chart.type, subtype, error)) return false;
+    chart.subtype = subtype;
     if (chart.asSheet) {
-        // A chart sheet of its own, before the data's sheet, named Chart1, Chart2 …
-        chart.source = ws.name;
+        // A chart sheet of its own, before the data's sheet, named Chart1, Chart2 … or as given.
         Worksheet sheet;
+        if (!chart.source.isEmpty()) {
+            if (!ctx.validName(chart.source, -1))
+                return fail(error, QStringLiteral("工作表名称“%1”无效或已被使用").arg(chart.source));
+            sheet.name = chart.source;
+        }
+        chart.source = ws.name;
         for (int n = 1; sheet.name.isEmpty() || ctx.book.indexOf(sheet.name) >= 0; ++n)
             sheet.name = QStringLiteral("Chart%1").arg(n);
+        chart.options.erase(QStringLiteral("from"));
+        chart.options.erase(QStringLiteral("to"));
         sheet.chartSheet = true;
         sheet.charts.push_back(chart);
         ctx.sheets().insert(ctx.sheets().begin() + ctx.active(), sheet);
         return true; // the new sheet is active: it takes the data sheet's place
+    }
+    chart.source.clear();
+    if (!chart.options.count(QStringLiteral("from")) || !chart.options.count(QStringLiteral("to"))) {
+        const auto from = ChartAnchor::parse(chart.option(QStringLiteral("from")));
+        if (from) {
+            // A corner given alone keeps the usual size.
+            placeNew(chart, Range{CellRef{from->cell.row, from->cell.column - 2}, CellRef{from->cell.row, from->cell.column - 2}});
+        } else {
+            placeNew(chart, *r);
+        }
+    }
+    if (!onSheet.isEmpty() && onSheet != ws.name) {
+        // An object on another sheet: its data stays on this one.
+        const int at = ctx.book.indexOf(onSheet);
+        if (at < 0 || ctx.sheets()[size_t(at)].chartSheet)
+            return fail(error, QStringLiteral("没有工作表“%1”").arg(onSheet));
+        chart.source = ws.name;
+        ctx.sheets()[size_t(at)].charts.push_back(chart);
+        return true;
     }
     ws.charts.push_back(chart);
     return true;
@@ -56,24 +151,84 @@ bool chartChangeStep(StepContext &ctx)
     const QStringList &w = ctx.words;
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
-    // charttype INDEX TYPE / chartrange INDEX RANGE (1-based chart of this sheet)
+    // charttype INDEX TYPE [SUBTYPE] / chartrange INDEX RANGE (1-based chart of this sheet)
     if (!ctx.needs(2)) return false;
-    const int i = w[1].toInt() - 1;
-    if (i < 0 || i >= int(ws.charts.size()))
-        return fail(error, QStringLiteral("没有第%1个图表").arg(w[1]));
+    Chart *chart = chartArg(ctx, 1);
+    if (!chart) return false;
     if (verb == QLatin1String("charttype")) {
-        if (!kChartTypes.contains(w[2])) return fail(error, QStringLiteral("未知的图表类型“%1”").arg(w[2]));
-        ws.charts[size_t(i)].type = w[2];
-        // A stacked look only columns and bars have.
-        if (w[2] != QLatin1String("column") && w[2] != QLatin1String("bar"))
-            ws.charts[size_t(i)].subtype.clear();
+        if (!chartKind(w[2])) return fail(error, QStringLiteral("未知的图表类型“%1”").arg(w[2]));
+        // 图表类型 picks a type and one of its subtypes, the first unless named.
+        QString subtype = w.size() > 3 ? w[3] : QString();
+        if (!checkSubtype(w[2], subtype, error)) return false;
+        chart->type = w[2];
+        chart->subtype = subtype;
     } else {
-        if (ws.chartSheet && ws.charts[size_t(i)].source.isEmpty())
+        if (ws.chartSheet && chart->source.isEmpty())
             return fail(error, QStringLiteral("图表的数据所在的工作表已删除"));
         const auto r = ctx.range(2);
         if (!r) return ctx.badRange(2);
-        ws.charts[size_t(i)].range = rangeName(*r);
+        chart->range = rangeName(*r);
     }
+    return true;
+}
+
+bool chartSetStep(StepContext &ctx)
+{
+    // chartset INDEX key=value … (图表选项, 位置, 按行/按列, 图例 and the like)
+    if (!ctx.needs(2)) return false;
+    Chart *chart = chartArg(ctx, 1);
+    if (!chart) return false;
+    QString subtype = chart->subtype;
+    bool typed = false;
+    for (int i = 2; i < ctx.words.size(); ++i) {
+        const QString &word = ctx.words[i];
+        const qsizetype eq = word.indexOf(u'=');
+        const QString k = word.left(eq);
+        if (eq < 0 || k == QLatin1String("sheet") || k == QLatin1String("range"))
+            return fail(ctx.error, QStringLiteral("图表设置“%1”有误").arg(word));
+        typed = typed || k == QLatin1String("type");
+        if (k == QLatin1String("type") && !word.contains(QLatin1String("subtype=")))
+            subtype.clear();
+        if (!setChartKey(ctx, *chart, k, word.mid(eq + 1), subtype)) return false;
+    }
+    if (ctx.sheet().chartSheet && (chart->options.count(QStringLiteral("from")) || chart->options.count(QStringLiteral("to"))))
+        return fail(ctx.error, QStringLiteral("图表工作表上的图表不能移动"));
+    if (!checkSubtype(chart->type, subtype, ctx.error)) return false;
+    chart->subtype = subtype;
+    Q_UNUSED(typed);
+    return true;
+}
+
+bool chartFormatStep(StepContext &ctx)
+{
+    // chartformat INDEX PART key=value … ("" puts a key back to its default)
+    if (!ctx.needs(3)) return false;
+    Chart *chart = chartArg(ctx, 1);
+    if (!chart) return false;
+    const QString part = ctx.words[2];
+    if (!isChartPart(part)) return fail(ctx.error, QStringLiteral("图表没有“%1”这一部分").arg(part));
+    auto &format = chart->formats[part];
+    for (int i = 3; i < ctx.words.size(); ++i) {
+        const QString &word = ctx.words[i];
+        const qsizetype eq = word.indexOf(u'=');
+        if (eq < 0) return fail(ctx.error, QStringLiteral("图表格式“%1”有误").arg(word));
+        const auto value = normalChartFormat(part, word.left(eq), word.mid(eq + 1), ctx.error);
+        if (!value) return false;
+        if (value->isEmpty()) format.erase(word.left(eq));
+        else format[word.left(eq)] = *value;
+    }
+    if (format.empty()) chart->formats.erase(part);
+    return true;
+}
+
+bool chartDeleteStep(StepContext &ctx)
+{
+    // chartdelete INDEX: 清除 or Delete on a selected chart object
+    if (!ctx.needs(1)) return false;
+    if (!chartArg(ctx, 1)) return false;
+    Worksheet &ws = ctx.sheet();
+    if (ws.chartSheet) return fail(ctx.error, QStringLiteral("图表工作表上的图表不能删除，可删除该工作表"));
+    ws.charts.erase(ws.charts.begin() + (ctx.words[1].toInt() - 1));
     return true;
 }
 

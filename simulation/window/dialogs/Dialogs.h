@@ -37,7 +37,6 @@ void dataForm(QWidget *parent, const std::function<const velmora::formula::Works
               const std::function<bool(const QString &)> &run);
 // The drop-down's (前 10 个...) on `column`: a filter step, or empty when cancelled.
 QString topTenFilter(QWidget *parent, int column);
-QString chartWizard(QWidget *parent, const QString &range);
 // 查找和替换 reaches the window while it is open: the book, the active sheet
 // and cell, going to a cell found, running a 替换's step.
 struct FindHooks {
@@ -52,8 +51,6 @@ void findReplace(QWidget *parent, int tab, const FindHooks &hooks);
 QString notFoundMessage();
 QString subtotal(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
 QString conditionalFormat(QWidget *parent, const QString &range);
-// A chart's type from the list of the wizard's first step; empty when cancelled.
-QString chartType(QWidget *parent, const QString &current);
 // 编辑→填充→序列 over `range`: a series step, or empty when cancelled.
 QString fillSeries(QWidget *parent, const QString &range, bool startsWithDate = false);
 // 填充→至同组工作表: "all", "contents" or "formats"; empty when cancelled.

@@ -1,0 +1,130 @@
+// The chart's commands: the 图表 menu, its context menu and a part's 格式.
+#include "ChartLayer.h"
+#include "ChartView.h"
+#include "Commands.h"
+#include "QuestionWindow.h"
+#include "dialogs/ChartDialogs.h"
+#include "dialogs/Dialogs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace velmora::formula;
+
+int QuestionWindow::chartInUse() const
+{
+    const int selected = m_charts->selected();
+    if (selected >= 0)
+        return selected + 1;
+    return int(m_editor.book().current().charts.size());
+}
+
+void QuestionWindow::bindChartCommands()
+{
+    Commands &c = *m_commands;
+    // A dialog's steps, one per line, each its own step.
+    auto sendAll = [this](const QString &steps) {
+        for (const QString &step : steps.split(u'\n', Qt::SkipEmptyParts)) {
+            if (!runStep(step))
+                return;
+        }
+    };
+    auto chartOf = [this](int index) -> const Chart * {
+        const auto &charts = m_editor.book().current().charts;
+        return index >= 1 && index <= int(charts.size()) ? &charts[size_t(index - 1)] : nullptr;
+    };
+    auto dataOf = [this](const Chart &chart) {
+        const Worksheet &ws = m_editor.book().current();
+        const Sheet *cells = chart.source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(chart.source);
+        return cells ? chartData(*cells, chart) : ChartData{};
+    };
+    c.bind(QStringLiteral("chartType"), [this, chartOf, sendAll] {
+        const int index = chartInUse();
+        if (const Chart *chart = chartOf(index))
+            sendAll(dialogs::chartTypeDialog(this, index, *chart));
+    });
+    c.bind(QStringLiteral("chartData"), [this, chartOf, sendAll] {
+        const int index = chartInUse();
+        const Chart *chart = chartOf(index);
+        if (!chart)
+            return;
+        const Worksheet &ws = m_editor.book().current();
+        const Sheet *cells = chart->source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(chart->source);
+        if (cells)
+            sendAll(dialogs::chartSourceData(this, index, *chart, *cells));
+    });
+    c.bind(QStringLiteral("chartAddData"), [this, chartOf, sendAll] {
+        const int index = chartInUse();
+        const Chart *chart = chartOf(index);
+        if (!chart)
+            return;
+        // 添加数据: the cells to add; the data range grows to take them in.
+        const QString more = dialogs::askText(this, QStringLiteral("添加数据"), QStringLiteral("选定区域(&R):"), QString());
+        const auto added = parseRange(more.trimmed().remove(u'$').remove(u'='));
+        const auto range = parseRange(chart->range);
+        if (!added || !range)
+            return;
+        const Range both{CellRef{std::min(range->first.row, added->first.row), std::min(range->first.column, added->first.column)},
+                         CellRef{std::max(range->last.row, added->last.row), std::max(range->last.column, added->last.column)}};
+        sendAll(QStringLiteral("chartrange %1 %2").arg(index).arg(rangeName(both)));
+    });
+    c.bind(QStringLiteral("chartOptions"), [this, chartOf, dataOf, sendAll] {
+        const int index = chartInUse();
+        if (const Chart *chart = chartOf(index))
+            sendAll(dialogs::chartOptionsDialog(this, index, *chart, dataOf(*chart)));
+    });
+    c.bind(QStringLiteral("chartLocation"), [this, chartOf, sendAll] {
+        const int index = chartInUse();
+        if (chartOf(index))
+            sendAll(dialogs::chartLocation(this, index, m_editor.book()));
+    });
+    c.bind(QStringLiteral("chart3DView"), [this, chartOf, sendAll] {
+        const int index = chartInUse();
+        if (const Chart *chart = chartOf(index))
+            sendAll(dialogs::chart3DView(this, index, *chart));
+    });
+    c.bind(QStringLiteral("chartFormatPart"), [this] {
+        const int index = chartInUse();
+        if (index > 0)
+            formatChartPart(index - 1, m_charts->selected() >= 0 ? m_charts->selectedPart() : QStringLiteral("area"));
+    });
+    c.bind(QStringLiteral("chartClear"), [this, sendAll] {
+        const int index = chartInUse();
+        if (index > 0 && !m_editor.book().current().chartSheet)
+            sendAll(QStringLiteral("chartdelete %1").arg(index));
+    });
+}
+
+void QuestionWindow::formatChartPart(int chart, const QString &part)
+{
+    const auto &charts = m_editor.book().current().charts;
+    if (chart < 0 || chart >= int(charts.size()))
+        return;
+    const Chart copy = charts[size_t(chart)];
+    const Worksheet &ws = m_editor.book().current();
+    const Sheet *cells = copy.source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(copy.source);
+    const QString steps = dialogs::chartFormat(this, chart + 1, part, copy, cells ? chartData(*cells, copy) : ChartData{});
+    for (const QString &step : steps.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!runStep(step))
+            return;
+    }
+}
+
+void QuestionWindow::chartSelectionChanged()
+{
+    // While a chart is selected the 图表 menu stands where 数据 was.
+    const bool chart = m_charts->selected() >= 0;
+    if (QMenu *data = findChild<QMenu *>(QStringLiteral("menuData")))
+        data->menuAction()->setVisible(!chart);
+    if (QMenu *menu = findChild<QMenu *>(QStringLiteral("menuChart")))
+        menu->menuAction()->setVisible(chart);
+    // The context menu's first entry names the part it formats.
+    if (QAction *format = m_commands->action(QStringLiteral("chartFormatPart"))) {
+        const QString part = chart ? m_charts->selectedPart() : QStringLiteral("area");
+        ChartView *view = m_charts->chartView(m_charts->selected());
+        const QString name = part.startsWith(QLatin1String("series")) ? QStringLiteral("数据系列")
+                                                                        : view ? view->partName(part) : chartPartName(part);
+        format->setText(QStringLiteral("%1格式(&F)...").arg(name));
+    }
+}

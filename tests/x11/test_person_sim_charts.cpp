@@ -1,0 +1,317 @@
+// Charts worked as a candidate works them, through the X server: 图表向导
+// pressed through its four steps with options, a chart object clicked,
+// dragged by its body and by its handles, deleted with the Delete key, and a
+// double-click on the value axis opening 坐标轴格式 to set 最大值. The
+// question window is built here so every outcome is read off the workbook's
+// facts; the presses go to the places on the screen where things are drawn.
+#include "ChartLayer.h"
+#include "ChartView.h"
+#include "ObjectFrame.h"
+#include "QuestionWindow.h"
+#include "SheetModel.h"
+#include "SheetView.h"
+#include "Workbook.h"
+#include "XInput.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+#include <functional>
+
+using velmora::formula::CellRef;
+using velmora::formula::Editor;
+namespace xinput = velmora::test::xinput;
+
+namespace {
+
+// A check box or radio button of the dialog, pressed on its box (left end), not its middle.
+QWidget *box(QDialog *d, const char *name)
+{
+    return d->findChild<QWidget *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestPersonSimCharts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void wizardMakesAChartWithOptions();
+    void dragMovesAndHandlesResize();
+    void deleteKeyRemovesTheChart();
+    void doubleClickOnTheValueAxisSetsItsMaximum();
+    void chartMenuStandsForDataWhileSelected();
+
+private:
+    QPoint cell(int row, int column) const;
+    QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
+    // Runs `presses` on the modal dialog called `name` once it is up, while
+    // `open` (keys or clicks that open it) goes through the server.
+    bool inDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses);
+    void addChart();
+    ObjectFrame *frame() const { return m_window->findChild<ObjectFrame *>(QStringLiteral("objectFrame")); }
+    void clickTab(QDialog *d, const char *tabs, const QString &label);
+
+    Editor m_editor;
+    std::unique_ptr<QuestionWindow> m_window;
+    SheetView *m_view = nullptr;
+};
+
+void TestPersonSimCharts::initTestCase()
+{
+    QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
+    m_window = std::make_unique<QuestionWindow>(m_editor);
+    m_window->build();
+    m_window->setTaskText(QStringLiteral("图表"));
+    m_window->move(0, 0);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_view = m_window->findChild<SheetView *>(QStringLiteral("sheet"));
+    QVERIFY(m_view);
+    xinput::clickAt(cell(14, 2));
+    QTRY_VERIFY(m_window->isActiveWindow());
+}
+
+void TestPersonSimCharts::init()
+{
+    // Sales of four people over three months in A1:D5, A1 active.
+    Editor fresh;
+    const char *rows[][4] = {{"姓名", "一月", "二月", "三月"}, {"陈静", "2420", "5990", "2380"}, {"王芳", "7100", "4790", "1700"},
+                             {"朱红", "3360", "1660", "4530"}, {"张伟", "5570", "5370", "3300"}};
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 4; ++c)
+            fresh.run(QStringLiteral("enter %1 %2").arg(velmora::formula::cellName(CellRef{r, c}), QString::fromUtf8(rows[r][c])));
+    }
+    m_editor.reset(fresh.book());
+    m_window->refresh();
+    m_window->setCurrentCell(CellRef{0, 0});
+    m_window->activateWindow();
+    xinput::clickAt(cell(0, 0));
+    QTRY_COMPARE(m_view->currentIndex().row(), 0);
+}
+
+void TestPersonSimCharts::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+QPoint TestPersonSimCharts::cell(int row, int column) const
+{
+    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+}
+
+bool TestPersonSimCharts::inDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses)
+{
+    bool done = false;
+    QTimer poll;
+    poll.setInterval(30);
+    // The dialog runs its own loop: the presses start from inside it.
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != QLatin1String(name) || !d->isVisible())
+            return;
+        poll.stop();
+        // A failed press leaves the dialog up: it is given up so the test goes on.
+        QTimer::singleShot(15000, d, [d] { d->reject(); });
+        if (QTest::qWaitForWindowExposed(d))
+            xinput::settle(150); // mapped and placed before the first press
+        presses(d);
+        done = true;
+    });
+    poll.start();
+    open();
+    // A bool function cannot QTRY: the same wait, said by the result.
+    QDeadlineTimer deadline(15000);
+    while (!(done && !QApplication::activeModalWidget()) && !deadline.hasExpired())
+        QTest::qWait(20);
+    return done && !QApplication::activeModalWidget();
+}
+
+void TestPersonSimCharts::clickTab(QDialog *d, const char *tabs, const QString &label)
+{
+    auto *widget = d->findChild<QTabWidget *>(QLatin1String(tabs));
+    QVERIFY(widget);
+    QTabBar *bar = widget->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == label) {
+            xinput::click(bar, Qt::LeftButton, bar->tabRect(i).center());
+            QTRY_COMPARE(widget->currentIndex(), i);
+            return;
+        }
+    }
+    QFAIL(qPrintable(label));
+}
+
+void TestPersonSimCharts::addChart()
+{
+    QVERIFY(m_editor.run(QStringLiteral("chart A1:D5")));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+}
+
+void TestPersonSimCharts::wizardMakesAChartWithOptions()
+{
+    const bool done = inDialog("chartWizard", [] {
+        xinput::key(XK_i, Qt::AltModifier); // 插入
+        xinput::settle(200);
+        xinput::key(XK_h); // 图表
+    }, [this](QDialog *d) {
+        auto *pages = d->findChild<QWidget *>(QStringLiteral("pages"));
+        xinput::shot(QStringLiteral("chart-wizard-1"));
+        xinput::key(XK_Down); // 条形图
+        xinput::key(XK_Up);   // back to 柱形图
+        xinput::key(XK_Tab);  // to the subtype pictures
+        xinput::key(XK_Right); // 堆积柱形图
+        xinput::settle(100);
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("next")));
+        QTRY_VERIFY(d->windowTitle().contains(QStringLiteral("步骤之 2")));
+        // A range taller than wide: the series come from the columns.
+        QVERIFY(d->findChild<QRadioButton *>(QStringLiteral("seriesCols"))->isChecked());
+        xinput::shot(QStringLiteral("chart-wizard-2"));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("next")));
+        QTRY_VERIFY(d->windowTitle().contains(QStringLiteral("步骤之 3")));
+        xinput::key(XK_t, Qt::AltModifier); // 图表标题
+        xinput::type(QStringLiteral("sales"));
+        xinput::key(XK_c, Qt::AltModifier); // 分类(X)轴
+        xinput::type(QStringLiteral("name"));
+        clickTab(d, "chartOptionTabs", QStringLiteral("图例"));
+        xinput::click(box(d, "legend-bottom"), Qt::LeftButton, QPoint(8, box(d, "legend-bottom")->height() / 2));
+        QTRY_VERIFY(d->findChild<QRadioButton *>(QStringLiteral("legend-bottom"))->isChecked());
+        clickTab(d, "chartOptionTabs", QStringLiteral("数据表"));
+        xinput::click(box(d, "dataTable"), Qt::LeftButton, QPoint(8, box(d, "dataTable")->height() / 2));
+        xinput::settle(150);
+        xinput::shot(QStringLiteral("chart-wizard-3"));
+        xinput::key(XK_n, Qt::AltModifier); // 下一步
+        QTRY_VERIFY(d->windowTitle().contains(QStringLiteral("步骤之 4")));
+        xinput::shot(QStringLiteral("chart-wizard-4"));
+        xinput::key(XK_f, Qt::AltModifier); // 完成
+        Q_UNUSED(pages);
+    });
+    QVERIFY(done);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1")),
+                 QStringLiteral("type=column;range=A1:D5;series=cols;title=sales;legend=1;sheet=0;subtype=stacked"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 xtitle")), QStringLiteral("name"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 legendpos")), QStringLiteral("bottom"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 datatable")), QStringLiteral("1"));
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("chart-column-stacked"));
+}
+
+void TestPersonSimCharts::dragMovesAndHandlesResize()
+{
+    addChart();
+    ObjectFrame *f = frame();
+    const QPoint body = f->mapToGlobal(f->rect().center());
+    // The body dragged (the press selects it; a click first would make the
+    // press a double-click): its top-left corner from F1 into A4.
+    const QPoint corner = f->mapToGlobal(QPoint(ObjectFrame::kMargin, ObjectFrame::kMargin));
+    const QPoint a4 = m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(3, 0)).topLeft()) + QPoint(6, 4);
+    xinput::drag(body, body + (a4 - corner), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 from")).left(2), QStringLiteral("A4"));
+    const QString farCorner = fact(QStringLiteral("chart 1 1 to"));
+    // The bottom-right handle dragged into E15: the far corner moves, the near one stays.
+    QTRY_VERIFY(frame() && frame()->isSelected());
+    f = frame();
+    const QPoint handle = f->mapToGlobal(f->handleRect(ObjectFrame::Handle::BottomRight).center());
+    xinput::drag(handle, cell(14, 4), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 to")).left(3), QStringLiteral("E15"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 from")).left(2), QStringLiteral("A4"));
+    QVERIFY(farCorner != fact(QStringLiteral("chart 1 1 to")));
+    // The left handle dragged a column right: only the near corner's column moves.
+    f = frame();
+    const QPoint left = f->mapToGlobal(f->handleRect(ObjectFrame::Handle::Left).center());
+    const int columnWidth = m_view->visualRect(m_window->model()->index(3, 0)).width();
+    xinput::drag(left, left + QPoint(columnWidth, 0), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 from")).left(2), QStringLiteral("B4"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 to")).left(3), QStringLiteral("E15"));
+    // The chart's type and data are untouched by all of it.
+    QCOMPARE(fact(QStringLiteral("chart 1 1")), QStringLiteral("type=column;range=A1:D5;series=cols;title=;legend=1;sheet=0"));
+}
+
+void TestPersonSimCharts::deleteKeyRemovesTheChart()
+{
+    addChart();
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    xinput::key(XK_Delete);
+    QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("chart 1 1")));
+    QTRY_VERIFY(!frame());
+    // The cells keep their data.
+    QCOMPARE(fact(QStringLiteral("cell 1!B2")), QStringLiteral("2420"));
+}
+
+void TestPersonSimCharts::doubleClickOnTheValueAxisSetsItsMaximum()
+{
+    addChart();
+    auto *chart = frame()->findChild<ChartView *>();
+    QVERIFY(chart);
+    QTRY_VERIFY(!chart->partRect(QStringLiteral("yaxis")).isEmpty());
+    const QPoint axis = chart->mapToGlobal(chart->partRect(QStringLiteral("yaxis")).center());
+    const bool done = inDialog("chartFormat", [axis] {
+        xinput::clickAt(axis);
+        xinput::clickAt(axis);
+    }, [this](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("坐标轴格式"));
+        xinput::shot(QStringLiteral("chart-axis-format-open"));
+        // The keyboard to the 刻度 tab (the first click after the double-click may go astray).
+        xinput::key(XK_Next, Qt::ControlModifier); // Ctrl+PgDn
+        QTRY_COMPARE(d->findChild<QTabWidget *>(QStringLiteral("formatTabs"))->currentIndex(), 1);
+        auto *max = d->findChild<QLineEdit *>(QStringLiteral("scale-max"));
+        xinput::key(XK_x, Qt::AltModifier); // 最大值: off 自动
+        xinput::key(XK_Tab);                // to its box
+        QTRY_VERIFY(max->hasFocus());
+        xinput::type(QStringLiteral("10000"));
+        xinput::shot(QStringLiteral("chart-axis-format"));
+        xinput::key(XK_Return);
+    });
+    QVERIFY(done);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt yaxis")), QStringLiteral("max=10000"));
+}
+
+void TestPersonSimCharts::chartMenuStandsForDataWhileSelected()
+{
+    addChart();
+    QMenu *data = m_window->findChild<QMenu *>(QStringLiteral("menuData"));
+    QMenu *chartMenu = m_window->findChild<QMenu *>(QStringLiteral("menuChart"));
+    QVERIFY(data && chartMenu);
+    QVERIFY(data->menuAction()->isVisible() && !chartMenu->menuAction()->isVisible());
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(chartMenu->menuAction()->isVisible());
+    QVERIFY(!data->menuAction()->isVisible());
+    // 图表 → 图表选项 by the keyboard: the legend hidden there.
+    const bool done = inDialog("chartOptionsDialog", [] {
+        xinput::key(XK_c, Qt::AltModifier);
+        xinput::settle(200);
+        xinput::key(XK_o);
+    }, [this](QDialog *d) {
+        clickTab(d, "chartOptionTabs", QStringLiteral("图例"));
+        xinput::key(XK_s, Qt::AltModifier); // 显示图例 off
+        xinput::settle(150);
+        xinput::key(XK_Return);
+    });
+    QVERIFY(done);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1")), QStringLiteral("type=column;range=A1:D5;series=cols;title=;legend=0;sheet=0"));
+    // A click on the cells lets the chart go and 数据 comes back.
+    xinput::clickAt(cell(2, 0));
+    QTRY_VERIFY(data->menuAction()->isVisible());
+    QVERIFY(!chartMenu->menuAction()->isVisible());
+}
+
+QTEST_MAIN(TestPersonSimCharts)
+#include "test_person_sim_charts.moc"
