@@ -55,8 +55,10 @@ void QuestionWindow::bindPageCommands()
 {
     Commands &c = *m_commands;
     auto here = [this] { return velmora::formula::cellName(velmora::formula::CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}); };
-    c.bind(QStringLiteral("actionPageBreak"), [this, here] { runStep(QStringLiteral("pagebreak %1").arg(here())); });
-    c.bind(QStringLiteral("actionRemovePageBreak"), [this, here] { runStep(QStringLiteral("removebreak %1").arg(here())); });
+    // 分页符 becomes 删除分页符 next to a manual break, as the menu shows it.
+    c.bind(QStringLiteral("actionPageBreak"), [this, here] {
+        runStep((besideBreak() ? QStringLiteral("removebreak %1") : QStringLiteral("pagebreak %1")).arg(here()));
+    });
     c.bind(QStringLiteral("actionResetPageBreaks"), [this] { runStep(QStringLiteral("resetbreaks")); });
     c.bind(QStringLiteral("actionHeaderFooter"), [this] { openPageSetup(2); });
     auto setView = [this](bool breaks) {
@@ -76,16 +78,20 @@ void QuestionWindow::bindPageCommands()
     connect(m_view, &SheetView::pageStepWanted, this, [this](const QString &step) { runStep(step); });
 }
 
+bool QuestionWindow::besideBreak() const
+{
+    const auto &page = m_editor.book().current().page;
+    const auto at = m_view->currentIndex();
+    return page.breaks.count(at.row()) || page.columnBreaks.count(at.column());
+}
+
 void QuestionWindow::wirePageMenus()
 {
     // 插入 offers 删除分页符 in place of 分页符 next to a manual break.
     if (auto *insert = m_frame->findChild<QMenu *>(QStringLiteral("menuInsert"))) {
         connect(insert, &QMenu::aboutToShow, this, [this] {
-            const auto &page = m_editor.book().current().page;
-            const auto at = m_view->currentIndex();
-            const bool onBreak = page.breaks.count(at.row()) || page.columnBreaks.count(at.column());
-            m_commands->action(QStringLiteral("actionPageBreak"))->setVisible(!onBreak);
-            m_commands->action(QStringLiteral("actionRemovePageBreak"))->setVisible(onBreak);
+            m_commands->action(QStringLiteral("actionPageBreak"))
+                ->setText(besideBreak() ? QStringLiteral("删除分页符(&B)") : QStringLiteral("分页符(&B)"));
         });
     }
 }

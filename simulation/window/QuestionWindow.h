@@ -175,6 +175,8 @@ private:
     // 页面设置, 打印 and 打印预览 (QuestionPages.cpp).
     void bindPageCommands();
     void wirePageMenus();
+    // Whether the active cell is just below or right of a manual page break.
+    bool besideBreak() const;
     void openPageSetup(int tab);
     void openPrint();
     void openPreview();

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -128,6 +129,7 @@ private slots:
     void previewTurnsPagesAndDragsAMargin();
     void breakPreviewDragsABreak();
     void printPagesTwoToThreeTwice();
+    void insertMenuPutsAndRemovesABreak();
 
 private:
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
@@ -344,6 +346,26 @@ void TestPersonSimPage::printPagesTwoToThreeTwice()
     menu(XK_f, XK_p); // 文件 → 打印
     QTRY_VERIFY_WITH_TIMEOUT(print.done(), 15000);
     QTRY_COMPARE(fact(QStringLiteral("print 1")), QStringLiteral("what=sheet;pages=2-3;copies=2;collate=1"));
+}
+
+void TestPersonSimPage::insertMenuPutsAndRemovesABreak()
+{
+    m_window->setCurrentCell(CellRef{29, 1}); // B30
+    menu(XK_i, XK_b); // 插入 → 分页符
+    QTRY_COMPARE(fact(QStringLiteral("page 1 breaks")), QStringLiteral("30"));
+    QCOMPARE(fact(QStringLiteral("page 1 colbreaks")), QStringLiteral("B"));
+    // Beside the break the same entry reads 删除分页符 and takes it away.
+    xinput::key(XK_i, Qt::AltModifier);
+    QMenu *insert = m_window->findChild<QMenu *>(QStringLiteral("menuInsert"));
+    QTRY_VERIFY(insert && insert->isVisible());
+    bool offered = false;
+    for (QAction *a : insert->actions())
+        offered = offered || a->text() == QStringLiteral("删除分页符(&B)");
+    QVERIFY(offered);
+    xinput::shot(QStringLiteral("page-insert-menu"));
+    xinput::key(XK_b);
+    QTRY_COMPARE(fact(QStringLiteral("page 1 breaks")), QString());
+    QCOMPARE(fact(QStringLiteral("page 1 colbreaks")), QString());
 }
 
 QTEST_MAIN(TestPersonSimPage)
