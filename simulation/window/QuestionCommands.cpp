@@ -380,6 +380,7 @@ void QuestionWindow::bindButtonCommands()
             runStep(QStringLiteral("chartrange %1 %2").arg(m_editor.book().current().charts.size()).arg(chosen.trimmed()));
     });
 
+    bindObjectCommands();
     c.checkBound();
 }
 

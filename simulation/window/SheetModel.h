@@ -22,6 +22,7 @@ public:
 
     // The active worksheet, as the sheet view paints it.
     const velmora::formula::Worksheet &sheet() const { return m_editor.book().current(); }
+    const velmora::formula::Workbook &book() const { return m_editor.book(); }
 
     // Every value may change after one step; tells the views so.
     void refreshAll();
