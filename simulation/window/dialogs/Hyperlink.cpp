@@ -109,6 +109,8 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
     top->addWidget(text, 1);
     auto *tipButton = new QPushButton(QStringLiteral("屏幕提示(&P)..."), d);
     tipButton->setObjectName(QStringLiteral("tipButton"));
+    // Return always means 确定, also right after the 屏幕提示 box gave the keyboard back here.
+    tipButton->setAutoDefault(false);
     top->addWidget(tipButton);
     grid->addLayout(top, 0, 1);
     QString tip = editing ? existing->second.tip : QString();
@@ -116,6 +118,8 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
         const QString typed = askText(d, QStringLiteral("设置超链接屏幕提示"), QStringLiteral("屏幕提示文字(T):"), tip);
         if (!typed.isNull())
             tip = typed;
+        // The keyboard back to this dialog, also where no window manager hands it back.
+        d->activateWindow();
     });
 
     auto *pages = new QStackedWidget(d);
@@ -240,6 +244,7 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
     if (editing) {
         auto *remove = new QPushButton(QStringLiteral("删除链接(&R)"), d);
         remove->setObjectName(QStringLiteral("removeLink"));
+        remove->setAutoDefault(false);
         QObject::connect(remove, &QPushButton::clicked, d, [&removed, d] {
             removed = true;
             d->accept();
