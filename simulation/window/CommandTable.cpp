@@ -152,11 +152,36 @@ const std::vector<Command> &table()
         // The context menus' own entries.
         {.id = "deleteCells", .text = "删除(&D)..."},
         {.id = "deleteComment", .text = "删除批注(&M)"},
-        {.id = "showComment", .text = "显示批注(&O)", .later = true},
+        {.id = "showComment", .text = "显示批注(&O)"},
         {.id = "pickFromList", .text = "从下拉列表中选择(&K)..."},
         {.id = "addWatch", .text = "添加监视点(&W)", .later = true},
         {.id = "createList", .text = "创建列表(&C)...", .later = true},
-        {.id = "hyperlink", .text = "超链接(&H)...", .tip = "插入超链接", .icon = "toolHyperlink", .later = true},
+        {.id = "hyperlink", .text = "超链接(&I)...", .tip = "插入超链接", .shortcut = "Ctrl+K", .icon = "toolHyperlink"},
+        // Links, comment boxes, symbols
+        {.id = "hideComment", .text = "隐藏批注(&O)"},
+        {.id = "editHyperlink", .text = "编辑超链接(&H)..."},
+        {.id = "openHyperlink", .text = "打开超链接(&O)"},
+        {.id = "removeHyperlink", .text = "取消超链接(&R)"},
+        {.id = "viewComments", .text = "批注(&C)", .checkable = true},
+        {.id = "insertSymbol", .text = "符号(&S)..."},
+        {.id = "specialSymbol", .text = "特殊符号(&Y)..."},
+        // Drawing objects
+        {.id = "insertClipArt", .text = "剪贴画(&C)...", .tip = "插入剪贴画"},
+        {.id = "insertPictureFile", .text = "来自文件(&F)...", .tip = "插入图片", .later = true},
+        {.id = "insertAutoShape", .text = "自选图形(&A)", .tip = "自选图形"},
+        {.id = "insertWordArt", .text = "艺术字(&W)...", .tip = "插入艺术字"},
+        {.id = "textboxHorizontal", .text = "横排(&H)", .tip = "文本框"},
+        {.id = "textboxVertical", .text = "竖排(&V)", .tip = "竖排文本框"},
+        {.id = "drawLine", .text = "直线", .tip = "直线"},
+        {.id = "drawArrow", .text = "箭头", .tip = "箭头"},
+        {.id = "drawRect", .text = "矩形", .tip = "矩形"},
+        {.id = "drawOval", .text = "椭圆", .tip = "椭圆"},
+        {.id = "formatObject", .text = "设置对象格式(&O)..."},
+        {.id = "deleteObject", .text = "删除对象"},
+        {.id = "bringToFront", .text = "置于顶层(&R)"},
+        {.id = "sendToBack", .text = "置于底层(&K)"},
+        {.id = "bringForward", .text = "上移一层(&F)"},
+        {.id = "sendBackward", .text = "下移一层(&B)"},
         {.id = "lookUp", .text = "查阅(&L)...", .later = true},
         {.id = "selectAllSheets", .text = "选定全部工作表(&S)"},
         {.id = "viewCode", .text = "查看代码(&V)", .later = true},
@@ -232,13 +257,17 @@ const Menu &menuBar()
                 {item("actionNormalView"), item("actionBreakPreview"), separator(), item("actionTaskPane"),
                  submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting"), item("toolbarDrawing"), item("toolbarChart"),
                                         item("toolbarReviewing"), item("toolbarAuditing"), separator(), item("customizeToolbars")}),
-                 item("actionFormulaBar"), item("actionStatusBar"), separator(), item("actionHeaderFooter"), separator(),
+                 item("actionFormulaBar"), item("actionStatusBar"), item("viewComments"), separator(), item("actionHeaderFooter"), separator(),
                  item("actionFullScreen"), item("actionZoom")},
                 "menuView"),
         submenu("插入(&I)",
                 {item("actionInsertCells"), item("actionInsertRows"), item("actionInsertColumns"), item("actionInsertSheet"),
                  item("actionChart"), item("actionInsertFunction"), submenu("名称(&N)", {item("actionDefineName")}, "menuName"),
-                 separator(), item("actionPageBreak"), item("actionComment")},
+                 separator(), item("actionPageBreak"), item("actionComment"),
+                 separator(), item("insertSymbol"), item("specialSymbol"),
+                 submenu("图片(&P)", {item("insertClipArt"), item("insertPictureFile"), item("insertAutoShape"), item("insertWordArt")},
+                         "menuPicture"),
+                 submenu("文本框(&X)", {item("textboxHorizontal"), item("textboxVertical")}, "menuTextBox"), item("hyperlink")},
                 "menuInsert"),
         submenu("格式(&O)",
                 {item("actionFormatCells"), item("actionAutoFormat"), item("actionConditionalFormat"), item("actionStyle"),
@@ -422,15 +451,27 @@ QString stepTitle(const QString &step)
 
 Menu cellMenu(bool hasComment)
 {
+    return cellMenu(hasComment, false, false);
+}
+
+Menu cellMenu(bool hasComment, bool commentShown, bool hasLink)
+{
     Menu menu = clipboardPart();
     menu.insert(menu.end(), {item("actionInsertCells", "插入(&I)..."), item("deleteCells"),
                              item("actionClearContents", "清除内容(&N)"), separator()});
     if (hasComment)
-        menu.insert(menu.end(), {item("actionComment", "编辑批注(&E)"), item("deleteComment"), item("showComment")});
+        menu.insert(menu.end(), {item("actionComment", "编辑批注(&E)"), item("deleteComment"),
+                                 item(commentShown ? "hideComment" : "showComment")});
     else
         menu.push_back(item("actionComment", "插入批注(&M)"));
     menu.insert(menu.end(), {separator(), item("actionFormatCells", "设置单元格格式(&F)..."), item("pickFromList"),
-                             item("addWatch"), item("createList"), item("hyperlink"), item("lookUp")});
+                             item("addWatch"), item("createList")});
+    // A cell with a link offers it to be edited, followed or taken off.
+    if (hasLink)
+        menu.insert(menu.end(), {item("editHyperlink"), item("openHyperlink"), item("removeHyperlink")});
+    else
+        menu.push_back(item("hyperlink", "超链接(&H)..."));
+    menu.push_back(item("lookUp"));
     // Shown only in 分页预览.
     menu.push_back(item("actionResetPageBreaks"));
     return menu;

@@ -66,6 +66,8 @@ QString stepTitle(const QString &step);
 
 // The right-click menus.
 Menu cellMenu(bool hasComment);
+// With the comment shown (隐藏批注 offered) and a link on the cell (编辑/打开/取消超链接).
+Menu cellMenu(bool hasComment, bool commentShown, bool hasLink);
 Menu rowHeaderMenu();
 Menu columnHeaderMenu();
 Menu cornerMenu();

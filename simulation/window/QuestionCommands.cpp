@@ -374,6 +374,7 @@ void QuestionWindow::bindButtonCommands()
     c.bind(QStringLiteral("deleteComment"), [this, current] { runStep(QStringLiteral("comment %1").arg(cellName(current()))); });
     bindChartCommands();
 
+    bindObjectCommands();
     c.checkBound();
 }
 

@@ -507,8 +507,11 @@ void QuestionWindow::showSheetMenu(SheetView::Area area, const QPoint &globalPos
         break;
     case SheetView::Area::Cells: {
         const QModelIndex current = m_view->currentIndex();
-        const bool comment = current.isValid() && m_editor.book().current().comments.count(CellRef{current.row(), current.column()});
-        menu = commands::cellMenu(comment);
+        const CellRef at{current.row(), current.column()};
+        const auto &ws = m_editor.book().current();
+        const bool comment = current.isValid() && ws.comments.count(at);
+        const bool shown = comment && ws.commentLooks.count(at) && ws.commentLooks.at(at).shown;
+        menu = commands::cellMenu(comment, shown, current.isValid() && ws.links.count(at));
         name = QStringLiteral("cellMenu");
         break;
     }

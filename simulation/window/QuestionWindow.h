@@ -90,6 +90,13 @@ private:
     void showToolState();
     // Typing into a cell the protected sheet keeps: refused, or its edit range's password asked.
     void protectedCellEdited(int row, int column);
+    // 超链接, 批注's boxes, 符号 and drawing objects (QuestionObjects.cpp).
+    void bindObjectCommands();
+    // A click on a linked cell: the place in the workbook selected, or what would open said.
+    void followLink(velmora::formula::CellRef at);
+    // 设置自选图形格式 for the index-th object; the 自选图形 palettes' menu.
+    void formatObject(int index);
+    void showAutoShapes();
     // 插入函数 (with `function` chosen already: straight to its 函数参数) for the active cell.
     void insertFunction(const QString &function = {}, const QStringList &arguments = {});
     void insertFunctionWhileTyping();

@@ -24,6 +24,7 @@ public:
     const velmora::formula::Worksheet &sheet() const { return m_editor.book().current(); }
     // 工具→选项: what the sheet shows (网格线, 零值 …) and how Enter moves.
     const velmora::formula::Options &options() const { return m_editor.book().options(); }
+    const velmora::formula::Workbook &book() const { return m_editor.book(); }
 
     // Every value may change after one step; tells the views so.
     void refreshAll();

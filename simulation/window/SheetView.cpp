@@ -1,4 +1,6 @@
 #include "SheetView.h"
+#include "CommentBoxes.h"
+#include "ObjectLayer.h"
 
 #include <qdrawutil.h>
 
@@ -428,8 +430,155 @@ void SheetView::paintEvent(QPaintEvent *)
     p.setClipRect(QRect(QPoint(headerWidth(), headerHeight()), viewport()->rect().bottomRight()));
     paintSelection(p);
     paintReferences(p);
+    paintObjects(p);
+    paintCommentBoxes(p);
     p.restore();
     paintHeaders(p);
+}
+
+QRect SheetView::objectRect(const velmora::formula::DrawingObject &o) const
+{
+    const int z = m_zoom;
+    return QRect(columnX(o.cell.column) + o.x * z / 100, rowY(o.cell.row) + o.y * z / 100, std::max(1, o.width * z / 100),
+                 std::max(1, o.height * z / 100));
+}
+
+int SheetView::objectAt(QPoint at) const
+{
+    if (!m_model)
+        return -1;
+    const auto &objects = sheet().objects;
+    for (int k = int(objects.size()) - 1; k >= 0; --k) {
+        if (objectRect(objects[size_t(k)]).adjusted(-3, -3, 3, 3).contains(at))
+            return k;
+    }
+    return -1;
+}
+
+void SheetView::selectObject(int index)
+{
+    m_selectedObject = index;
+    viewport()->update();
+}
+
+void SheetView::startDrawing(const QString &kind)
+{
+    m_drawKind = kind;
+    selectObject(-1);
+    viewport()->setCursor(Qt::CrossCursor);
+}
+
+std::pair<CellRef, QPoint> SheetView::anchorAt(QPoint at) const
+{
+    const int column = std::max(0, columnAtX(std::max(at.x(), headerWidth())));
+    const int row = std::max(0, rowAtY(std::max(at.y(), headerHeight())));
+    const QPoint offset((std::max(at.x(), headerWidth()) - columnX(column)) * 100 / m_zoom,
+                        (std::max(at.y(), headerHeight()) - rowY(row)) * 100 / m_zoom);
+    return {CellRef{row, column}, QPoint(std::max(0, offset.x()), std::max(0, offset.y()))};
+}
+
+void SheetView::paintObjects(QPainter &p)
+{
+    const auto &objects = sheet().objects;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        QRect box = objectRect(objects[k]);
+        if (m_objectDrag == ObjectDrag::Move && int(k) == m_selectedObject)
+            box.translate(m_objectNow - m_objectStart);
+        if (m_objectDrag == ObjectDrag::Resize && int(k) == m_selectedObject)
+            box.setBottomRight(box.bottomRight() + m_objectNow - m_objectStart);
+        objectlayer::paint(p, objects[k], box, m_zoom);
+    }
+    if (m_selectedObject >= 0 && m_selectedObject < int(objects.size())) {
+        // The eight white handles and the green one that turns it.
+        const QRect box = objectRect(objects[size_t(m_selectedObject)]);
+        p.save();
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        for (const QPoint c : {box.topLeft(), QPoint(box.center().x(), box.top()), box.topRight(), QPoint(box.right(), box.center().y()),
+                               box.bottomRight(), QPoint(box.center().x(), box.bottom()), box.bottomLeft(), QPoint(box.left(), box.center().y())})
+            p.drawEllipse(c, 3, 3);
+        p.setBrush(QColor(0x00, 0xc0, 0x00));
+        p.drawLine(QPoint(box.center().x(), box.top()), QPoint(box.center().x(), box.top() - 12));
+        p.drawEllipse(QPoint(box.center().x(), box.top() - 14), 3, 3);
+        p.restore();
+    }
+    if (m_objectDrag == ObjectDrag::Draw) {
+        p.save();
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(QRect(m_objectStart, m_objectNow).normalized());
+        p.restore();
+    }
+}
+
+bool SheetView::objectPress(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (at.x() < headerWidth() || at.y() < headerHeight())
+        return false;
+    if (!m_drawKind.isEmpty()) {
+        m_objectDrag = ObjectDrag::Draw;
+        m_objectStart = m_objectNow = at;
+        return true;
+    }
+    const auto &objects = sheet().objects;
+    if (m_selectedObject >= 0 && m_selectedObject < int(objects.size())) {
+        const QRect box = objectRect(objects[size_t(m_selectedObject)]);
+        if (QRect(box.bottomRight() - QPoint(4, 4), QSize(9, 9)).contains(at)) {
+            m_objectDrag = ObjectDrag::Resize;
+            m_objectStart = m_objectNow = at;
+            return true;
+        }
+    }
+    const int hit = objectAt(at);
+    if (hit < 0) {
+        if (m_selectedObject >= 0)
+            selectObject(-1);
+        return false;
+    }
+    selectObject(hit);
+    m_objectDrag = ObjectDrag::Move;
+    m_objectStart = m_objectNow = at;
+    return true;
+}
+
+std::optional<CellRef> SheetView::commentBoxAt(QPoint at) const
+{
+    const Worksheet &ws = sheet();
+    const bool all = m_model->book().allComments();
+    std::optional<CellRef> found;
+    for (const auto &[cell, text] : ws.comments) {
+        const auto look = ws.commentLooks.find(cell);
+        if (!all && (look == ws.commentLooks.end() || !look->second.shown))
+            continue;
+        if (m_rows.size(cell.row) <= 0 || m_columns.size(cell.column) <= 0)
+            continue;
+        const QRect rect = blockRect(mergeAt(cell.row, cell.column));
+        // The last drawn lies on top.
+        if (commentbox::boxFor(rect, look != ws.commentLooks.end() ? &look->second : nullptr, m_zoom).contains(at))
+            found = cell;
+    }
+    return found;
+}
+
+void SheetView::paintCommentBoxes(QPainter &p)
+{
+    // Comments shown all the time (显示批注), or all of them (视图→批注), over the cells.
+    const Worksheet &ws = sheet();
+    const bool all = m_model->book().allComments();
+    for (const auto &[at, text] : ws.comments) {
+        const auto look = ws.commentLooks.find(at);
+        const bool shown = look != ws.commentLooks.end() && look->second.shown;
+        if (!all && !shown)
+            continue;
+        if (m_rows.size(at.row) <= 0 || m_columns.size(at.column) <= 0)
+            continue;
+        const QRect cell = blockRect(mergeAt(at.row, at.column));
+        const velmora::formula::CommentLook *format = look != ws.commentLooks.end() ? &look->second : nullptr;
+        commentbox::paint(p, cell, commentbox::boxFor(cell, format, m_zoom), text, format, m_zoom);
+    }
 }
 
 void SheetView::paintPane(QPainter &p, const Pane &pane)
@@ -1518,9 +1667,16 @@ bool SheetView::viewportEvent(QEvent *event)
             const QRect merged = mergeAt(index.row(), index.column());
             const auto &ws = sheet();
             const auto comment = ws.comments.find(CellRef{merged.top(), merged.left()});
+            const auto link = ws.links.find(CellRef{merged.top(), merged.left()});
             QString text;
             if (comment != ws.comments.end())
                 text = comment->second;
+            else if (link != ws.links.end())
+                // Where it leads (or its 屏幕提示), and how to select the cell instead.
+                text = (link->second.tip.isEmpty() ? link->second.address.isEmpty() ? link->second.sub
+                                                                                   : link->second.address
+                                                   : link->second.tip)
+                     + QStringLiteral(" - 单击一次可跟踪超链接。\n单击并按住不放可选择此单元格。");
             else
                 text = ws.cells.formulaError(CellRef{index.row(), index.column()});
             if (!text.isEmpty()) {
@@ -1557,6 +1713,8 @@ void SheetView::mousePressEvent(QMouseEvent *event)
     m_pressAt = at;
     setFocus();
     if (event->button() == Qt::LeftButton && !m_editor && outlinePress(at))
+        return;
+    if (event->button() == Qt::LeftButton && !m_editor && objectPress(event))
         return;
     if (!m_fillOptions.isEmpty()) {
         const QRect options = fillOptionsButton();
@@ -1707,7 +1865,26 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
             return;
         }
     }
+    if (m_objectDrag != ObjectDrag::None) {
+        m_objectNow = at;
+        if (m_objectDrag == ObjectDrag::Draw && (event->modifiers() & Qt::ShiftModifier)) {
+            // Shift keeps the shape's proportions: as wide as it is high.
+            const QPoint d = at - m_objectStart;
+            const int side = std::max(std::abs(d.x()), std::abs(d.y()));
+            m_objectNow = m_objectStart + QPoint(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
+        }
+        viewport()->update();
+        return;
+    }
     if (m_drag == Drag::None) {
+        if (!m_drawKind.isEmpty()) {
+            viewport()->setCursor(Qt::CrossCursor);
+            return;
+        }
+        if (objectAt(at) >= 0) {
+            viewport()->setCursor(Qt::SizeAllCursor);
+            return;
+        }
         // The pointer shows what a press would do.
         Qt::CursorShape shape = Qt::ArrowCursor;
         if (at.y() < headerHeight() && at.x() >= headerWidth())
@@ -1718,6 +1895,9 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
             shape = Qt::CrossCursor;
         else if (onSelectionBorder(at))
             shape = Qt::SizeAllCursor;
+        else if (const QPoint cell = cellUnder(at); at.x() >= headerWidth() && at.y() >= headerHeight() && cell.x() >= 0
+                 && sheet().links.count(CellRef{cell.y(), cell.x()}))
+            shape = Qt::PointingHandCursor; // a link is followed by a click
         viewport()->setCursor(shape);
         return;
     }
@@ -1808,6 +1988,29 @@ void SheetView::mouseReleaseEvent(QMouseEvent *event)
     m_drag = Drag::None;
     if (event->button() != Qt::LeftButton || !m_model)
         return;
+    if (const ObjectDrag objectDrag = std::exchange(m_objectDrag, ObjectDrag::None); objectDrag != ObjectDrag::None) {
+        const QPoint moved = m_objectNow - m_objectStart;
+        viewport()->update();
+        if (objectDrag == ObjectDrag::Draw) {
+            const QString kind = std::exchange(m_drawKind, QString());
+            viewport()->setCursor(Qt::ArrowCursor);
+            QRect box = QRect(m_objectStart, m_objectNow).normalized();
+            // A click alone: the shape at its standard size, about an inch.
+            if (box.width() < 4 && box.height() < 4)
+                box = QRect(m_objectStart, QSize(96 * m_zoom / 100, 96 * m_zoom / 100));
+            const auto [cell, offset] = anchorAt(box.topLeft());
+            emit objectDrawn(kind, cell.row, cell.column, offset, QSize(box.width() * 100 / m_zoom, box.height() * 100 / m_zoom));
+        } else if (objectDrag == ObjectDrag::Move && moved.manhattanLength() >= 3 && m_selectedObject >= 0) {
+            const QRect box = objectRect(sheet().objects.at(size_t(m_selectedObject))).translated(moved);
+            const auto [cell, offset] = anchorAt(box.topLeft());
+            emit objectMoved(m_selectedObject, cell.row, cell.column, offset);
+        } else if (objectDrag == ObjectDrag::Resize && m_selectedObject >= 0) {
+            const QRect box = objectRect(sheet().objects.at(size_t(m_selectedObject)));
+            const QSize size(std::max(1, box.width() + moved.x()), std::max(1, box.height() + moved.y()));
+            emit objectResized(m_selectedObject, QSize(size.width() * 100 / m_zoom, size.height() * 100 / m_zoom));
+        }
+        return;
+    }
     switch (drag) {
     case Drag::Fill: {
         const QRect target = fillTarget(at);
@@ -1862,6 +2065,16 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
     } else if (at.x() < headerWidth() && at.y() >= headerHeight()) {
         if (const int row = headerEdgeAt(at, Qt::Vertical); row >= 0)
             return emit autoFitWanted(Qt::Vertical, row);
+}
+    if (const auto box = commentBoxAt(at)) {
+        emit commentBoxDoubleClicked(box->row, box->column);
+        return;
+    }
+    if (const int object = objectAt(at); object >= 0) {
+        m_objectDrag = ObjectDrag::None;
+        selectObject(object);
+        emit objectDoubleClicked(object);
+        return;
     }
     const QModelIndex index = indexAt(at);
     if (index.isValid() && at.x() >= headerWidth() && at.y() >= headerHeight()) {
@@ -1897,6 +2110,21 @@ void SheetView::keyPressEvent(QKeyEvent *event)
     if (!m_model || m_chartSheet) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
+    }
+    // A selected drawing object takes Delete; Esc lets it (or the drawing of one) go.
+    if ((m_selectedObject >= 0 || !m_drawKind.isEmpty()) && !m_editor) {
+        if (event->key() == Qt::Key_Delete && m_selectedObject >= 0) {
+            const int k = std::exchange(m_selectedObject, -1);
+            emit objectDeleteRequested(k);
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            m_drawKind.clear();
+            viewport()->setCursor(Qt::ArrowCursor);
+            selectObject(-1);
+            return;
+        }
+        selectObject(-1);
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -2221,6 +2449,16 @@ QString SheetView::takeEntry(int *caret)
     *caret = m_editor->textCursor().position();
     closeEditorWidget();
     return text;
+}
+
+void SheetView::insertText(const QString &text)
+{
+    if (m_editor) {
+        m_editor->insertPlainText(text);
+        m_editor->setFocus();
+        return;
+    }
+    startEdit(text, true);
 }
 
 void SheetView::keepEditing(const QString &text)

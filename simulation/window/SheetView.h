@@ -11,6 +11,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBrush>
+#include <optional>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QTimer>
@@ -67,6 +68,20 @@ public:
     void setMarquee(const QRect &block);
     QRect marquee() const { return m_marquee; }
 
+    // Drawing objects: where one lies in the view, the topmost one under a
+    // point (-1: none), the selected one (its handles drawn; Delete asks for
+    // it to go), and drawing a new one by dragging on the cells (Shift keeps
+    // its proportions; a click alone gives it a standard size).
+    QRect objectRect(const velmora::formula::DrawingObject &object) const;
+    int objectAt(QPoint at) const;
+    int selectedObject() const { return m_selectedObject; }
+    void selectObject(int index);
+    void startDrawing(const QString &kind);
+    QString drawingKind() const { return m_drawKind; }
+
+    // Text typed as from the keyboard (a symbol from 插入→符号): at the caret of
+    // the entry being edited, or starting an entry in the active cell.
+    void insertText(const QString &text);
     // A typed entry the workbook refused: the editor opens again with it, for correcting.
     void keepEditing(const QString &text);
     // True while an entry typed in the cell is being handed over (the model's entryMade).
@@ -111,6 +126,15 @@ public:
 signals:
     // A double click on a column header's right border (a row header's bottom one).
     void autoFitWanted(Qt::Orientation orientation, int section);
+    // A drawing object drawn (kind, the cell its corner lies on, the offset inside it
+    // and its size, both in pixels at 100%), moved, double-clicked or to be deleted.
+    void objectDrawn(const QString &kind, int row, int column, QPoint offset, QSize size);
+    void objectMoved(int index, int row, int column, QPoint offset);
+    void objectResized(int index, QSize size);
+    void objectDoubleClicked(int index);
+    void objectDeleteRequested(int index);
+    // A shown comment's box double-clicked: 设置批注格式.
+    void commentBoxDoubleClicked(int row, int column);
     // The drop-down button of the filter's column was pressed; `below` is where its list opens.
     void filterButtonPressed(int column, const QPoint &below);
     // The fill handle was dragged (or double-clicked) from the corner of
@@ -202,6 +226,13 @@ private:
     void paintPane(QPainter &p, const Pane &pane);
     void paintText(QPainter &p, const Pane &pane);
     void paintBorders(QPainter &p, const Pane &pane);
+    void paintCommentBoxes(QPainter &p);
+    void paintObjects(QPainter &p);
+    // The cell under a point of the view and the offset inside it, in pixels at 100%.
+    std::pair<velmora::formula::CellRef, QPoint> anchorAt(QPoint at) const;
+    bool objectPress(QMouseEvent *event);
+    // The cell whose shown comment box lies under `at`.
+    std::optional<velmora::formula::CellRef> commentBoxAt(QPoint at) const;
     void paintHeaders(QPainter &p);
     void paintOutline(QPainter &p);
     bool outlinePress(const QPoint &at);
@@ -256,6 +287,11 @@ private:
     bool m_breaksShown = false;
     PageBreakView m_pageBreaks;
     PageBreakView::Geometry pageGeometry() const;
+    int m_selectedObject = -1;
+    QString m_drawKind;
+    enum class ObjectDrag { None, Draw, Move, Resize } m_objectDrag = ObjectDrag::None;
+    QPoint m_objectStart;
+    QPoint m_objectNow;
     mutable int m_headerDigits = -1;
     mutable int m_headerZoom = -1;
     mutable int m_headerWidth = 32;

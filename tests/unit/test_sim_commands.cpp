@@ -25,6 +25,8 @@ std::vector<NamedMenu> everyMenu()
     std::vector<NamedMenu> menus{{"menu bar", commands::menuBar()},
                                  {"cell", commands::cellMenu(false)},
                                  {"cell with a comment", commands::cellMenu(true)},
+                                 {"cell with a shown comment", commands::cellMenu(true, true, false)},
+                                 {"cell with a link", commands::cellMenu(false, false, true)},
                                  {"row header", commands::rowHeaderMenu()},
                                  {"column header", commands::columnHeaderMenu()},
                                  {"corner", commands::cornerMenu()},

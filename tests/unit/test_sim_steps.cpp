@@ -450,31 +450,49 @@ const std::map<QString, Generator> &generators()
                 step += u' ' + some(d, {"tip=看这里", "tip=", "where=x"});
             return step;
         };
-        g["commentshow"] = [C](Dice &d, const Workbook &b) {
-            return QStringLiteral("commentshow %1 %2").arg(C(d, b), some(d, {"on", "off", "maybe"}));
+        // Mostly a cell with a comment: the steps need one.
+        const auto commented = [C](Dice &d, const Workbook &b) {
+            const auto &comments = b.current().comments;
+            if (comments.empty() || d.percent(20))
+                return C(d, b);
+            auto it = comments.begin();
+            std::advance(it, d.below(int(comments.size())));
+            return cellName(it->first);
         };
-        g["commentformat"] = [C](Dice &d, const Workbook &b) {
-            return QStringLiteral("commentformat %1 %2").arg(C(d, b), some(d, {"fill=#ffff00", "bold=1", "size=14", "width=200", "align=center",
+        g["commentshow"] = [commented](Dice &d, const Workbook &b) {
+            return QStringLiteral("commentshow %1 %2").arg(commented(d, b), some(d, {"on", "off", "maybe"}));
+        };
+        g["commentformat"] = [commented](Dice &d, const Workbook &b) {
+            return QStringLiteral("commentformat %1 %2").arg(commented(d, b), some(d, {"fill=#ffff00", "bold=1", "size=14", "width=200", "align=center",
                                                                               "line=none", "fill=red", "shade=1", "bold=0", "size="}));
         };
         g["showcomments"] = [](Dice &d, const Workbook &) { return QStringLiteral("showcomments ") + some(d, {"on", "off", "x"}); };
         g["object"] = [C](Dice &d, const Workbook &b) {
             const int count = int(b.current().objects.size());
-            if (count == 0 || d.percent(40))
+            if (count < 2 || d.percent(40))
                 return QStringLiteral("object new kind=%1 cell=%2 size=%3")
                     .arg(some(d, {"rect", "oval", "textbox", "wordart", "star5", "bogus", "line"}), C(d, b),
-                         some(d, {"100x60", "40x40", "0x0", "9x"}));
+                         some(d, {"100x60", "40x40", "100x60", "0x0", "9x"}));
             const QString k = QString::number(d.between(1, count + 1));
             return QStringLiteral("object %1 %2").arg(k, some(d, {"delete", "front", "back", "forward", "backward", "fill=#ff0000",
                                                                   "cell=" + C(d, b), "size=80x80", "rotation=45", "text=文字",
                                                                   "style=31", "kind=oval", "offset=3,4"}));
         };
         g["objgroup"] = [](Dice &d, const Workbook &b) {
-            const int count = int(b.current().objects.size()) + 1;
-            return QStringLiteral("objgroup %1 %2").arg(d.between(1, count)).arg(d.between(1, count));
+            const int count = int(b.current().objects.size());
+            const int first = d.between(1, count + 1);
+            // Mostly two different objects; now and then one twice or one that is not there.
+            const int second = d.percent(80) && count >= 2 ? (first % count) + 1 : d.between(1, count + 1);
+            return QStringLiteral("objgroup %1 %2").arg(first).arg(second);
         };
         g["objungroup"] = [](Dice &d, const Workbook &b) {
-            return QStringLiteral("objungroup %1").arg(d.between(1, int(b.current().objects.size()) + 1));
+            // Mostly an object of a group: the others are refused.
+            const auto &objects = b.current().objects;
+            for (size_t k = 0; k < objects.size() && d.percent(80); ++k) {
+                if (objects[k].group)
+                    return QStringLiteral("objungroup %1").arg(k + 1);
+            }
+            return QStringLiteral("objungroup %1").arg(d.between(1, int(objects.size()) + 1));
         };
         // 编辑's fills, 序列, 选择性粘贴, 查找和替换, 工作组; 样式 and fitting sizes; the window's panes
         g["fillin"] = [R](Dice &d, const Workbook &b) {
@@ -659,9 +677,10 @@ QMap<QString, QString> state(const Workbook &book)
 QMap<QString, QString> withoutBars(QMap<QString, QString> facts)
 {
     for (auto it = facts.begin(); it != facts.end();)
-        // The disk, the book's file, its 属性 and the program's options are not undone either.
+        // The disk, the book's file, its 属性, the program's options and 视图→批注 are not undone either.
         it = it.key().startsWith(QLatin1String("view bar ")) || it.key().startsWith(QLatin1String("file "))
                      || it.key().startsWith(QLatin1String("property ")) || it.key().startsWith(QLatin1String("option "))
+                     || it.key() == QLatin1String("view comments")
                  ? facts.erase(it)
                  : std::next(it);
     return facts;
@@ -698,6 +717,8 @@ Workbook startingWorkbook()
         "renamesheet Sheet3 \"三 月\"", "enter B1 =Sheet1!C7/2", "activate Sheet2", "enter A1 =Sheet1!C2+'三 月'!B1",
         "enter B1 5", "enter B2 =SUM(Sheet1!D2:D6)", "activate Sheet1", "chart A1:C6 title=销售",
         "chart A1:B6 type=pie sheet=1", "activate Sheet1", "page printarea=A1:E7 titlerows=$1:$1", "pagebreak 5",
+        "object new kind=rect cell=F2 size=80x40", "object new kind=oval cell=F4 size=40x40", "object new kind=star5 cell=G6 size=30x30",
+        "group 1 2", "link A2 address=http://www.example.cn",
     };
     for (const QString &step : steps) {
         QString error;

@@ -620,6 +620,14 @@ void TestWorkbook::nearMisses_data()
     QTest::addColumn<QString>("pattern");     // in the model solution's steps
     QTest::addColumn<QString>("replacement");
 
+    QTest::newRow("link: another site") << "insert.link-web" << "address=http://[a-z.]+" << "address=http://www.example.cn";
+    QTest::newRow("link: without its tip") << "insert.link-web" << " tip=\\S+" << "";
+    QTest::newRow("link: text replaced by the address") << "insert.link-web" << " text=\\S+" << " text=x";
+    QTest::newRow("link: another cell of the sheet") << "insert.link-place" << "!([A-Z])(\\d)" << "!\\1\\2\\2";
+    QTest::newRow("link: another sheet") << "insert.link-place" << "sub=Sheet\\d" << "sub=Sheet1";
+    QTest::newRow("link: mail without subject") << "insert.link-mail" << "\\?subject=\\S+" << "";
+    QTest::newRow("link: mail to a web page") << "insert.link-mail" << "mailto:" << "http://";
+    QTest::newRow("comment shown: hidden again") << "edit.comment-show" << " on$" << " off";
     QTest::newRow("rename: the wrong sheet") << "sheet.rename" << "renamesheet Sheet1" << "renamesheet Sheet2";
     QTest::newRow("insert: the wrong place") << "sheet.insert" << "activate Sheet\\d" << "activate Sheet1";
     QTest::newRow("tab colour: another colour") << "sheet.tabcolor" << "#[0-9a-f]{6}" << "#c0c0c0";

@@ -59,6 +59,7 @@ enum class Kind {
     SaveAsPassword, SaveAsType, FileProperties, SaveAsWeb,
     ChartAxisTitles, ChartLegendPlace, ChartLabels, ChartGridlines, ChartDataTable, ChartAxisScale, ChartAreaFill, ChartMove,
     ChartTitleFont, ChartNewSheet, ChartGap,
+    LinkWeb, LinkPlace, LinkMail, CommentShow,
 };
 
 bool isOperation(Kind kind)
@@ -80,7 +81,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
-                    Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole};
+                    Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
+                    Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
@@ -121,7 +123,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::StyleApply, Kind::StyleNew, Kind::BestFit,
                 Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                 Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
-                Kind::DataFormAdd};
+                Kind::DataFormAdd,
+                Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow};
     }
 }
 
@@ -1544,6 +1547,58 @@ private:
             const QString note = pickOf(notes, 4);
             step(QStringLiteral("comment %1 %2").arg(at(row, 0), note));
             return QStringLiteral("为“%1”的%2单元格（%3）插入批注，内容为“%4”。").arg(m_table, at(row, 0), m_names[row - 1], note);
+        }
+        case Kind::LinkWeb: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.link-web");
+            const char *const labels[] = {"公司主页", "产品介绍", "网上商城", "联系我们"};
+            const char *const sites[] = {"http://www.dongfang.com.cn", "http://www.hxsm.net", "http://shop.tianyi.cn",
+                                         "http://www.jinghua.org.cn"};
+            const char *const tips[] = {"打开网站", "访问主页", "查看详情"};
+            const QString cell = at(m_rows + 2, 0);
+            const QString label = pickOf(labels, 4);
+            const QString site = pickOf(sites, 4);
+            const QString tip = pickOf(tips, 3);
+            set(m_rows + 2, 0, label);
+            step(QStringLiteral("link %1 address=%2 text=%3 tip=%4").arg(cell, site, label, tip));
+            return pick(2) ? QStringLiteral("为“%1”下方%2单元格中的“%3”插入超链接，链接到网页%4，屏幕提示为“%5”（插入→超链接）。")
+                                 .arg(m_table, cell, label, site, tip)
+                           : QStringLiteral("选定%1单元格（%2），插入超链接：地址为%3，屏幕提示文字为“%4”。").arg(cell, label, site, tip);
+        }
+        case Kind::LinkPlace: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.link-place");
+            const char *const labels[] = {"查看明细", "转到汇总", "返回目录"};
+            const QString cell = at(m_rows + 2, 0);
+            const QString label = pickOf(labels, 3);
+            const QString sheet = pick(2) ? QStringLiteral("Sheet2") : QStringLiteral("Sheet3");
+            const QString target = at(pick(6), pick(4));
+            set(m_rows + 2, 0, label);
+            step(QStringLiteral("link %1 sub=%2!%3 text=%4").arg(cell, sheet, target, label));
+            return QStringLiteral("为“%1”下方%2单元格中的“%3”建立超链接，链接到本文档中%4工作表的%5单元格（插入→超链接→本文档中的位置）。")
+                .arg(m_table, cell, label, sheet, target);
+        }
+        case Kind::LinkMail: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.link-mail");
+            const char *const mails[] = {"xiaoshou@dongfang.com.cn", "caiwu@hxsm.net", "renshi@tianyi.cn"};
+            const char *const subjects[] = {"销售报表", "数据核对", "月度统计"};
+            const QString cell = at(m_rows + 2, 0);
+            const QString mail = pickOf(mails, 3);
+            const QString subject = pickOf(subjects, 3);
+            set(m_rows + 2, 0, QStringLiteral("联系我们"));
+            step(QStringLiteral("link %1 address=mailto:%2?subject=%3 text=联系我们").arg(cell, mail, subject));
+            return QStringLiteral("为%1单元格中的“联系我们”插入电子邮件超链接，电子邮件地址为%2，主题为“%3”。").arg(cell, mail, subject);
+        }
+        case Kind::CommentShow: {
+            salesSheet();
+            m_task.kind = QStringLiteral("edit.comment-show");
+            const int row = 1 + pick(m_rows);
+            const char *const notes[] = {"销售冠军", "新员工", "需核对", "已调岗"};
+            m_task.start << QStringLiteral("comment %1 %2").arg(at(row, 0), pickOf(notes, 4));
+            step(QStringLiteral("commentshow %1 on").arg(at(row, 0)));
+            return pick(2) ? QStringLiteral("使“%1”中%2单元格的批注始终显示（右击该单元格→显示批注）。").arg(m_table, at(row, 0))
+                           : QStringLiteral("将%1单元格（%2）的批注设置为显示批注。").arg(at(row, 0), m_names[row - 1]);
         }
         case Kind::Margins: {
             marksSheet();

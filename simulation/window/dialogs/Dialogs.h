@@ -81,5 +81,23 @@ QString deleteCells(QWidget *parent);
 // step of 确定; only the former when cancelled.
 QStringList styles(QWidget *parent, const velmora::formula::Workbook &book, const QString &range,
                    const velmora::formula::CellFormat &active);
+// 插入超链接 / 编辑超链接 for cell `at` of the active sheet: a link step ("link A1" alone
+// for 删除链接), or empty when cancelled.
+QString hyperlink(QWidget *parent, const velmora::formula::Workbook &book, velmora::formula::CellRef at);
+// 插入→符号 (`faces` for its 字体 list) and 插入→特殊符号: the symbol chosen, or empty when cancelled.
+QString insertSymbol(QWidget *parent, const QStringList &faces);
+QString specialSymbol(QWidget *parent);
+// 设置批注格式 for the comment on `cell` (its 字体, 对齐, 颜色与线条, 大小 pages from `tab`):
+// a commentformat step, or empty when cancelled.
+QString commentFormat(QWidget *parent, const QString &cell, const velmora::formula::CommentLook &look,
+                      const QStringList &faces, int tab = 0);
+// 艺术字库: the style chosen (1-30), 0 when cancelled.
+int wordArtGallery(QWidget *parent);
+// 编辑"艺术字"文字 for `object` (its text, font, size, bold, italic changed in it); empty when cancelled.
+QString wordArtText(QWidget *parent, const QStringList &faces, velmora::formula::DrawingObject &object);
+// 设置自选图形格式 (图片, 艺术字, 文本框) for the `index`-th (0-based) object: an object step, or empty.
+QString objectFormat(QWidget *parent, int index, const velmora::formula::DrawingObject &object, int tab = 0);
+// 剪贴画: the name of the picture chosen from our gallery, or empty.
+QString clipArt(QWidget *parent);
 
 } // namespace dialogs
