@@ -718,7 +718,7 @@ Workbook startingWorkbook()
         "enter B1 5", "enter B2 =SUM(Sheet1!D2:D6)", "activate Sheet1", "chart A1:C6 title=销售",
         "chart A1:B6 type=pie sheet=1", "activate Sheet1", "page printarea=A1:E7 titlerows=$1:$1", "pagebreak 5",
         "object new kind=rect cell=F2 size=80x40", "object new kind=oval cell=F4 size=40x40", "object new kind=star5 cell=G6 size=30x30",
-        "group 1 2", "link A2 address=http://www.example.cn",
+        "objgroup 1 2", "link A2 address=http://www.example.cn",
     };
     for (const QString &step : steps) {
         QString error;

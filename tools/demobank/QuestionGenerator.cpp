@@ -840,8 +840,17 @@ private:
             goodsSheet();
             m_task.kind = QStringLiteral("format.currency");
             const QString range = QStringLiteral("B2:B%1").arg(m_rows + 1);
-            step(QStringLiteral("format %1 numfmt=¥#,##0.00").arg(range));
-            return QStringLiteral("将“%1”的单价（%2）设置为货币样式（¥，保留2位小数）。").arg(m_table, range);
+            // The toolbar's 货币样式 is the 会计专用 code; the dialog's 货币 category is another format.
+            if (pick(2) == 0) {
+                step(QStringLiteral("format %1 %2").arg(range, formula::quoteWord(QStringLiteral("numfmt=_ ¥* #,##0.00_ ;_ ¥* -#,##0.00_ ;_ ¥* \"-\"??_ ;_ @_ "))));
+                return QStringLiteral("单击“格式”工具栏上的“货币样式”按钮，将“%1”的单价（%2）设置为货币样式。").arg(m_table, range);
+            }
+            formula::NumberChoice choice;
+            choice.category = formula::NumberCategory::Currency;
+            choice.decimals = 2;
+            choice.symbol = 1; // ¥
+            step(QStringLiteral("format %1 %2").arg(range, formula::quoteWord(QStringLiteral("numfmt=") + formula::numberCode(choice))));
+            return QStringLiteral("使用“单元格格式”对话框，将“%1”的单价（%2）设置为“货币”格式（货币符号¥，保留2位小数）。").arg(m_table, range);
         }
         case Kind::ChartCreate: {
             salesSheet();
