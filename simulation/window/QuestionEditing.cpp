@@ -174,7 +174,8 @@ void QuestionWindow::bindEditingCommands()
 
 void QuestionWindow::showViewModes()
 {
-    if (!m_fullScreenBar)
+    // 打印预览 has the window's bars put away until it closes.
+    if (!m_fullScreenBar || m_preview)
         return;
     const auto &book = m_editor.book();
     const bool full = book.extras().fullScreen;

@@ -82,7 +82,8 @@ void QuestionWindow::showToolState()
     const auto &options = book.options();
     m_view->setHorizontalScrollBarPolicy(options.on(QStringLiteral("hscroll")) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(options.on(QStringLiteral("vscroll")) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_tabs->setVisible(options.on(QStringLiteral("tabs")));
+    if (!m_preview) // 打印预览 has the tabs put away until it closes
+        m_tabs->setVisible(options.on(QStringLiteral("tabs")));
     m_view->viewport()->update();
 }
 
