@@ -8,6 +8,7 @@
 #include "Task.h"
 #include "XInput.h"
 #include "dialogs/FileDialogs.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace velmora::formula;
+namespace platform = velmora::platform;
 namespace xinput = velmora::test::xinput;
 
 namespace {
@@ -357,6 +359,16 @@ void TestPersonSimFiles::programOpensAPlacedFile()
     // other; a window manager maps each a little later, with nothing here to wait on.
     if (velmora::test::windowManagerRunning())
         QSKIP("the 密码 box and the book's window of the program cannot be waited for under a window manager yet");
+    // Each next window is the one that has the keyboard once `before` has lost it (and the question's window never had it back).
+    auto next = [this](quintptr before) {
+        const bool moved = QTest::qWaitFor([&] {
+            const auto focus = platform::keyboardFocusWindow();
+            return focus && !platform::isWindowInside(focus, platform::WindowHandle(before))
+                && !platform::isWindowInside(focus, platform::WindowHandle(m_question.window()));
+        }, 10000);
+        xinput::settle(100);
+        return moved ? quintptr(platform::keyboardFocusWindow()) : quintptr(0);
+    };
     m_question.stop();
     const QString task = velmora::test::SimQuestion::taskFile(
         QStringLiteral("A1=题目\n"), QStringLiteral("file D:\\成绩\\销售.xls cell 1!B1=90\n"),
@@ -365,12 +377,16 @@ void TestPersonSimFiles::programOpensAPlacedFile()
     QVERIFY2(m_question.start(task), "the question program did not show its window");
     QVERIFY(m_question.nameBox(QStringLiteral("A1")));
     xinput::key(XK_o, Qt::ControlModifier);
-    QVERIFY2(xinput::waitForKeyboardToLeave(m_question.window()), "打开 did not take the keyboard");
+    const quintptr open = next(m_question.window());
+    QVERIFY2(open, "打开 did not take the keyboard");
     xinput::type(QStringLiteral("D:\\成绩\\销售.xls"));
     xinput::key(XK_Return);
+    const quintptr password = next(open);
+    QVERIFY2(password, "the 密码 box did not take the keyboard");
     xinput::shot(QStringLiteral("files-open-password"));
-    xinput::type(QStringLiteral("123")); // the 密码 box has the keyboard
+    xinput::type(QStringLiteral("123"));
     xinput::key(XK_Return);
+    QVERIFY2(next(password), "the opened book's window did not take the keyboard");
     // The book's own window: B1 gets 90, then 保存.
     xinput::shot(QStringLiteral("files-opened"));
     xinput::key(XK_Right);
