@@ -71,11 +71,12 @@ bool isOperation(Kind kind)
 std::vector<Kind> kindsOf(int chapter)
 {
     switch (chapter) {
-    // In this order the first paper's five from this chapter (numbers 1, 11, 21, 31, 41) are a sum,
-    // 冻结窗格, 显示比例, 定位 and a toolbar: what a candidate does there by keyboard alone.
-    case 0: return {Kind::Entry, Kind::Sum, Kind::OptionsView, Kind::OptionsGeneral, Kind::Zoom, Kind::OptionsEdit,
+    // In this order question 1 is the product the practice walk-through types, and the first paper's
+    // five from this chapter (numbers 1, 11, 21, 31, 41) are a product, 冻结窗格, 显示比例, 定位 and a
+    // toolbar: what a candidate does there by keyboard alone.
+    case 0: return {Kind::Entry, Kind::Product, Kind::OptionsView, Kind::OptionsGeneral, Kind::Zoom, Kind::OptionsEdit,
                     Kind::OptionsLists, Kind::Toolbar, Kind::Split, Kind::TaskPane, Kind::FullScreen, Kind::Freeze,
-                    Kind::Product, Kind::Select, Kind::GoTo, Kind::Bar, Kind::Unfreeze};
+                    Kind::Sum, Kind::Select, Kind::GoTo, Kind::Bar, Kind::Unfreeze};
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
                     Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
