@@ -14,7 +14,6 @@
 #include "XInput.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,10 +135,7 @@ bool TestPersonSimCharts::inDialog(const char *name, const std::function<void()>
     poll.start();
     open();
     // A bool function cannot QTRY: the same wait, said by the result.
-    QDeadlineTimer deadline(15000);
-    while (!(done && !QApplication::activeModalWidget()) && !deadline.hasExpired())
-        QTest::qWait(20);
-    return done && !QApplication::activeModalWidget();
+    return QTest::qWaitFor([&] { return done && !QApplication::activeModalWidget(); }, 15000);
 }
 
 void TestPersonSimCharts::clickTab(QDialog *d, const char *tabs, const QString &label)
