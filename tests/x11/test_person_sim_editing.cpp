@@ -9,6 +9,7 @@
 #include "SheetView.h"
 #include "TaskPane.h"
 #include "Workbook.h"
+#include "SimWindow.h"
 #include "XInput.h"
 
 #include <QAbstractButton>
@@ -75,13 +76,7 @@ private:
 void TestPersonSimEditing::initTestCase()
 {
     QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
-    m_window = std::make_unique<QuestionWindow>(m_editor);
-    m_window->build();
-    m_window->setTaskText(QStringLiteral("编辑的操作"));
-    m_window->move(0, 0);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_view = m_window->findChild<SheetView *>(QStringLiteral("sheet"));
+    m_view = velmora::test::showSimWindow(m_window, m_editor, QStringLiteral("编辑的操作"));
     QVERIFY(m_view);
     xinput::clickAt(cell(14, 6));
     QTRY_VERIFY(m_window->isActiveWindow());

@@ -14,6 +14,7 @@
 #include "SheetView.h"
 #include "Task.h"
 #include "Workbook.h"
+#include "SimWindow.h"
 #include "XInput.h"
 #include "dialogs/FunctionArguments.h"
 
@@ -82,13 +83,7 @@ private:
 void TestPersonSimFunctions::initTestCase()
 {
     QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
-    m_window = std::make_unique<QuestionWindow>(m_editor);
-    m_window->build();
-    m_window->setTaskText(QStringLiteral("用函数计算。"));
-    m_window->move(0, 0);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_view = m_window->findChild<SheetView *>(QStringLiteral("sheet"));
+    m_view = velmora::test::showSimWindow(m_window, m_editor, QStringLiteral("用函数计算。"));
     QVERIFY(m_view);
     xinput::clickAt(cell(QStringLiteral("H14")));
     QTRY_VERIFY(m_window->isActiveWindow());

@@ -10,6 +10,7 @@
 #include "SheetModel.h"
 #include "SheetView.h"
 #include "Workbook.h"
+#include "SimWindow.h"
 #include "XInput.h"
 
 #include <QLabel>
@@ -70,13 +71,7 @@ private:
 void TestPersonSimGrid::initTestCase()
 {
     QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
-    m_window = std::make_unique<QuestionWindow>(m_editor);
-    m_window->build();
-    m_window->setTaskText(QStringLiteral("表格的操作"));
-    m_window->move(0, 0);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_view = m_window->findChild<SheetView *>(QStringLiteral("sheet"));
+    m_view = velmora::test::showSimWindow(m_window, m_editor, QStringLiteral("表格的操作"));
     m_formulaBar = m_window->findChild<QLineEdit *>(QStringLiteral("formulaBar"));
     QVERIFY(m_view && m_formulaBar);
     // The window takes the keyboard from a click, as it does from a person's.

@@ -7,6 +7,7 @@
 #include "SheetModel.h"
 #include "SheetView.h"
 #include "Workbook.h"
+#include "SimWindow.h"
 #include "XInput.h"
 
 #include <QAbstractSpinBox>
@@ -143,13 +144,7 @@ private:
 void TestPersonSimPage::initTestCase()
 {
     QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
-    m_window = std::make_unique<QuestionWindow>(m_editor);
-    m_window->build();
-    m_window->setTaskText(QStringLiteral("页面设置与打印"));
-    m_window->move(0, 0);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_view = m_window->findChild<SheetView *>(QStringLiteral("sheet"));
+    m_view = velmora::test::showSimWindow(m_window, m_editor, QStringLiteral("页面设置与打印"));
     QVERIFY(m_view);
     xinput::clickAt(m_view->viewport()->mapToGlobal(QPoint(300, 200)));
     QTRY_VERIFY(m_window->isActiveWindow());
