@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "Areas.h"
 #include "AutoFilter.h"
 #include "Decimals.h"
 #include "Input.h"
@@ -842,10 +843,32 @@ bool Workbook::run(const QString &step, QString *error)
     if (kind->sheet == steps::StepSheet::Cells && current().chartSheet)
         return steps::fail(error, QStringLiteral("图表工作表上没有单元格"));
     Workbook before = *this;
-    steps::StepContext context{*this, trimmed, words, error};
-    if (!kind->handler(context) || !steps::spreadToGroup(context, *kind)) {
-        *this = std::move(before);
-        return false;
+    // Several areas ("A1:B2,D4:E5"): the step runs on each area in turn, as
+    // one step, or is refused as a whole.
+    const AreaUse areas = words.size() > 1 && words[1].contains(u',') ? areaUse(words[0]) : AreaUse::Single;
+    // A target of several areas (pastespecial's, copy's) is refused as a source is.
+    const bool severalTargets = words.size() > 2 && words[2].contains(u',')
+                                && QStringList{QStringLiteral("copy"), QStringLiteral("move"), QStringLiteral("fill"), QStringLiteral("pastespecial")}.contains(words[0]);
+    if (areas == AreaUse::Refused || severalTargets)
+        return steps::fail(error, multiAreaMessage());
+    if (areas == AreaUse::Each) {
+        const qsizetype rest = trimmed.indexOf(words[1], words[0].size()) + words[1].size();
+        for (const QString &area : splitAreas(words[1])) {
+            const QString line = words[0] + u' ' + area + trimmed.mid(rest);
+            QStringList one = words;
+            one[1] = area;
+            steps::StepContext context{*this, line, one, error};
+            if (!kind->handler(context) || !steps::spreadToGroup(context, *kind)) {
+                *this = std::move(before);
+                return false;
+            }
+        }
+    } else {
+        steps::StepContext context{*this, trimmed, words, error};
+        if (!kind->handler(context) || !steps::spreadToGroup(context, *kind)) {
+            *this = std::move(before);
+            return false;
+        }
     }
     // A protected sheet or workbook keeps what the step would have changed.
     if (const QString refused = protectionRefusal(before, *this, words); !refused.isEmpty()) {
