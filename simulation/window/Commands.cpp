@@ -46,7 +46,10 @@ QAction *Commands::action(const QString &id) const
 
 void Commands::bind(const QString &id, std::function<void()> run)
 {
-    connect(action(id), &QAction::triggered, this, [run = std::move(run)] { run(); });
+    connect(action(id), &QAction::triggered, this, [this, id, run = std::move(run)] {
+        if (!m_guard || m_guard(id))
+            run();
+    });
     m_bound.insert(id, true);
 }
 

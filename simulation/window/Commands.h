@@ -29,6 +29,8 @@ public:
     QAction *action(const QString &id) const;
     void bind(const QString &id, std::function<void()> run);
     void bindToggle(const QString &id, std::function<void(bool)> toggled);
+    // Asked before a bound command runs; false keeps it from running (it said why).
+    void setGuard(std::function<bool(const QString &id)> allow) { m_guard = std::move(allow); }
     // The widget a toolbar shows for a box command (字体, 字号, 显示比例).
     void setBox(const QString &id, QWidget *box);
     // Every command whose feature exists has something behind it.
@@ -45,5 +47,6 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, bool> m_bound;
     QHash<QString, QWidget *> m_boxes;
+    std::function<bool(const QString &)> m_guard;
     mutable QPointer<QMenu> m_popup;
 };

@@ -92,9 +92,9 @@ void QuestionWindow::bindCommands()
             m_view->setMarquee(QRect());
         }
     });
-    c.bind(QStringLiteral("actionClearAll"), [this] { runStep(QStringLiteral("clearall ") + selectedRange()); });
-    c.bind(QStringLiteral("actionClearFormats"), [this] { runStep(QStringLiteral("clearformats ") + selectedRange()); });
-    c.bind(QStringLiteral("actionClearContents"), [this] { runStep(QStringLiteral("clear ") + selectedRange()); });
+    c.bind(QStringLiteral("actionClearAll"), [this] { runStep(QStringLiteral("clearall ") + selectedAreas()); });
+    c.bind(QStringLiteral("actionClearFormats"), [this] { runStep(QStringLiteral("clearformats ") + selectedAreas()); });
+    c.bind(QStringLiteral("actionClearContents"), [this] { runStep(QStringLiteral("clear ") + selectedAreas()); });
     c.bind(QStringLiteral("actionDeleteRows"), [this] { runStep(QStringLiteral("deleterows ") + selectedRows()); });
     c.bind(QStringLiteral("actionDeleteColumns"), [this] { runStep(QStringLiteral("deletecols ") + selectedColumns()); });
     c.bind(QStringLiteral("actionDeleteSheet"), [this] { runStep(QStringLiteral("deletesheet ") + sheetName()); });
@@ -173,12 +173,12 @@ void QuestionWindow::bindCommands()
 
     // 格式
     c.bind(QStringLiteral("actionFormatCells"), [this, send] {
-        const QString range = selectedRange();
-        const CellRef first = parseRange(range)->first;
+        const QString range = selectedAreas();
+        const CellRef first = activeCell();
         const velmora::formula::Worksheet &sheet = m_editor.book().current();
         // The format step, then merge or unmerge when 合并单元格 changed.
         const auto block = parseRange(range);
-        const bool merged = std::any_of(sheet.merges.begin(), sheet.merges.end(), [&](const auto &m) { return m == *block; });
+        const bool merged = block && std::any_of(sheet.merges.begin(), sheet.merges.end(), [&](const auto &m) { return m == *block; });
         for (const QString &step : dialogs::formatCells(this, range, sheet.format(first), 0, sheet.cells.value(first), merged)
                                        .split(u'\n', Qt::SkipEmptyParts))
             runStep(step);
@@ -303,7 +303,7 @@ void QuestionWindow::bindButtonCommands()
     c.bind(QStringLiteral("toolBold"), [this] { toggleFormat("bold"); });
     c.bind(QStringLiteral("toolItalic"), [this] { toggleFormat("italic"); });
     c.bind(QStringLiteral("toolUnderline"), [this] { toggleFormat("underline"); });
-    auto format = [this](const QString &what) { return [this, what] { runStep(QStringLiteral("format %1 %2").arg(selectedRange(), what)); }; };
+    auto format = [this](const QString &what) { return [this, what] { runStep(QStringLiteral("format %1 %2").arg(selectedAreas(), what)); }; };
     c.bind(QStringLiteral("toolAlignLeft"), format(QStringLiteral("align=left")));
     c.bind(QStringLiteral("toolAlignCenter"), format(QStringLiteral("align=center")));
     c.bind(QStringLiteral("toolAlignRight"), format(QStringLiteral("align=right")));
@@ -318,7 +318,7 @@ void QuestionWindow::bindButtonCommands()
     // 边框, 填充颜色 and 字体颜色 repeat the last choice of their drop-downs.
     c.bind(QStringLiteral("toolBorders"), [this] {
         const QString kind = m_commands->action(QStringLiteral("toolBorders"))->data().toString();
-        runStep(QStringLiteral("borders %1 %2").arg(selectedRange(), kind.isEmpty() ? QStringLiteral("all") : kind));
+        runStep(QStringLiteral("borders %1 %2").arg(selectedAreas(), kind.isEmpty() ? QStringLiteral("all") : kind));
     });
     c.bind(QStringLiteral("toolFill"), [this] { chooseColour(true, m_fillColour); });
     c.bind(QStringLiteral("toolFontColour"), [this] { chooseColour(false, m_fontColour); });

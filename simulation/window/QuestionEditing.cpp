@@ -67,7 +67,7 @@ void QuestionWindow::bindEditingCommands()
         // A selected block takes the copy as often as it holds it (one cell: 乘 over a column).
         runStep(QStringLiteral("pastespecial %1 %2 %3").arg(quoteWord(from), selectedRange(), how));
     });
-    c.bind(QStringLiteral("actionClearComments"), [this] { runStep(QStringLiteral("clearcomments ") + selectedRange()); });
+    c.bind(QStringLiteral("actionClearComments"), [this] { runStep(QStringLiteral("clearcomments ") + selectedAreas()); });
 
     // 查找 and 替换: one dialog that works on the window while it is open.
     dialogs::FindHooks hooks;

@@ -74,7 +74,7 @@ void QuestionWindow::buildToolbarBoxes()
     connect(m_fontBox, &ToolBox::entered, this, [this](const QString &typed) {
         const QString face = typed.trimmed();
         if (!face.isEmpty())
-            runStep(QStringLiteral("format %1 %2").arg(selectedRange(), quoteWord(QStringLiteral("font=") + face)));
+            runStep(QStringLiteral("format %1 %2").arg(selectedAreas(), quoteWord(QStringLiteral("font=") + face)));
         m_view->setFocus();
         showToolbarState();
     });
@@ -85,7 +85,7 @@ void QuestionWindow::buildToolbarBoxes()
             // The box keeps what was typed, for correcting.
             return tell(this, QStringLiteral("字号"), message, m_sizeBox);
         }
-        runStep(QStringLiteral("format %1 size=%2").arg(selectedRange(), points));
+        runStep(QStringLiteral("format %1 size=%2").arg(selectedAreas(), points));
         m_view->setFocus();
         showToolbarState();
     });
@@ -126,7 +126,7 @@ void QuestionWindow::wireToolbarDropDowns()
             if (kind == QLatin1String(choice.kind))
                 button->setToolTip(QStringLiteral("边框（%1）").arg(QString::fromUtf8(choice.name)));
         }
-        runStep(QStringLiteral("borders %1 %2").arg(selectedRange(), kind));
+        runStep(QStringLiteral("borders %1 %2").arg(selectedAreas(), kind));
     });
 
     for (const bool fill : {true, false}) {
@@ -177,13 +177,13 @@ void QuestionWindow::chooseColour(bool fill, const QString &hex)
     const QColor bar = !hex.isEmpty() ? QColor(hex) : fill ? QColor() : QColor(Qt::black);
     button->setIcon(colourToolIcon(button->objectName(), bar));
     button->setToolTip(colourTip(fill, hex));
-    runStep(QStringLiteral("format %1 %2=%3").arg(selectedRange(), fill ? QStringLiteral("fill") : QStringLiteral("color"), hex));
+    runStep(QStringLiteral("format %1 %2=%3").arg(selectedAreas(), fill ? QStringLiteral("fill") : QStringLiteral("color"), hex));
 }
 
 void QuestionWindow::stepIndent(int by)
 {
-    const QString range = selectedRange();
-    const int now = m_editor.book().current().format(velmora::formula::parseRange(range)->first).indent;
+    const QString range = selectedAreas();
+    const int now = m_editor.book().current().format(activeCell()).indent;
     const int next = std::clamp(now + by, 0, 15);
     // Indenting aligns left, as the button does; taking the last step back leaves the alignment.
     if (by > 0)

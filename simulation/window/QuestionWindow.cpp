@@ -1,5 +1,6 @@
 #include "QuestionWindow.h"
 
+#include "AreaCommands.h"
 #include "ChartLayer.h"
 #include "ChartView.h"
 #include "Commands.h"
@@ -10,6 +11,7 @@
 #include "TaskPane.h"
 #include "ToolIcons.h"
 
+#include "Areas.h"
 #include "Collation.h"
 #include "Decimals.h"
 #include "Input.h"
@@ -240,6 +242,13 @@ void QuestionWindow::build()
     sheetRow->addWidget(m_taskPane);
     buildToolbarBoxes();
     bindCommands();
+    // What cannot work on several areas says so before any dialog opens.
+    m_commands->setGuard([this](const QString &id) {
+        if (m_view->areas().size() < 2 || !commands::refusedOnAreas(id))
+            return true;
+        refuseEntry(velmora::formula::multiAreaMessage());
+        return false;
+    });
     m_commands->fill(menu, commands::menuBar());
     m_commands->fill(m_standard, commands::standardToolbar());
     attachAutoSumMenu();
@@ -284,8 +293,10 @@ void QuestionWindow::build()
     });
     // Delete empties every selected area; Ctrl+Enter enters into every cell of them.
     connect(m_view, &SheetView::clearRequested, this, [this](const QList<QRect> &areas) {
+        QStringList names;
         for (const QRect &a : areas)
-            runStep(QStringLiteral("clear ") + rangeName(Range{CellRef{a.top(), a.left()}, CellRef{a.bottom(), a.right()}}));
+            names << rangeName(Range{CellRef{a.top(), a.left()}, CellRef{a.bottom(), a.right()}});
+        runStep(QStringLiteral("clear ") + names.join(u','));
     });
     connect(m_view, &SheetView::selectionFilled, this, [this](const QList<QRect> &areas, const QString &input) {
         for (const QRect &a : areas) {
@@ -455,8 +466,8 @@ void QuestionWindow::wireSheetPopups()
 
 void QuestionWindow::toggleFormat(const char *key)
 {
-    const QString range = selectedRange();
-    const auto f = m_editor.book().current().format(parseRange(range)->first);
+    const QString range = selectedAreas();
+    const auto f = m_editor.book().current().format(activeCell());
     const QString k = QLatin1String(key);
     const bool on = k == QLatin1String("bold") ? f.bold : k == QLatin1String("italic") ? f.italic : !f.underline.isEmpty();
     runStep(QStringLiteral("format %1 %2=%3").arg(range, k).arg(on ? 0 : 1));
@@ -464,9 +475,9 @@ void QuestionWindow::toggleFormat(const char *key)
 
 void QuestionWindow::stepDecimals(int by)
 {
-    const QString range = selectedRange();
+    const QString range = selectedAreas();
     const velmora::formula::Worksheet &ws = m_editor.book().current();
-    const CellRef first = parseRange(range)->first;
+    const CellRef first = activeCell();
     const QString now = ws.format(first).numberFormat;
     const QString next = velmora::formula::steppedDecimals(now, ws.cells.value(first), by);
     if (next != now)
@@ -704,7 +715,8 @@ bool QuestionWindow::runStep(const QString &step)
         m_stepError = error;
         status(error);
         // Protection speaks with a box to acknowledge, as the spreadsheet does.
-        if (error == velmora::formula::lockedCellMessage() || error == velmora::formula::wrongPasswordMessage())
+        if (error == velmora::formula::lockedCellMessage() || error == velmora::formula::wrongPasswordMessage()
+            || error == velmora::formula::multiAreaMessage())
             refuseEntry(error);
         return false;
     }
@@ -818,6 +830,22 @@ QString QuestionWindow::selectedRange() const
     if (block.width() * qint64(block.height()) <= 1)
         return cellName(CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()});
     return rangeName(Range{CellRef{block.top(), block.left()}, CellRef{block.bottom(), block.right()}});
+}
+
+QString QuestionWindow::selectedAreas() const
+{
+    const QList<QRect> areas = m_view->areas();
+    if (areas.size() < 2)
+        return selectedRange();
+    QStringList names;
+    for (const QRect &a : areas)
+        names << rangeName(Range{CellRef{a.top(), a.left()}, CellRef{a.bottom(), a.right()}});
+    return names.join(u',');
+}
+
+CellRef QuestionWindow::activeCell() const
+{
+    return CellRef{std::max(m_view->currentIndex().row(), 0), std::max(m_view->currentIndex().column(), 0)};
 }
 
 QString QuestionWindow::selectedRows() const

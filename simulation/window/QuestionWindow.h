@@ -60,6 +60,9 @@ public:
     bool runStep(const QString &step);
     // The selected range ("B2:D9"), or the current cell.
     QString selectedRange() const;
+    // Every selected area ("A1:B2,D4:E5" after Ctrl+click), else selectedRange().
+    QString selectedAreas() const;
+    velmora::formula::CellRef activeCell() const;
     // Shows the workbook again after it changed (also after a reset).
     void refresh();
     // The book's name as titles show it: Book1 until it is saved, then its file's.

@@ -5,6 +5,7 @@
 
 #include "FormatWidgets.h"
 
+#include "Areas.h"
 #include "CellPainter.h"
 #include "CommandTable.h"
 #include "ColourGrid.h"
@@ -137,9 +138,14 @@ QString formatCells(QWidget *parent, const QString &range, const CellFormat &cur
     // What the candidate touched, by format key; only those are sent.
     auto touched = std::make_shared<QSet<QString>>();
     auto touch = [touched](const char *key) { return [touched, key] { touched->insert(QLatin1String(key)); }; };
-    const auto block = parseRange(range);
-    const bool manyRows = block && block->rows() > 1;
-    const bool manyColumns = block && block->columns() > 1;
+    // Several areas (Ctrl+click) each have their own inside lines.
+    bool manyRows = false;
+    bool manyColumns = false;
+    for (const QString &area : splitAreas(range)) {
+        const auto block = parseRange(area);
+        manyRows = manyRows || (block && block->rows() > 1);
+        manyColumns = manyColumns || (block && block->columns() > 1);
+    }
 
     // 对齐
     auto *alignment = new QWidget;

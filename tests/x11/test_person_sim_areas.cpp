@@ -1,0 +1,150 @@
+// Several areas selected with Ctrl as a candidate does it, through the X
+// server: the formatting buttons act on every area, a command that needs one
+// block shows the multiple-selection box and changes nothing, and the keys
+// typed right after the box go to the sheet again.
+#include "QuestionWindow.h"
+#include "SheetModel.h"
+#include "SheetView.h"
+#include "SimWindow.h"
+#include "Workbook.h"
+#include "XInput.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+using velmora::formula::CellRef;
+using velmora::formula::Editor;
+namespace xinput = velmora::test::xinput;
+
+class TestPersonSimAreas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void buttonsActOnEveryArea();
+    void oneBlockCommandsAreRefused_data();
+    void oneBlockCommandsAreRefused();
+
+private:
+    QPoint cell(int row, int column) const;
+    QString format(const char *at) const;
+    QString input(int row, int column) const { return m_editor.book().current().cells.input(CellRef{row, column}); }
+    // A1:B2, then D4:E5 dragged with Ctrl held.
+    void selectTwoAreas();
+
+    Editor m_editor;
+    std::unique_ptr<QuestionWindow> m_window;
+    SheetView *m_view = nullptr;
+};
+
+void TestPersonSimAreas::initTestCase()
+{
+    QVERIFY2(xinput::available(), "needs an X display with XTest (run under xvfb-run)");
+    m_view = velmora::test::showSimWindow(m_window, m_editor, QStringLiteral("多重选定区域"));
+    QVERIFY(m_view);
+    xinput::clickAt(cell(14, 6));
+    QTRY_VERIFY(m_window->isActiveWindow());
+}
+
+void TestPersonSimAreas::init()
+{
+    // A1:E5 hold numbers (row * 10 + column), the rest is empty.
+    Editor fresh;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            fresh.run(QStringLiteral("enter %1 %2").arg(velmora::formula::cellName(CellRef{r, c})).arg(r * 10 + c));
+    m_editor.reset(fresh.book());
+    m_window->refresh();
+    m_window->setCurrentCell(CellRef{0, 0});
+    m_window->activateWindow();
+    m_view->setFocus();
+    QTRY_VERIFY(m_view->hasFocus());
+}
+
+void TestPersonSimAreas::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+QPoint TestPersonSimAreas::cell(int row, int column) const
+{
+    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+}
+
+QString TestPersonSimAreas::format(const char *at) const
+{
+    return m_editor.book().current().format(*velmora::formula::parseCellRef(QString::fromLatin1(at))).toText();
+}
+
+void TestPersonSimAreas::selectTwoAreas()
+{
+    xinput::drag(cell(0, 0), cell(1, 1), Qt::LeftButton);
+    xinput::drag(cell(3, 3), cell(4, 4), Qt::LeftButton, Qt::ControlModifier);
+    QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(0, 0, 2, 2), QRect(3, 3, 2, 2)}));
+}
+
+void TestPersonSimAreas::buttonsActOnEveryArea()
+{
+    selectTwoAreas();
+    xinput::click(m_window->findChild<QToolButton *>(QStringLiteral("toolBoldButton")));
+    for (const char *at : {"A1", "B2", "D4", "E5"})
+        QTRY_COMPARE(format(at), QStringLiteral("bold=1"));
+    for (const char *at : {"C3", "C1", "A4"})
+        QCOMPARE(format(at), QString());
+    // The areas stay selected, as the spreadsheet keeps them, and the shot shows them shaded.
+    QCOMPARE(m_view->areas().size(), 2);
+    xinput::shot(QStringLiteral("sim-areas-two"));
+    // The button again takes bold off every area, as the active cell had it.
+    xinput::click(m_window->findChild<QToolButton *>(QStringLiteral("toolBoldButton")));
+    for (const char *at : {"A1", "E5"})
+        QTRY_COMPARE(format(at), QString());
+    // Delete empties both areas as one step: one undo brings both back.
+    xinput::key(XK_Delete);
+    QTRY_VERIFY(input(0, 0).isEmpty());
+    QVERIFY(input(4, 4).isEmpty());
+    QCOMPARE(input(2, 2), QStringLiteral("22"));
+    xinput::key(XK_z, Qt::ControlModifier);
+    QTRY_COMPARE(input(0, 0), QStringLiteral("0"));
+    QCOMPARE(input(4, 4), QStringLiteral("44"));
+}
+
+void TestPersonSimAreas::oneBlockCommandsAreRefused_data()
+{
+    QTest::addColumn<unsigned>("keysym");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("复制 by Ctrl+C") << unsigned(XK_c) << int(Qt::ControlModifier);
+    QTest::newRow("剪切 by Ctrl+X") << unsigned(XK_x) << int(Qt::ControlModifier);
+    QTest::newRow("向下填充 by Ctrl+D") << unsigned(XK_d) << int(Qt::ControlModifier);
+}
+
+void TestPersonSimAreas::oneBlockCommandsAreRefused()
+{
+    QFETCH(unsigned, keysym);
+    QFETCH(int, modifiers);
+    selectTwoAreas();
+    const auto before = m_editor.book().facts();
+    xinput::key(keysym, Qt::KeyboardModifiers(modifiers));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = m_window->findChild<QMessageBox *>(QStringLiteral("entryRefused"))) && box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("不能对多重选定区域使用此命令。"));
+    QTRY_VERIFY(QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget()));
+    xinput::key(XK_Return); // 确定
+    QTRY_VERIFY(!m_window->findChild<QMessageBox *>(QStringLiteral("entryRefused")));
+    // Nothing was copied or changed; no marching ants.
+    QCOMPARE(m_editor.book().facts(), before);
+    QVERIFY(m_view->marquee().isEmpty());
+    // The keyboard is the sheet's again: typing enters into the active cell.
+    xinput::type(QStringLiteral("7"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(input(3, 3), QStringLiteral("7"));
+}
+
+QTEST_MAIN(TestPersonSimAreas)
+#include "test_person_sim_areas.moc"
