@@ -3,6 +3,7 @@
 #include "Steps.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -364,18 +365,36 @@ bool autoOutlineStep(StepContext &ctx)
     }
     if (rowSpans.empty() && columnSpans.empty())
         return fail(ctx.error, QStringLiteral("不能建立分级显示。"));
-    auto build = [](const std::set<std::pair<int, int>> &spans) {
+    // A total of totals (B9 =B5+B8) holds the groups of the totals it names too.
+    auto build = [](const std::set<std::pair<int, int>> &found, bool after) {
+        std::vector<std::pair<int, int>> spans(found.begin(), found.end());
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto &s : spans) {
+                for (const auto &o : spans) {
+                    if (after && o.second + 1 == s.first && o.first < s.first) {
+                        s.first = o.first;
+                        grew = true;
+                    } else if (!after && o.first - 1 == s.second && o.second > s.second) {
+                        s.second = o.second;
+                        grew = true;
+                    }
+                }
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
         std::map<int, int> levels;
         for (const auto &[first, last] : spans)
             groupLines(levels, first, last);
         return levels;
     };
     if (!rowSpans.empty()) {
-        ws.rowLevels = build(rowSpans);
+        ws.rowLevels = build(rowSpans, rowsAbove);
         ws.summaryBelow = rowsAbove;
     }
     if (!columnSpans.empty()) {
-        ws.columnLevels = build(columnSpans);
+        ws.columnLevels = build(columnSpans, columnsLeft);
         ws.summaryRight = columnsLeft;
     }
     return true;
