@@ -58,7 +58,7 @@ int outlineButtons(const std::map<int, int> &rowLevels)
     return deepest ? deepest + 1 : 0;
 }
 
-std::vector<OutlineGroup> outlineGroups(const std::map<int, int> &rowLevels)
+std::vector<OutlineGroup> outlineGroups(const std::map<int, int> &rowLevels, bool after)
 {
     std::vector<OutlineGroup> groups;
     const int deepest = std::max(0, outlineButtons(rowLevels) - 1);
@@ -67,7 +67,7 @@ std::vector<OutlineGroup> outlineGroups(const std::map<int, int> &rowLevels)
         int previous = -2;
         auto close = [&] {
             if (first >= 0)
-                groups.push_back(OutlineGroup{first, previous, previous + 1, level});
+                groups.push_back(OutlineGroup{first, previous, after ? previous + 1 : first - 1, level});
             first = -1;
         };
         for (const auto &[row, rowLevel] : rowLevels) {
@@ -87,13 +87,51 @@ std::vector<OutlineGroup> outlineGroups(const std::map<int, int> &rowLevels)
     return groups;
 }
 
-std::optional<OutlineGroup> groupAbove(const std::map<int, int> &rowLevels, int summary)
+std::optional<OutlineGroup> groupAbove(const std::map<int, int> &rowLevels, int summary, bool after)
 {
-    for (const OutlineGroup &g : outlineGroups(rowLevels)) {
+    for (const OutlineGroup &g : outlineGroups(rowLevels, after)) {
         if (g.summary == summary)
             return g;
     }
     return std::nullopt;
+}
+
+std::optional<OutlineGroup> groupAt(const std::map<int, int> &levels, int line, bool after)
+{
+    std::optional<OutlineGroup> inner;
+    for (const OutlineGroup &g : outlineGroups(levels, after)) {
+        if (g.summary == line)
+            return g;
+        if (line >= g.first && line <= g.last && (!inner || g.level > inner->level))
+            inner = g;
+    }
+    return inner;
+}
+
+bool groupLines(std::map<int, int> &levels, int first, int last)
+{
+    for (int line = first; line <= last; ++line) {
+        const auto at = levels.find(line);
+        if (at != levels.end() && at->second >= kOutlineDeepest)
+            return false;
+    }
+    for (int line = first; line <= last; ++line)
+        ++levels[line];
+    return true;
+}
+
+bool ungroupLines(std::map<int, int> &levels, int first, int last)
+{
+    bool any = false;
+    for (int line = first; line <= last; ++line) {
+        const auto at = levels.find(line);
+        if (at == levels.end())
+            continue;
+        any = true;
+        if (--at->second <= 0)
+            levels.erase(at);
+    }
+    return any;
 }
 
 std::set<int> hiddenAtLevel(const std::map<int, int> &rowLevels, std::set<int> hidden, int button)

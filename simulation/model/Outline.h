@@ -24,17 +24,29 @@ std::vector<std::tuple<int, int, int>> outlineRuns(const std::map<int, int> &row
 // The number of level buttons the outline shows (0 without an outline).
 int outlineButtons(const std::map<int, int> &rowLevels);
 
-// A group of the outline: rows first..last, each of `level` or deeper, summed
-// up by the row below them (`summary`, shallower). Its +/- button stands in
-// the summary row under level button `level`, its bracket beside the rows.
+// A group of the outline: lines first..last, each of `level` or deeper, summed
+// up by the line below them (`summary`, shallower; the line above when the
+// sheet's summaries stand above/left of their details, `after` false). Its
+// +/- button stands in the summary line under level button `level`, its
+// bracket beside the lines. The same for rows and for columns.
 struct OutlineGroup {
     int first, last, summary, level;
     bool operator==(const OutlineGroup &) const = default;
 };
 // Every group, outermost first for each summary row.
-std::vector<OutlineGroup> outlineGroups(const std::map<int, int> &rowLevels);
+std::vector<OutlineGroup> outlineGroups(const std::map<int, int> &rowLevels, bool after = true);
 // The outermost group summed up by row `summary`; nullopt when the row sums none.
-std::optional<OutlineGroup> groupAbove(const std::map<int, int> &rowLevels, int summary);
+std::optional<OutlineGroup> groupAbove(const std::map<int, int> &rowLevels, int summary, bool after = true);
+// The group 隐藏/显示明细数据 works on for the active line: the one whose
+// summary it is, else the innermost group holding it; nullopt outside any.
+std::optional<OutlineGroup> groupAt(const std::map<int, int> &levels, int line, bool after = true);
+
+// The deepest level an outline has (Excel's eight buttons: seven levels).
+constexpr int kOutlineDeepest = 7;
+// Lines first..last one level deeper (组合); false when one is at the deepest already.
+bool groupLines(std::map<int, int> &levels, int first, int last);
+// Lines first..last one level shallower (取消组合); false when none was grouped.
+bool ungroupLines(std::map<int, int> &levels, int first, int last);
 
 // The hidden rows once level button `button` is pressed: rows of that level
 // or deeper hidden, shallower ones shown; rows outside the outline keep theirs.

@@ -206,7 +206,7 @@ QString sheetRefusal(const Worksheet &was, const Worksheet &is, const QStringLis
     if ((was.rowHeights != is.rowHeights || was.hiddenRows != is.hiddenRows || was.rowLevels != is.rowLevels)
         && !p.allows(QStringLiteral("format-rows")))
         return refused;
-    if ((was.columnWidths != is.columnWidths || was.hiddenColumns != is.hiddenColumns) && !p.allows(QStringLiteral("format-columns")))
+    if ((was.columnWidths != is.columnWidths || was.hiddenColumns != is.hiddenColumns || was.columnLevels != is.columnLevels) && !p.allows(QStringLiteral("format-columns")))
         return refused;
     if ((was.comments != is.comments || was.charts != is.charts) && !p.allows(QStringLiteral("objects")))
         return refused;

@@ -121,13 +121,19 @@ bool chartFormatStep(StepContext &ctx);
 bool chartDeleteStep(StepContext &ctx);
 // Data tools (steps/DataSteps.cpp)
 bool sortStep(StepContext &ctx);
-bool subtotalStep(StepContext &ctx);
-bool outlineLevelStep(StepContext &ctx);
-bool detailStep(StepContext &ctx);
 bool autoFilterStep(StepContext &ctx);
 bool filterStep(StepContext &ctx);
 bool advancedFilterStep(StepContext &ctx);
 bool pivotStep(StepContext &ctx);
+// Subtotals and the outline (steps/OutlineSteps.cpp)
+bool subtotalStep(StepContext &ctx);
+bool outlineLevelStep(StepContext &ctx);
+bool detailStep(StepContext &ctx);
+bool outlineGroupStep(StepContext &ctx);
+bool clearOutlineStep(StepContext &ctx);
+bool outlineSettingsStep(StepContext &ctx);
+bool autoOutlineStep(StepContext &ctx);
+bool consolidateStep(StepContext &ctx);
 // Page (steps/PageSteps.cpp)
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);

@@ -910,6 +910,11 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("row %1 %2 hidden").arg(n, rowKey(row)), QStringLiteral("1"));
         for (const auto &[first, last, level] : outlineRuns(ws.rowLevels))
             f.insert(QStringLiteral("outline %1 %2:%3").arg(n, rowKey(first), rowKey(last)), QString::number(level));
+        for (const auto &[first, last, level] : outlineRuns(ws.columnLevels))
+            f.insert(QStringLiteral("outline %1 %2:%3").arg(n, columnName(first), columnName(last)), QString::number(level));
+        if (!ws.summaryBelow || !ws.summaryRight)
+            f.insert(QStringLiteral("outline %1 settings").arg(n),
+                     QStringLiteral("below=%1 right=%2").arg(int(ws.summaryBelow)).arg(int(ws.summaryRight)));
         for (const auto &[col, wd] : ws.columnWidths)
             f.insert(QStringLiteral("col %1 %2 width").arg(n, columnName(col)), QString::number(wd));
         for (int col : ws.hiddenColumns)

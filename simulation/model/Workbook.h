@@ -226,6 +226,10 @@ struct Worksheet {
     // The outline (分类汇总): a row's level, absent for 0; the level buttons
     // show one more than the deepest level.
     std::map<int, int> rowLevels;
+    std::map<int, int> columnLevels; // the same for columns (组合 of columns)
+    // 分级显示→设置: summary rows below their details, summary columns right of them.
+    bool summaryBelow = true;
+    bool summaryRight = true;
     std::set<int> hiddenColumns;
     std::vector<Range> merges;
     std::vector<Condition> conditions;

@@ -50,7 +50,7 @@ bool isFactKey(const QString &key)
         "|object \\d+ \\d+"
         "|view comments"
         "|row \\d+ \\d+ (height|hidden)"
-        "|outline \\d+ \\d+:\\d+"
+        "|outline \\d+ (\\d+:\\d+|[A-Z]+:[A-Z]+|settings)"
         "|col \\d+ [A-Z]+ (width|hidden)"
         "|(merge|condition|validation) \\d+![A-Z]+\\d+(:[A-Z]+\\d+)?"
         "|filter \\d+ (range|[A-Z]+)"

@@ -1,7 +1,6 @@
-// The data menu's tools: sort, subtotals, filters and pivot tables.
+// The data menu's tools: sort, filters and pivot tables (subtotals: OutlineSteps.cpp).
 #include "AutoFilter.h"
 #include "Collation.h"
-#include "Outline.h"
 #include "Steps.h"
 #include "Strokes.h"
 
@@ -152,121 +151,6 @@ bool sortStep(StepContext &ctx)
                 ws.formats[to] = format;
         }
     }
-    return true;
-}
-
-bool subtotalStep(StepContext &ctx)
-{
-    const QStringList &w = ctx.words;
-    Worksheet &ws = ctx.sheet();
-    QString *const error = ctx.error;
-    // subtotal RANGE group=A func=sum|average|count|max|min|product|countnums|stdev|stdevp|var|varp
-    // cols=C[,D]: a SUBTOTAL under each run of equal values in the group column, 总计 under
-    // all (the range has its header row), and the outline: details 2, group totals 1.
-    const auto r = ctx.range(1);
-    if (!r || r->rows() < 2) return ctx.badRange(1);
-    int group = -1;
-    int func = 0;
-    std::vector<int> columns;
-    for (int i = 2; i < w.size(); ++i) {
-        const qsizetype eq = w[i].indexOf(u'=');
-        const QString k = w[i].left(eq);
-        const QString v = w[i].mid(eq + 1);
-        if (k == QLatin1String("group")) {
-            const auto c = columnIndex(v);
-            if (c) group = *c;
-        } else if (k == QLatin1String("func")) {
-            func = subtotalFunction(v);
-        } else if (k == QLatin1String("cols")) {
-            for (const QString &name : v.split(u',')) {
-                const auto c = columnIndex(name);
-                if (!c) return fail(error, QStringLiteral("汇总项“%1”有误").arg(name));
-                columns.push_back(*c);
-            }
-        } else {
-            return fail(error, QStringLiteral("分类汇总设置“%1”有误").arg(w[i]));
-        }
-    }
-    auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
-    if (group < 0 || !inside(group) || func == 0 || columns.empty()
-        || std::any_of(columns.begin(), columns.end(), [&](int c) { return !inside(c) || c == group; }))
-        return fail(error, QStringLiteral("分类汇总需要分类字段、汇总方式和汇总项"));
-    // The runs of equal keys.
-    std::vector<std::pair<int, int>> runs;
-    for (int row = r->first.row + 1; row <= r->last.row; ++row) {
-        const QString key = ws.cells.value(CellRef{row, group}).display();
-        if (runs.empty() || ws.cells.value(CellRef{runs.back().first, group}).display() != key)
-            runs.emplace_back(row, row);
-        else
-            runs.back().second = row;
-    }
-    const int added = int(runs.size()) + 1;
-    if (r->last.row + added >= ws.cells.rowCount())
-        return fail(error, QStringLiteral("工作表的行数不够放汇总行"));
-    // Room below the table first, then the table written again with its totals.
-    shiftLines(ctx, true, r->last.row + 1, added);
-    std::vector<std::vector<QString>> rows;
-    std::map<int, int> levels; // output row -> outline level
-    for (const auto &[top, bottom] : runs) {
-        for (int row = top; row <= bottom; ++row) {
-            std::vector<QString> line;
-            for (int c = r->first.column; c <= r->last.column; ++c)
-                line.push_back(ws.cells.input(CellRef{row, c}));
-            rows.push_back(line);
-        }
-        const int firstOut = r->first.row + 1 + int(rows.size()) - (bottom - top + 1);
-        const int lastOut = r->first.row + int(rows.size());
-        std::vector<QString> total(size_t(r->columns()));
-        total[size_t(group - r->first.column)] = ws.cells.value(CellRef{top, group}).display() + QStringLiteral(" 汇总");
-        for (int c : columns) {
-            const QString span = QStringLiteral("%1:%2").arg(cellName(CellRef{firstOut, c}), cellName(CellRef{lastOut, c}));
-            total[size_t(c - r->first.column)] = QStringLiteral("=SUBTOTAL(%1,%2)").arg(func).arg(span);
-        }
-        for (int row = firstOut; row <= lastOut; ++row)
-            levels[row] = 2;
-        rows.push_back(total);
-        levels[lastOut + 1] = 1;
-    }
-    // The grand total runs over the group totals too: SUBTOTAL leaves them out.
-    const int lastOut = r->first.row + int(rows.size());
-    std::vector<QString> grand(size_t(r->columns()));
-    grand[size_t(group - r->first.column)] = QStringLiteral("总计");
-    for (int c : columns)
-        grand[size_t(c - r->first.column)] = QStringLiteral("=SUBTOTAL(%1,%2:%3)").arg(func).arg(
-            cellName(CellRef{r->first.row + 1, c}), cellName(CellRef{lastOut, c}));
-    rows.push_back(grand);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (int c = r->first.column; c <= r->last.column; ++c)
-            ws.cells.setInput(CellRef{r->first.row + 1 + int(i), c}, rows[i][size_t(c - r->first.column)]);
-    }
-    for (const auto &[row, level] : levels)
-        ws.rowLevels[row] = level;
-    return true;
-}
-
-bool outlineLevelStep(StepContext &ctx)
-{
-    // outlinelevel N: the outline's level button N (rows of level N or deeper hidden).
-    Worksheet &ws = ctx.sheet();
-    if (!ctx.needs(1)) return false;
-    bool ok = false;
-    const int button = ctx.words[1].toInt(&ok);
-    if (!ok || button < 1 || button > outlineButtons(ws.rowLevels))
-        return fail(ctx.error, QStringLiteral("没有第%1级分级显示").arg(ctx.words[1]));
-    ws.hiddenRows = hiddenAtLevel(ws.rowLevels, ws.hiddenRows, button);
-    return true;
-}
-
-bool detailStep(StepContext &ctx)
-{
-    // showdetail ROW / hidedetail ROW: the +/- button beside summary row ROW.
-    Worksheet &ws = ctx.sheet();
-    if (!ctx.needs(1)) return false;
-    const auto span = parseSpan(ctx.words[1], false);
-    const auto group = span && span->first == span->second ? groupAbove(ws.rowLevels, span->first) : std::nullopt;
-    if (!group)
-        return fail(ctx.error, QStringLiteral("第%1行没有明细数据").arg(ctx.words[1]));
-    ws.hiddenRows = hiddenAfterToggle(ws.rowLevels, ws.hiddenRows, *group, ctx.words[0] == QLatin1String("showdetail"));
     return true;
 }
 

@@ -109,6 +109,7 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
     } else {
         moveIndex(ws.columnWidths);
         moveIndex(ws.hiddenColumns);
+        moveIndex(ws.columnLevels);
         moveIndex(ws.filters);
         moveIndex(ws.page.columnBreaks);
     }
