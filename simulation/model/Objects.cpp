@@ -125,6 +125,29 @@ bool isLineKind(const QString &kind)
         || kind == QLatin1String("curve") || kind.endsWith(QLatin1String("connector"));
 }
 
+const QStringList &dashStyles()
+{
+    static const QStringList dashes{QStringLiteral("round-dot"), QStringLiteral("square-dot"), QStringLiteral("dash"),
+                                    QStringLiteral("dash-dot"),  QStringLiteral("long-dash"),  QStringLiteral("long-dash-dot"),
+                                    QStringLiteral("long-dash-dot-dot")};
+    return dashes;
+}
+
+const QStringList &arrowHeads()
+{
+    static const QStringList heads{QStringLiteral("none"), QStringLiteral("arrow"), QStringLiteral("open"),
+                                   QStringLiteral("stealth"), QStringLiteral("diamond"), QStringLiteral("oval")};
+    return heads;
+}
+
+const QStringList &lineWeights()
+{
+    static const QStringList weights{QStringLiteral("0.25"), QStringLiteral("0.5"), QStringLiteral("0.75"), QStringLiteral("1"),
+                                     QStringLiteral("1.5"),  QStringLiteral("2.25"), QStringLiteral("3"),   QStringLiteral("4.5"),
+                                     QStringLiteral("6")};
+    return weights;
+}
+
 QString defaultFill(const QString &kind)
 {
     if (isLineKind(kind) || kind == QLatin1String("wordart") || kind == QLatin1String("picture") || kind == QLatin1String("clipart"))
@@ -161,6 +184,28 @@ QString DrawingObject::toText() const
         parts << QStringLiteral("style=%1").arg(style);
     if (group)
         parts << QStringLiteral("group=%1").arg(group);
+    if (flipH || flipV)
+        parts << QStringLiteral("flip=") + (flipH ? QStringLiteral("h") : QString()) + (flipV ? QStringLiteral("v") : QString());
+    if (shadow)
+        parts << QStringLiteral("shadow=%1").arg(shadow);
+    if (threeD)
+        parts << QStringLiteral("3d=%1").arg(threeD);
+    if (!weight.isEmpty())
+        parts << QStringLiteral("weight=") + weight;
+    if (!dash.isEmpty())
+        parts << QStringLiteral("dash=") + dash;
+    if (!arrowBegin.isEmpty())
+        parts << QStringLiteral("arrowbegin=") + arrowBegin;
+    if (!arrowEnd.isEmpty())
+        parts << QStringLiteral("arrowend=") + arrowEnd;
+    if (!image.isEmpty())
+        parts << QStringLiteral("image=") + image;
+    if (brightness != 50)
+        parts << QStringLiteral("brightness=%1").arg(brightness);
+    if (contrast != 50)
+        parts << QStringLiteral("contrast=%1").arg(contrast);
+    if (cropLeft || cropTop || cropRight || cropBottom)
+        parts << QStringLiteral("crop=%1,%2,%3,%4").arg(cropLeft).arg(cropTop).arg(cropRight).arg(cropBottom);
     return parts.join(u';');
 }
 
@@ -219,6 +264,51 @@ bool DrawingObject::set(const QString &key, const QString &value, QString *error
         if (!s)
             return bad();
         style = *s;
+    } else if (key == QLatin1String("flip")) {
+        if (value != QLatin1String("h") && value != QLatin1String("v") && value != QLatin1String("hv") && !value.isEmpty())
+            return bad();
+        flipH = value.contains(u'h');
+        flipV = value.contains(u'v');
+    } else if (key == QLatin1String("shadow") || key == QLatin1String("3d")) {
+        const auto s = value.isEmpty() ? std::optional<int>(0) : number(value, 0, 20);
+        if (!s)
+            return bad();
+        (key == QLatin1String("shadow") ? shadow : threeD) = *s;
+    } else if (key == QLatin1String("weight")) {
+        if (!value.isEmpty() && !lineWeights().contains(value))
+            return bad();
+        weight = value == QLatin1String("0.75") ? QString() : value;
+    } else if (key == QLatin1String("dash")) {
+        if (!value.isEmpty() && value != QLatin1String("solid") && !dashStyles().contains(value))
+            return bad();
+        dash = value == QLatin1String("solid") ? QString() : value;
+    } else if (key == QLatin1String("arrowbegin") || key == QLatin1String("arrowend")) {
+        if (!value.isEmpty() && !arrowHeads().contains(value))
+            return bad();
+        if (!value.isEmpty() && !isLineKind(kind))
+            return fail(error, QStringLiteral("只有线条才有箭头"));
+        (key == QLatin1String("arrowbegin") ? arrowBegin : arrowEnd) = value;
+    } else if (key == QLatin1String("image")) {
+        if (!value.isEmpty() && value != QLatin1String("auto") && value != QLatin1String("gray") && value != QLatin1String("bw")
+            && value != QLatin1String("washout"))
+            return bad();
+        image = value == QLatin1String("auto") ? QString() : value;
+    } else if (key == QLatin1String("brightness") || key == QLatin1String("contrast")) {
+        const auto s = number(value, 0, 100);
+        if (!s)
+            return bad();
+        (key == QLatin1String("brightness") ? brightness : contrast) = *s;
+    } else if (key == QLatin1String("crop")) {
+        const QStringList sides = value.split(u',');
+        std::optional<int> c[4];
+        for (int i = 0; i < 4 && sides.size() == 4; ++i)
+            c[i] = number(sides[i], 0, 4000);
+        if (!c[0] || !c[1] || !c[2] || !c[3])
+            return bad();
+        cropLeft = *c[0];
+        cropTop = *c[1];
+        cropRight = *c[2];
+        cropBottom = *c[3];
     } else {
         return fail(error, QStringLiteral("对象没有“%1”这一项").arg(key));
     }
@@ -240,6 +330,8 @@ void objectFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QStri
     }
     for (size_t k = 0; k < ws.objects.size(); ++k)
         facts.insert(QStringLiteral("object %1 %2").arg(n).arg(k + 1), ws.objects[k].toText());
+    if (!ws.background.isEmpty())
+        facts.insert(QStringLiteral("background %1").arg(n), ws.background);
 }
 
 } // namespace velmora::formula

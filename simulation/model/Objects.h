@@ -54,6 +54,19 @@ struct DrawingObject {
     bool italic = false;
     int style = 0;   // 艺术字库's style, 1..30
     int group = 0;   // objects 组合 together share a number; 0 for none
+    bool flipH = false; // 水平翻转 / 垂直翻转
+    bool flipV = false;
+    int shadow = 0;  // 阴影样式 1..20; 0 none
+    int threeD = 0;  // 三维效果样式 1..20; 0 none
+    QString weight;  // 线型: the line's points ("0.75", "2.25"); "" the default ¾ point
+    QString dash;    // 虚线线型: see dashStyles(); "" solid
+    QString arrowBegin; // 箭头样式 at each end: see arrowHeads(); "" the kind's own
+    QString arrowEnd;
+    // Pictures (设置图片格式's 图片 tab, the 图片 toolbar).
+    QString image;   // 颜色: "gray", "bw", "washout"; "" 自动
+    int brightness = 50; // 0..100
+    int contrast = 50;
+    int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0; // pixels at 100 %
     bool operator==(const DrawingObject &) const = default;
     // "kind=rect;text=…;cell=B3;size=120x80;fill=#ff0000;…", only what is set.
     QString toText() const;
@@ -69,5 +82,10 @@ const QStringList &drawingKinds();
 QString defaultFill(const QString &kind);
 // Whether the kind is a line (no fill, drawn from corner to corner).
 bool isLineKind(const QString &kind);
+// 虚线线型's dashes and 箭头样式's heads, as the object keys write them.
+const QStringList &dashStyles();
+const QStringList &arrowHeads();
+// 线型's weights in points, thinnest first.
+const QStringList &lineWeights();
 
 } // namespace velmora::formula

@@ -130,6 +130,7 @@ const std::vector<StepKind> &registeredSteps()
         {"object", objectStep, StepUndo::Snapshot},
         {"objgroup", objectGroupStep, StepUndo::Snapshot},
         {"objungroup", objectGroupStep, StepUndo::Snapshot},
+        {"background", backgroundStep, StepUndo::Snapshot},
     };
     return steps;
 }

@@ -194,5 +194,6 @@ bool commentFormatStep(StepContext &ctx);
 bool showCommentsStep(StepContext &ctx);
 bool objectStep(StepContext &ctx);
 bool objectGroupStep(StepContext &ctx);
+bool backgroundStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

@@ -220,6 +220,7 @@ struct Worksheet {
     std::map<CellRef, CommentLook> commentLooks; // only for comments shown or formatted
     std::map<CellRef, Hyperlink> links;
     std::vector<DrawingObject> objects; // in stacking order, the back one first
+    QString background; // 格式→工作表→背景: the picture's path on the question's disk
     std::map<int, int> rowHeights;   // points; absent = default
     std::map<int, int> columnWidths; // characters; absent = default
     std::set<int> hiddenRows;

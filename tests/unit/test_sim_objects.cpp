@@ -42,6 +42,12 @@ private slots:
     void objectsGrouped();
     void objectStepsRefused_data();
     void objectStepsRefused();
+    void objectLooks_data();
+    void objectLooks();
+    void severalObjectsInOneStep();
+    void background();
+    void movedByPixels_data();
+    void movedByPixels();
     void tasksAskForTheseFacts();
     void objectsJudgedByWhatTheTaskNames_data();
     void objectsJudgedByWhatTheTaskNames();
@@ -250,7 +256,15 @@ void TestSimObjects::objectStepsRefused_data()
     QTest::newRow("kind cannot change") << "object 1 kind=oval";
     QTest::newRow("bad colour") << "object 1 fill=red";
     QTest::newRow("style beyond the gallery") << "object 1 style=31";
-    QTest::newRow("unknown key") << "object 1 shadow=1";
+    QTest::newRow("unknown key") << "object 1 glow=1";
+    QTest::newRow("shadow beyond the styles") << "object 1 shadow=21";
+    QTest::newRow("a weight 线型 has not") << "object 1 weight=2";
+    QTest::newRow("unknown dash") << "object 1 dash=zigzag";
+    QTest::newRow("arrowhead on a rectangle") << "object 1 arrowend=arrow";
+    QTest::newRow("unknown flip") << "object 1 flip=x";
+    QTest::newRow("brightness over 100") << "object 1 brightness=101";
+    QTest::newRow("crop with three sides") << "object 1 crop=1,2,3";
+    QTest::newRow("one of the listed objects missing") << "object 1,2 fill=#ff0000";
 }
 
 void TestSimObjects::objectStepsRefused()
@@ -262,6 +276,111 @@ void TestSimObjects::objectStepsRefused()
     QVERIFY(!e.run(step, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(e.book().facts(), before);
+}
+
+void TestSimObjects::objectLooks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("fact");
+    // What the 绘图 and 图片 toolbars set, after kind, cell and size.
+    QTest::newRow("水平翻转") << "rect" << "flip=h" << "flip=h";
+    QTest::newRow("both flips") << "rect" << "flip=hv" << "flip=hv";
+    QTest::newRow("flip taken back") << "rect" << "flip=h flip=" << "";
+    QTest::newRow("阴影 and 三维") << "oval" << "shadow=6 3d=2" << "shadow=6;3d=2";
+    QTest::newRow("线型 and 虚线线型") << "line" << "weight=2.25 dash=long-dash-dot" << "weight=2.25;dash=long-dash-dot";
+    QTest::newRow("the default weight and 实线 are no key") << "line" << "weight=0.75 dash=solid" << "";
+    QTest::newRow("箭头样式 on a line") << "line" << "arrowbegin=oval arrowend=stealth" << "arrowbegin=oval;arrowend=stealth";
+    QTest::newRow("an arrow's head taken off") << "arrow" << "arrowend=none" << "arrowend=none";
+    QTest::newRow("rotation turns round") << "rect" << "rotation=450" << "rotation=90";
+    QTest::newRow("picture 灰度, brighter, cropped") << "picture" << "image=gray brightness=65 contrast=40 crop=5,0,10,2"
+                                                   << "image=gray;brightness=65;contrast=40;crop=5,0,10,2";
+    QTest::newRow("重设图片") << "picture" << "image=washout brightness=70 image=auto brightness=50 crop=0,0,0,0" << "";
+}
+
+void TestSimObjects::objectLooks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, step);
+    QFETCH(QString, fact);
+    Editor e = book({QStringLiteral("object new kind=%1 cell=B3 size=40x20").arg(kind)});
+    QString error;
+    QVERIFY2(e.run(QStringLiteral("object 1 ") + step, &error), qPrintable(error));
+    const QString plain = QStringLiteral("kind=%1;cell=B3;size=40x20").arg(kind);
+    QCOMPARE(e.book().facts().value(QStringLiteral("object 1 1")), fact.isEmpty() ? plain : plain + u';' + fact);
+}
+
+void TestSimObjects::severalObjectsInOneStep()
+{
+    // The objects selected together change as one step, undone as one.
+    Editor e = book({QStringLiteral("object new kind=rect cell=B3 size=10x10"), QStringLiteral("object new kind=oval cell=C3 size=10x10"),
+                     QStringLiteral("object new kind=star5 cell=D3 size=10x10")});
+    QVERIFY(e.run(QStringLiteral("object 3,1 fill=#ffff00")));
+    const auto &objects = e.book().current().objects;
+    QCOMPARE(objects[0].fill, QStringLiteral("#ffff00"));
+    QCOMPARE(objects[1].fill, QString());
+    QCOMPARE(objects[2].fill, QStringLiteral("#ffff00"));
+    QVERIFY(e.undo());
+    QCOMPARE(e.book().current().objects[0].fill, QString());
+    QCOMPARE(e.book().current().objects[2].fill, QString());
+    // Deleting several keeps the others in their order and regroups what is left.
+    QVERIFY(e.run(QStringLiteral("objgroup 2 3")));
+    QVERIFY(e.run(QStringLiteral("object 1,3 delete")));
+    QCOMPARE(e.book().current().objects.size(), size_t(1));
+    QCOMPARE(e.book().current().objects[0].kind, QStringLiteral("oval"));
+    QCOMPARE(e.book().current().objects[0].group, 1);
+    // A refused key leaves every listed object as it was.
+    QString error;
+    QVERIFY(!e.run(QStringLiteral("object 1 fill=#00ff00 arrowend=arrow"), &error));
+    QCOMPARE(e.book().current().objects[0].fill, QString());
+}
+
+void TestSimObjects::movedByPixels_data()
+{
+    QTest::addColumn<QString>("start"); // the object's cell and offset, before
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("place"); // after
+    // Columns are 72 pixels, rows 19 at 100 %; column C is 12 characters (89 pixels), row 5 hidden.
+    QTest::newRow("inside its cell") << "B3 offset=5,6" << "10,4" << "cell=B3;offset=15,10";
+    QTest::newRow("into the next cells") << "B3 offset=60,10" << "20,15" << "cell=C4;offset=8,6";
+    QTest::newRow("across a wider column") << "B3" << "200,0" << "cell=D3;offset=39,0";
+    QTest::newRow("back to the left and up") << "C4 offset=3,2" << "-10,-5" << "cell=B3;offset=65,16";
+    QTest::newRow("over a hidden row") << "B4" << "0,19" << "cell=B6";
+    QTest::newRow("stops at the sheet's corner") << "B2 offset=5,5" << "-500,-500" << "cell=A1";
+}
+
+void TestSimObjects::movedByPixels()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, move);
+    QFETCH(QString, place);
+    Editor e = book({QStringLiteral("colwidth C 12"), QStringLiteral("hiderows 5"),
+                     QStringLiteral("object new kind=rect size=30x30 cell=") + start});
+    QString error;
+    QVERIFY2(e.run(QStringLiteral("object 1 move=") + move, &error), qPrintable(error));
+    QCOMPARE(e.book().facts().value(QStringLiteral("object 1 1")), QStringLiteral("kind=rect;%1;size=30x30").arg(place));
+}
+
+void TestSimObjects::background()
+{
+    Editor e = book({QStringLiteral("folder D:\\图片"), QStringLiteral("file D:\\图片\\花.jpg picture #ff8080 64x48"),
+                     QStringLiteral("file D:\\图片\\说明.txt text abc")});
+    QString error;
+    QVERIFY2(e.run(QStringLiteral("background d:/图片/花.JPG"), &error), qPrintable(error));
+    QCOMPARE(e.book().facts().value(QStringLiteral("background 1")), QStringLiteral("D:\\图片\\花.jpg"));
+    QVERIFY(!e.book().facts().contains(QStringLiteral("background 2")));
+    const auto before = e.book().facts();
+    const char *refused[] = {"background D:\\图片\\无.jpg", "background D:\\图片\\说明.txt"};
+    for (const char *step : refused) {
+        QVERIFY2(!e.run(QString::fromUtf8(step), &error), step);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(e.book().facts(), before);
+    }
+    QVERIFY(e.run(QStringLiteral("background"))); // 删除背景
+    QVERIFY(!e.book().facts().contains(QStringLiteral("background 1")));
+    QVERIFY(!e.run(QStringLiteral("background"), &error));
+    QVERIFY(e.undo());
+    QVERIFY(e.book().facts().contains(QStringLiteral("background 1")));
 }
 
 void TestSimObjects::tasksAskForTheseFacts()

@@ -1,8 +1,10 @@
 // Hyperlinks (插入→超链接), comment boxes (显示批注, 设置批注格式, 视图→批注)
 // and drawing objects (自选图形, 文本框, 艺术字, pictures, 组合).
+#include "PageLayout.h"
 #include "Steps.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace velmora::formula::steps {
 
@@ -71,6 +73,35 @@ void renumberGroups(std::vector<DrawingObject> &objects)
         renumber.emplace(o.group, n);
         o.group = n;
     }
+}
+
+// An object moved by (dx, dy) pixels at 100 %: anchored again at the cell its
+// corner now lies over, kept on the sheet.
+bool moveObject(const Worksheet &ws, DrawingObject &o, const QString &by, QString *error)
+{
+    const QStringList xy = by.split(u',');
+    bool okX = false, okY = false;
+    const int dx = xy.value(0).toInt(&okX);
+    const int dy = xy.size() == 2 ? xy[1].toInt(&okY) : 0;
+    if (!okX || !okY || std::abs(dx) > 100000 || std::abs(dy) > 100000)
+        return fail(error, QStringLiteral("对象的“move=%1”有误").arg(by));
+    auto place = [](int start, int offset, int by, int cells, const std::function<int(int)> &pixels, int &cell, int &rest) {
+        // From the anchor cell's edge, cell by cell to where the corner lands.
+        int at = offset + by;
+        cell = start;
+        while (at < 0 && cell > 0)
+            at += pixels(--cell);
+        while (cell + 1 < cells && at >= pixels(cell))
+            at -= pixels(cell++);
+        rest = std::max(0, at);
+    };
+    int column = 0, x = 0, row = 0, y = 0;
+    place(o.cell.column, o.x, dx, ws.cells.columnCount(), [&](int c) { return printColumnPixels(ws, c); }, column, x);
+    place(o.cell.row, o.y, dy, ws.cells.rowCount(), [&](int r) { return printRowPixels(ws, r); }, row, y);
+    o.cell = CellRef{row, column};
+    o.x = std::min(x, 2000);
+    o.y = std::min(y, 2000);
+    return true;
 }
 
 } // namespace
@@ -197,39 +228,79 @@ bool objectStep(StepContext &ctx)
         objects.push_back(object);
         return true;
     }
-    bool ok = false;
-    const int k = ctx.words[1].toInt(&ok);
-    if (!ok || k < 1 || k > int(objects.size()))
-        return fail(ctx.error, QStringLiteral("没有第 %1 个对象").arg(ctx.words[1]));
-    const auto it = objects.begin() + (k - 1);
+    // "2,3": the objects selected together, changed as one step.
+    std::vector<int> picked;
+    for (const QString &part : ctx.words[1].split(u',')) {
+        bool ok = false;
+        const int k = part.toInt(&ok);
+        if (!ok || k < 1 || k > int(objects.size()))
+            return fail(ctx.error, QStringLiteral("没有第 %1 个对象").arg(part));
+        picked.push_back(k);
+    }
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     const QString &what = ctx.words[2];
     if (what == QLatin1String("delete")) {
-        objects.erase(it);
+        for (auto k = picked.rbegin(); k != picked.rend(); ++k)
+            objects.erase(objects.begin() + (*k - 1));
+        renumberGroups(objects);
         return true;
     }
     if (what == QLatin1String("front") || what == QLatin1String("back") || what == QLatin1String("forward")
         || what == QLatin1String("backward")) {
         // 叠放次序: 置于顶层, 置于底层, 上移一层, 下移一层.
-        DrawingObject object = *it;
-        objects.erase(it);
+        if (picked.size() != 1)
+            return fail(ctx.error, QStringLiteral("叠放次序一次只改一个对象"));
+        const int k = picked.front();
+        DrawingObject object = objects[size_t(k - 1)];
+        objects.erase(objects.begin() + (k - 1));
         int to = k - 1;
         if (what == QLatin1String("front")) to = int(objects.size());
         else if (what == QLatin1String("back")) to = 0;
         else if (what == QLatin1String("forward")) to = std::min(k, int(objects.size()));
         else to = std::max(0, k - 2);
         objects.insert(objects.begin() + to, object);
+        renumberGroups(objects);
         return true;
     }
     std::vector<std::pair<QString, QString>> pairs;
     if (!keyValues(ctx, 2, pairs)) return false;
-    for (const auto &[key, value] : pairs) {
-        if (key == QLatin1String("kind") || key == QLatin1String("group"))
-            return fail(ctx.error, QStringLiteral("对象的“%1”不能更改").arg(key));
-        if (!it->set(key, value, ctx.error))
-            return false;
+    for (const int k : picked) {
+        DrawingObject &object = objects[size_t(k - 1)];
+        for (const auto &[key, value] : pairs) {
+            if (key == QLatin1String("kind") || key == QLatin1String("group"))
+                return fail(ctx.error, QStringLiteral("对象的“%1”不能更改").arg(key));
+            if (key == QLatin1String("move")) {
+                if (!moveObject(ws, object, value, ctx.error))
+                    return false;
+                continue;
+            }
+            if (!object.set(key, value, ctx.error))
+                return false;
+        }
+        if (!ws.cells.contains(object.cell))
+            return fail(ctx.error, QStringLiteral("对象不在工作表内"));
     }
-    if (!ws.cells.contains(it->cell))
-        return fail(ctx.error, QStringLiteral("对象不在工作表内"));
+    return true;
+}
+
+bool backgroundStep(StepContext &ctx)
+{
+    // background PATH: 格式→工作表→背景 with a picture of the question's disk; background alone: 删除背景.
+    Worksheet &ws = ctx.sheet();
+    if (ctx.words.size() == 1) {
+        if (ws.background.isEmpty())
+            return fail(ctx.error, QStringLiteral("工作表没有背景"));
+        ws.background.clear();
+        return true;
+    }
+    const auto path = FileStore::normalise(ctx.words[1]);
+    const StoredFile *file = path ? ctx.book.disk().find(*path) : nullptr;
+    if (!file)
+        return fail(ctx.error, QStringLiteral("找不到文件“%1”").arg(ctx.words[1]));
+    if (file->kind != StoredFile::Kind::Picture)
+        return fail(ctx.error, QStringLiteral("“%1”不是图片").arg(ctx.words[1]));
+    ws.background = file->path;
     return true;
 }
 
