@@ -46,6 +46,7 @@ private slots:
     void warningAnsweredNoThenYes();
     void stopRefusesAndCancelDropsTheEntry();
     void textColumnsByComma();
+    void wholeNumbersByKeyboard();
 
 private:
     QPoint cell(int row, int column) const;
@@ -301,6 +302,28 @@ void TestPersonSimValidation::textColumnsByComma()
     QCOMPARE(input("B2"), QStringLiteral("销售部"));
     QCOMPARE(input("C2"), QStringLiteral("5000"));
     QCOMPARE(input("B3"), QStringLiteral("财务部"));
+}
+
+// 整数 介于 by the keyboard alone, 确定 by Return: the bounds typed go into the rule.
+void TestPersonSimValidation::wholeNumbersByKeyboard()
+{
+    select("C2", "C6");
+    bool ran = false;
+    whenModal("validationDialog", [this](QWidget *d) {
+        xinput::key(XK_Down); // 允许: 整数
+        xinput::key(XK_Tab);  // 数据: 介于
+        xinput::key(XK_Tab);
+        xinput::type(QStringLiteral("4"));
+        xinput::key(XK_Tab);
+        xinput::type(QStringLiteral("70"));
+        QTRY_COMPARE(in<QLineEdit>(d, "maximum")->text(), QStringLiteral("70"));
+        xinput::key(XK_Return);
+    }, &ran);
+    xinput::key(XK_d, Qt::AltModifier);
+    xinput::key(XK_l);
+    QTRY_VERIFY(ran);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_editor.book().facts().value(QStringLiteral("validation 1!C2:C6")), QStringLiteral("type=whole;op=between;min=4;max=70"));
 }
 
 QTEST_MAIN(TestPersonSimValidation)

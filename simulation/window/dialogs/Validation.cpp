@@ -284,10 +284,11 @@ QString dataValidation(QWidget *parent, const Workbook &book, const QString &ran
             add("source", source->text().trimmed());
         } else if (type == QLatin1String("custom")) {
             add("formula", source->text().trimmed());
-        } else if (minimum->isVisible()) {
+        } else if (type != QLatin1String("any")) {
+            // Read from the choices, not from what is shown: the dialog is hidden by now.
             add("op", op->currentData().toString());
             add("min", minimum->text().trimmed());
-            if (maximum->isVisible())
+            if (op->currentData().toString().contains(QLatin1String("between")))
                 add("max", maximum->text().trimmed());
         }
         if (!blank->isChecked() && type != QLatin1String("any")) add("blank", QStringLiteral("0"));
