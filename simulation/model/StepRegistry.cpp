@@ -12,6 +12,8 @@ const std::vector<StepKind> &registeredSteps()
         // Cells
         {"enter", enterStep, StepUndo::Snapshot},
         {"validate", validateStep, StepUndo::Snapshot},
+        {"textcolumns", textColumnsStep, StepUndo::Snapshot},
+        {"importtext", importTextStep, StepUndo::Snapshot},
         {"clear", clearStep, StepUndo::Snapshot},
         {"clearformats", clearStep, StepUndo::Snapshot},
         {"clearall", clearStep, StepUndo::Snapshot},

@@ -84,6 +84,8 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by);
 // Cells (steps/CellSteps.cpp)
 bool enterStep(StepContext &ctx);
 bool validateStep(StepContext &ctx);
+bool textColumnsStep(StepContext &ctx);
+bool importTextStep(StepContext &ctx);
 bool clearStep(StepContext &ctx);
 bool copyStep(StepContext &ctx);
 bool fillStep(StepContext &ctx);

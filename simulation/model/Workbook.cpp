@@ -628,42 +628,6 @@ QString quoteWord(const QString &word)
     return QLatin1Char('"') + w + QLatin1Char('"');
 }
 
-QString Validation::toText() const
-{
-    if (type == QLatin1String("list"))
-        return QStringLiteral("type=list;source=%1").arg(source);
-    QString text = QStringLiteral("type=%1;op=%2;min=%3").arg(type, op, min);
-    if (op == QLatin1String("between") || op == QLatin1String("notbetween"))
-        text += QStringLiteral(";max=") + max;
-    return text;
-}
-
-bool Validation::allows(const Value &typed) const
-{
-    if (typed.isEmpty())
-        return true;
-    if (type == QLatin1String("list")) {
-        const QString text = typed.isNumber() ? formatNumber(typed.toDouble()) : typed.display();
-        const QStringList items = source.split(u',');
-        return std::any_of(items.begin(), items.end(), [&](const QString &item) { return item.trimmed() == text; });
-    }
-    if (!typed.isNumber())
-        return false;
-    const double x = typed.toDouble();
-    if (type == QLatin1String("whole") && x != std::floor(x))
-        return false;
-    const double a = min.toDouble();
-    const double b = max.toDouble();
-    if (op == QLatin1String("between")) return x >= a && x <= b;
-    if (op == QLatin1String("notbetween")) return x < a || x > b;
-    if (op == QLatin1String("=")) return x == a;
-    if (op == QLatin1String("<>")) return x != a;
-    if (op == QLatin1String(">")) return x > a;
-    if (op == QLatin1String("<")) return x < a;
-    if (op == QLatin1String(">=")) return x >= a;
-    return x <= a;
-}
-
 QStringList autoFormatStyles()
 {
     return {QStringLiteral("simple"), QStringLiteral("classic1"), QStringLiteral("accounting1"),

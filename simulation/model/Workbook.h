@@ -134,18 +134,29 @@ struct Condition {
     bool operator==(const Condition &) const = default;
 };
 
-// 数据→有效性: what may be typed into the cells of `range`.
+// 数据→有效性: what may be typed into the cells of `range` (Validation.h checks it).
 struct Validation {
     Range range;
-    QString type;   // "whole", "decimal" or "list"
-    QString op = QStringLiteral("between"); // whole, decimal: between, notbetween, =, <>, >, <, >=, <=
+    QString type;   // any, whole, decimal, list, date, time, length, custom
+    QString op = QStringLiteral("between"); // whole … length: between, notbetween, =, <>, >, <, >=, <=
     QString min;    // the bound a comparison uses, the lower one of between
     QString max;    // between, notbetween
-    QString source; // list: "销售部,财务部"
+    QString source; // list: "销售部,财务部", or "=$E$2:$E$5" / "=部门"; custom: the formula
+    bool blank = true;    // 忽略空值
+    bool dropdown = true; // 提供下拉箭头
+    bool inputShow = true; // 输入信息: shown beside the selected cell when there is a text
+    QString inputTitle;
+    QString inputText;
+    bool errorShow = true; // 出错警告 when an invalid value is typed
+    QString errorStyle = QStringLiteral("stop"); // stop, warning, information
+    QString errorTitle;
+    QString errorText;
     bool operator==(const Validation &) const = default;
-    // "type=whole;op=between;min=0;max=100", "type=list;source=男,女"
+    // "type=whole;op=between;min=0;max=100", "type=list;source=男,女", then
+    // the settings that differ from the defaults ("error-style=warning" …).
     QString toText() const;
-    // Whether a typed constant may go into the cells.
+    // Whether a typed constant may go into the cells, as far as the rule
+    // alone tells (lists from cells and formulas need the sheet: Validation.h).
     bool allows(const Value &typed) const;
 };
 

@@ -109,6 +109,8 @@ const std::vector<Command> &table()
         {.id = "actionPivot", .text = "数据透视表和数据透视图(&P)..."},
         {.id = "actionValidation", .text = "有效性(&L)..."},
         {.id = "actionDataForm", .text = "记录单(&O)..."},
+        {.id = "actionTextColumns", .text = "分列(&E)..."},
+        {.id = "actionImportData", .text = "导入数据(&D)..."},
         // 窗口, 帮助
         {.id = "actionFreeze", .text = "冻结窗格(&F)"},
         {.id = "actionAbout", .text = "关于(&A)"},
@@ -287,7 +289,8 @@ const Menu &menuBar()
                  submenu("筛选(&F)", {item("actionAutoFilter"), item("actionCustomFilter"), item("actionAdvancedFilter"),
                                       item("actionShowAll")}),
                  item("actionDataForm"),
-                 item("actionPivot"), item("actionValidation")},
+                 item("actionPivot"), item("actionValidation"),
+                 item("actionTextColumns"), submenu("导入外部数据(&D)", {item("actionImportData")}, "menuImportData")},
                 "menuData"),
         // In the 数据 menu's place while a chart is selected.
         submenu("图表(&C)",

@@ -3,6 +3,7 @@
 // shortcuts and context menus all reach the work through these bindings.
 #include "QuestionWindow.h"
 #include "Region.h"
+#include "Validation.h"
 
 #include "Commands.h"
 #include "SheetModel.h"
@@ -247,13 +248,11 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionPivot"), [this, send] { send(dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion())); });
     c.bind(QStringLiteral("actionValidation"), [this, send, current] {
         const CellRef at = current();
-        const Validation *rule = nullptr;
-        for (const Validation &v : m_editor.book().current().validations) {
-            if (v.range.contains(at))
-                rule = &v;
-        }
-        send(dialogs::dataValidation(this, selectedRange(), rule));
+        const Validation *rule = velmora::formula::validationAt(m_editor.book().current(), at);
+        send(dialogs::dataValidation(this, m_editor.book(), selectedRange(), rule));
     });
+    c.bind(QStringLiteral("actionTextColumns"), [this] { splitTextColumns(); });
+    c.bind(QStringLiteral("actionImportData"), [this] { importTextData(); });
 
     // 窗口: one entry that reads 取消冻结窗格 while the panes are frozen.
     c.bind(QStringLiteral("actionFreeze"), [this, current] {

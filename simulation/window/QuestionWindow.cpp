@@ -10,12 +10,14 @@
 #include "SheetView.h"
 #include "TaskPane.h"
 #include "ToolIcons.h"
+#include "ValidationTips.h"
 
 #include "Areas.h"
 #include "Collation.h"
 #include "Decimals.h"
 #include "Input.h"
 #include "Region.h"
+#include "Validation.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -122,6 +124,7 @@ void QuestionWindow::build()
     m_frame->setObjectName(QStringLiteral("frame"));
     m_view = new SheetView(m_frame);
     m_view->setObjectName(QStringLiteral("sheet"));
+    m_inputNote = new InputNote(m_view->viewport());
     auto *layout = new QVBoxLayout(m_frame);
     layout->setContentsMargins(2, 2, 2, 0);
     layout->setSpacing(1);
@@ -270,6 +273,8 @@ void QuestionWindow::build()
             if (home != sheetName())
                 runStep(QStringLiteral("activate %1").arg(quoteWord(home)));
         }
+        if (m_view->isCommitting() && askAboutEntry(CellRef{row, column}, input))
+            return;
         // An entry typed in the cell that the workbook refuses stays there for correcting.
         if (!runStep(QStringLiteral("enter %1 %2").arg(cellName(CellRef{row, column}), input)) && m_view->isCommitting()) {
             m_view->keepEditing(input);
@@ -919,26 +924,66 @@ void QuestionWindow::currentChanged(const QModelIndex &current)
     showToolbarState();
 }
 
-// The 有效性 list of the current cell, if its rule is a list.
+// The 有效性 list of the current cell, if its rule is a list with 提供下拉箭头.
 QStringList QuestionWindow::listChoices() const
 {
     const QModelIndex current = m_view->currentIndex();
     if (!current.isValid())
         return {};
     const auto &ws = m_editor.book().current();
-    const CellRef at{current.row(), current.column()};
-    // The last rule over the cell is the one that holds, as entries find it.
-    for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
-        if (v->range.contains(at))
-            return v->type == QLatin1String("list") ? v->source.split(u',', Qt::SkipEmptyParts) : QStringList();
-    }
-    return {};
+    const Validation *rule = velmora::formula::validationAt(ws, CellRef{current.row(), current.column()});
+    if (!rule || !rule->dropdown)
+        return {};
+    return velmora::formula::validationItems(m_editor.book(), ws, *rule);
 }
 
 // The drop-down button beside the current cell while a list rule holds there.
 void QuestionWindow::showListButton()
 {
     m_view->setListCell(listChoices().isEmpty() ? QModelIndex() : m_view->currentIndex());
+    showInputNote();
+}
+
+void QuestionWindow::showInputNote()
+{
+    const QModelIndex current = m_view->currentIndex();
+    const Validation *rule = current.isValid()
+                                 ? velmora::formula::validationAt(m_editor.book().current(), CellRef{current.row(), current.column()})
+                                 : nullptr;
+    m_inputNote->showFor(rule, rule ? m_view->visualRect(current) : QRect());
+}
+
+bool QuestionWindow::askAboutEntry(CellRef at, const QString &input)
+{
+    const auto &book = m_editor.book();
+    const Validation *rule = velmora::formula::validationAt(book.current(), at);
+    if (!rule || !rule->errorShow)
+        return false;
+    // Read as the enter step reads it, so that "2024/1/5" is the date it means.
+    QString entry = input;
+    if (input.startsWith(u'='))
+        return false;
+    if (const auto typed = velmora::formula::readTypedNumber(input, velmora::formula::entryYear()))
+        entry = typed->entry;
+    if (velmora::formula::validationAllows(book, book.current(), *rule, at, entry))
+        return false;
+    // The entry stays open behind the box, as typed.
+    m_view->keepEditing(input);
+    const QString cell = cellName(at);
+    askInvalidEntry(this, *rule, windowTitle(), [this, cell, input](InvalidAnswer answer) {
+        activateWindow();
+        if (answer == InvalidAnswer::Retry) {
+            m_view->setFocus();
+            return;
+        }
+        int caret = 0;
+        m_view->takeEntry(&caret);
+        if (answer == InvalidAnswer::Keep)
+            runStep(QStringLiteral("enter %1 %2").arg(cell, input));
+        currentChanged(m_view->currentIndex());
+        m_view->setFocus();
+    });
+    return true;
 }
 
 void QuestionWindow::selectionMoved()

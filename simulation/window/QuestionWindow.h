@@ -228,6 +228,13 @@ private:
     QString m_clipboard;
     QString m_pointHome;
     QString m_stepError; // why the last step was refused
+    class InputNote *m_inputNote = nullptr; // 有效性's 输入信息 beside the selected cell
+    void showInputNote();
+    // An entry that breaks its cell's 有效性: the 出错警告 box decides; false when it went straight on.
+    bool askAboutEntry(velmora::formula::CellRef at, const QString &input);
+    // 数据→分列 and 导入外部数据→导入数据 (QuestionTextData.cpp).
+    void splitTextColumns();
+    void importTextData();
     // The last fill the handle made, for 自动填充选项 ("" mode: as the handle fills).
     struct Fill {
         QRect source, target;

@@ -173,11 +173,21 @@ const std::map<QString, Generator> &generators()
             case 0: return QStringLiteral("validate %1 off").arg(range);
             case 1: return QStringLiteral("validate %1 type=list source=%2").arg(range, some(d, {"男,女", "销售部,财务部", ",", "x"}));
             case 2: return QStringLiteral("validate %1 type=decimal op=%2 min=%3").arg(range, some(d, {">", "<=", "<>", "~"}), some(d, {"0", "1.5", "x"}));
-            case 3: return QStringLiteral("validate %1 type=%2").arg(range, some(d, {"date", "whole"}));
+            case 3: return QStringLiteral("validate %1 type=%2").arg(range, some(d, {"date", "whole", "any input=x", "custom formula==A1>0", "list source==$A$1:$A$3 error-style=warning"}));
             default:
                 return QStringLiteral("validate %1 type=whole op=%2 min=%3 max=%4")
                     .arg(range, some(d, {"between", "notbetween"}), some(d, {"0", "10", "-5"}), some(d, {"100", "5", "y"}));
             }
+        };
+        g["textcolumns"] = [R, C](Dice &d, const Workbook &b) {
+            return QStringLiteral("textcolumns %1 %2 %3").arg(some(d, {QStringLiteral("A1:A3"), R(d, b)}),
+                                                              some(d, {"sep=comma", "sep=space merge=1", "type=fixed breaks=2,4", "sep=", "quote=none sep=semicolon"}),
+                                                              some(d, {"", "formats=text,skip,ymd", "dest=" + C(d, b), "formats=bad"}));
+        };
+        g["importtext"] = [C](Dice &d, const Workbook &b) {
+            return QStringLiteral("importtext %1 %2 %3").arg(some(d, {"我的文档\\b.txt", "D:\\a.xls", "D:\\none.txt"}),
+                                                             some(d, {"", "dest=new", "dest=" + C(d, b), "start=2", "start=0"}),
+                                                             some(d, {"", "sep=tab,comma", "type=fixed breaks=1"}));
         };
         for (const char *verb : {"clear", "clearformats", "clearall"})
             g[verb] = plain(QString::fromLatin1(verb), R);

@@ -461,7 +461,7 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
-    QTest::newRow("validation: unknown type") << "validate C2:C5 type=date" << "允许";
+    QTest::newRow("validation: unknown type") << "validate C2:C5 type=colour" << "允许";
     QTest::newRow("validation: unknown comparison") << "validate C2:C5 type=whole op=~ min=1" << "比较方式";
 }
 
@@ -731,6 +731,26 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("pivot: a row of the list left out") << "data.pivot" << "A1:C(\\d)" << "A2:C\\1";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
+    QTest::newRow("validation range list: typed instead") << "edit.validation-range" << "source==\\$E\\$2:\\$E\\$5"
+                                                            << "source=销售部,财务部,人事部,技术部";
+    QTest::newRow("validation range list: no drop-down") << "edit.validation-range" << "\\$E\\$5$" << "$E$5 dropdown=0";
+    QTest::newRow("validation range list: a list row short") << "edit.validation-range" << "\\$E\\$5" << "$E$4";
+    QTest::newRow("validation length: at most instead") << "edit.validation-length" << "op==" << "op=<=";
+    QTest::newRow("validation length: whole number instead") << "edit.validation-length" << "type=length" << "type=whole";
+    QTest::newRow("validation dates: a year early") << "edit.validation-date" << "max=(\\d+)-12-31" << "max=\\1-12-30";
+    QTest::newRow("validation warning: stop style") << "edit.validation-warning" << "error-style=warning" << "error-style=stop";
+    QTest::newRow("validation warning: information style") << "edit.validation-warning" << "error-style=warning"
+                                                           << "error-style=information";
+    QTest::newRow("validation warning: no title") << "edit.validation-warning" << " error-title=\\S+" << "";
+    QTest::newRow("validation input: the text as title") << "edit.validation-input" << "input-title=\\S+ input=" << "input=";
+    QTest::newRow("validation input: note switched off") << "edit.validation-input" << "$" << " input-show=0";
+    QTest::newRow("text columns: wrong separator") << "data.textcolumns" << "sep=\\w*( other=/)?" << "sep=space";
+    QTest::newRow("text columns: a row left out") << "data.textcolumns" << "A1:A(\\d)" << "A2:A\\1";
+    QTest::newRow("text columns fixed: numbers lose their zeros") << "data.textcolumns-fixed" << " formats=text" << "";
+    QTest::newRow("text columns fixed: break a character early") << "data.textcolumns-fixed" << "breaks=(\\d)" << "breaks=2";
+    QTest::newRow("import: tab taken for the separator") << "data.import" << " sep=comma" << "";
+    QTest::newRow("import: into a new sheet") << "data.import" << "dest==\\$A\\$\\d" << "dest=new";
+    QTest::newRow("import: first line left out") << "data.import" << "dest=" << "start=2 dest=";
     QTest::newRow("select: from another corner") << "view.select" << "select \\w+:" << "select A1:";
     QTest::newRow("select: the single first cell") << "view.select" << ":\\w+$" << "";
     QTest::newRow("go to: another cell") << "view.goto" << "select [A-Z]+" << "select A";

@@ -60,6 +60,8 @@ enum class Kind {
     ChartAxisTitles, ChartLegendPlace, ChartLabels, ChartGridlines, ChartDataTable, ChartAxisScale, ChartAreaFill, ChartMove,
     ChartTitleFont, ChartNewSheet, ChartGap,
     LinkWeb, LinkPlace, LinkMail, CommentShow,
+    ValidationRangeList, ValidationLength, ValidationDates, ValidationWarning, ValidationInput,
+    TextColumns, TextColumnsFixed, ImportText,
 };
 
 bool isOperation(Kind kind)
@@ -84,7 +86,9 @@ std::vector<Kind> kindsOf(int chapter)
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
-                    Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow};
+                    Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
+                    Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
+                    Kind::ValidationInput};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
@@ -99,7 +103,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::ChartAxisScale, Kind::ChartAreaFill, Kind::ChartMove, Kind::ChartTitleFont, Kind::ChartNewSheet, Kind::ChartGap};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
-                    Kind::DataFormAdd};
+                    Kind::DataFormAdd,
+                    Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
                     Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin};
@@ -126,7 +131,9 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                 Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
                 Kind::DataFormAdd,
-                Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow};
+                Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
+                Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
+                Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText};
     }
 }
 
@@ -1491,6 +1498,124 @@ private:
             step(QStringLiteral("validate %1 type=whole op=between min=%2 max=%3").arg(range(2)).arg(low).arg(high));
             return QStringLiteral("为“%1”的数量（%2）设置数据有效性：只允许输入%3到%4之间的整数（数据→有效性）。")
                 .arg(m_table, range(2)).arg(low).arg(high);
+        }
+        case Kind::TextColumns: {
+            m_task.kind = QStringLiteral("data.textcolumns");
+            m_table = QStringLiteral("员工工资");
+            // One column of joined text, as pasted from elsewhere.
+            const char *const seps[][3] = {{",", "逗号", "sep=comma"}, {";", "分号", "sep=semicolon"}, {"/", "“/”", "sep= other=/"}};
+            const int k = pick(3);
+            const QString sep = QString::fromUtf8(seps[k][0]);
+            m_names = names(kPeople, int(std::size(kPeople)));
+            set(0, 0, QStringList{QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("工资")}.join(sep));
+            for (int r = 1; r <= m_rows; ++r)
+                set(r, 0, QStringList{m_names[r - 1], pickOf(kDepartments, int(std::size(kDepartments))),
+                                      QString::number(3000 + 100 * pick(40))}.join(sep));
+            step(QStringLiteral("textcolumns A1:A%1 %2").arg(m_rows + 1).arg(QString::fromUtf8(seps[k][2])));
+            if (pick(2) == 0)
+                return QStringLiteral("A列中每行的姓名、部门和工资以%1分隔，请使用“数据→分列”将A1:A%2分成三列（分隔符号为%1）。")
+                    .arg(QString::fromUtf8(seps[k][1])).arg(m_rows + 1);
+            return QStringLiteral("利用分列功能，按%1把A1:A%2中的数据分到A、B、C三列中。").arg(QString::fromUtf8(seps[k][1])).arg(m_rows + 1);
+        }
+        case Kind::TextColumnsFixed: {
+            m_task.kind = QStringLiteral("data.textcolumns-fixed");
+            m_table = QStringLiteral("员工编号");
+            m_names = names(kPeople, int(std::size(kPeople)));
+            set(0, 0, QStringLiteral("编号姓名"));
+            const int width = 3 + pick(2); // 3- or 4-digit numbers with their zeros
+            for (int r = 1; r <= m_rows; ++r)
+                set(r, 0, QStringLiteral("%1%2").arg(r + pick(5) * 10, width, 10, QLatin1Char('0')).arg(m_names[r - 1]));
+            step(QStringLiteral("textcolumns A2:A%1 type=fixed breaks=%2 formats=text").arg(m_rows + 1).arg(width));
+            return QStringLiteral("A2:A%1中每个单元格的前%2位是员工编号，其后是姓名。请用“数据→分列”按固定宽度把编号和姓名分成两列，"
+                                  "编号列的数据格式设为“文本”（保留编号前面的0）。")
+                .arg(m_rows + 1).arg(width);
+        }
+        case Kind::ImportText: {
+            m_task.kind = QStringLiteral("data.import");
+            m_names = names(kPeople, int(std::size(kPeople)));
+            const bool comma = pick(2) == 0;
+            const QString sep = comma ? QStringLiteral(",") : QStringLiteral("\\t");
+            QStringList lines{QStringList{QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("工资")}.join(sep)};
+            for (int r = 1; r <= m_rows; ++r)
+                lines << QStringList{m_names[r - 1], pickOf(kDepartments, int(std::size(kDepartments))),
+                                     QString::number(3000 + 100 * pick(40))}.join(sep);
+            const char *const folders[] = {"D:\\数据", "D:\\考生", "我的文档"};
+            const QString folder = QString::fromUtf8(folders[pick(3)]);
+            const QString path = folder + QStringLiteral("\\工资.txt");
+            if (folder.startsWith(u'D'))
+                m_task.start << QStringLiteral("folder %1").arg(folder);
+            m_task.start << QStringLiteral("file %1 text \"%2\\n\"").arg(path, lines.join(QStringLiteral("\\n")));
+            const int row = 1 + pick(3);
+            step(QStringLiteral("importtext %1 dest==$A$%2%3").arg(path).arg(row).arg(comma ? QStringLiteral(" sep=comma") : QString()));
+            return QStringLiteral("使用“数据→导入外部数据→导入数据”把%1中的文本文件“工资.txt”（各列以%2分隔）导入到当前工作表中从A%3开始的位置。")
+                .arg(folder, comma ? QStringLiteral("逗号") : QStringLiteral("Tab键")).arg(row);
+        }
+        case Kind::ValidationRangeList: {
+            m_task.kind = QStringLiteral("edit.validation-range");
+            staffSheet();
+            // The list stands on the sheet beside the table; the rule points at it.
+            set(0, 4, QStringLiteral("部门列表"));
+            const int first = pick(3);
+            QStringList departments;
+            for (int i = 0; i < 4; ++i) {
+                departments << QString::fromUtf8(kDepartments[first + i]);
+                set(i + 1, 4, departments.last());
+            }
+            step(QStringLiteral("validate %1 type=list source==$E$2:$E$5").arg(range(1)));
+            if (pick(2) == 0)
+                return QStringLiteral("为“%1”的%2设置数据有效性：允许“序列”，来源为E2:E5单元格区域中的部门，并提供下拉箭头。")
+                    .arg(m_table, range(1));
+            return QStringLiteral("利用数据有效性使%1只能从下拉列表中选择部门，列表的来源引用工作表中的$E$2:$E$5区域（不要手工输入序列）。")
+                .arg(range(1));
+        }
+        case Kind::ValidationLength: {
+            m_task.kind = QStringLiteral("edit.validation-length");
+            staffSheet();
+            const char *const fields[][2] = {{"手机号码", "11"}, {"邮政编码", "6"}, {"身份证号", "18"}};
+            const int f = pick(3);
+            set(0, 3, QString::fromUtf8(fields[f][0]));
+            step(QStringLiteral("validate %1 type=length op== min=%2").arg(range(3), QLatin1String(fields[f][1])));
+            if (pick(2) == 0)
+                return QStringLiteral("为“%1”的%2（%3）设置数据有效性：文本长度必须等于%4。")
+                    .arg(m_table, QString::fromUtf8(fields[f][0]), range(3), QLatin1String(fields[f][1]));
+            return QStringLiteral("设置%1只能输入长度为%2位的%3（数据→有效性，允许“文本长度”）。")
+                .arg(range(3), QLatin1String(fields[f][1]), QString::fromUtf8(fields[f][0]));
+        }
+        case Kind::ValidationDates: {
+            m_task.kind = QStringLiteral("edit.validation-date");
+            staffSheet();
+            set(0, 3, QStringLiteral("入职日期"));
+            const int from = 2000 + pick(10);
+            const int to = 2015 + pick(10);
+            step(QStringLiteral("validate %1 type=date op=between min=%2-1-1 max=%3-12-31").arg(range(3)).arg(from).arg(to));
+            if (pick(2) == 0)
+                return QStringLiteral("为“%1”的入职日期（%2）设置数据有效性：只允许输入%3年1月1日至%4年12月31日之间的日期。")
+                    .arg(m_table, range(3)).arg(from).arg(to);
+            return QStringLiteral("限定%1中只能输入介于%2-1-1与%3-12-31之间的日期（数据→有效性，允许“日期”）。")
+                .arg(range(3)).arg(from).arg(to);
+        }
+        case Kind::ValidationWarning: {
+            m_task.kind = QStringLiteral("edit.validation-warning");
+            goodsSheet();
+            const int high = 50 + 10 * pick(6);
+            const char *const titles[] = {"数量有误", "请注意", "输入提醒"};
+            const QString title = QString::fromUtf8(titles[pick(3)]);
+            const QString text = QStringLiteral("数量应在1到%1之间").arg(high);
+            step(QStringLiteral("validate %1 type=whole op=between min=1 max=%2 error-style=warning error-title=%3 error=%4")
+                     .arg(range(2)).arg(high).arg(title, text));
+            return QStringLiteral("为“%1”的数量（%2）设置数据有效性：允许1到%3之间的整数；出错警告的样式为“警告”，"
+                                  "标题为“%4”，错误信息为“%5”。")
+                .arg(m_table, range(2)).arg(high).arg(title, text);
+        }
+        case Kind::ValidationInput: {
+            m_task.kind = QStringLiteral("edit.validation-input");
+            staffSheet();
+            const char *const notes[][2] = {{"提示", "请从下拉列表中选择部门"}, {"部门", "请输入员工所在部门"}, {"注意", "部门名称须与列表一致"}};
+            const int n = pick(3);
+            step(QStringLiteral("validate %1 type=any input-title=%2 input=%3")
+                     .arg(range(1), QString::fromUtf8(notes[n][0]), QString::fromUtf8(notes[n][1])));
+            return QStringLiteral("为“%1”的%2设置数据有效性的输入信息：选定单元格时显示标题“%3”、输入信息“%4”。")
+                .arg(m_table, range(1), QString::fromUtf8(notes[n][0]), QString::fromUtf8(notes[n][1]));
         }
         case Kind::CrossSheet: {
             m_task.kind = QStringLiteral("formula.crosssheet");

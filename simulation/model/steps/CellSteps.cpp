@@ -1,8 +1,9 @@
-// Steps on cells: entries, validation, clearing, copy and move, the fill
+// Steps on cells: entries, clearing, copy and move, the fill
 // handle, series, replace and comments.
 #include "Steps.h"
 
 #include "Input.h"
+#include "Validation.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -161,75 +162,18 @@ bool enterStep(StepContext &ctx)
         entry = typed->entry;
         typedFormat = typed->numberFormat;
     }
-    // A constant outside the cell's 有效性 is refused, as the candidates know it.
-    if (r && !entry.startsWith(u'=')) {
-        for (auto v = ws.validations.rbegin(); v != ws.validations.rend(); ++v) {
-            if (!v->range.contains(*r))
-                continue;
-            if (!v->allows(parseConstant(entry)))
-                return fail(error, QStringLiteral("输入值非法。其他用户已经限定了可以输入该单元格的数值。"));
-            break;
-        }
+    // A constant outside the cell's 有效性 is refused when its 出错警告 is
+    // 停止; after 警告 and 信息 the candidate chose to keep it.
+    if (r) {
+        const Validation *rule = validationAt(ws, *r);
+        if (rule && rule->errorShow && rule->errorStyle == QLatin1String("stop")
+            && !validationAllows(ctx.book, ws, *rule, *r, entry))
+            return fail(error, invalidEntryMessage());
     }
     if (!r || !ws.cells.setInput(*r, entry))
         return ctx.badRange(1);
     if (!typedFormat.isEmpty() && ws.format(*r).numberFormat.isEmpty())
         ws.formats[*r].numberFormat = typedFormat;
-    return true;
-}
-
-bool validateStep(StepContext &ctx)
-{
-    const QStringList &w = ctx.words;
-    Worksheet &ws = ctx.sheet();
-    QString *const error = ctx.error;
-    // validate R type=whole|decimal op=… min=… max=… / type=list source=… / validate R off
-    const auto r = ctx.range(1);
-    if (!r) return ctx.badRange(1);
-    if (!ctx.needs(2)) return false;
-    if (w[2] == QLatin1String("off")) {
-        std::erase_if(ws.validations, [&](const Validation &old) { return r->contains(old.range.first) && r->contains(old.range.last); });
-        return true;
-    }
-    Validation v{*r, QString(), QStringLiteral("between"), QString(), QString(), QString()};
-    for (int i = 2; i < w.size(); ++i) {
-        const qsizetype eq = w[i].indexOf(u'=');
-        const QString k = w[i].left(eq);
-        const QString value = w[i].mid(eq + 1).trimmed();
-        if (eq < 0) return fail(error, QStringLiteral("有效性项目“%1”缺少“=”").arg(w[i]));
-        if (k == QLatin1String("type")) v.type = value;
-        else if (k == QLatin1String("op")) v.op = value;
-        else if (k == QLatin1String("min")) v.min = value;
-        else if (k == QLatin1String("max")) v.max = value;
-        else if (k == QLatin1String("source")) v.source = value;
-        else return fail(error, QStringLiteral("未知的有效性项目“%1”").arg(k));
-    }
-    static const QStringList ops{QStringLiteral("between"), QStringLiteral("notbetween"), QStringLiteral("="), QStringLiteral("<>"),
-                                 QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">="), QStringLiteral("<=")};
-    if (v.type == QLatin1String("list")) {
-        QStringList items;
-        for (const QString &item : v.source.split(u',')) {
-            if (!item.trimmed().isEmpty())
-                items << item.trimmed();
-        }
-        if (items.isEmpty()) return fail(error, QStringLiteral("序列的来源不能为空"));
-        v.source = items.join(u',');
-        v.op.clear();
-    } else if (v.type == QLatin1String("whole") || v.type == QLatin1String("decimal")) {
-        if (!ops.contains(v.op)) return fail(error, QStringLiteral("未知的比较方式“%1”").arg(v.op));
-        const bool two = v.op == QLatin1String("between") || v.op == QLatin1String("notbetween");
-        const auto a = parseNumber(v.min);
-        const auto b = two ? parseNumber(v.max) : std::optional<double>(0);
-        if (!a || !b) return fail(error, QStringLiteral("最小值和最大值须为数字"));
-        if (two && *a > *b) return fail(error, QStringLiteral("最大值必须大于或等于最小值"));
-        // Written as numbers, so that 0 and 0.0 are the same rule.
-        v.min = formatNumber(*a);
-        v.max = two ? formatNumber(*b) : QString();
-    } else {
-        return fail(error, QStringLiteral("有效性的允许类型“%1”有误").arg(v.type));
-    }
-    std::erase_if(ws.validations, [&](const Validation &old) { return old.range == *r; });
-    ws.validations.push_back(v);
     return true;
 }
 

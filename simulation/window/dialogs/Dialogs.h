@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+class QIcon;
 class QWidget;
 
 namespace dialogs {
@@ -65,7 +66,12 @@ QStringList defineName(QWidget *parent, const velmora::formula::Workbook &book, 
 QString referenceText(const QString &sheet, const velmora::formula::Range &range);
 // 数据→有效性 for `range`, showing `current` (the rule over the active cell, if any):
 // a validate step, or empty when cancelled.
-QString dataValidation(QWidget *parent, const QString &range, const velmora::formula::Validation *current);
+// 数据→有效性 over `range`; `current` is the rule of the active cell (its
+// range is where 对有同样设置的所有其他单元格应用这些更改 puts the rule).
+QString dataValidation(QWidget *parent, const velmora::formula::Workbook &book, const QString &range,
+                       const velmora::formula::Validation *current);
+// The 出错警告 style's icon (stop, warning, information), in the dialog and the box.
+QIcon validationStyleIcon(const QString &style);
 // 数据→筛选→高级筛选 over `list`: an advancedfilter step, or empty when cancelled.
 QString advancedFilter(QWidget *parent, const QString &list);
 // 格式→自动套用格式 for `range`: an autoformat step, or empty when cancelled.
