@@ -55,6 +55,7 @@ private slots:
     void dragMovesAndHandlesResize();
     void deleteKeyRemovesTheChart();
     void doubleClickOnTheValueAxisSetsItsMaximum();
+    void firstClickInTheFormatDialogCounts();
     void chartMenuStandsForDataWhileSelected();
 
 private:
@@ -260,7 +261,7 @@ void TestPersonSimCharts::doubleClickOnTheValueAxisSetsItsMaximum()
     }, [this](QDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("坐标轴格式"));
         xinput::shot(QStringLiteral("chart-axis-format-open"));
-        // The keyboard to the 刻度 tab (the first click after the double-click may go astray).
+        // The keyboard to the 刻度 tab.
         xinput::key(XK_Next, Qt::ControlModifier); // Ctrl+PgDn
         QTRY_COMPARE(d->findChild<QTabWidget *>(QStringLiteral("formatTabs"))->currentIndex(), 1);
         auto *max = d->findChild<QLineEdit *>(QStringLiteral("scale-max"));
@@ -273,6 +274,47 @@ void TestPersonSimCharts::doubleClickOnTheValueAxisSetsItsMaximum()
     });
     QVERIFY(done);
     QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt yaxis")), QStringLiteral("max=10000"));
+}
+
+void TestPersonSimCharts::firstClickInTheFormatDialogCounts()
+{
+    // The double-click's last release must not leave the chart holding the
+    // mouse: one click on the 刻度 tab turns to it, one on 最大值's box takes
+    // the typing.
+    addChart();
+    auto *chart = frame()->findChild<ChartView *>();
+    QVERIFY(chart);
+    QTRY_VERIFY(!chart->partRect(QStringLiteral("yaxis")).isEmpty());
+    const QPoint axis = chart->mapToGlobal(chart->partRect(QStringLiteral("yaxis")).center());
+    bool tabTurned = false;
+    const bool done = inDialog("chartFormat", [axis] {
+        xinput::clickAt(axis);
+        xinput::clickAt(axis);
+    }, [this, &tabTurned](QDialog *d) {
+        auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("formatTabs"));
+        QTabBar *bar = tabs->tabBar();
+        int scale = -1;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i).startsWith(QStringLiteral("刻度")))
+                scale = i;
+        }
+        QVERIFY(scale > 0);
+        xinput::click(bar, Qt::LeftButton, bar->tabRect(scale).center());
+        tabTurned = QTest::qWaitFor([&] { return tabs->currentIndex() == scale; }, 3000);
+        if (!tabTurned) {
+            xinput::key(XK_Escape);
+            return;
+        }
+        // Typing a bound takes it off 自动.
+        auto *max = d->findChild<QLineEdit *>(QStringLiteral("scale-max"));
+        xinput::click(max);
+        QTRY_VERIFY(max->hasFocus());
+        xinput::type(QStringLiteral("8000"));
+        xinput::key(XK_Return);
+    });
+    QVERIFY(done);
+    QVERIFY2(tabTurned, "the first click in the dialog was lost");
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt yaxis")), QStringLiteral("max=8000"));
 }
 
 void TestPersonSimCharts::chartMenuStandsForDataWhileSelected()
