@@ -1,5 +1,7 @@
 #include "Chart.h"
 
+#include "Workbook.h"
+
 #include <QRegularExpression>
 
 namespace velmora::formula {
@@ -173,6 +175,42 @@ std::optional<ChartAnchor> ChartAnchor::parse(const QString &text)
             return std::nullopt;
     }
     return a;
+}
+
+void shiftChart(Chart &chart, bool rows, int from, int by, int limit, bool corners, bool data)
+{
+    const int end = by < 0 ? from - by : from; // one past the deleted lines
+    auto line = [&](int at) { return at < from ? at : at < end ? from : at + by; };
+    if (corners) {
+        for (const QString &key : {QStringLiteral("from"), QStringLiteral("to")}) {
+            auto corner = ChartAnchor::parse(chart.option(key));
+            if (!corner)
+                continue;
+            int &at = rows ? corner->cell.row : corner->cell.column;
+            double &part = rows ? corner->y : corner->x;
+            if (by < 0 && at >= from && at < end)
+                part = 0;
+            at = std::min(line(at), limit);
+            chart.options[key] = corner->toText();
+        }
+    }
+    if (!data)
+        return;
+    const auto range = parseRange(chart.range);
+    if (!range)
+        return;
+    Range r = *range;
+    int &a = rows ? r.first.row : r.first.column;
+    int &b = rows ? r.last.row : r.last.column;
+    if (by > 0) {
+        a += a >= from ? by : 0;
+        b += b >= from ? by : 0;
+    } else {
+        a = line(a);
+        b = b < from ? b : b < end ? from - 1 : b + by;
+    }
+    b = std::min(b, limit);
+    chart.range = b < a ? QStringLiteral("#REF!") : rangeName(r);
 }
 
 const std::vector<ChartOption> &chartOptions()

@@ -56,6 +56,8 @@ private slots:
     void seriesFromRange_data();
     void seriesFromRange();
     void deleteIsUndone();
+    void chartsFollowTheirCells_data();
+    void chartsFollowTheirCells();
     void everyKindHasItsSubtypes();
     void tasksMayAskForChartFacts();
 };
@@ -261,6 +263,53 @@ void TestSimCharts::deleteIsUndone()
     QString error;
     QVERIFY(!sheet.run(QStringLiteral("chartdelete 1"), &error));
     QVERIFY(!sheet.run(QStringLiteral("chartset 1 from=A1 to=D9"), &error));
+}
+
+void TestSimCharts::chartsFollowTheirCells_data()
+{
+    // A chart made on A1:D5 stands from F1 to K14; its corners move and size
+    // with the cells under them and its range follows as a formula's does.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("range");
+    const QString make = QStringLiteral("chart A1:D5");
+    QTest::newRow("rows inserted above") << QStringList{make, "insertrows 1:2"} << "F3" << "K16" << "A3:D7";
+    QTest::newRow("a column inserted at the left") << QStringList{make, "insertcols A:A"} << "G1" << "L14" << "B1:E5";
+    QTest::newRow("a column inserted inside data and chart") << QStringList{make, "insertcols C:C"} << "G1" << "L14" << "A1:E5";
+    QTest::newRow("rows inserted inside the chart only") << QStringList{make, "insertrows 8:10"} << "F1" << "K17" << "A1:D5";
+    QTest::newRow("rows inserted below everything") << QStringList{make, "insertrows 20:25"} << "F1" << "K14" << "A1:D5";
+    QTest::newRow("rows deleted inside the chart") << QStringList{make, "deleterows 7:8"} << "F1" << "K12" << "A1:D5";
+    QTest::newRow("rows deleted under its top corner")
+        << QStringList{make, "chartset 1 from=F8+0.5+0.5 to=K20+0.5+0.5", "deleterows 6:9"} << "F6+0.5+0" << "K16+0.5+0.5" << "A1:D5";
+    QTest::newRow("the columns under the whole chart deleted") << QStringList{make, "deletecols F:K"} << "F1" << "F14" << "A1:D5";
+    QTest::newRow("a data row deleted") << QStringList{make, "deleterows 3:3"} << "F1" << "K13" << "A1:D4";
+    QTest::newRow("every data row deleted") << QStringList{make, "deleterows 1:5"} << "F1" << "K9" << "#REF!";
+    QTest::newRow("every data column deleted") << QStringList{make, "deletecols A:D"} << "B1" << "G14" << "#REF!";
+    QTest::newRow("data rows deleted on the data's sheet, chart elsewhere")
+        << QStringList{make + " place=Sheet2", "activate Sheet1", "deleterows 1:2"} << "F1" << "K14" << "A1:D3";
+    QTest::newRow("rows inserted on the chart's sheet, data elsewhere")
+        << QStringList{make + " place=Sheet2", "activate Sheet2", "insertrows 1:1"} << "F2" << "K15" << "A1:D5";
+}
+
+void TestSimCharts::chartsFollowTheirCells()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, range);
+    const Editor e = withChart(steps);
+    const auto facts = e.book().facts();
+    // The chart stands on Sheet2 when placed there, else on Sheet1.
+    const QString n = steps.first().contains(QLatin1String("place=Sheet2")) ? QStringLiteral("2") : QStringLiteral("1");
+    QCOMPARE(facts.value(QStringLiteral("chart %1 1 from").arg(n)), from);
+    QCOMPARE(facts.value(QStringLiteral("chart %1 1 to").arg(n)), to);
+    QVERIFY2(facts.value(QStringLiteral("chart %1 1").arg(n)).contains(QStringLiteral(";range=%1;").arg(range)),
+             qPrintable(facts.value(QStringLiteral("chart %1 1").arg(n))));
+    // A chart left without cells still draws (nothing) rather than failing.
+    const Worksheet &ws = e.book().sheet(n.toInt() - 1);
+    const ChartData data = chartData(e.book().sheet(0).cells, ws.charts.front());
+    QCOMPARE(data.values.empty(), range == QLatin1String("#REF!"));
 }
 
 void TestSimCharts::everyKindHasItsSubtypes()
