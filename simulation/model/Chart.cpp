@@ -232,6 +232,10 @@ const std::vector<ChartOption> &chartOptions()
         {QStringLiteral("gap"), QStringLiteral("150")},    // 分类间距 0 … 500
         {QStringLiteral("elevation"), QStringLiteral("15")}, // 设置三维视图视角
         {QStringLiteral("rotation"), QStringLiteral("20")},
+        {QStringLiteral("perspective"), QStringLiteral("30")}, // 透视系数, only without 直角坐标轴
+        {QStringLiteral("rightangle"), QStringLiteral("1")},   // 直角坐标轴
+        {QStringLiteral("autoscale"), QStringLiteral("1")},    // 自动缩放
+        {QStringLiteral("height"), QStringLiteral("100")},     // 高度, % of the base
         {QStringLiteral("from"), QString()},             // a chart object's corners (ChartAnchor)
         {QStringLiteral("to"), QString()},
     };
@@ -310,6 +314,12 @@ std::optional<QString> normalChartOption(const QString &key, const QString &valu
         return isWholeIn(value, -90, 90) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("-90 到 90 的整数"));
     if (key == QLatin1String("rotation"))
         return isWholeIn(value, 0, 360) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("0 到 360 的整数"));
+    if (key == QLatin1String("perspective"))
+        return isWholeIn(value, 0, 100) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("0 到 100 的整数"));
+    if (key == QLatin1String("rightangle") || key == QLatin1String("autoscale"))
+        return value == QLatin1String("0") || value == QLatin1String("1") ? std::optional(value) : bad(QStringLiteral("0 或 1"));
+    if (key == QLatin1String("height"))
+        return isWholeIn(value, 5, 500) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("5 到 500 的整数"));
     if (key == QLatin1String("from") || key == QLatin1String("to")) {
         const auto a = ChartAnchor::parse(value);
         return a ? std::optional(a->toText()) : bad(QStringLiteral("单元格，如 D2"));

@@ -81,6 +81,13 @@ void TestSimCharts::factsOfSteps_data()
     QTest::newRow("series order") << QStringList{make, "chartset 1 order=3,1,2"} << "chart 1 1 order" << "3,1,2";
     QTest::newRow("overlap and gap") << QStringList{make, "chartset 1 overlap=-20 gap=80"} << "chart 1 1 gap" << "80";
     QTest::newRow("3-D view") << QStringList{make + " subtype=3d", "chartset 1 elevation=30"} << "chart 1 1 elevation" << "30";
+    QTest::newRow("3-D view: perspective without right-angle axes")
+        << QStringList{make + " subtype=3d", "chartset 1 rightangle=0 perspective=60"} << "chart 1 1 perspective" << "60";
+    QTest::newRow("3-D view: height without autoscale")
+        << QStringList{make + " subtype=3d", "chartset 1 autoscale=0 height=150"} << "chart 1 1 height" << "150";
+    QTest::newRow("3-D view: autoscale off") << QStringList{make + " subtype=3d", "chartset 1 autoscale=0"} << "chart 1 1 autoscale" << "0";
+    QTest::newRow("3-D view: rotation") << QStringList{make + " subtype=3d", "chartset 1 rotation=40"} << "chart 1 1 rotation" << "40";
+    QTest::newRow("斜排文字 down on the category axis") << QStringList{make, "chartformat 1 xaxis orient=-45"} << "chart 1 1 fmt xaxis" << "orient=-45";
     QTest::newRow("value axis bounds") << QStringList{make, "chartformat 1 yaxis max=8000 min=1000 major=1000"} << "chart 1 1 fmt yaxis"
                                        << "major=1000;max=8000;min=1000";
     QTest::newRow("log scale") << QStringList{make, "chartformat 1 yaxis log=1"} << "chart 1 1 fmt yaxis" << "log=1";
@@ -127,7 +134,9 @@ void TestSimCharts::defaultsAreNotWritten()
     // Setting an option to its default is no change: a candidate clicking a box twice leaves no fact.
     const Editor plain = withChart({QStringLiteral("chart A1:D5")});
     const Editor toggled = withChart({QStringLiteral("chart A1:D5"), QStringLiteral("chartset 1 datatable=1 legendpos=top ygrid=none"),
-                                      QStringLiteral("chartset 1 datatable=0 legendpos=right ygrid=major order=1,2,3 overlap=0 gap=150")});
+                                      QStringLiteral("chartset 1 datatable=0 legendpos=right ygrid=major order=1,2,3 overlap=0 gap=150"),
+                                      QStringLiteral("chartset 1 rightangle=0 autoscale=0 height=50 perspective=80"),
+                                      QStringLiteral("chartset 1 rightangle=1 autoscale=1 height=100 perspective=30")});
     QCOMPARE(toggled.book().facts(), plain.book().facts());
     const auto facts = plain.book().facts();
     for (auto it = facts.begin(); it != facts.end(); ++it) {
@@ -160,6 +169,9 @@ void TestSimCharts::refusedStepsChangeNothing_data()
     QTest::newRow("delete no chart") << "chartdelete 3" << "第3个";
     QTest::newRow("a stacked doughnut") << "chart A1:D5 type=doughnut subtype=stacked" << "圆环图";
     QTest::newRow("placed on a missing sheet") << "chart A1:D5 place=Sheet9" << "Sheet9";
+    QTest::newRow("a height below 5% of the base") << "chartset 1 height=4" << "5 到 500";
+    QTest::newRow("perspective past 100") << "chartset 1 perspective=101" << "0 到 100";
+    QTest::newRow("right-angle axes as yes") << "chartset 1 rightangle=yes" << "0 或 1";
 }
 
 void TestSimCharts::refusedStepsChangeNothing()

@@ -22,7 +22,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -57,6 +59,8 @@ private slots:
     void doubleClickOnTheValueAxisSetsItsMaximum();
     void firstClickInTheFormatDialogCounts();
     void chartMenuStandsForDataWhileSelected();
+    void threeDViewTurnsTheChart();
+    void slantButtonsTurnTheSelectedAxisLabels();
 
 private:
     QPoint cell(int row, int column) const;
@@ -344,6 +348,75 @@ void TestPersonSimCharts::chartMenuStandsForDataWhileSelected()
     xinput::clickAt(cell(2, 0));
     QTRY_VERIFY(data->menuAction()->isVisible());
     QVERIFY(!chartMenu->menuAction()->isVisible());
+}
+
+void TestPersonSimCharts::threeDViewTurnsTheChart()
+{
+    QVERIFY(m_editor.run(QStringLiteral("chart A1:D5 subtype=3d-clustered")));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    // 图表 → 设置三维视图格式: the arrows turn it, the boxes take the rest.
+    const bool done = inDialog("chart3DView", [] {
+        xinput::key(XK_c, Qt::AltModifier);
+        xinput::settle(200);
+        xinput::key(XK_v);
+    }, [this](QDialog *d) {
+        auto *elevation = d->findChild<QSpinBox *>(QStringLiteral("elevation"));
+        auto *rotation = d->findChild<QSpinBox *>(QStringLiteral("rotation"));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("elevationUp")));
+        QTRY_COMPARE(elevation->value(), 20);
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("rotateLeft")));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("rotateLeft")));
+        QTRY_COMPARE(rotation->value(), 40);
+        // 直角坐标轴 off lets 透视系数 count; 自动缩放 off lets 高度 count.
+        auto *perspective = d->findChild<QSpinBox *>(QStringLiteral("perspective"));
+        QVERIFY(!perspective->isEnabled());
+        xinput::click(box(d, "rightangle"), Qt::LeftButton, QPoint(8, box(d, "rightangle")->height() / 2));
+        QTRY_VERIFY(perspective->isEnabled());
+        xinput::click(box(d, "autoscale"), Qt::LeftButton, QPoint(8, box(d, "autoscale")->height() / 2));
+        auto *height = d->findChild<QSpinBox *>(QStringLiteral("height"));
+        QTRY_VERIFY(height->isEnabled());
+        xinput::click(height);
+        QTRY_VERIFY(height->hasFocus());
+        xinput::key(XK_a, Qt::ControlModifier);
+        xinput::type(QStringLiteral("60"));
+        QTRY_COMPARE(height->value(), 60);
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("chart-3d-view"));
+        xinput::key(XK_Return);
+    });
+    QVERIFY(done);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 elevation")), QStringLiteral("20"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 rotation")), QStringLiteral("40"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 rightangle")), QStringLiteral("0"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 autoscale")), QStringLiteral("0"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 height")), QStringLiteral("60"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 perspective")), QString());
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("chart-3d-turned"));
+}
+
+void TestPersonSimCharts::slantButtonsTurnTheSelectedAxisLabels()
+{
+    addChart();
+    auto *chart = frame()->findChild<ChartView *>();
+    QTRY_VERIFY(!chart->partRect(QStringLiteral("xaxis")).isEmpty());
+    // A click selects the chart, a second one (apart from a double-click) the axis.
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    xinput::settle(QApplication::doubleClickInterval() + 50);
+    xinput::clickAt(chart->mapToGlobal(chart->partRect(QStringLiteral("xaxis")).center()));
+    QTRY_COMPARE(chart->selectedPart(), QStringLiteral("xaxis"));
+    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("chartToolbar"));
+    QVERIFY(bar && bar->isVisible());
+    xinput::click(bar->findChild<QWidget *>(QStringLiteral("chartToolSlantDown")));
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt xaxis")), QStringLiteral("orient=-45"));
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("chart-axis-slanted-down"));
+    xinput::click(bar->findChild<QWidget *>(QStringLiteral("chartToolSlantUp")));
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt xaxis")), QStringLiteral("orient=45"));
 }
 
 QTEST_MAIN(TestPersonSimCharts)
