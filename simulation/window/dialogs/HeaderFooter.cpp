@@ -61,6 +61,7 @@ QString fontCodes(QWidget *parent, const QString &selected)
         if (!found.isEmpty())
             l->setCurrentItem(found.first());
         l->setMinimumHeight(110);
+        l->setMinimumWidth(60);
         return l;
     };
     auto *faces = list("faces", commands::fontFaces(), QStringLiteral("宋体"));
@@ -75,7 +76,9 @@ QString fontCodes(QWidget *parent, const QString &selected)
         grid->addWidget(label, 0, i);
         grid->addWidget(lists[i], 1, i);
     }
-    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(0, 4);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 2);
     auto *effects = new QGroupBox(QStringLiteral("特殊效果"), d);
     auto *el = new QVBoxLayout(effects);
     auto *strike = new QCheckBox(QStringLiteral("删除线(&K)"), effects);
@@ -108,6 +111,7 @@ QString fontCodes(QWidget *parent, const QString &selected)
         QObject::connect(c, &QCheckBox::toggled, d, redraw);
     redraw();
     grid->addWidget(okCancel(d), 3, 0, 1, 3);
+    d->resize(460, 330);
     QString code;
     if (d->exec() == QDialog::Accepted) {
         code = QStringLiteral("&\"%1,%2\"&%3").arg(pick(faces, QStringLiteral("宋体")), pick(styles, QStringLiteral("常规")),
