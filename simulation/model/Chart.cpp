@@ -1,5 +1,7 @@
 #include "Chart.h"
 
+#include "Workbook.h"
+
 #include <QRegularExpression>
 
 namespace velmora::formula {
@@ -175,6 +177,42 @@ std::optional<ChartAnchor> ChartAnchor::parse(const QString &text)
     return a;
 }
 
+void shiftChart(Chart &chart, bool rows, int from, int by, int limit, bool corners, bool data)
+{
+    const int end = by < 0 ? from - by : from; // one past the deleted lines
+    auto line = [&](int at) { return at < from ? at : at < end ? from : at + by; };
+    if (corners) {
+        for (const QString &key : {QStringLiteral("from"), QStringLiteral("to")}) {
+            auto corner = ChartAnchor::parse(chart.option(key));
+            if (!corner)
+                continue;
+            int &at = rows ? corner->cell.row : corner->cell.column;
+            double &part = rows ? corner->y : corner->x;
+            if (by < 0 && at >= from && at < end)
+                part = 0;
+            at = std::min(line(at), limit);
+            chart.options[key] = corner->toText();
+        }
+    }
+    if (!data)
+        return;
+    const auto range = parseRange(chart.range);
+    if (!range)
+        return;
+    Range r = *range;
+    int &a = rows ? r.first.row : r.first.column;
+    int &b = rows ? r.last.row : r.last.column;
+    if (by > 0) {
+        a += a >= from ? by : 0;
+        b += b >= from ? by : 0;
+    } else {
+        a = line(a);
+        b = b < from ? b : b < end ? from - 1 : b + by;
+    }
+    b = std::min(b, limit);
+    chart.range = b < a ? QStringLiteral("#REF!") : rangeName(r);
+}
+
 const std::vector<ChartOption> &chartOptions()
 {
     static const std::vector<ChartOption> options{
@@ -194,6 +232,10 @@ const std::vector<ChartOption> &chartOptions()
         {QStringLiteral("gap"), QStringLiteral("150")},    // 分类间距 0 … 500
         {QStringLiteral("elevation"), QStringLiteral("15")}, // 设置三维视图视角
         {QStringLiteral("rotation"), QStringLiteral("20")},
+        {QStringLiteral("perspective"), QStringLiteral("30")}, // 透视系数, only without 直角坐标轴
+        {QStringLiteral("rightangle"), QStringLiteral("1")},   // 直角坐标轴
+        {QStringLiteral("autoscale"), QStringLiteral("1")},    // 自动缩放
+        {QStringLiteral("height"), QStringLiteral("100")},     // 高度, % of the base
         {QStringLiteral("from"), QString()},             // a chart object's corners (ChartAnchor)
         {QStringLiteral("to"), QString()},
     };
@@ -272,6 +314,12 @@ std::optional<QString> normalChartOption(const QString &key, const QString &valu
         return isWholeIn(value, -90, 90) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("-90 到 90 的整数"));
     if (key == QLatin1String("rotation"))
         return isWholeIn(value, 0, 360) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("0 到 360 的整数"));
+    if (key == QLatin1String("perspective"))
+        return isWholeIn(value, 0, 100) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("0 到 100 的整数"));
+    if (key == QLatin1String("rightangle") || key == QLatin1String("autoscale"))
+        return value == QLatin1String("0") || value == QLatin1String("1") ? std::optional(value) : bad(QStringLiteral("0 或 1"));
+    if (key == QLatin1String("height"))
+        return isWholeIn(value, 5, 500) ? std::optional(QString::number(value.toInt())) : bad(QStringLiteral("5 到 500 的整数"));
     if (key == QLatin1String("from") || key == QLatin1String("to")) {
         const auto a = ChartAnchor::parse(value);
         return a ? std::optional(a->toText()) : bad(QStringLiteral("单元格，如 D2"));

@@ -67,6 +67,14 @@ QString chartFormatText(const std::map<QString, QString> &format);
 // "rows" when it is wider than tall, else "cols".
 QString chartSeriesFromShape(int rows, int columns);
 
+struct Chart;
+// Lines inserted (by > 0) or deleted (by < 0) at line `from` of a sheet whose
+// last line is `limit`. With `corners` the chart stands on that sheet and its
+// corners move with their cells (a corner in deleted lines comes to rest at
+// the first line after them); with `data` its cells are there and its range
+// follows them as a formula's would, "#REF!" once they are all gone.
+void shiftChart(Chart &chart, bool rows, int from, int by, int limit, bool corners, bool data);
+
 // The Chinese name of a part, as the 图表对象 list and the 格式 dialogs' titles say it.
 QString chartPartName(const QString &part);
 

@@ -254,7 +254,9 @@ PageLayout layoutPages(const Worksheet &ws)
     return out;
 }
 
-QString resolveHeaderFooter(const QString &text, const PrintContext &context)
+namespace {
+
+QString resolveCodes(const QString &text, const PrintContext &context)
 {
     QString out;
     out.reserve(text.size());
@@ -297,6 +299,85 @@ QString resolveHeaderFooter(const QString &text, const PrintContext &context)
         }
         out += u'&';
     }
+    return out;
+}
+
+} // namespace
+
+std::vector<HeaderFooterRun> headerFooterRuns(const QString &text, const PrintContext &context)
+{
+    std::vector<HeaderFooterRun> runs;
+    HeaderFooterRun run;
+    QString piece;
+    auto flush = [&] {
+        if (!piece.isEmpty()) {
+            run.text = resolveCodes(piece, context);
+            runs.push_back(run);
+        }
+        piece.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c != u'&') {
+            piece += c;
+            continue;
+        }
+        if (next == u'&') {
+            piece += QStringLiteral("&&");
+            ++i;
+            continue;
+        }
+        // &"宋体,加粗": face and style (常规, 倾斜, 加粗, 加粗 倾斜); "-" keeps the face.
+        if (next == u'"') {
+            const qsizetype close = text.indexOf(u'"', i + 2);
+            if (close < 0) {
+                piece += c;
+                continue;
+            }
+            flush();
+            const QStringList parts = text.mid(i + 2, close - i - 2).split(u',');
+            if (!parts.value(0).trimmed().isEmpty() && parts.value(0).trimmed() != u"-")
+                run.face = parts.value(0).trimmed();
+            if (parts.size() > 1) {
+                const QString style = parts[1];
+                run.bold = style.contains(QStringLiteral("加粗"));
+                run.italic = style.contains(QStringLiteral("倾斜"));
+            }
+            i = close;
+            continue;
+        }
+        // &12 or &10.5: the size in points.
+        if (next.isDigit()) {
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end].isDigit() && end - i <= 3)
+                ++end;
+            if (end + 1 < text.size() && text[end] == u'.' && text[end + 1] == u'5')
+                end += 2;
+            flush();
+            run.size = std::clamp(text.mid(i + 1, end - i - 1).toDouble(), 1.0, 409.0);
+            i = end - 1;
+            continue;
+        }
+        // &B &I &U &S turn bold, italic, underline, strikethrough on and off.
+        if (next == u'B' || next == u'I' || next == u'U' || next == u'S') {
+            flush();
+            bool &flag = next == u'B' ? run.bold : next == u'I' ? run.italic : next == u'U' ? run.underline : run.strike;
+            flag = !flag;
+            ++i;
+            continue;
+        }
+        piece += c;
+    }
+    flush();
+    return runs;
+}
+
+QString resolveHeaderFooter(const QString &text, const PrintContext &context)
+{
+    QString out;
+    for (const HeaderFooterRun &run : headerFooterRuns(text, context))
+        out += run.text;
     return out;
 }
 

@@ -74,6 +74,15 @@ struct PrintContext {
     QDateTime now;
 };
 QString resolveHeaderFooter(const QString &text, const PrintContext &context);
+// A section cut where its font codes change (&"宋体,加粗", &12, &B, &I, &U,
+// &S), each piece's codes resolved; face "" and size 0 are the default.
+struct HeaderFooterRun {
+    QString text;
+    QString face;
+    double size = 0;
+    bool bold = false, italic = false, underline = false, strike = false;
+};
+std::vector<HeaderFooterRun> headerFooterRuns(const QString &text, const PrintContext &context);
 
 // The 页眉/页脚 drop-downs' presets for a sheet and book: the texts they
 // show, then the centre (or left;centre;right) codes they set.

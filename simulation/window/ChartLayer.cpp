@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -172,8 +174,7 @@ void ChartLayer::show(const Workbook &book)
             ChartView *v = chartView(index);
             const QString part = v ? v->partAt(at) : QStringLiteral("area");
             select(index, part);
-            // Opened once the double-click is over, so the mouse is not left held by the chart.
-            QTimer::singleShot(0, this, [this, index, part] { emit formatWanted(index, part); });
+            formatAfterRelease(index, part);
         });
         connect(frame, &ObjectFrame::contextMenuWanted, this, [this](const QPoint &, const QPoint &global) { emit menuWanted(global); });
     }
@@ -236,8 +237,35 @@ void ChartLayer::deselect()
     select(-1);
 }
 
+void ChartLayer::formatAfterRelease(int chart, const QString &part)
+{
+    // The double-click's own release is still to come: a dialog opened before
+    // it would leave the chart holding the mouse, and the dialog's first click
+    // would only end that old press. So the dialog waits for the release.
+    m_pendingFormat = {chart, part};
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+        qApp->installEventFilter(this);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { openPendingFormat(); });
+}
+
+void ChartLayer::openPendingFormat()
+{
+    qApp->removeEventFilter(this);
+    if (m_pendingFormat.first < 0)
+        return;
+    const auto [chart, part] = m_pendingFormat;
+    m_pendingFormat = {-1, QString()};
+    // After the release has been delivered, out of the mouse handler.
+    QTimer::singleShot(0, this, [this, chart, part] { emit formatWanted(chart, part); });
+}
+
 bool ChartLayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_pendingFormat.first >= 0 && event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        openPendingFormat();
     // A press on the cells lets the chart go.
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress)
         deselect();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 class ChartView;
@@ -55,12 +56,15 @@ private:
     void buildToolbar();
     void showToolbar();
     QString chartStep(const char *verb) const;
+    void formatAfterRelease(int chart, const QString &part);
+    void openPendingFormat();
 
     SheetView *m_view;
     std::vector<ObjectFrame *> m_frames;
     std::vector<velmora::formula::Chart> m_charts;
     bool m_chartSheet = false;
     int m_selected = -1;
+    std::pair<int, QString> m_pendingFormat{-1, QString()}; // a 格式 dialog waiting for the release
     QPointer<QToolBar> m_toolbar;
     QComboBox *m_objects = nullptr;
 };

@@ -169,12 +169,14 @@ void marker(QPainter &p, QPointF c, int s, const QColor &colour, double r = 3.0)
     p.restore();
 }
 
-// A box seen slightly from above and the right: front, top and side.
-void box3d(QPainter &p, const QRectF &front, double depth, const QColor &colour, const QString &shape)
+// A box seen from the side `view` leans to ((1, -1): slightly from above and
+// the right): front, then top or bottom and the side.
+void box3d(QPainter &p, const QRectF &front, double depth, const QColor &colour, const QString &shape, QPointF view = {1, -1})
 {
     p.save();
     p.setPen(QPen(Qt::black, 0.6));
     const double d = depth;
+    const QPointF back(d * view.x(), d * view.y());
     if (shape == QLatin1String("cylinder")) {
         const double eh = std::max(3.0, front.width() * 0.35);
         QPainterPath body;
@@ -213,7 +215,7 @@ void box3d(QPainter &p, const QRectF &front, double depth, const QColor &colour,
             p.setBrush(colour);
             p.drawPolygon(QPolygonF{apex, front.bottomLeft(), front.bottomRight()});
             p.setBrush(colour.darker(140));
-            p.drawPolygon(QPolygonF{apex, front.bottomRight(), front.bottomRight() + QPointF(d, -d)});
+            p.drawPolygon(QPolygonF{apex, front.bottomRight(), front.bottomRight() + back});
         }
         p.restore();
         return;
@@ -221,18 +223,32 @@ void box3d(QPainter &p, const QRectF &front, double depth, const QColor &colour,
     p.setBrush(colour);
     p.drawRect(front);
     if (d > 0.5) {
+        // Seen from above the top shows, from below the bottom; the side towards the eye.
+        const double y = view.y() <= 0 ? front.top() : front.bottom();
+        const double x = view.x() >= 0 ? front.right() : front.left();
         p.setBrush(colour.lighter(125));
-        p.drawPolygon(QPolygonF{front.topLeft(), front.topLeft() + QPointF(d, -d), front.topRight() + QPointF(d, -d), front.topRight()});
+        p.drawPolygon(QPolygonF{QPointF(front.left(), y), QPointF(front.left(), y) + back, QPointF(front.right(), y) + back, QPointF(front.right(), y)});
         p.setBrush(colour.darker(140));
-        p.drawPolygon(QPolygonF{front.topRight(), front.topRight() + QPointF(d, -d), front.bottomRight() + QPointF(d, -d), front.bottomRight()});
+        p.drawPolygon(QPolygonF{QPointF(x, front.top()), QPointF(x, front.top()) + back, QPointF(x, front.bottom()) + back, QPointF(x, front.bottom())});
     }
     p.restore();
+}
+
+// 设置三维视图格式: 上下仰角 lifts the depth up (15° as a plain 3-D chart is
+// drawn), 左右转角 turns it sideways (20°); 0° and 0° look straight at the front.
+QPointF chartViewSlant(const Chart &chart)
+{
+    constexpr double degree = std::numbers::pi / 180;
+    const double elevation = chart.option(QStringLiteral("elevation")).toDouble() * degree;
+    const double rotation = chart.option(QStringLiteral("rotation")).toDouble() * degree;
+    return {std::clamp(std::sin(rotation) / std::sin(20 * degree), -2.5, 2.5),
+            std::clamp(-std::sin(elevation) / std::sin(15 * degree), -2.5, 2.5)};
 }
 
 class Painter {
 public:
     Painter(QPainter &p, const QRect &rect, const ChartData &data, const Chart &chart)
-        : p(p), rect(rect), data(data), chart(chart), look{chart}
+        : p(p), rect(rect), data(data), chart(chart), look{chart}, view(chartViewSlant(chart))
     {
     }
 
@@ -261,6 +277,7 @@ private:
     const ChartData &data;
     const Chart &chart;
     Look look;
+    QPointF view; // where a 3-D chart's depth goes, per unit of depth
     int px = 12;
     QList<QPair<QString, QRect>> parts;
 };
@@ -438,8 +455,10 @@ void Painter::pie(QRect inner)
     QRect room = inner;
     if (second)
         room.setWidth(inner.width() * 3 / 5);
-    const int side = std::max(10, std::min(room.width(), threeD ? room.height() * 2 : room.height()) - 12);
-    QRectF disc(room.center().x() - side / 2.0, room.center().y() - (threeD ? side / 4.0 : side / 2.0), side, threeD ? side / 2.0 : side);
+    // 上下仰角 tilts a 3-D pie: half as tall as wide at 15°.
+    const double tilt = threeD ? std::clamp(-view.y() * 0.5, 0.15, 1.0) : 1.0;
+    const int side = std::max(10, std::min(room.width(), int(room.height() / tilt)) - 12);
+    QRectF disc(room.center().x() - side / 2.0, room.center().y() - side * tilt / 2, side, side * tilt);
     const int rings = ring ? seriesCount() : 1;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -451,7 +470,7 @@ void Painter::pie(QRect inner)
         if (total <= 0)
             continue;
         const double shrink = ring ? side * 0.25 * r / std::max(1, rings) : 0;
-        const QRectF d = disc.adjusted(shrink, shrink * (threeD ? 0.5 : 1), -shrink, -shrink * (threeD ? 0.5 : 1));
+        const QRectF d = disc.adjusted(shrink, shrink * tilt, -shrink, -shrink * tilt);
         if (threeD) {
             p.setPen(QPen(Qt::black, 0.6));
             p.setBrush(look.seriesFill(0).darker(140));
@@ -465,7 +484,7 @@ void Painter::pie(QRect inner)
             const double mid = (start + span / 2) * std::numbers::pi / 180;
             QRectF slice = d;
             if (exploded)
-                slice.translate(std::cos(mid) * side * 0.05, -std::sin(mid) * side * 0.05 * (threeD ? 0.5 : 1));
+                slice.translate(std::cos(mid) * side * 0.05, -std::sin(mid) * side * 0.05 * tilt);
             p.setPen(QPen(Qt::black, 0.8));
             p.setBrush(ring ? look.seriesFill(c) : look.seriesFill(c));
             QPainterPath path;
@@ -676,8 +695,24 @@ void Painter::axes(QRect inner)
         return w + 18;
     }()) : 0;
     const int leftLabels = horizontal ? (showX ? catWidth + 6 : 0) : (showY ? valueWidth + 6 : 0);
-    const int bottomLabels = horizontal ? (showY ? fm.height() + 4 : 0) : (showX ? fm.height() + 4 : 0);
+    // 斜排文字: labels turned by `orient` degrees take their slanted height.
+    const int xOrient = look.get(QStringLiteral("xaxis"), "orient").toInt();
+    const int slantedCats = int(catWidth * std::abs(std::sin(xOrient * std::numbers::pi / 180))) + fm.height();
+    const int bottomLabels = horizontal ? (showY ? fm.height() + 4 : 0) : (showX ? (xOrient ? slantedCats : fm.height()) + 4 : 0);
     const int rowH = fm.height() + 3;
+    // A label turned about `anchor`: ending there (向上, or any on the value
+    // axis' left) or starting there (向下 under the category axis).
+    auto slanted = [&](QPointF anchor, int orient, bool endsAtAnchor, const QString &text) {
+        const int w = fm.horizontalAdvance(text) + 2;
+        p.save();
+        p.translate(anchor);
+        p.rotate(-orient);
+        const QRectF r = endsAtAnchor ? QRectF(-w, -fm.height() / 2.0, w, fm.height()) : QRectF(0, -fm.height() / 2.0, w, fm.height());
+        p.drawText(r, (endsAtAnchor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+        const QRectF taken = p.transform().mapRect(r);
+        p.restore();
+        return p.transform().inverted().mapRect(taken);
+    };
     QRect tableRect;
     plot.setLeft(plot.left() + std::max(leftLabels, nameWidth));
     plot.setRight(plot.right() - 4);
@@ -693,23 +728,38 @@ void Painter::axes(QRect inner)
         p.restore();
         return;
     }
-    const double depth = threeD ? std::min(12.0, plot.width() / 12.0) : 0;
-    const QRect front = plot.adjusted(0, int(depth), -int(depth), 0);
+    // Without 直角坐标轴 the 透视系数 deepens the view.
+    const double perspective = chart.option(QStringLiteral("rightangle")) == QLatin1String("0")
+                                   ? 1 + chart.option(QStringLiteral("perspective")).toDouble() / 100
+                                   : 1;
+    const double depth = threeD ? std::min(12.0, plot.width() / 12.0) * perspective : 0;
+    const QPoint back = (view * depth).toPoint();
+    QRect front = plot.adjusted(std::max(0, -back.x()), std::max(0, -back.y()), -std::max(0, back.x()), -std::max(0, back.y()));
+    // 高度 (% of the base) without 自动缩放: a lower or a narrower plot.
+    if (threeD && chart.option(QStringLiteral("autoscale")) == QLatin1String("0")) {
+        const double height = chart.option(QStringLiteral("height")).toDouble() / 100;
+        if (height < 1)
+            front.setTop(front.bottom() - int(front.height() * height));
+        else
+            front.setWidth(int(front.width() / height));
+    }
 
-    // The plot area, grey with a grey edge; 3-D: back wall and floor.
+    // The plot area, grey with a grey edge; 3-D: back wall, side wall and floor.
     p.setPen(look.border(QStringLiteral("plot"), QColor("#808080")));
     p.setBrush(look.fill(QStringLiteral("plot"), QColor("#c0c0c0")));
     if (threeD) {
-        p.drawRect(front.translated(int(depth), -int(depth)));
-        p.drawPolygon(QPolygon{front.topLeft(), front.topLeft() + QPoint(int(depth), -int(depth)), front.bottomLeft() + QPoint(int(depth), -int(depth)),
-                               front.bottomLeft()});
-        p.drawPolygon(QPolygon{front.bottomLeft(), front.bottomLeft() + QPoint(int(depth), -int(depth)),
-                               front.bottomRight() + QPoint(int(depth), -int(depth)), front.bottomRight()});
+        p.drawRect(front.translated(back));
+        const QPoint wallTop = back.x() >= 0 ? front.topLeft() : front.topRight();
+        const QPoint wallBottom = back.x() >= 0 ? front.bottomLeft() : front.bottomRight();
+        p.drawPolygon(QPolygon{wallTop, wallTop + back, wallBottom + back, wallBottom});
+        const int floor = back.y() <= 0 ? front.bottom() : front.top();
+        p.drawPolygon(QPolygon{QPoint(front.left(), floor), QPoint(front.left(), floor) + back, QPoint(front.right(), floor) + back,
+                               QPoint(front.right(), floor)});
     } else {
         p.drawRect(plot);
     }
     add(QStringLiteral("plot"), plot);
-    const QRect grid = threeD ? front.translated(int(depth), -int(depth)) : plot;
+    const QRect grid = threeD ? front.translated(back) : plot;
 
     // Value positions along the value axis.
     const int extent = horizontal ? front.width() : front.height();
@@ -764,10 +814,13 @@ void Painter::axes(QRect inner)
                 if (!table) p.drawText(r, Qt::AlignCenter, text);
                 labels |= r.toAlignedRect();
             } else {
-                const QRectF r(front.left() - valueWidth - 6, front.bottom() - at - fm.height() / 2.0, valueWidth + 2, fm.height());
+                QRectF r(front.left() - valueWidth - 6, front.bottom() - at - fm.height() / 2.0, valueWidth + 2, fm.height());
                 p.drawLine(QPointF(front.left() - 3, front.bottom() - at), QPointF(front.left(), front.bottom() - at));
                 p.setPen(look.textColour(QStringLiteral("yaxis")));
-                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
+                if (const int orient = look.get(QStringLiteral("yaxis"), "orient").toInt())
+                    r = slanted(QPointF(r.right(), r.center().y()), orient, true, text);
+                else
+                    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
                 p.setPen(Qt::black);
                 labels |= r.toAlignedRect();
             }
@@ -802,7 +855,12 @@ void Painter::axes(QRect inner)
                 else
                     r = QRectF(front.left() + slot * c, front.bottom() + 2, slot, fm.height());
                 p.setPen(look.textColour(QStringLiteral("xaxis")));
-                p.drawText(r, (horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter, data.categories[c]);
+                if (xOrient && horizontal)
+                    r = slanted(QPointF(r.right(), r.center().y()), xOrient, true, data.categories[c]);
+                else if (xOrient)
+                    r = slanted(QPointF(r.center().x(), r.top() + fm.height() / 2.0), xOrient, xOrient > 0, data.categories[c]);
+                else
+                    p.drawText(r, (horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter, data.categories[c]);
                 labels |= r.toAlignedRect();
             }
         }
@@ -862,9 +920,9 @@ void Painter::axes(QRect inner)
                 QRectF bar = horizontal ? QRectF(front.left() + std::min(a, b), front.bottom() - offset - unit, std::abs(b - a), unit)
                                         : QRectF(front.left() + offset, front.bottom() - std::max(a, b), unit, std::abs(b - a));
                 if (sub == QLatin1String("3d")) // rows of series one behind another
-                    bar.translate(depth * (series - 1 - k) / std::max(1, series) * 0.8, -depth * (series - 1 - k) / std::max(1, series) * 0.8);
+                    bar.translate(view * (depth * (series - 1 - k) / std::max(1, series) * 0.8));
                 if (threeD) {
-                    box3d(p, bar, d, look.seriesFill(s), shape);
+                    box3d(p, bar, d, look.seriesFill(s), shape, view);
                 } else {
                     p.setPen(look.border(QStringLiteral("series%1").arg(s + 1), Qt::black));
                     p.setBrush(look.fill(QStringLiteral("series%1").arg(s + 1), look.seriesFill(s)));
@@ -898,7 +956,7 @@ void Painter::axes(QRect inner)
                 if (threeD) {
                     const double d = depth * 0.6;
                     QPolygonF ribbon = line;
-                    for (int c = n - 1; c >= 0; --c) ribbon << line[c] + QPointF(d, -d);
+                    for (int c = n - 1; c >= 0; --c) ribbon << line[c] + view * d;
                     p.setPen(QPen(Qt::black, 0.5));
                     p.setBrush(look.seriesFill(s));
                     p.drawPolygon(ribbon);
@@ -926,7 +984,7 @@ void Painter::axes(QRect inner)
                     shape << QPointF(shape.last().x(), zero) << QPointF(shape.first().x(), zero);
                 }
                 if (threeD && !piled && type == QLatin1String("area"))
-                    shape.translate(depth * k / std::max(1, series), -depth * k / std::max(1, series));
+                    shape.translate(view * (depth * k / std::max(1, series)));
                 p.setPen(QPen(Qt::black, 0.6));
                 if (type == QLatin1String("surface") && sub.contains(QLatin1String("wireframe")))
                     p.setBrush(Qt::NoBrush);

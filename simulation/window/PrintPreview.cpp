@@ -10,11 +10,69 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace velmora::formula;
 
 namespace {
+
+// A header or footer section drawn piece by piece, each in the font its codes
+// chose (`base`, 12 points, where they chose none), lines from the top or the
+// bottom of `box`.
+void drawSection(QPainter &p, const QRectF &box, Qt::Alignment align, const std::vector<HeaderFooterRun> &runs, const QFont &base)
+{
+    struct Piece {
+        QString text;
+        QFont font;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    for (const HeaderFooterRun &run : runs) {
+        QFont f = base;
+        if (!run.face.isEmpty())
+            f.setFamily(run.face);
+        if (run.size > 0)
+            f.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * run.size / 12.0))));
+        f.setBold(run.bold);
+        f.setItalic(run.italic);
+        f.setUnderline(run.underline);
+        f.setStrikeOut(run.strike);
+        const QStringList parts = run.text.split(u'\n');
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                lines.emplace_back();
+            if (!parts[i].isEmpty())
+                lines.back().push_back({parts[i], f});
+        }
+    }
+    std::vector<double> widths, ascents, heights;
+    double total = 0;
+    for (const auto &line : lines) {
+        const QFontMetricsF plain(base);
+        double w = 0, ascent = line.empty() ? plain.ascent() : 0, height = line.empty() ? plain.height() : 0;
+        for (const Piece &piece : line) {
+            const QFontMetricsF m(piece.font);
+            w += m.horizontalAdvance(piece.text);
+            ascent = std::max(ascent, m.ascent());
+            height = std::max(height, m.height());
+        }
+        widths.push_back(w);
+        ascents.push_back(ascent);
+        heights.push_back(height);
+        total += height;
+    }
+    double y = (align & Qt::AlignBottom) ? box.bottom() - total : box.top();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double x = (align & Qt::AlignRight) ? box.right() - widths[i] : (align & Qt::AlignHCenter) ? box.center().x() - widths[i] / 2 : box.left();
+        for (const Piece &piece : lines[i]) {
+            p.setFont(piece.font);
+            p.drawText(QPointF(x, y + ascents[i]), piece.text);
+            x += QFontMetricsF(piece.font).horizontalAdvance(piece.text);
+        }
+        y += heights[i];
+    }
+    p.setFont(base);
+}
 
 constexpr double kSheetPixelsPerCm = 96.0 / 2.54;
 constexpr int kPad = 12;
@@ -278,9 +336,9 @@ void PreviewPage::paintEvent(QPaintEvent *)
     const QFontMetricsF fm(hf);
     for (int i = 0; i < 3; ++i) {
         const QRectF top(side.left(), paper.top() + l.margins.header * ppc, side.width(), fm.height() * 3);
-        p.drawText(top, aligns[i] | Qt::AlignTop, resolveHeaderFooter(header[i], context));
+        drawSection(p, top, aligns[i] | Qt::AlignTop, headerFooterRuns(header[i], context), hf);
         const QRectF bottom(side.left(), paper.bottom() - l.margins.footer * ppc - fm.height() * 3, side.width(), fm.height() * 3);
-        p.drawText(bottom, aligns[i] | Qt::AlignBottom, resolveHeaderFooter(footer[i], context));
+        drawSection(p, bottom, aligns[i] | Qt::AlignBottom, headerFooterRuns(footer[i], context), hf);
     }
 
     if (!l.pages.empty()) {

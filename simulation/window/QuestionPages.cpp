@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kBookName = QStringLiteral("Book1");
 // 不再显示此对话框, for as long as the program runs.
 bool g_skipBreakWelcome = false;
 
@@ -98,7 +97,7 @@ void QuestionWindow::wirePageMenus()
 
 void QuestionWindow::openPageSetup(int tab)
 {
-    const auto answer = dialogs::pageSetupDialog(this, m_editor.book().current(), kBookName, tab, m_preview != nullptr);
+    const auto answer = dialogs::pageSetupDialog(this, m_editor.book().current(), bookName(), tab, m_preview != nullptr);
     if (!answer.step.isEmpty() && runStep(answer.step) && m_preview)
         m_preview->refresh();
     switch (answer.then) {
@@ -132,7 +131,7 @@ void QuestionWindow::openPreview()
 {
     if (m_preview)
         return;
-    m_preview = new PrintPreview(m_editor.book(), kBookName, m_frame);
+    m_preview = new PrintPreview(m_editor.book(), bookName(), m_frame);
     auto *layout = static_cast<QVBoxLayout *>(m_frame->layout());
     // Everything between the task and the status bar gives way to the preview.
     const QList<QWidget *> parts{m_frame->findChild<QMenuBar *>(QStringLiteral("menuBar")), m_standard, m_formatting,

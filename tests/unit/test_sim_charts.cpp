@@ -56,6 +56,8 @@ private slots:
     void seriesFromRange_data();
     void seriesFromRange();
     void deleteIsUndone();
+    void chartsFollowTheirCells_data();
+    void chartsFollowTheirCells();
     void everyKindHasItsSubtypes();
     void tasksMayAskForChartFacts();
 };
@@ -79,6 +81,13 @@ void TestSimCharts::factsOfSteps_data()
     QTest::newRow("series order") << QStringList{make, "chartset 1 order=3,1,2"} << "chart 1 1 order" << "3,1,2";
     QTest::newRow("overlap and gap") << QStringList{make, "chartset 1 overlap=-20 gap=80"} << "chart 1 1 gap" << "80";
     QTest::newRow("3-D view") << QStringList{make + " subtype=3d", "chartset 1 elevation=30"} << "chart 1 1 elevation" << "30";
+    QTest::newRow("3-D view: perspective without right-angle axes")
+        << QStringList{make + " subtype=3d", "chartset 1 rightangle=0 perspective=60"} << "chart 1 1 perspective" << "60";
+    QTest::newRow("3-D view: height without autoscale")
+        << QStringList{make + " subtype=3d", "chartset 1 autoscale=0 height=150"} << "chart 1 1 height" << "150";
+    QTest::newRow("3-D view: autoscale off") << QStringList{make + " subtype=3d", "chartset 1 autoscale=0"} << "chart 1 1 autoscale" << "0";
+    QTest::newRow("3-D view: rotation") << QStringList{make + " subtype=3d", "chartset 1 rotation=40"} << "chart 1 1 rotation" << "40";
+    QTest::newRow("斜排文字 down on the category axis") << QStringList{make, "chartformat 1 xaxis orient=-45"} << "chart 1 1 fmt xaxis" << "orient=-45";
     QTest::newRow("value axis bounds") << QStringList{make, "chartformat 1 yaxis max=8000 min=1000 major=1000"} << "chart 1 1 fmt yaxis"
                                        << "major=1000;max=8000;min=1000";
     QTest::newRow("log scale") << QStringList{make, "chartformat 1 yaxis log=1"} << "chart 1 1 fmt yaxis" << "log=1";
@@ -125,7 +134,9 @@ void TestSimCharts::defaultsAreNotWritten()
     // Setting an option to its default is no change: a candidate clicking a box twice leaves no fact.
     const Editor plain = withChart({QStringLiteral("chart A1:D5")});
     const Editor toggled = withChart({QStringLiteral("chart A1:D5"), QStringLiteral("chartset 1 datatable=1 legendpos=top ygrid=none"),
-                                      QStringLiteral("chartset 1 datatable=0 legendpos=right ygrid=major order=1,2,3 overlap=0 gap=150")});
+                                      QStringLiteral("chartset 1 datatable=0 legendpos=right ygrid=major order=1,2,3 overlap=0 gap=150"),
+                                      QStringLiteral("chartset 1 rightangle=0 autoscale=0 height=50 perspective=80"),
+                                      QStringLiteral("chartset 1 rightangle=1 autoscale=1 height=100 perspective=30")});
     QCOMPARE(toggled.book().facts(), plain.book().facts());
     const auto facts = plain.book().facts();
     for (auto it = facts.begin(); it != facts.end(); ++it) {
@@ -158,6 +169,9 @@ void TestSimCharts::refusedStepsChangeNothing_data()
     QTest::newRow("delete no chart") << "chartdelete 3" << "第3个";
     QTest::newRow("a stacked doughnut") << "chart A1:D5 type=doughnut subtype=stacked" << "圆环图";
     QTest::newRow("placed on a missing sheet") << "chart A1:D5 place=Sheet9" << "Sheet9";
+    QTest::newRow("a height below 5% of the base") << "chartset 1 height=4" << "5 到 500";
+    QTest::newRow("perspective past 100") << "chartset 1 perspective=101" << "0 到 100";
+    QTest::newRow("right-angle axes as yes") << "chartset 1 rightangle=yes" << "0 或 1";
 }
 
 void TestSimCharts::refusedStepsChangeNothing()
@@ -261,6 +275,53 @@ void TestSimCharts::deleteIsUndone()
     QString error;
     QVERIFY(!sheet.run(QStringLiteral("chartdelete 1"), &error));
     QVERIFY(!sheet.run(QStringLiteral("chartset 1 from=A1 to=D9"), &error));
+}
+
+void TestSimCharts::chartsFollowTheirCells_data()
+{
+    // A chart made on A1:D5 stands from F1 to K14; its corners move and size
+    // with the cells under them and its range follows as a formula's does.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("range");
+    const QString make = QStringLiteral("chart A1:D5");
+    QTest::newRow("rows inserted above") << QStringList{make, "insertrows 1:2"} << "F3" << "K16" << "A3:D7";
+    QTest::newRow("a column inserted at the left") << QStringList{make, "insertcols A:A"} << "G1" << "L14" << "B1:E5";
+    QTest::newRow("a column inserted inside data and chart") << QStringList{make, "insertcols C:C"} << "G1" << "L14" << "A1:E5";
+    QTest::newRow("rows inserted inside the chart only") << QStringList{make, "insertrows 8:10"} << "F1" << "K17" << "A1:D5";
+    QTest::newRow("rows inserted below everything") << QStringList{make, "insertrows 20:25"} << "F1" << "K14" << "A1:D5";
+    QTest::newRow("rows deleted inside the chart") << QStringList{make, "deleterows 7:8"} << "F1" << "K12" << "A1:D5";
+    QTest::newRow("rows deleted under its top corner")
+        << QStringList{make, "chartset 1 from=F8+0.5+0.5 to=K20+0.5+0.5", "deleterows 6:9"} << "F6+0.5+0" << "K16+0.5+0.5" << "A1:D5";
+    QTest::newRow("the columns under the whole chart deleted") << QStringList{make, "deletecols F:K"} << "F1" << "F14" << "A1:D5";
+    QTest::newRow("a data row deleted") << QStringList{make, "deleterows 3:3"} << "F1" << "K13" << "A1:D4";
+    QTest::newRow("every data row deleted") << QStringList{make, "deleterows 1:5"} << "F1" << "K9" << "#REF!";
+    QTest::newRow("every data column deleted") << QStringList{make, "deletecols A:D"} << "B1" << "G14" << "#REF!";
+    QTest::newRow("data rows deleted on the data's sheet, chart elsewhere")
+        << QStringList{make + " place=Sheet2", "activate Sheet1", "deleterows 1:2"} << "F1" << "K14" << "A1:D3";
+    QTest::newRow("rows inserted on the chart's sheet, data elsewhere")
+        << QStringList{make + " place=Sheet2", "activate Sheet2", "insertrows 1:1"} << "F2" << "K15" << "A1:D5";
+}
+
+void TestSimCharts::chartsFollowTheirCells()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, range);
+    const Editor e = withChart(steps);
+    const auto facts = e.book().facts();
+    // The chart stands on Sheet2 when placed there, else on Sheet1.
+    const QString n = steps.first().contains(QLatin1String("place=Sheet2")) ? QStringLiteral("2") : QStringLiteral("1");
+    QCOMPARE(facts.value(QStringLiteral("chart %1 1 from").arg(n)), from);
+    QCOMPARE(facts.value(QStringLiteral("chart %1 1 to").arg(n)), to);
+    QVERIFY2(facts.value(QStringLiteral("chart %1 1").arg(n)).contains(QStringLiteral(";range=%1;").arg(range)),
+             qPrintable(facts.value(QStringLiteral("chart %1 1").arg(n))));
+    // A chart left without cells still draws (nothing) rather than failing.
+    const Worksheet &ws = e.book().sheet(n.toInt() - 1);
+    const ChartData data = chartData(e.book().sheet(0).cells, ws.charts.front());
+    QCOMPARE(data.values.empty(), range == QLatin1String("#REF!"));
 }
 
 void TestSimCharts::everyKindHasItsSubtypes()

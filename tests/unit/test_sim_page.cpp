@@ -70,6 +70,8 @@ private slots:
     void headerCodesResolve_data();
     void headerCodesResolve();
     void presetsShowTheSheetAndBook();
+    void fontCodesCutSections_data();
+    void fontCodesCutSections();
 };
 
 void TestSimPage::bandsOfPages_data()
@@ -358,6 +360,7 @@ void TestSimPage::headerCodesResolve_data()
     QTest::newRow("ampersand") << "R&&D &[页码]" << "R&D 2";
     QTest::newRow("unknown code kept") << "&[作者] &x" << "&[作者] &x";
     QTest::newRow("unclosed") << "第 &[页码" << "第 &[页码";
+    QTest::newRow("font codes print nothing") << "&\"黑体,加粗\"&14期末 &B&[页码]&B" << "期末 2";
 }
 
 void TestSimPage::headerCodesResolve()
@@ -393,6 +396,40 @@ void TestSimPage::presetsShowTheSheetAndBook()
         }
         QCOMPARE(printed.join(QStringLiteral(", ")), p.shown);
     }
+}
+
+void TestSimPage::fontCodesCutSections_data()
+{
+    // Each run as text|face|size|flags (b i u s), runs joined by " / ".
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("runs");
+    QTest::newRow("no codes") << "第 &[页码] 页" << "第 1 页||0|";
+    QTest::newRow("face, style and size before the text") << "&\"黑体,加粗\"&14成绩单" << "成绩单|黑体|14|b";
+    QTest::newRow("plain text, then a font") << "一班 &\"楷体_GB2312,加粗 倾斜\"&10.5成绩" << "一班 ||0| / 成绩|楷体_GB2312|10.5|bi";
+    QTest::newRow("a style alone keeps the face") << "&\"-,倾斜\"注" << "注||0|i";
+    QTest::newRow("toggles around a word") << "甲&U乙&U丙" << "甲||0| / 乙||0|u / 丙||0|";
+    QTest::newRow("strike and bold toggles") << "&S&B删&S&B" << "删||0|bs";
+    QTest::newRow("a size code then codes resolved") << "&12&[标签]" << "Sheet1||12|";
+    QTest::newRow("an ampersand is no code") << "R&&D" << "R&D||0|";
+    QTest::newRow("an unclosed face is text") << "&\"宋体,加粗" << "&\"宋体,加粗||0|";
+}
+
+void TestSimPage::fontCodesCutSections()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, runs);
+    PrintContext c;
+    c.sheet = QStringLiteral("Sheet1");
+    QStringList got;
+    for (const HeaderFooterRun &run : headerFooterRuns(text, c)) {
+        QString flags;
+        if (run.bold) flags += u'b';
+        if (run.italic) flags += u'i';
+        if (run.underline) flags += u'u';
+        if (run.strike) flags += u's';
+        got << QStringLiteral("%1|%2|%3|%4").arg(run.text, run.face, QString::number(run.size), flags);
+    }
+    QCOMPARE(got.join(QStringLiteral(" / ")), runs);
 }
 
 QTEST_GUILESS_MAIN(TestSimPage)

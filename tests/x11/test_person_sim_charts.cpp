@@ -22,7 +22,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -55,7 +57,10 @@ private slots:
     void dragMovesAndHandlesResize();
     void deleteKeyRemovesTheChart();
     void doubleClickOnTheValueAxisSetsItsMaximum();
+    void firstClickInTheFormatDialogCounts();
     void chartMenuStandsForDataWhileSelected();
+    void threeDViewTurnsTheChart();
+    void slantButtonsTurnTheSelectedAxisLabels();
 
 private:
     QPoint cell(int row, int column) const;
@@ -260,7 +265,7 @@ void TestPersonSimCharts::doubleClickOnTheValueAxisSetsItsMaximum()
     }, [this](QDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("坐标轴格式"));
         xinput::shot(QStringLiteral("chart-axis-format-open"));
-        // The keyboard to the 刻度 tab (the first click after the double-click may go astray).
+        // The keyboard to the 刻度 tab.
         xinput::key(XK_Next, Qt::ControlModifier); // Ctrl+PgDn
         QTRY_COMPARE(d->findChild<QTabWidget *>(QStringLiteral("formatTabs"))->currentIndex(), 1);
         auto *max = d->findChild<QLineEdit *>(QStringLiteral("scale-max"));
@@ -273,6 +278,47 @@ void TestPersonSimCharts::doubleClickOnTheValueAxisSetsItsMaximum()
     });
     QVERIFY(done);
     QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt yaxis")), QStringLiteral("max=10000"));
+}
+
+void TestPersonSimCharts::firstClickInTheFormatDialogCounts()
+{
+    // The double-click's last release must not leave the chart holding the
+    // mouse: one click on the 刻度 tab turns to it, one on 最大值's box takes
+    // the typing.
+    addChart();
+    auto *chart = frame()->findChild<ChartView *>();
+    QVERIFY(chart);
+    QTRY_VERIFY(!chart->partRect(QStringLiteral("yaxis")).isEmpty());
+    const QPoint axis = chart->mapToGlobal(chart->partRect(QStringLiteral("yaxis")).center());
+    bool tabTurned = false;
+    const bool done = inDialog("chartFormat", [axis] {
+        xinput::clickAt(axis);
+        xinput::clickAt(axis);
+    }, [this, &tabTurned](QDialog *d) {
+        auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("formatTabs"));
+        QTabBar *bar = tabs->tabBar();
+        int scale = -1;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i).startsWith(QStringLiteral("刻度")))
+                scale = i;
+        }
+        QVERIFY(scale > 0);
+        xinput::click(bar, Qt::LeftButton, bar->tabRect(scale).center());
+        tabTurned = QTest::qWaitFor([&] { return tabs->currentIndex() == scale; }, 3000);
+        if (!tabTurned) {
+            xinput::key(XK_Escape);
+            return;
+        }
+        // Typing a bound takes it off 自动.
+        auto *max = d->findChild<QLineEdit *>(QStringLiteral("scale-max"));
+        xinput::click(max);
+        QTRY_VERIFY(max->hasFocus());
+        xinput::type(QStringLiteral("8000"));
+        xinput::key(XK_Return);
+    });
+    QVERIFY(done);
+    QVERIFY2(tabTurned, "the first click in the dialog was lost");
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt yaxis")), QStringLiteral("max=8000"));
 }
 
 void TestPersonSimCharts::chartMenuStandsForDataWhileSelected()
@@ -302,6 +348,75 @@ void TestPersonSimCharts::chartMenuStandsForDataWhileSelected()
     xinput::clickAt(cell(2, 0));
     QTRY_VERIFY(data->menuAction()->isVisible());
     QVERIFY(!chartMenu->menuAction()->isVisible());
+}
+
+void TestPersonSimCharts::threeDViewTurnsTheChart()
+{
+    QVERIFY(m_editor.run(QStringLiteral("chart A1:D5 subtype=3d-clustered")));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    // 图表 → 设置三维视图格式: the arrows turn it, the boxes take the rest.
+    const bool done = inDialog("chart3DView", [] {
+        xinput::key(XK_c, Qt::AltModifier);
+        xinput::settle(200);
+        xinput::key(XK_v);
+    }, [this](QDialog *d) {
+        auto *elevation = d->findChild<QSpinBox *>(QStringLiteral("elevation"));
+        auto *rotation = d->findChild<QSpinBox *>(QStringLiteral("rotation"));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("elevationUp")));
+        QTRY_COMPARE(elevation->value(), 20);
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("rotateLeft")));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("rotateLeft")));
+        QTRY_COMPARE(rotation->value(), 40);
+        // 直角坐标轴 off lets 透视系数 count; 自动缩放 off lets 高度 count.
+        auto *perspective = d->findChild<QSpinBox *>(QStringLiteral("perspective"));
+        QVERIFY(!perspective->isEnabled());
+        xinput::click(box(d, "rightangle"), Qt::LeftButton, QPoint(8, box(d, "rightangle")->height() / 2));
+        QTRY_VERIFY(perspective->isEnabled());
+        xinput::click(box(d, "autoscale"), Qt::LeftButton, QPoint(8, box(d, "autoscale")->height() / 2));
+        auto *height = d->findChild<QSpinBox *>(QStringLiteral("height"));
+        QTRY_VERIFY(height->isEnabled());
+        xinput::click(height);
+        QTRY_VERIFY(height->hasFocus());
+        xinput::key(XK_a, Qt::ControlModifier);
+        xinput::type(QStringLiteral("60"));
+        QTRY_COMPARE(height->value(), 60);
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("chart-3d-view"));
+        xinput::key(XK_Return);
+    });
+    QVERIFY(done);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 elevation")), QStringLiteral("20"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 rotation")), QStringLiteral("40"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 rightangle")), QStringLiteral("0"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 autoscale")), QStringLiteral("0"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 height")), QStringLiteral("60"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 perspective")), QString());
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("chart-3d-turned"));
+}
+
+void TestPersonSimCharts::slantButtonsTurnTheSelectedAxisLabels()
+{
+    addChart();
+    auto *chart = frame()->findChild<ChartView *>();
+    QTRY_VERIFY(!chart->partRect(QStringLiteral("xaxis")).isEmpty());
+    // A click selects the chart, a second one (apart from a double-click) the axis.
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    xinput::settle(QApplication::doubleClickInterval() + 50);
+    xinput::clickAt(chart->mapToGlobal(chart->partRect(QStringLiteral("xaxis")).center()));
+    QTRY_COMPARE(chart->selectedPart(), QStringLiteral("xaxis"));
+    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("chartToolbar"));
+    QVERIFY(bar && bar->isVisible());
+    xinput::click(bar->findChild<QWidget *>(QStringLiteral("chartToolSlantDown")));
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt xaxis")), QStringLiteral("orient=-45"));
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("chart-axis-slanted-down"));
+    xinput::click(bar->findChild<QWidget *>(QStringLiteral("chartToolSlantUp")));
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt xaxis")), QStringLiteral("orient=45"));
 }
 
 QTEST_MAIN(TestPersonSimCharts)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -127,6 +128,7 @@ private slots:
 
     void pageSetupTabsAnswer();
     void customHeaderWithThePageButton();
+    void customHeaderFontButtonWritesCodes();
     void previewTurnsPagesAndDragsAMargin();
     void breakPreviewDragsABreak();
     void printPagesTwoToThreeTwice();
@@ -241,6 +243,49 @@ void TestPersonSimPage::customHeaderWithThePageButton()
     QTRY_COMPARE(fact(QStringLiteral("page 1 header-left")), QStringLiteral("P&[页码]"));
     QCOMPARE(fact(QStringLiteral("page 1 header-right")), QStringLiteral("&[标签]"));
     QCOMPARE(fact(QStringLiteral("page 1 header")), QString());
+}
+
+void TestPersonSimPage::customHeaderFontButtonWritesCodes()
+{
+    // The centre section's word selected, then 字体: 加粗, 14 → codes before it.
+    auto pickItem = [](QDialog *d, const char *list, const QString &text) {
+        auto *l = child<QListWidget>(d, list);
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        l->scrollToItem(found.first());
+        xinput::settle();
+        xinput::click(l->viewport(), Qt::LeftButton, l->visualItemRect(found.first()).center());
+        QTRY_COMPARE(l->currentItem()->text(), text);
+    };
+    WhenDialog font("headerFont", [&pickItem](QDialog *d) {
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        pickItem(d, "styles", QStringLiteral("加粗"));
+        pickItem(d, "sizes", QStringLiteral("14"));
+        xinput::shot(QStringLiteral("page-header-font"));
+        clickChild(d, "ok");
+    });
+    WhenDialog custom("customHeader", [&font](QDialog *d) {
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        auto *centre = child<QPlainTextEdit>(d, "centre");
+        xinput::click(centre);
+        QTRY_VERIFY(centre->hasFocus());
+        xinput::type(QStringLiteral("Q3"));
+        xinput::key(XK_a, Qt::ControlModifier);
+        clickChild(d, "font");
+        QTRY_VERIFY_WITH_TIMEOUT(font.done(), 10000);
+        QTRY_COMPARE(centre->toPlainText(), QStringLiteral("&\"宋体,加粗\"&14Q3"));
+        clickChild(d, "ok");
+    });
+    WhenDialog setup("pageSetupDialog", [&custom](QDialog *d) {
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        openTab(d, QStringLiteral("页眉/页脚"));
+        clickChild(d, "customHeader");
+        QTRY_VERIFY_WITH_TIMEOUT(custom.done(), 15000);
+        clickChild(d, "ok");
+    });
+    menu(XK_f, XK_u);
+    QTRY_VERIFY_WITH_TIMEOUT(setup.done(), 25000);
+    QTRY_COMPARE(fact(QStringLiteral("page 1 header")), QStringLiteral("&\"宋体,加粗\"&14Q3"));
 }
 
 void TestPersonSimPage::previewTurnsPagesAndDragsAMargin()

@@ -184,15 +184,11 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
         ws.page.titleColumns = to ? QStringLiteral("$%1:$%2").arg(columnName(to->first.column), columnName(to->last.column)) : QString();
     }
     // Charts drawn from this sheet's cells (on it, or on a chart sheet) and names for them.
+    // Their corners follow the cells they stand on; a chart whose cells are all gone stays, with #REF!.
     for (Worksheet &other : ctx.sheets()) {
-        for (auto c = other.charts.begin(); c != other.charts.end();) {
-            const bool here = &other == &ws ? c->source.isEmpty() : c->source == ws.name;
-            if (here)
-                c->range = movedText(c->range);
-            // A chart whose cells are all gone goes too; a chart sheet stays, without data.
-            if (here && c->range.isEmpty() && other.chartSheet)
-                c->source.clear();
-            c = here && c->range.isEmpty() && !other.chartSheet ? other.charts.erase(c) : std::next(c);
+        for (Chart &c : other.charts) {
+            const bool here = &other == &ws ? c.source.isEmpty() : c.source == ws.name;
+            shiftChart(c, rows, from, by, limit, &other == &ws && !other.chartSheet, here);
         }
     }
     for (auto n = ctx.names().begin(); n != ctx.names().end();) {

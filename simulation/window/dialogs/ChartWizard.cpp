@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -827,25 +828,136 @@ QString chartLocation(QWidget *parent, int index, const Workbook &book)
 QString chart3DView(QWidget *parent, int index, const Chart &chart)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("设置三维视图格式"), "chart3DView");
-    auto *l = new QFormLayout(d);
-    auto *elevation = new QSpinBox(d);
-    elevation->setObjectName(QStringLiteral("elevation"));
-    elevation->setRange(-90, 90);
-    elevation->setValue(chart.option(QStringLiteral("elevation")).toInt());
-    auto *rotation = new QSpinBox(d);
-    rotation->setObjectName(QStringLiteral("rotation"));
-    rotation->setRange(0, 360);
-    rotation->setValue(chart.option(QStringLiteral("rotation")).toInt());
-    l->addRow(QStringLiteral("上下仰角(&E):"), elevation);
-    l->addRow(QStringLiteral("左右转角(&R):"), rotation);
-    l->addRow(okCancel(d));
+    auto *grid = new QGridLayout(d);
+    const bool pie = chart.type == QLatin1String("pie");
+    auto spin = [d](const char *name, int low, int high, const QString &value) {
+        auto *box = new QSpinBox(d);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(low, high);
+        box->setValue(value.toInt());
+        return box;
+    };
+    auto *elevation = spin("elevation", pie ? 10 : -90, pie ? 80 : 90, chart.option(QStringLiteral("elevation")));
+    auto *rotation = spin("rotation", 0, 360, chart.option(QStringLiteral("rotation")));
+    rotation->setWrapping(true);
+    auto *perspective = spin("perspective", 0, 100, chart.option(QStringLiteral("perspective")));
+    auto *height = spin("height", 5, 500, chart.option(QStringLiteral("height")));
+    auto *rightAngle = new QCheckBox(QStringLiteral("直角坐标轴(&X)"), d);
+    rightAngle->setObjectName(QStringLiteral("rightangle"));
+    rightAngle->setChecked(chart.option(QStringLiteral("rightangle")) == QLatin1String("1"));
+    auto *autoScale = new QCheckBox(QStringLiteral("自动缩放(&U)"), d);
+    autoScale->setObjectName(QStringLiteral("autoscale"));
+    autoScale->setChecked(chart.option(QStringLiteral("autoscale")) == QLatin1String("1"));
+
+    // The preview: the chart's own kind, turned as the boxes say.
+    auto *preview = new ChartView(d);
+    preview->setObjectName(QStringLiteral("viewPreview"));
+    preview->setFixedSize(150, 120);
+    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ChartData sample;
+    sample.categories = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    sample.names = {QStringLiteral("1"), QStringLiteral("2")};
+    sample.values = {{3, 5, 4}, {2, 4, 6}};
+    auto current = [=] {
+        Chart c;
+        c.type = chart.type;
+        c.subtype = chart.subtype;
+        c.legend = false;
+        c.options[QStringLiteral("elevation")] = QString::number(elevation->value());
+        c.options[QStringLiteral("rotation")] = QString::number(rotation->value());
+        c.options[QStringLiteral("perspective")] = QString::number(perspective->value());
+        c.options[QStringLiteral("rightangle")] = rightAngle->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        c.options[QStringLiteral("autoscale")] = autoScale->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        c.options[QStringLiteral("height")] = QString::number(height->value());
+        return c;
+    };
+    auto redraw = [=] {
+        perspective->setEnabled(!rightAngle->isChecked());
+        height->setEnabled(!autoScale->isChecked());
+        preview->show(sample, current());
+    };
+    for (QSpinBox *b : {elevation, rotation, perspective, height})
+        QObject::connect(b, &QSpinBox::valueChanged, d, redraw);
+    for (QCheckBox *b : {rightAngle, autoScale})
+        QObject::connect(b, &QCheckBox::toggled, d, redraw);
+
+    // The big arrow buttons turn the chart a step at a time.
+    auto turn = [d](const char *name, const char *tip, Qt::ArrowType arrow, QSpinBox *box, int by) {
+        auto *b = new QToolButton(d);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QString::fromUtf8(tip));
+        b->setArrowType(arrow);
+        b->setFixedSize(30, 30);
+        b->setAutoRepeat(true);
+        QObject::connect(b, &QToolButton::clicked, box, [box, by] {
+            const int next = box->value() + by;
+            box->setValue(box->wrapping() ? (next + 361) % 361 : next);
+        });
+        return b;
+    };
+    auto label = [d](const char *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromUtf8(text), d);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto *left = new QGridLayout;
+    left->addWidget(label("上下仰角(&E):", elevation), 0, 0, 1, 2);
+    left->addWidget(elevation, 1, 0, 1, 2);
+    left->addWidget(turn("elevationUp", "上", Qt::UpArrow, elevation, 5), 2, 0);
+    left->addWidget(turn("elevationDown", "下", Qt::DownArrow, elevation, -5), 3, 0);
+    left->addWidget(preview, 2, 1, 3, 3);
+    left->addWidget(turn("rotateLeft", "向左", Qt::LeftArrow, rotation, 10), 5, 1);
+    left->addWidget(turn("rotateRight", "向右", Qt::RightArrow, rotation, -10), 5, 3);
+    left->addWidget(label("左右转角(&R):", rotation), 6, 1);
+    left->addWidget(rotation, 6, 2, 1, 2);
+    grid->addLayout(left, 0, 0);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(label("透视系数(&P):", perspective));
+    auto *perspectiveRow = new QHBoxLayout;
+    perspectiveRow->addWidget(perspective);
+    perspectiveRow->addWidget(turn("perspectiveUp", "增加透视", Qt::UpArrow, perspective, 5));
+    perspectiveRow->addWidget(turn("perspectiveDown", "减少透视", Qt::DownArrow, perspective, -5));
+    right->addLayout(perspectiveRow);
+    right->addWidget(rightAngle);
+    right->addWidget(autoScale);
+    auto *heightRow = new QHBoxLayout;
+    heightRow->addWidget(label("高度(&D):", height));
+    heightRow->addWidget(height);
+    heightRow->addWidget(new QLabel(QStringLiteral("% 基底"), d));
+    right->addLayout(heightRow);
+    right->addStretch();
+    grid->addLayout(right, 0, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *defaults = new QPushButton(QStringLiteral("默认值(&D)"), d);
+    defaults->setObjectName(QStringLiteral("defaults"));
+    defaults->setAutoDefault(false);
+    QObject::connect(defaults, &QPushButton::clicked, d, [=] {
+        Chart plain;
+        elevation->setValue(plain.option(QStringLiteral("elevation")).toInt());
+        rotation->setValue(plain.option(QStringLiteral("rotation")).toInt());
+        perspective->setValue(plain.option(QStringLiteral("perspective")).toInt());
+        rightAngle->setChecked(true);
+        autoScale->setChecked(true);
+        height->setValue(100);
+    });
+    buttons->addWidget(defaults);
+    buttons->addStretch();
+    buttons->addWidget(okCancel(d));
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    redraw();
+    elevation->setFocus();
+
     QString step;
     if (d->exec() == QDialog::Accepted) {
+        const Chart chosen = current();
         QStringList words;
-        if (QString::number(elevation->value()) != chart.option(QStringLiteral("elevation")))
-            words << QStringLiteral("elevation=%1").arg(elevation->value());
-        if (QString::number(rotation->value()) != chart.option(QStringLiteral("rotation")))
-            words << QStringLiteral("rotation=%1").arg(rotation->value());
+        for (const char *key : {"elevation", "rotation", "perspective", "rightangle", "autoscale", "height"}) {
+            const QString k = QString::fromLatin1(key);
+            if (chosen.option(k) != chart.option(k))
+                words << QStringLiteral("%1=%2").arg(k, chosen.option(k));
+        }
         if (!words.isEmpty())
             step = QStringLiteral("chartset %1 %2").arg(index).arg(words.join(u' '));
     }

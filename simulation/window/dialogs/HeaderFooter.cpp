@@ -1,18 +1,25 @@
 // 自定义页眉 / 自定义页脚: 左, 中 and 右 sections and the buttons that put a
 // code where the cursor is in the section last typed in.
+#include "CommandTable.h"
 #include "DialogKit.h"
 #include "PageDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dialogs {
 
@@ -37,6 +44,86 @@ QIcon codeIcon(const QString &glyph, bool page)
     p.drawText(QRect(0, 0, 20, 18), Qt::AlignCenter, glyph);
     p.end();
     return QIcon(pm);
+}
+
+// The 字体 button's dialog: face, style and size for the text from the
+// cursor on (or the selected text), written as codes: &"宋体,加粗"&12, with
+// &U and &S around a selection for 下划线 and 删除线.
+QString fontCodes(QWidget *parent, const QString &selected)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("字体"), "headerFont");
+    auto *grid = new QGridLayout(d);
+    auto list = [d](const char *name, const QStringList &items, const QString &current) {
+        auto *l = new QListWidget(d);
+        l->setObjectName(QLatin1String(name));
+        l->addItems(items);
+        const auto found = l->findItems(current, Qt::MatchExactly);
+        if (!found.isEmpty())
+            l->setCurrentItem(found.first());
+        l->setMinimumHeight(110);
+        l->setMinimumWidth(60);
+        return l;
+    };
+    auto *faces = list("faces", commands::fontFaces(), QStringLiteral("宋体"));
+    const QStringList styleNames{QStringLiteral("常规"), QStringLiteral("倾斜"), QStringLiteral("加粗"), QStringLiteral("加粗 倾斜")};
+    auto *styles = list("styles", styleNames, QStringLiteral("常规"));
+    auto *sizes = list("sizes", commands::fontSizes(), QStringLiteral("12"));
+    const char *labels[] = {"字体(&F):", "字形(&Y):", "字号(&S):"};
+    QListWidget *lists[] = {faces, styles, sizes};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(labels[i]), d);
+        label->setBuddy(lists[i]);
+        grid->addWidget(label, 0, i);
+        grid->addWidget(lists[i], 1, i);
+    }
+    grid->setColumnStretch(0, 4);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 2);
+    auto *effects = new QGroupBox(QStringLiteral("特殊效果"), d);
+    auto *el = new QVBoxLayout(effects);
+    auto *strike = new QCheckBox(QStringLiteral("删除线(&K)"), effects);
+    strike->setObjectName(QStringLiteral("strike"));
+    auto *underline = new QCheckBox(QStringLiteral("下划线(&U)"), effects);
+    underline->setObjectName(QStringLiteral("underline"));
+    el->addWidget(strike);
+    el->addWidget(underline);
+    grid->addWidget(effects, 2, 0);
+    auto *sample = new QLabel(QStringLiteral("AaBbCc 示例"), d);
+    sample->setObjectName(QStringLiteral("sample"));
+    sample->setAlignment(Qt::AlignCenter);
+    sample->setFrameShape(QFrame::StyledPanel);
+    sample->setMinimumSize(180, 50);
+    grid->addWidget(sample, 2, 1, 1, 2);
+    auto pick = [](QListWidget *l, const QString &fallback) { return l->currentItem() ? l->currentItem()->text() : fallback; };
+    auto redraw = [=] {
+        QFont f(pick(faces, QStringLiteral("宋体")));
+        const QString style = pick(styles, QStringLiteral("常规"));
+        f.setBold(style.contains(QStringLiteral("加粗")));
+        f.setItalic(style.contains(QStringLiteral("倾斜")));
+        f.setPointSizeF(std::clamp(pick(sizes, QStringLiteral("12")).toDouble(), 1.0, 36.0));
+        f.setUnderline(underline->isChecked());
+        f.setStrikeOut(strike->isChecked());
+        sample->setFont(f);
+    };
+    for (QListWidget *l : lists)
+        QObject::connect(l, &QListWidget::currentRowChanged, d, redraw);
+    for (QCheckBox *c : {strike, underline})
+        QObject::connect(c, &QCheckBox::toggled, d, redraw);
+    redraw();
+    grid->addWidget(okCancel(d), 3, 0, 1, 3);
+    d->resize(460, 330);
+    QString code;
+    if (d->exec() == QDialog::Accepted) {
+        code = QStringLiteral("&\"%1,%2\"&%3").arg(pick(faces, QStringLiteral("宋体")), pick(styles, QStringLiteral("常规")),
+                                                  pick(sizes, QStringLiteral("12")));
+        QString on;
+        if (underline->isChecked()) on += QStringLiteral("&U");
+        if (strike->isChecked()) on += QStringLiteral("&S");
+        // Without a selection the effects hold from the cursor on; with one, only for it.
+        code += selected.isEmpty() ? on : on + selected + on;
+    }
+    delete d;
+    return code;
 }
 
 } // namespace
@@ -100,7 +187,21 @@ bool customHeaderFooter(QWidget *parent, bool footer, QString sections[3])
         b->setFixedSize(26, 24);
         buttons->addWidget(b);
         const QString code = QString::fromUtf8(k.code);
-        if (!code.isEmpty()) {
+        if (code.isEmpty()) { // 字体: codes before the selected text (which they take in)
+            QObject::connect(b, &QToolButton::clicked, d, [d, last] {
+                if (!*last)
+                    return;
+                QPlainTextEdit *edit = *last;
+                QTextCursor cursor = edit->textCursor();
+                const QString selected = cursor.selectedText();
+                const QString codes = fontCodes(d, selected);
+                if (codes.isEmpty())
+                    return;
+                cursor.insertText(codes);
+                edit->setTextCursor(cursor);
+                edit->setFocus();
+            });
+        } else {
             QObject::connect(b, &QToolButton::clicked, d, [last, code] {
                 if (*last) {
                     (*last)->insertPlainText(code);
