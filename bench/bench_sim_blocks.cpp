@@ -1,9 +1,8 @@
 // Steps over whole-sheet blocks in the practice simulation, on a sheet whose
 // table fills A1:H500: a whole column formatted (A:A, as a column header's
-// click and the bold button send it) and three whole columns cleared. Goal:
-// a few milliseconds each, as the used range is all that holds anything.
-// The whole sheet formatted (the select-all corner) waits for formats kept
-// per column, row and sheet: cell by cell it is 256 times the column's.
+// click and the bold button send it), three whole columns cleared and the
+// whole sheet formatted (the select-all corner and a fill colour). Goal: a
+// few milliseconds each, as the used range is all that holds anything.
 //   build/bench/bench_sim_blocks
 #include "BenchCommon.h"
 
@@ -50,11 +49,13 @@ void run(benchmark::State &state, const QString &step)
 
 void simFormatColumn(benchmark::State &state) { run(state, QStringLiteral("format A1:A65536 bold=1")); }
 void simClearColumns(benchmark::State &state) { run(state, QStringLiteral("clearall A1:C65536")); }
+void simFormatSheet(benchmark::State &state) { run(state, QStringLiteral("format A1:IV65536 fill=#ffff00")); }
 
 } // namespace
 
 BENCHMARK(simFormatColumn)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(simClearColumns)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(simFormatSheet)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

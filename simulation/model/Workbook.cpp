@@ -578,7 +578,24 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
 CellFormat Worksheet::format(CellRef ref) const
 {
     const auto it = formats.find(ref);
-    return it == formats.end() ? CellFormat{} : it->second;
+    return it == formats.end() ? lineFormat(ref) : it->second;
+}
+
+CellFormat Worksheet::lineFormat(CellRef ref) const
+{
+    if (const auto row = rowFormats.find(ref.row); row != rowFormats.end())
+        return row->second;
+    if (const auto column = columnFormats.find(ref.column); column != columnFormats.end())
+        return column->second;
+    return CellFormat{};
+}
+
+void Worksheet::setFormat(CellRef ref, const CellFormat &f)
+{
+    if (f == lineFormat(ref))
+        formats.erase(ref);
+    else
+        formats[ref] = f;
 }
 
 CellFormat Worksheet::shownFormat(CellRef ref) const
@@ -974,8 +991,16 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("cell %1!%2").arg(n, cellName(r)), ws.cells.input(r));
         // A merged area shows its first cell's format: what lies under the rest is not seen.
         for (const auto &[r, format] : ws.formats) {
-            if (!hiddenUnderMerge(ws, r))
+            if (!hiddenUnderMerge(ws, r) && !format.isDefault())
                 f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), format.toText());
+        }
+        // A cell typed into a formatted column or row has that format.
+        if (!ws.columnFormats.empty() || !ws.rowFormats.empty()) {
+            for (CellRef r : ws.cells.usedCells()) {
+                const CellFormat line = ws.lineFormat(r);
+                if (!ws.formats.count(r) && !line.isDefault() && !hiddenUnderMerge(ws, r))
+                    f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), line.toText());
+            }
         }
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
