@@ -44,6 +44,10 @@ echo "Practice sheet's recalculation ..."
 "$build/bench/bench_sim_recalc" --benchmark_out="$results/sim_recalc.json" --benchmark_out_format=json \
   >"$results/sim_recalc.log" 2>&1 || { tail -20 "$results/sim_recalc.log"; exit 1; }
 
+echo "Practice sheet's steps over whole columns ..."
+"$build/bench/bench_sim_blocks" --benchmark_out="$results/sim_blocks.json" --benchmark_out_format=json \
+  >"$results/sim_blocks.log" 2>&1 || { tail -20 "$results/sim_blocks.log"; exit 1; }
+
 echo "Question switch, start-up and memory (Xvfb) ..."
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   set -e

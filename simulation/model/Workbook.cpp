@@ -110,6 +110,73 @@ qsizetype sheetPrefixLength(const QString &formula, qsizetype at)
     return at - j;
 }
 
+// A whole-column or whole-row reference starting at `i`, rewritten onto `out`:
+// the position after it, or `i` when there is none there.
+qsizetype rewriteWholeLines(const QString &formula, qsizetype i, const ReferenceMove &move, const RangeMove &moveRange, bool dropSheet,
+                            QString &out)
+{
+    static const QRegularExpression columns(QStringLiteral("(\\$?)([A-Za-z]{1,3}):(\\$?)([A-Za-z]{1,3})"));
+    static const QRegularExpression rows(QStringLiteral("(\\$?)([0-9]{1,5}):(\\$?)([0-9]{1,5})"));
+    bool byColumns = true;
+    auto m = columns.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch()) {
+        byColumns = false;
+        m = rows.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    }
+    if (!m.hasMatch())
+        return i;
+    const qsizetype end = m.capturedEnd();
+    if (end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'(' || formula[end] == u'_' || formula[end] == u'!'))
+        return i;
+    int a = 0;
+    int b = 0;
+    if (byColumns) {
+        const auto ca = parseCellRef(m.captured(2) + QStringLiteral("1"));
+        const auto cb = parseCellRef(m.captured(4) + QStringLiteral("1"));
+        if (!ca || !cb)
+            return i;
+        a = ca->column;
+        b = cb->column;
+    } else {
+        a = m.captured(2).toInt() - 1;
+        b = m.captured(4).toInt() - 1;
+        if (a < 0 || b < 0 || a >= kMaxRows || b >= kMaxRows)
+            return i;
+    }
+    const QString sheet = i > 0 && formula[i - 1] == u'!' ? sheetBefore(formula, i - 1) : QString();
+    const CellRef first = byColumns ? CellRef{0, a} : CellRef{a, 0};
+    const CellRef last = byColumns ? CellRef{kMaxRows - 1, b} : CellRef{b, kMaxColumns - 1};
+    const bool absA = !m.captured(1).isEmpty();
+    const bool absB = !m.captured(3).isEmpty();
+    std::optional<std::optional<Range>> to;
+    if (moveRange) {
+        to = moveRange(sheet, first, last);
+    } else {
+        // Corner by corner: the lines' own direction is anchored, the other is not theirs to move.
+        const auto f = move(sheet, first, byColumns || absA, !byColumns || absA);
+        const auto l = move(sheet, last, byColumns || absB, !byColumns || absB);
+        // A corner pushed off the sheet (cells shifted along the line) leaves the lines as they are.
+        if (f && l && *f && *l)
+            to = std::optional<Range>(Range{**f, **l});
+    }
+    if (!to) {
+        out += formula.mid(i, end - i);
+        return end;
+    }
+    const int na = !*to ? -1 : byColumns ? (*to)->first.column : (*to)->first.row;
+    const int nb = !*to ? -1 : byColumns ? (*to)->last.column : (*to)->last.row;
+    const int limit = byColumns ? kMaxColumns : kMaxRows;
+    if (na < 0 || nb < 0 || na >= limit || nb >= limit) {
+        if (dropSheet && !sheet.isEmpty())
+            out.chop(sheetPrefixLength(formula, i));
+        out += QStringLiteral("#REF!");
+        return end;
+    }
+    auto line = [byColumns](int n) { return byColumns ? columnName(n) : QString::number(n + 1); };
+    out += m.captured(1) + line(na) + u':' + m.captured(3) + line(nb);
+    return end;
+}
+
 QString rewriteEachReference(const QString &formula, const ReferenceMove &move, const RangeMove &moveRange = {},
                              bool dropSheet = false)
 {
@@ -127,9 +194,18 @@ QString rewriteEachReference(const QString &formula, const ReferenceMove &move, 
             ++i;
             continue;
         }
-        const bool startsWord = !quoted && (c.isLetter() || c == u'$')
+        const bool startsWord = !quoted && (c.isLetter() || c == u'$' || c.isDigit())
                                 && (i == 0 || !(formula[i - 1].isLetterOrNumber() || formula[i - 1] == u'_' || formula[i - 1] == u'.'));
+        // Whole columns (A:A, $B:$D) and rows (2:5): ranges to the sheet's edges,
+        // moved as ranges are; only their columns (rows) are written back.
         if (startsWord) {
+            if (const qsizetype end = rewriteWholeLines(formula, i, move, moveRange, dropSheet, out); end > i) {
+                lastEnd = -1;
+                i = end;
+                continue;
+            }
+        }
+        if (startsWord && !c.isDigit()) {
             const auto m = ref.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             const qsizetype end = m.hasMatch() ? m.capturedEnd() : -1;
             const bool followed = end >= 0 && end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'(' || formula[end] == u'_');
@@ -502,7 +578,24 @@ bool CellFormat::set(const QString &key, const QString &value, QString *error)
 CellFormat Worksheet::format(CellRef ref) const
 {
     const auto it = formats.find(ref);
-    return it == formats.end() ? CellFormat{} : it->second;
+    return it == formats.end() ? lineFormat(ref) : it->second;
+}
+
+CellFormat Worksheet::lineFormat(CellRef ref) const
+{
+    if (const auto row = rowFormats.find(ref.row); row != rowFormats.end())
+        return row->second;
+    if (const auto column = columnFormats.find(ref.column); column != columnFormats.end())
+        return column->second;
+    return CellFormat{};
+}
+
+void Worksheet::setFormat(CellRef ref, const CellFormat &f)
+{
+    if (f == lineFormat(ref))
+        formats.erase(ref);
+    else
+        formats[ref] = f;
 }
 
 CellFormat Worksheet::shownFormat(CellRef ref) const
@@ -862,8 +955,16 @@ QMap<QString, QString> Workbook::facts() const
             f.insert(QStringLiteral("cell %1!%2").arg(n, cellName(r)), ws.cells.input(r));
         // A merged area shows its first cell's format: what lies under the rest is not seen.
         for (const auto &[r, format] : ws.formats) {
-            if (!hiddenUnderMerge(ws, r))
+            if (!hiddenUnderMerge(ws, r) && !format.isDefault())
                 f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), format.toText());
+        }
+        // A cell typed into a formatted column or row has that format.
+        if (!ws.columnFormats.empty() || !ws.rowFormats.empty()) {
+            for (CellRef r : ws.cells.usedCells()) {
+                const CellFormat line = ws.lineFormat(r);
+                if (!ws.formats.count(r) && !line.isDefault() && !hiddenUnderMerge(ws, r))
+                    f.insert(QStringLiteral("format %1!%2").arg(n, cellName(r)), line.toText());
+            }
         }
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);

@@ -227,6 +227,10 @@ struct Worksheet {
     bool hidden = false;
     Sheet cells;
     std::map<CellRef, CellFormat> formats;
+    // Formats of whole columns and rows (the whole sheet is every column): what
+    // a cell without a format of its own shows, its row's before its column's.
+    std::map<int, CellFormat> columnFormats;
+    std::map<int, CellFormat> rowFormats;
     std::map<CellRef, QString> comments;
     std::map<CellRef, CommentLook> commentLooks; // only for comments shown or formatted
     std::map<CellRef, Hyperlink> links;
@@ -271,6 +275,10 @@ struct Worksheet {
     std::set<QString> unlockedRanges;
 
     CellFormat format(CellRef ref) const;
+    // What a cell without a format of its own shows: its row's or its column's.
+    CellFormat lineFormat(CellRef ref) const;
+    // Keeps `f` as the cell's own format, none when its row or column gives the same.
+    void setFormat(CellRef ref, const CellFormat &f);
     // The format the cell shows: its own with any condition it meets laid over.
     CellFormat shownFormat(CellRef ref) const;
     // Rows the auto filter or an advanced filter in place hides.

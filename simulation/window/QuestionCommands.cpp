@@ -311,7 +311,8 @@ void QuestionWindow::bindButtonCommands()
     c.bind(QStringLiteral("toolCurrency"),
            format(quoteWord(QStringLiteral("numfmt=_ ¥* #,##0.00_ ;_ ¥* -#,##0.00_ ;_ ¥* \"-\"??_ ;_ @_ "))));
     c.bind(QStringLiteral("toolPercent"), format(QStringLiteral("numfmt=0%")));
-    c.bind(QStringLiteral("toolThousands"), format(QStringLiteral("numfmt=#,##0.00")));
+    // 千位分隔样式 is the 会计专用 code without a symbol: zero shows as "-".
+    c.bind(QStringLiteral("toolThousands"), format(quoteWord(QStringLiteral("numfmt=_ * #,##0.00_ ;_ * -#,##0.00_ ;_ * \"-\"??_ ;_ @_ "))));
     c.bind(QStringLiteral("toolMoreDecimals"), [this] { stepDecimals(1); });
     c.bind(QStringLiteral("toolFewerDecimals"), [this] { stepDecimals(-1); });
     // 边框, 填充颜色 and 字体颜色 repeat the last choice of their drop-downs.

@@ -603,10 +603,7 @@ void SheetView::paintPane(QPainter &p, const Pane &pane)
             p.drawLine(columnX(c) + w - 1, top, columnX(c) + w - 1, bottom);
     }
     // Fills (covering the gridlines around the cell, as a filled cell shows), then merged areas.
-    for (auto it = ws.formats.lower_bound(CellRef{pane.firstRow, 0}); it != ws.formats.end() && it->first.row <= pane.lastRow; ++it) {
-        const CellRef at = it->first;
-        if (at.column < pane.firstColumn || at.column > pane.lastColumn)
-            continue;
+    for (const CellRef at : formattedCells(pane, 0)) {
         const CellFormat shown = ws.shownFormat(at);
         if (!shown.fill.isEmpty())
             p.fillRect(cellRect(at.row, at.column).adjusted(-1, -1, 0, 0), QColor(shown.fill));
@@ -832,13 +829,32 @@ void SheetView::paintText(QPainter &p, const Pane &pane)
     }
 }
 
+std::vector<CellRef> SheetView::formattedCells(const Pane &pane, int margin) const
+{
+    const Worksheet &ws = sheet();
+    const int top = std::max(0, pane.firstRow - margin);
+    const int bottom = pane.lastRow + margin;
+    const int left = pane.firstColumn - margin;
+    const int right = pane.lastColumn + margin;
+    std::vector<CellRef> cells;
+    if (ws.columnFormats.empty() && ws.rowFormats.empty()) {
+        for (auto it = ws.formats.lower_bound(CellRef{top, 0}); it != ws.formats.end() && it->first.row <= bottom; ++it) {
+            if (it->first.column >= left && it->first.column <= right)
+                cells.push_back(it->first);
+        }
+        return cells;
+    }
+    // Formatted columns or rows: every cell in sight may have a format.
+    for (int row = top; row <= std::min(bottom, velmora::formula::kMaxRows - 1); ++row)
+        for (int column = std::max(0, left); column <= std::min(right, velmora::formula::kMaxColumns - 1); ++column)
+            if (!ws.format(CellRef{row, column}).isDefault()) cells.push_back(CellRef{row, column});
+    return cells;
+}
+
 void SheetView::paintBorders(QPainter &p, const Pane &pane)
 {
     const Worksheet &ws = sheet();
-    auto formatAt = [&](int row, int column) {
-        const auto it = ws.formats.find(CellRef{row, column});
-        return it == ws.formats.end() ? CellFormat{} : it->second;
-    };
+    auto formatAt = [&](int row, int column) { return ws.format(CellRef{row, column}); };
     auto inMerge = [&](int r1, int c1, int r2, int c2) {
         for (const Range &m : ws.merges) {
             if (m.contains(CellRef{r1, c1}) && m.contains(CellRef{r2, c2}))
@@ -874,18 +890,14 @@ void SheetView::paintBorders(QPainter &p, const Pane &pane)
             drawEdge(line, QPoint(x - 1, y), QPoint(x + m_columns.size(column) - 1, y), false);
         }
     };
-    for (auto it = ws.formats.lower_bound(CellRef{std::max(0, pane.firstRow - 1), 0});
-         it != ws.formats.end() && it->first.row <= pane.lastRow + 1; ++it) {
-        const CellRef at = it->first;
-        if (at.column < pane.firstColumn - 1 || at.column > pane.lastColumn + 1)
-            continue;
+    for (const CellRef at : formattedCells(pane, 1)) {
         if (m_rows.size(at.row) == 0 || m_columns.size(at.column) == 0)
             continue;
         edge(at.row, at.column, true);
         edge(at.row, at.column, false);
         edge(at.row, at.column + 1, true);
         edge(at.row + 1, at.column, false);
-        const CellFormat &f = it->second;
+        const CellFormat f = ws.format(at);
         if (!f.diagonalDown.isNone() || !f.diagonalUp.isNone()) {
             const QRect area = blockRect(mergeAt(at.row, at.column));
             p.save();

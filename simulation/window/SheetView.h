@@ -198,6 +198,8 @@ private:
     };
 
     const velmora::formula::Worksheet &sheet() const;
+    // The cells of `pane` (and `margin` lines around it) with a format, in rows.
+    std::vector<velmora::formula::CellRef> formattedCells(const Pane &pane, int margin) const;
     void syncSheet();
     void updateScrollBars();
     int zoomed(int pixels) const;

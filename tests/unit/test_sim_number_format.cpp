@@ -66,6 +66,9 @@ void TestSimNumberFormat::numbers_data()
     QTest::newRow("minus before the yuan") << -1234.5 << QStringLiteral("¥#,##0.00") << QStringLiteral("-¥1,234.50") << QStringLiteral("");
     QTest::newRow("accounting") << 1234.5 << QStringLiteral("_ \"¥\"* #,##0.00_ ;_ \"¥\"* -#,##0.00_ ;_ \"¥\"* \"-\"?\?_ ;_ @_ ") << QStringLiteral(" ¥1,234.50 ") << QStringLiteral("");
     QTest::newRow("accounting negative") << -1234.5 << QStringLiteral("_ \"¥\"* #,##0.00_ ;_ \"¥\"* -#,##0.00_ ;_ \"¥\"* \"-\"?\?_ ;_ @_ ") << QStringLiteral(" ¥-1,234.50 ") << QStringLiteral("");
+    QTest::newRow("thousands style") << 1234.5 << QStringLiteral("_ * #,##0.00_ ;_ * -#,##0.00_ ;_ * \"-\"?\?_ ;_ @_ ") << QStringLiteral(" 1,234.50 ") << QStringLiteral("");
+    QTest::newRow("thousands style negative") << -1234567.0 << QStringLiteral("_ * #,##0.00_ ;_ * -#,##0.00_ ;_ * \"-\"?\?_ ;_ @_ ") << QStringLiteral(" -1,234,567.00 ") << QStringLiteral("");
+    QTest::newRow("thousands style zero") << 0.0 << QStringLiteral("_ * #,##0.00_ ;_ * -#,##0.00_ ;_ * \"-\"?\?_ ;_ @_ ") << QStringLiteral(" -   ") << QStringLiteral("");
     QTest::newRow("accounting zero") << 0.0 << QStringLiteral("_ \"¥\"* #,##0.00_ ;_ \"¥\"* -#,##0.00_ ;_ \"¥\"* \"-\"?\?_ ;_ @_ ") << QStringLiteral(" ¥-   ") << QStringLiteral("");
     QTest::newRow("percent") << 0.1234 << QStringLiteral("0.0%") << QStringLiteral("12.3%") << QStringLiteral("");
     QTest::newRow("percent whole") << 0.15 << QStringLiteral("0%") << QStringLiteral("15%") << QStringLiteral("");

@@ -29,6 +29,7 @@ private slots:
     void cleanupTestCase();
 
     void buttonsActOnEveryArea();
+    void thousandsStyleButton();
     void oneBlockCommandsAreRefused_data();
     void oneBlockCommandsAreRefused();
 
@@ -113,6 +114,23 @@ void TestPersonSimAreas::buttonsActOnEveryArea()
     xinput::key(XK_z, Qt::ControlModifier);
     QTRY_COMPARE(input(0, 0), QStringLiteral("0"));
     QCOMPARE(input(4, 4), QStringLiteral("44"));
+}
+
+// 千位分隔样式 on both areas: the accounting code without a symbol, zero shown as "-".
+void TestPersonSimAreas::thousandsStyleButton()
+{
+    m_editor.run(QStringLiteral("enter E5 -1234567"));
+    m_window->refresh();
+    selectTwoAreas();
+    xinput::click(m_window->findChild<QToolButton *>(QStringLiteral("toolThousandsButton")));
+    const QString code = QStringLiteral("numfmt=_ * #,##0.00_ ;_ * -#,##0.00_ ;_ * \"-\"??_ ;_ @_ ");
+    for (const char *at : {"A1", "B2", "D4", "E5"})
+        QTRY_COMPARE(format(at), code);
+    QCOMPARE(format("C3"), QString());
+    const auto shown = [this](int row, int column) { return m_window->model()->index(row, column).data().toString(); };
+    QCOMPARE(shown(0, 0).trimmed(), QStringLiteral("-"));
+    QCOMPARE(shown(1, 1).trimmed(), QStringLiteral("11.00"));
+    QCOMPARE(shown(4, 4).trimmed(), QStringLiteral("-1,234,567.00"));
 }
 
 void TestPersonSimAreas::oneBlockCommandsAreRefused_data()

@@ -183,13 +183,38 @@ bool clearStep(StepContext &ctx)
     Worksheet &ws = ctx.sheet();
     const auto r = ctx.range(1);
     if (!r) return ctx.badRange(1);
-    for (int row = r->first.row; row <= r->last.row; ++row) {
-        for (int col = r->first.column; col <= r->last.column; ++col) {
-            if (verb != QLatin1String("clearformats"))
-                ws.cells.setInput(CellRef{row, col}, QString());
-            if (verb != QLatin1String("clear"))
-                ws.formats.erase(CellRef{row, col});
-        }
+    const bool contents = verb != QLatin1String("clearformats");
+    const bool formats = verb != QLatin1String("clear");
+    // Only what the sheet holds in the block is visited: whole columns cost what they hold.
+    std::vector<CellRef> held;
+    for (CellRef at : ws.cells.usedCells())
+        if (contents && r->contains(at)) held.push_back(at);
+    for (const auto &[at, f] : ws.formats)
+        if (formats && r->contains(at)) held.push_back(at);
+    if (formats) {
+        // Whole lines lose their own format; cells under a formatted line that stays keep none either.
+        auto clearLines = [](std::map<int, CellFormat> &lines, int first, int last) {
+            lines.erase(lines.lower_bound(first), lines.upper_bound(last));
+        };
+        if (r->first.row == 0 && r->last.row == kMaxRows - 1)
+            clearLines(ws.columnFormats, r->first.column, r->last.column);
+        if (r->first.column == 0 && r->last.column == kMaxColumns - 1)
+            clearLines(ws.rowFormats, r->first.row, r->last.row);
+    }
+    for (CellRef at : held) {
+        if (contents)
+            ws.cells.setInput(at, QString());
+        if (formats)
+            ws.formats.erase(at);
+    }
+    if (formats) {
+        // The cells of the block that a formatted line outside it still covers go back to the default.
+        for (auto row = ws.rowFormats.lower_bound(r->first.row); row != ws.rowFormats.end() && row->first <= r->last.row; ++row)
+            for (int col = r->first.column; col <= r->last.column; ++col)
+                ws.setFormat(CellRef{row->first, col}, CellFormat{});
+        for (auto col = ws.columnFormats.lower_bound(r->first.column); col != ws.columnFormats.end() && col->first <= r->last.column; ++col)
+            for (int row = r->first.row; row <= r->last.row; ++row)
+                ws.setFormat(CellRef{row, col->first}, CellFormat{});
     }
     return true;
 }

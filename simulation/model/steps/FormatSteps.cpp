@@ -2,6 +2,7 @@
 #include "Steps.h"
 
 #include <algorithm>
+#include <set>
 
 namespace velmora::formula::steps {
 
@@ -13,44 +14,102 @@ bool formatStep(StepContext &ctx)
     const auto r = ctx.range(1);
     if (!r) return ctx.badRange(1);
     if (w.size() < 3) return ctx.needs(2);
+    // The step's keys laid on one format, `row` and `col` placing it in the block.
+    auto apply = [&](CellFormat &f, int row, int col) {
+        for (int i = 2; i < w.size(); ++i) {
+            const qsizetype eq = w[i].indexOf(u'=');
+            if (eq < 0)
+                return fail(error, QStringLiteral("格式项目“%1”缺少“=”").arg(w[i]));
+            const QString key = w[i].left(eq);
+            const QString value = w[i].mid(eq + 1);
+            // 边框 of a block: the outer edges on its outer cells only, the
+            // inner lines on both cells of each shared edge.
+            QStringList edges;
+            if (key == QLatin1String("outer-top")) {
+                if (row == r->first.row) edges << QStringLiteral("border-top");
+            } else if (key == QLatin1String("outer-bottom")) {
+                if (row == r->last.row) edges << QStringLiteral("border-bottom");
+            } else if (key == QLatin1String("outer-left")) {
+                if (col == r->first.column) edges << QStringLiteral("border-left");
+            } else if (key == QLatin1String("outer-right")) {
+                if (col == r->last.column) edges << QStringLiteral("border-right");
+            } else if (key == QLatin1String("inner-horizontal")) {
+                if (row > r->first.row) edges << QStringLiteral("border-top");
+                if (row < r->last.row) edges << QStringLiteral("border-bottom");
+            } else if (key == QLatin1String("inner-vertical")) {
+                if (col > r->first.column) edges << QStringLiteral("border-left");
+                if (col < r->last.column) edges << QStringLiteral("border-right");
+            } else {
+                edges << key;
+            }
+            for (const QString &edge : edges) {
+                if (!f.set(edge, value, error))
+                    return false;
+            }
+        }
+        return true;
+    };
+    // Whole columns, rows or the sheet: the lines keep the format, and the cells
+    // that hold anything get it too, so the step costs what the sheet holds.
+    const bool wholeColumns = r->first.row == 0 && r->last.row == kMaxRows - 1;
+    const bool wholeRows = r->first.column == 0 && r->last.column == kMaxColumns - 1;
+    const bool blockEdges = std::any_of(w.begin() + 2, w.end(), [](const QString &word) {
+        return word.startsWith(QLatin1String("outer-")) || word.startsWith(QLatin1String("inner-"));
+    });
+    if ((wholeColumns || wholeRows) && !blockEdges) {
+        std::set<CellRef> held;
+        for (CellRef at : ws.cells.usedCells())
+            if (r->contains(at)) held.insert(at);
+        for (const auto &[at, f] : ws.formats)
+            if (r->contains(at)) held.insert(at);
+        // Where a formatted row crosses the columns (a formatted column the rows).
+        if (wholeColumns && !wholeRows)
+            for (const auto &[row, f] : ws.rowFormats)
+                for (int col = r->first.column; col <= r->last.column; ++col) held.insert(CellRef{row, col});
+        if (wholeRows && !wholeColumns)
+            for (const auto &[col, f] : ws.columnFormats)
+                for (int row = r->first.row; row <= r->last.row; ++row) held.insert(CellRef{row, col});
+        std::vector<std::pair<CellRef, CellFormat>> cells;
+        for (CellRef at : held) {
+            CellFormat f = ws.format(at);
+            if (!apply(f, at.row, at.column))
+                return false;
+            cells.emplace_back(at, f);
+        }
+        auto lines = [&](std::map<int, CellFormat> &formats, int first, int last) {
+            for (int line = first; line <= last; ++line) {
+                CellFormat f = formats.count(line) ? formats[line] : CellFormat{};
+                if (!apply(f, 0, 0))
+                    return false;
+                if (f.isDefault())
+                    formats.erase(line);
+                else
+                    formats[line] = f;
+            }
+            return true;
+        };
+        if (wholeColumns && !lines(ws.columnFormats, r->first.column, r->last.column))
+            return false;
+        if (wholeRows) {
+            // The whole sheet: every row that has a format of its own follows too.
+            std::vector<int> rows;
+            for (const auto &[row, f] : ws.rowFormats)
+                rows.push_back(row);
+            if (!wholeColumns && !lines(ws.rowFormats, r->first.row, r->last.row))
+                return false;
+            for (int row : rows)
+                if (wholeColumns && !lines(ws.rowFormats, row, row)) return false;
+        }
+        for (const auto &[at, f] : cells)
+            ws.setFormat(at, f);
+        return true;
+    }
     for (int row = r->first.row; row <= r->last.row; ++row) {
         for (int col = r->first.column; col <= r->last.column; ++col) {
             CellFormat f = ws.format(CellRef{row, col});
-            for (int i = 2; i < w.size(); ++i) {
-                const qsizetype eq = w[i].indexOf(u'=');
-                if (eq < 0)
-                    return fail(error, QStringLiteral("格式项目“%1”缺少“=”").arg(w[i]));
-                const QString key = w[i].left(eq);
-                const QString value = w[i].mid(eq + 1);
-                // 边框 of a block: the outer edges on its outer cells only, the
-                // inner lines on both cells of each shared edge.
-                QStringList edges;
-                if (key == QLatin1String("outer-top")) {
-                    if (row == r->first.row) edges << QStringLiteral("border-top");
-                } else if (key == QLatin1String("outer-bottom")) {
-                    if (row == r->last.row) edges << QStringLiteral("border-bottom");
-                } else if (key == QLatin1String("outer-left")) {
-                    if (col == r->first.column) edges << QStringLiteral("border-left");
-                } else if (key == QLatin1String("outer-right")) {
-                    if (col == r->last.column) edges << QStringLiteral("border-right");
-                } else if (key == QLatin1String("inner-horizontal")) {
-                    if (row > r->first.row) edges << QStringLiteral("border-top");
-                    if (row < r->last.row) edges << QStringLiteral("border-bottom");
-                } else if (key == QLatin1String("inner-vertical")) {
-                    if (col > r->first.column) edges << QStringLiteral("border-left");
-                    if (col < r->last.column) edges << QStringLiteral("border-right");
-                } else {
-                    edges << key;
-                }
-                for (const QString &edge : edges) {
-                    if (!f.set(edge, value, error))
-                        return false;
-                }
-            }
-            if (f.isDefault())
-                ws.formats.erase(CellRef{row, col});
-            else
-                ws.formats[CellRef{row, col}] = f;
+            if (!apply(f, row, col))
+                return false;
+            ws.setFormat(CellRef{row, col}, f);
         }
     }
     return true;

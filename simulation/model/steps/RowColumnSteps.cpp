@@ -102,11 +102,13 @@ void shiftLines(StepContext &ctx, bool rows, int from, int by)
         container = out;
     };
     if (rows) {
+        moveIndex(ws.rowFormats);
         moveIndex(ws.rowHeights);
         moveIndex(ws.hiddenRows);
         moveIndex(ws.rowLevels);
         moveIndex(ws.page.breaks);
     } else {
+        moveIndex(ws.columnFormats);
         moveIndex(ws.columnWidths);
         moveIndex(ws.hiddenColumns);
         moveIndex(ws.columnLevels);
