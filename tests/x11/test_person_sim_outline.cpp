@@ -88,6 +88,20 @@ private:
             m_window->activateWindow();
         QTRY_VERIFY(m_window->isActiveWindow());
     }
+    // Alt+Shift+→ / ←; a window manager keeps those keys for itself (openbox moves the
+    // window to another desktop), so there the menu: 数据→组及分级显示→组合 / 取消组合.
+    static void groupKeys(bool ungroup)
+    {
+        if (!velmora::test::windowManagerRunning()) {
+            xinput::key(ungroup ? XK_Left : XK_Right, Qt::AltModifier | Qt::ShiftModifier);
+            return;
+        }
+        xinput::key(XK_d, Qt::AltModifier);
+        xinput::settle(150);
+        xinput::key(XK_g);
+        xinput::settle(150);
+        xinput::key(ungroup ? XK_u : XK_g);
+    }
     // The dialog has the keyboard (the server gave its window the focus).
     static bool isActive(const char *dialog)
     {
@@ -191,7 +205,7 @@ void TestPersonSimOutline::groupShortcutAsksRowsOrColumns()
             QTRY_VERIFY(dialogChild<QRadioButton>("groupDialog", "cols")->isChecked());
             xinput::key(XK_Return);
         });
-        xinput::key(XK_Right, Qt::AltModifier | Qt::ShiftModifier);
+        groupKeys(false);
         QTRY_VERIFY2(asked.ran, "组合 did not ask 行 or 列");
         QTRY_VERIFY2(m_editor.book().facts().value(QStringLiteral("outline 1 A:B")) == QLatin1String("1"),
                      qPrintable(m_editor.book().facts().keys().filter(QStringLiteral("outline")).join(u',') + u' '
@@ -204,7 +218,7 @@ void TestPersonSimOutline::groupShortcutAsksRowsOrColumns()
             xinput::key(XK_Return);
         });
         backToWindow();
-        xinput::key(XK_Right, Qt::AltModifier | Qt::ShiftModifier);
+        groupKeys(false);
         QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("outline 1 2:3")), QStringLiteral("1"));
     }
     {
@@ -214,7 +228,7 @@ void TestPersonSimOutline::groupShortcutAsksRowsOrColumns()
             xinput::key(XK_Return);
         });
         backToWindow();
-        xinput::key(XK_Left, Qt::AltModifier | Qt::ShiftModifier);
+        groupKeys(true);
         QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("outline 1 2:3")));
     }
 }
