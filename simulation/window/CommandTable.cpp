@@ -111,6 +111,14 @@ const std::vector<Command> &table()
         {.id = "actionDataForm", .text = "记录单(&O)..."},
         {.id = "actionTextColumns", .text = "分列(&E)..."},
         {.id = "actionImportData", .text = "导入数据(&D)..."},
+        {.id = "actionConsolidate", .text = "合并计算(&N)..."},
+        {.id = "actionHideDetail", .text = "隐藏明细数据(&H)"},
+        {.id = "actionShowDetail", .text = "显示明细数据(&S)"},
+        {.id = "actionGroup", .text = "组合(&G)...", .shortcut = "Alt+Shift+Right"},
+        {.id = "actionUngroup", .text = "取消组合(&U)...", .shortcut = "Alt+Shift+Left"},
+        {.id = "actionAutoOutline", .text = "自动建立分级显示(&A)"},
+        {.id = "actionClearOutline", .text = "清除分级显示(&C)"},
+        {.id = "actionOutlineSettings", .text = "设置(&E)..."},
         // 窗口, 帮助
         {.id = "actionFreeze", .text = "冻结窗格(&F)"},
         {.id = "actionAbout", .text = "关于(&A)"},
@@ -289,8 +297,11 @@ const Menu &menuBar()
                  submenu("筛选(&F)", {item("actionAutoFilter"), item("actionCustomFilter"), item("actionAdvancedFilter"),
                                       item("actionShowAll")}),
                  item("actionDataForm"),
-                 item("actionPivot"), item("actionValidation"),
-                 item("actionTextColumns"), submenu("导入外部数据(&D)", {item("actionImportData")}, "menuImportData")},
+                 item("actionValidation"), item("actionTextColumns"), item("actionConsolidate"),
+                 submenu("组及分级显示(&G)", {item("actionHideDetail"), item("actionShowDetail"), separator(), item("actionGroup"),
+                                            item("actionUngroup"), separator(), item("actionAutoOutline"), item("actionClearOutline"),
+                                            separator(), item("actionOutlineSettings")}, "menuOutline"),
+                 item("actionPivot"), submenu("导入外部数据(&D)", {item("actionImportData")}, "menuImportData")},
                 "menuData"),
         // In the 数据 menu's place while a chart is selected.
         submenu("图表(&C)",
@@ -429,6 +440,9 @@ QString stepTitle(const QString &step)
         {QStringLiteral("definestyle"), "样式"},    {QStringLiteral("deletestyle"), "样式"},
         {QStringLiteral("autofitcols"), "列宽"},    {QStringLiteral("autofitrows"), "行高"},
         {QStringLiteral("stdwidth"), "标准列宽"},
+        {QStringLiteral("consolidate"), "合并计算"}, {QStringLiteral("outlinegroup"), "组合"},
+        {QStringLiteral("outlineungroup"), "取消组合"}, {QStringLiteral("autooutline"), "自动建立分级显示"},
+        {QStringLiteral("clearoutline"), "清除分级显示"},
     };
     if (verb == QLatin1String("format")) {
         // Named by what the button set: the toolbar sends one key a step.

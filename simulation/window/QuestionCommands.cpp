@@ -216,6 +216,7 @@ void QuestionWindow::bindCommands()
 
     // 工具
     bindToolCommands(); // QuestionTools.cpp
+    bindOutlineCommands(); // QuestionOutline.cpp
 
     // 数据
     c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion(), m_editor.book().options().lists())); });

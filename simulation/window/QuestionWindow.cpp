@@ -324,6 +324,13 @@ void QuestionWindow::build()
     connect(m_view, &SheetView::outlineDetailPressed, this, [this](int summaryRow, bool expand) {
         runStep(QStringLiteral("%1 %2").arg(expand ? QStringLiteral("showdetail") : QStringLiteral("hidedetail")).arg(summaryRow + 1));
     });
+    connect(m_view, &SheetView::columnLevelPressed, this, [this](int button) {
+        runStep(QStringLiteral("outlinelevel cols %1").arg(button));
+    });
+    connect(m_view, &SheetView::columnDetailPressed, this, [this](int summaryColumn, bool expand) {
+        runStep(QStringLiteral("%1 %2").arg(expand ? QStringLiteral("showdetail") : QStringLiteral("hidedetail"),
+                                            velmora::formula::columnName(summaryColumn)));
+    });
     // With Shift the block goes in between the cells; it ends selected where it landed.
     connect(m_view, &SheetView::blockInserted, this, [this](const QRect &source, QPoint to, bool down, bool copy) {
         const QString from = rangeName(Range{CellRef{source.top(), source.left()}, CellRef{source.bottom(), source.right()}});

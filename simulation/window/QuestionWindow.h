@@ -90,6 +90,7 @@ private:
     void bindButtonCommands();
     // 工具: 保护, 选项 … (QuestionTools.cpp); showToolState() the entries that read as the state is.
     void bindToolCommands();
+    void bindOutlineCommands(); // QuestionOutline.cpp
     void showToolState();
     // Typing into a cell the protected sheet keeps: refused, or its edit range's password asked.
     void protectedCellEdited(int row, int column);
@@ -219,6 +220,7 @@ private:
     QToolBar *m_standard;
     QToolBar *m_formatting;
     SheetTabs *m_tabs;
+    QStringList m_consolidateReferences; // 合并计算's 所有引用位置, kept for its next use
     ChartLayer *m_charts;
     Commands *m_commands = nullptr;
     QSize m_visible{800, 598};

@@ -190,8 +190,8 @@ int SheetView::zoomed(int pixels) const
 int SheetView::headerHeight() const
 {
     if (m_model && !m_model->options().on(QStringLiteral("headings")))
-        return 0;
-    return m_chartSheet ? 0 : std::max(8, zoomed(19));
+        return outlineHeight();
+    return m_chartSheet ? 0 : outlineHeight() + std::max(8, zoomed(19));
 }
 
 int SheetView::headerWidth() const
@@ -938,24 +938,25 @@ void SheetView::paintHeaders(QPainter &p)
     Q_UNUSED(block);
     p.setFont(font());
     // Column letters.
+    const int oh = outlineHeight();
     p.save();
-    p.setClipRect(QRect(hw, 0, viewport()->width() - hw, hh));
-    p.fillRect(QRect(hw, 0, viewport()->width() - hw, hh), plain);
+    p.setClipRect(QRect(hw, oh, viewport()->width() - hw, hh - oh));
+    p.fillRect(QRect(hw, oh, viewport()->width() - hw, hh - oh), plain);
     auto columnHeader = [&](int c) {
         const int w = m_columns.size(c);
         if (w == 0)
             return;
-        const QRect r(columnX(c), 0, w, hh);
+        const QRect r(columnX(c), oh, w, hh - oh);
         if (columnLit(c))
             p.fillRect(r, lit);
         p.setPen(kHeaderLine);
-        p.drawLine(r.right(), 0, r.right(), hh - 1);
+        p.drawLine(r.right(), oh, r.right(), hh - 1);
         p.setPen(Qt::black);
         p.drawText(r.adjusted(0, 0, -1, -1), Qt::AlignCenter, velmora::formula::columnName(c));
     };
     for (int c = 0; c < frozenColumns(); ++c)
         columnHeader(c);
-    p.setClipRect(QRect(hw + m_columns.position(frozenColumns()), 0, viewport()->width(), hh));
+    p.setClipRect(QRect(hw + m_columns.position(frozenColumns()), oh, viewport()->width(), hh - oh));
     for (int c = leftColumn(); c <= lastVisibleColumn(); ++c)
         columnHeader(c);
     p.restore();
@@ -991,9 +992,11 @@ void SheetView::paintHeaders(QPainter &p)
     p.setPen(kHeaderLine);
     p.drawLine(hw - 1, 0, hw - 1, viewport()->height());
     // The select-all corner.
-    p.fillRect(QRect(ox, 0, hw - 1 - ox, hh - 1), plain);
+    p.fillRect(QRect(ox, oh, hw - 1 - ox, hh - 1 - oh), plain);
     p.setPen(kHeaderLine);
     p.drawLine(ox, hh - 1, hw - 1, hh - 1);
+    if (oh > 0)
+        paintColumnOutline(p);
     if (ox > 0)
         paintOutline(p);
 }
@@ -1019,18 +1022,18 @@ QRect SheetView::outlineLevelButton(int button) const
     if (button < 1 || button > velmora::formula::outlineButtons(sheet().rowLevels))
         return QRect();
     const int x = 2 + (button - 1) * kOutlineColumn + (kOutlineColumn - kOutlineButton) / 2;
-    return QRect(x, (headerHeight() - kOutlineButton) / 2, kOutlineButton, kOutlineButton);
+    return QRect(x, outlineHeight() + (headerHeight() - outlineHeight() - kOutlineButton) / 2, kOutlineButton, kOutlineButton);
 }
 
 QRect SheetView::outlineDetailButton(int summaryRow) const
 {
-    const auto group = velmora::formula::groupAbove(sheet().rowLevels, summaryRow);
+    const auto group = velmora::formula::groupAbove(sheet().rowLevels, summaryRow, sheet().summaryBelow);
     return group ? detailButton(summaryRow, group->level) : QRect();
 }
 
 QRect SheetView::detailButton(int summaryRow, int level) const
 {
-    if (summaryRow >= m_rows.count() || m_rows.size(summaryRow) == 0)
+    if (summaryRow < 0 || summaryRow >= m_rows.count() || m_rows.size(summaryRow) == 0)
         return QRect();
     const int y = rowY(summaryRow);
     if (summaryRow >= frozenRows() && summaryRow < topRow())
@@ -1075,8 +1078,8 @@ void SheetView::paintOutline(QPainter &p)
     const int deepest = velmora::formula::outlineButtons(ws.rowLevels) - 1;
     auto shown = [&](int row) { return row < m_rows.count() && m_rows.size(row) > 0 && (row < frozenRows() || row >= topRow()); };
     const int last = lastVisibleRow();
-    for (const auto &g : velmora::formula::outlineGroups(ws.rowLevels)) {
-        if (g.summary < topRow() && g.summary >= frozenRows())
+    for (const auto &g : velmora::formula::outlineGroups(ws.rowLevels, ws.summaryBelow)) {
+        if (ws.summaryBelow && g.summary < topRow() && g.summary >= frozenRows())
             continue;
         if (g.first > last)
             continue;
@@ -1087,13 +1090,27 @@ void SheetView::paintOutline(QPainter &p)
         }
         const QRect b = detailButton(g.summary, g.level);
         const int x = 2 + (g.level - 1) * kOutlineColumn + kOutlineColumn / 2 - 1;
-        // The bracket: down from the group's first row shown to its button, a tick at the top.
-        if (firstShown >= 0) {
+        // The bracket: from the group's first row shown down to its button, a tick at the
+        // top (from the button down to its last row shown, the tick there, with summaries above).
+        if (firstShown >= 0 && ws.summaryBelow) {
             const int top = rowY(firstShown) + 2;
             const int bottom = b.isEmpty() ? viewport()->height() : b.top();
             p.setPen(QPen(Qt::black, 1));
             p.drawLine(x, top, x, bottom);
             p.drawLine(x, top, x + 5, top);
+        } else if (firstShown >= 0) {
+            int lastShown = firstShown;
+            for (int r = g.last; r > firstShown; --r) {
+                if (shown(r)) {
+                    lastShown = r;
+                    break;
+                }
+            }
+            const int top = b.isEmpty() ? hh : b.bottom();
+            const int bottom = rowY(lastShown) + m_rows.size(lastShown) - 3;
+            p.setPen(QPen(Qt::black, 1));
+            p.drawLine(x, top, x, bottom);
+            p.drawLine(x, bottom, x + 5, bottom);
         }
         if (!b.isEmpty())
             button(b, firstShown >= 0 ? QStringLiteral("-") : QStringLiteral("+"));
@@ -1112,6 +1129,8 @@ void SheetView::paintOutline(QPainter &p)
 
 bool SheetView::outlinePress(const QPoint &at)
 {
+    if (columnOutlinePress(at))
+        return true;
     if (at.x() >= outlineWidth())
         return false;
     const int buttons = velmora::formula::outlineButtons(sheet().rowLevels);
@@ -1125,7 +1144,7 @@ bool SheetView::outlinePress(const QPoint &at)
     const QRect b = row >= 0 ? outlineDetailButton(row) : QRect();
     if (!b.isEmpty() && b.adjusted(-2, -2, 2, 2).contains(at)) {
         bool collapsed = true;
-        if (const auto g = velmora::formula::groupAbove(sheet().rowLevels, row)) {
+        if (const auto g = velmora::formula::groupAbove(sheet().rowLevels, row, sheet().summaryBelow)) {
             for (int r = g->first; r <= g->last; ++r)
                 collapsed = collapsed && m_rows.size(r) == 0;
         }

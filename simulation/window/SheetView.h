@@ -112,6 +112,9 @@ public:
     // summary row, in viewport coordinates; empty when there is none or it is hidden.
     QRect outlineLevelButton(int button) const;
     QRect outlineDetailButton(int summaryRow) const;
+    // The same for columns, above the column letters (OutlineGutter.cpp).
+    QRect columnLevelButton(int button) const;
+    QRect columnDetailButton(int summaryColumn) const;
 
     // 分页预览 (PageBreakView.cpp draws it and takes the drags of its lines)
     // and, after the pages were laid out once, the breaks in the normal view.
@@ -166,6 +169,8 @@ signals:
     // The outline's level button `button` was pressed; the -/+ beside `summaryRow`.
     void outlineLevelPressed(int button);
     void outlineDetailPressed(int summaryRow, bool expand);
+    void columnLevelPressed(int button);
+    void columnDetailPressed(int summaryColumn, bool expand);
     // The border dragged with Shift: `source` goes in before cell `to`, the
     // cells there pushed down (or right); `copy` with Ctrl too.
     void blockInserted(const QRect &source, QPoint to, bool down, bool copy);
@@ -208,6 +213,8 @@ private:
     int headerWidth() const;
     // The strip left of the row numbers holding the outline (0 without one).
     int outlineWidth() const;
+    // The strip above the column letters holding the columns' outline (0 without one).
+    int outlineHeight() const;
     int frozenRows() const { return m_frozen.y(); }
     int frozenColumns() const { return m_frozen.x(); }
     int topRow() const;
@@ -239,6 +246,8 @@ private:
     void paintOutline(QPainter &p);
     bool outlinePress(const QPoint &at);
     QRect detailButton(int summaryRow, int level) const;
+    void paintColumnOutline(QPainter &p);
+    bool columnOutlinePress(const QPoint &at);
     void paintSelection(QPainter &p);
     void paintReferences(QPainter &p);
 

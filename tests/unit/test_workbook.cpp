@@ -706,6 +706,16 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("absolute: not filled down") << "formula.absolute" << "^copy .*" << "clear D3";
     QTest::newRow("subtotal: not sorted first") << "data.subtotal" << "^sort .*" << "zoom 100";
     QTest::newRow("subtotal: count instead") << "data.subtotal" << "func=\\w+" << "func=count";
+    QTest::newRow("subtotal items: 数量 left out") << "data.subtotal-items" << "cols=C,D" << "cols=C";
+    QTest::newRow("subtotal items: the largest instead") << "data.subtotal-items" << "func=\\w+" << "func=max";
+    QTest::newRow("nested subtotal: the first totals replaced") << "data.subtotal-nested" << " replace=0" << "";
+    QTest::newRow("nested subtotal: by 部门 again") << "data.subtotal-nested" << "group=B" << "group=A";
+    QTest::newRow("outline: grouped but not folded") << "data.outline-group" << "^hidedetail .*" << "zoom 100";
+    QTest::newRow("outline: one row grouped") << "data.outline-group" << "outlinegroup (\\d+):(\\d+)" << "outlinegroup \\1:\\1";
+    QTest::newRow("outline: rows hidden, not grouped") << "data.outline-group" << "^outlinegroup (.*)" << "hiderows \\1";
+    QTest::newRow("consolidate: counted") << "data.consolidate" << "func=\\w+" << "func=count";
+    QTest::newRow("consolidate: 最左列 not ticked") << "data.consolidate" << " left=1" << "";
+    QTest::newRow("consolidate: 首行 not ticked") << "data.consolidate" << " top=1" << "";
     QTest::newRow("freeze: another cell") << "view.freeze" << "freeze \\w+" << "freeze C3";
     QTest::newRow("zoom: another scale") << "view.zoom" << "zoom \\d+" << "zoom 100";
     QTest::newRow("comment: another cell") << "edit.comment" << "comment A(\\d+)" << "comment B\\1";

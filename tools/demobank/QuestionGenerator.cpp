@@ -62,6 +62,7 @@ enum class Kind {
     LinkWeb, LinkPlace, LinkMail, CommentShow,
     ValidationRangeList, ValidationLength, ValidationDates, ValidationWarning, ValidationInput,
     TextColumns, TextColumnsFixed, ImportText,
+    SubtotalItems, SubtotalNested, OutlineGroup, Consolidate,
 };
 
 bool isOperation(Kind kind)
@@ -104,7 +105,8 @@ std::vector<Kind> kindsOf(int chapter)
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                     Kind::DataFormAdd,
-                    Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText};
+                    Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
+                    Kind::SubtotalItems, Kind::SubtotalNested, Kind::OutlineGroup, Kind::Consolidate};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
                     Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin};
@@ -1657,6 +1659,110 @@ private:
             step(QStringLiteral("subtotal %1 group=A func=%2 cols=C").arg(table(2), average ? QStringLiteral("average") : QStringLiteral("sum")));
             return QStringLiteral("先将“%1”按部门升序排序，再用“数据→分类汇总”按部门对销售额%2（汇总结果显示在数据下方）。")
                 .arg(m_table, average ? QStringLiteral("求平均值") : QStringLiteral("求和"));
+        }
+        case Kind::SubtotalItems:
+        case Kind::SubtotalNested: {
+            // 部门 | 地区 | 销售额 | 数量, sorted by 部门 and then 地区.
+            m_table = QStringLiteral("地区销售表");
+            const QStringList heads{"部门", "地区", "销售额", "数量"};
+            for (int c = 0; c < 4; ++c)
+                set(0, c, heads[c]);
+            const int first = pick(4);
+            const char *const regions[] = {"华北", "华东"};
+            int row = 1;
+            for (int d = 0; d < 2; ++d) {
+                const QString department = QString::fromUtf8(kDepartments[first + d]);
+                // Each department's regions: one or two rows each, some departments without 华北.
+                for (int g = d == 1 && pick(2) == 0 ? 1 : 0; g < 2; ++g) {
+                    for (int n = 1 + pick(2); n > 0; --n, ++row) {
+                        set(row, 0, department);
+                        set(row, 1, QString::fromUtf8(regions[g]));
+                        set(row, 2, QString::number(1000 + 10 * pick(900)));
+                        set(row, 3, QString::number(5 + pick(60)));
+                    }
+                }
+            }
+            m_rows = row - 1;
+            if (kind == Kind::SubtotalItems) {
+                m_task.kind = QStringLiteral("data.subtotal-items");
+                const bool average = pick(2) == 0;
+                step(QStringLiteral("subtotal %1 group=A func=%2 cols=C,D").arg(table(3), average ? QStringLiteral("average") : QStringLiteral("sum")));
+                const QString how = average ? QStringLiteral("平均值") : QStringLiteral("求和");
+                if (pick(2) == 0)
+                    return QStringLiteral("“%1”已按部门排序。用“数据→分类汇总”按部门对销售额和数量两项汇总，汇总方式为%2。").arg(m_table, how);
+                return QStringLiteral("对“%1”分类汇总：分类字段为“部门”，汇总方式为“%2”，选定汇总项为“销售额”和“数量”。").arg(m_table, how);
+            }
+            m_task.kind = QStringLiteral("data.subtotal-nested");
+            const bool count = pick(2) == 0;
+            step(QStringLiteral("subtotal %1 group=A func=sum cols=C").arg(table(3)));
+            // The list has grown by the department totals and 总计.
+            step(QStringLiteral("subtotal A1:D%1 group=B func=%2 cols=%3 replace=0")
+                     .arg(m_rows + 4).arg(count ? QStringLiteral("count") : QStringLiteral("average"), count ? QStringLiteral("D") : QStringLiteral("C")));
+            const QString second = count ? QStringLiteral("按地区对数量计数") : QStringLiteral("按地区求销售额的平均值");
+            if (pick(2) == 0)
+                return QStringLiteral("对“%1”先按部门对销售额求和进行分类汇总，再在此基础上%2（不替换当前分类汇总）。").arg(m_table, second);
+            return QStringLiteral("在“%1”中建立嵌套分类汇总：第一级按“部门”汇总销售额之和；第二级%2，"
+                                  "取消“替换当前分类汇总”。").arg(m_table, second);
+        }
+        case Kind::OutlineGroup: {
+            // 月份 | 销量, a quarter's total under its three months.
+            m_task.kind = QStringLiteral("data.outline-group");
+            m_table = QStringLiteral("季度销量表");
+            set(0, 0, QStringLiteral("月份"));
+            set(0, 1, QStringLiteral("销量"));
+            const char *const months[] = {"一月", "二月", "三月", "四月", "五月", "六月"};
+            for (int q = 0; q < 2; ++q) {
+                for (int m = 0; m < 3; ++m) {
+                    set(1 + q * 4 + m, 0, QString::fromUtf8(months[q * 3 + m]));
+                    set(1 + q * 4 + m, 1, QString::number(100 + pick(400)));
+                }
+                const int total = 4 + q * 4;
+                set(total, 0, q == 0 ? QStringLiteral("第一季度合计") : QStringLiteral("第二季度合计"));
+                set(total, 1, QStringLiteral("=SUM(B%1:B%2)").arg(total - 2).arg(total));
+            }
+            m_rows = 8;
+            const int q = pick(2);
+            const int top = 2 + q * 4;
+            const QString quarter = q == 0 ? QStringLiteral("一月至三月") : QStringLiteral("四月至六月");
+            step(QStringLiteral("outlinegroup %1:%2").arg(top).arg(top + 2));
+            step(QStringLiteral("hidedetail %1").arg(top + 3));
+            if (pick(2) == 0)
+                return QStringLiteral("将“%1”中%2所在的行（第%3至%4行）组合，并隐藏其明细数据，只显示季度合计。")
+                    .arg(m_table, quarter).arg(top).arg(top + 2);
+            return QStringLiteral("用“数据→组及分级显示→组合”把“%1”第%2～%3行（%4）组合成一组，再用“隐藏明细数据”将其折叠。")
+                .arg(m_table).arg(top).arg(top + 2).arg(quarter);
+        }
+        case Kind::Consolidate: {
+            // 一月 and 二月 list the goods in other orders, each missing one the other has.
+            m_task.kind = QStringLiteral("data.consolidate");
+            m_table = QStringLiteral("销售汇总");
+            m_task.start << QStringLiteral("renamesheet Sheet1 汇总");
+            QStringList goods = names(kGoods, int(std::size(kGoods))).mid(0, 5);
+            for (int month = 0; month < 2; ++month) {
+                const QString sheet = QString::fromUtf8(kMonths[month]);
+                m_task.start << QStringLiteral("renamesheet Sheet%1 %2").arg(month + 2).arg(sheet)
+                             << QStringLiteral("activate %1").arg(sheet) << QStringLiteral("enter A1 商品")
+                             << QStringLiteral("enter B1 销量") << QStringLiteral("enter C1 销售额");
+                // 一月 without the last of the goods, 二月 without the first and in reverse order.
+                QStringList list = month == 0 ? goods.mid(0, 4) : goods.mid(1);
+                if (month == 1)
+                    std::reverse(list.begin(), list.end());
+                for (int r = 0; r < list.size(); ++r) {
+                    m_task.start << QStringLiteral("enter A%1 %2").arg(r + 2).arg(list[r])
+                                 << QStringLiteral("enter B%1 %2").arg(r + 2).arg(10 + pick(90))
+                                 << QStringLiteral("enter C%1 %2").arg(r + 2).arg(100 * (1 + pick(50)));
+                }
+            }
+            m_task.start << QStringLiteral("activate 汇总");
+            const int f = pick(3);
+            const char *const funcs[][2] = {{"sum", "求和"}, {"average", "平均值"}, {"max", "最大值"}};
+            step(QStringLiteral("consolidate A1 func=%1 top=1 left=1 一月!A1:C5 二月!A1:C5").arg(QLatin1String(funcs[f][0])));
+            const QString how = QString::fromUtf8(funcs[f][1]);
+            if (pick(2) == 0)
+                return QStringLiteral("在“汇总”工作表A1单元格起，用“数据→合并计算”将“一月”和“二月”工作表A1:C5区域按%1合并，"
+                                      "标签位置选“首行”和“最左列”。").arg(how);
+            return QStringLiteral("以“汇总”工作表的A1为目标，对一月!A1:C5与二月!A1:C5进行合并计算，函数为“%1”，"
+                                  "并同时使用首行和最左列作为标签。").arg(how);
         }
         case Kind::Freeze: {
             salesSheet();

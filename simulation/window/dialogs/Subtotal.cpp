@@ -1,7 +1,9 @@
 #include "Dialogs.h"
 #include "DialogKit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -44,10 +46,31 @@ QString subtotal(QWidget *parent, const Worksheet &sheet, const QString &rangeTe
         item->setCheckState(c == range->last.column ? Qt::Checked : Qt::Unchecked);
     }
     layout->addWidget(items);
-    layout->addWidget(okCancel(d));
+    auto *replace = new QCheckBox(QStringLiteral("替换当前分类汇总(&C)"), d);
+    replace->setObjectName(QStringLiteral("replace"));
+    replace->setChecked(true);
+    auto *pages = new QCheckBox(QStringLiteral("每组数据分页(&P)"), d);
+    pages->setObjectName(QStringLiteral("pageBreaks"));
+    auto *below = new QCheckBox(QStringLiteral("汇总结果显示在数据下方(&S)"), d);
+    below->setObjectName(QStringLiteral("below"));
+    below->setChecked(true);
+    for (QCheckBox *box : {replace, pages, below})
+        layout->addWidget(box);
+    auto *buttons = okCancel(d);
+    // 全部删除 takes every total and the outline away, whatever else is set.
+    auto *removeAll = buttons->addButton(QStringLiteral("全部删除(&R)"), QDialogButtonBox::ResetRole);
+    removeAll->setObjectName(QStringLiteral("removeAll"));
+    bool removing = false;
+    QObject::connect(removeAll, &QPushButton::clicked, d, [d, &removing] {
+        removing = true;
+        d->accept();
+    });
+    layout->addWidget(buttons);
     group->setFocus();
     QString step;
-    if (d->exec() == QDialog::Accepted) {
+    if (d->exec() == QDialog::Accepted && removing) {
+        step = QStringLiteral("subtotal %1 off").arg(rangeText);
+    } else if (d->result() == QDialog::Accepted) {
         QStringList cols;
         for (int i = 0; i < items->count(); ++i) {
             if (items->item(i)->checkState() == Qt::Checked)
@@ -55,6 +78,12 @@ QString subtotal(QWidget *parent, const Worksheet &sheet, const QString &rangeTe
         }
         step = QStringLiteral("subtotal %1 group=%2 func=%3 cols=%4")
                    .arg(rangeText, columnName(group->currentData().toInt()), func->currentData().toString(), cols.join(u','));
+        if (!replace->isChecked())
+            step += QStringLiteral(" replace=0");
+        if (pages->isChecked())
+            step += QStringLiteral(" pagebreaks=1");
+        if (!below->isChecked())
+            step += QStringLiteral(" below=0");
     }
     delete d;
     return step;
