@@ -62,7 +62,7 @@ const std::vector<Command> &table()
         {.id = "actionAutoFitColumns", .text = "最适合的列宽(&A)"},
         {.id = "actionStandardWidth", .text = "标准列宽(&S)..."},
         {.id = "actionStyle", .text = "样式(&S)..."},
-        {.id = "toolbarDrawing", .text = "绘图", .checkable = true},
+        {.id = "toolbarDrawing", .text = "绘图(&D)", .checkable = true},
         {.id = "toolbarChart", .text = "图表", .checkable = true, .later = true},
         {.id = "toolbarReviewing", .text = "审阅", .checkable = true, .later = true},
         {.id = "toolbarAuditing", .text = "公式审核", .checkable = true, .later = true},

@@ -85,6 +85,7 @@ void DrawingLayer::show(const Workbook &book)
         *slot = frame;
         connect(frame, &QObject::destroyed, [slot] { delete slot; });
         frame->setObjectName(QStringLiteral("drawingFrame"));
+        frame->setProperty("objectIndex", index);
         frame->setRotatable(true);
         m_frames.push_back(frame);
         connect(frame, &ObjectFrame::pressed, this, [this, index] { pressed(index); });

@@ -178,25 +178,21 @@ void QuestionWindow::buildDrawingToolbar()
     }));
 
     c.fill(bar, commands::drawingToolbar());
-    auto button = [bar, &c](const char *id) { return qobject_cast<QToolButton *>(bar->widgetForAction(c.action(QLatin1String(id)))); };
+    auto button = [this, bar](const char *id) {
+        return qobject_cast<QToolButton *>(bar->widgetForAction(m_commands->action(QLatin1String(id))));
+    };
 
-    // 绘图(R): its text and a menu of its own.
+    // 绘图(R): its text and a menu of its own, popped up without a loop of its own under the button.
     auto *menu = new QMenu(bar);
     menu->setObjectName(QStringLiteral("drawingMenuPopup"));
     c.fill(menu, commands::drawingMenu());
-    if (QToolButton *b = button("drawingMenu")) {
+    if (QToolButton *b = button("drawingMenu"))
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setMenu(menu);
-        b->setPopupMode(QToolButton::InstantPopup);
-    }
-    c.bind(QStringLiteral("drawingMenu"), [this, button] {
-        if (QToolButton *b = button("drawingMenu"))
-            b->showMenu();
-    });
-    for (const char *id : {"insertAutoShape", "drawFill", "drawLineColour", "drawFontColour"}) {
+    auto popUnder = [button](const char *id, QMenu *m) {
         if (QToolButton *b = button(id))
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+            m->popup(b->mapToGlobal(QPoint(0, b->height())));
+    };
+    c.bind(QStringLiteral("drawingMenu"), [popUnder, menu] { popUnder("drawingMenu", menu); });
 
     // Shown and hidden from 视图→工具栏 and the 常用 bar's 绘图 button; the two stay in step.
     bar->hide();
@@ -334,7 +330,7 @@ void QuestionWindow::buildDrawingToolbar()
         QString text;
         QIcon icon;
     };
-    auto looks = [this, button, keepSelected](const char *id, const QString &name, const std::vector<Look> &choices, const QString &more) {
+    auto looks = [this, popUnder, keepSelected](const char *id, const QString &name, const std::vector<Look> &choices, const QString &more) {
         auto *m = new QMenu(this);
         m->setObjectName(name);
         for (const Look &look : choices) {
@@ -349,14 +345,7 @@ void QuestionWindow::buildDrawingToolbar()
                     formatObject(m_drawings->selected().front());
             });
         }
-        if (QToolButton *b = button(id)) {
-            b->setMenu(m);
-            b->setPopupMode(QToolButton::InstantPopup);
-        }
-        m_commands->bind(QLatin1String(id), [button, id] {
-            if (QToolButton *b = button(id))
-                b->showMenu();
-        });
+        m_commands->bind(QLatin1String(id), [popUnder, id, m] { popUnder(id, m); });
     };
     const QStringList weightNames{"¼ 磅", "½ 磅", "¾ 磅", "1 磅", "1½ 磅", "2¼ 磅", "3 磅", "4½ 磅", "6 磅"};
     std::vector<Look> weights;
