@@ -264,6 +264,18 @@ bool DrawingObject::set(const QString &key, const QString &value, QString *error
         if (!s)
             return bad();
         style = *s;
+    } else if (key == QLatin1String("turn")) {
+        // 向左旋转 90° / 向右旋转 90°: from where it stands.
+        const auto r = number(value, -360, 360);
+        if (!r)
+            return bad();
+        rotation = (((rotation + *r) % 360) + 360) % 360;
+    } else if (key == QLatin1String("mirror")) {
+        // 水平翻转 / 垂直翻转: a turned object turns the other way once mirrored.
+        if (value != QLatin1String("h") && value != QLatin1String("v"))
+            return bad();
+        (value == QLatin1String("h") ? flipH : flipV) ^= true;
+        rotation = (360 - rotation) % 360;
     } else if (key == QLatin1String("flip")) {
         if (value != QLatin1String("h") && value != QLatin1String("v") && value != QLatin1String("hv") && !value.isEmpty())
             return bad();

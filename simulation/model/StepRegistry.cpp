@@ -133,6 +133,7 @@ const std::vector<StepKind> &registeredSteps()
         {"objgroup", objectGroupStep, StepUndo::Snapshot},
         {"objungroup", objectGroupStep, StepUndo::Snapshot},
         {"background", backgroundStep, StepUndo::Snapshot},
+        {"objalign", objectAlignStep, StepUndo::Snapshot},
     };
     return steps;
 }

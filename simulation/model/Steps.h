@@ -197,5 +197,6 @@ bool showCommentsStep(StepContext &ctx);
 bool objectStep(StepContext &ctx);
 bool objectGroupStep(StepContext &ctx);
 bool backgroundStep(StepContext &ctx);
+bool objectAlignStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

@@ -62,7 +62,7 @@ const std::vector<Command> &table()
         {.id = "actionAutoFitColumns", .text = "最适合的列宽(&A)"},
         {.id = "actionStandardWidth", .text = "标准列宽(&S)..."},
         {.id = "actionStyle", .text = "样式(&S)..."},
-        {.id = "toolbarDrawing", .text = "绘图", .checkable = true, .later = true},
+        {.id = "toolbarDrawing", .text = "绘图(&D)", .checkable = true},
         {.id = "toolbarChart", .text = "图表", .checkable = true, .later = true},
         {.id = "toolbarReviewing", .text = "审阅", .checkable = true, .later = true},
         {.id = "toolbarAuditing", .text = "公式审核", .checkable = true, .later = true},
@@ -157,7 +157,7 @@ const std::vector<Command> &table()
         {.id = "autoSumMenu", .text = "自动求和", .tip = "自动求和", .icon = "toolDropArrow"},
         {.id = "toolPermission", .text = "权限", .tip = "权限（无限制的访问）", .icon = "toolPermission", .later = true},
         {.id = "toolSpelling", .text = "拼写检查", .tip = "拼写检查", .icon = "toolSpelling", .later = true},
-        {.id = "toolDrawing", .text = "绘图", .tip = "绘图", .icon = "toolDrawing", .later = true},
+        {.id = "toolDrawing", .text = "绘图", .tip = "绘图", .icon = "toolDrawing", .checkable = true},
         {.id = "toolHelp", .text = "帮助", .tip = "帮助", .icon = "toolHelp", .later = true},
         // The context menus' own entries.
         {.id = "deleteCells", .text = "删除(&D)..."},
@@ -192,6 +192,35 @@ const std::vector<Command> &table()
         {.id = "sendToBack", .text = "置于底层(&K)"},
         {.id = "bringForward", .text = "上移一层(&F)"},
         {.id = "sendBackward", .text = "下移一层(&B)"},
+        // The 绘图 toolbar, its 绘图 menu and the 图片 toolbar
+        {.id = "drawingMenu", .text = "绘图(&R)", .tip = "绘图"},
+        {.id = "objGroup", .text = "组合(&G)"},
+        {.id = "objUngroup", .text = "取消组合(&U)"},
+        {.id = "objRegroup", .text = "重新组合(&O)"},
+        {.id = "alignLeft", .text = "左对齐(&L)"},
+        {.id = "alignCentre", .text = "水平居中(&C)"},
+        {.id = "alignRight", .text = "右对齐(&R)"},
+        {.id = "alignTop", .text = "顶端对齐(&T)"},
+        {.id = "alignMiddle", .text = "垂直居中(&M)"},
+        {.id = "alignBottom", .text = "底端对齐(&B)"},
+        {.id = "distributeAcross", .text = "横向分布(&H)"},
+        {.id = "distributeDown", .text = "纵向分布(&V)"},
+        {.id = "rotateFree", .text = "自由旋转(&P)"},
+        {.id = "rotateLeft", .text = "向左旋转 90°(&L)"},
+        {.id = "rotateRight", .text = "向右旋转 90°(&T)"},
+        {.id = "flipHorizontal", .text = "水平翻转(&H)"},
+        {.id = "flipVertical", .text = "垂直翻转(&V)"},
+        {.id = "shapeDefaults", .text = "设置自选图形的默认效果(&I)", .later = true},
+        {.id = "selectObjects", .text = "选择对象", .tip = "选择对象", .checkable = true},
+        {.id = "orgChart", .text = "组织结构图(&O)", .tip = "插入组织结构图或其他图示", .later = true},
+        {.id = "drawFill", .text = "填充颜色", .tip = "填充颜色"},
+        {.id = "drawLineColour", .text = "线条颜色", .tip = "线条颜色"},
+        {.id = "drawFontColour", .text = "字体颜色", .tip = "字体颜色"},
+        {.id = "drawLineStyle", .text = "线型", .tip = "线型"},
+        {.id = "drawDashStyle", .text = "虚线线型", .tip = "虚线线型"},
+        {.id = "drawArrowStyle", .text = "箭头样式", .tip = "箭头样式"},
+        {.id = "drawShadow", .text = "阴影样式", .tip = "阴影样式"},
+        {.id = "draw3D", .text = "三维效果样式", .tip = "三维效果样式"},
         {.id = "lookUp", .text = "查阅(&L)...", .later = true},
         {.id = "selectAllSheets", .text = "选定全部工作表(&S)"},
         {.id = "viewCode", .text = "查看代码(&V)", .later = true},
@@ -542,6 +571,39 @@ Menu autoSumMenu()
 Menu toolbarMenu()
 {
     return {item("toolbarStandard"), item("toolbarFormatting"), separator(), item("customizeToolbars")};
+}
+
+// A drawing object's right-click menu.
+Menu objectMenu()
+{
+    return {submenu("组合(&G)", {item("objGroup"), item("objUngroup"), item("objRegroup")}),
+            submenu("叠放次序(&R)", {item("bringToFront"), item("sendToBack"), item("bringForward"), item("sendBackward")}),
+            separator(), item("deleteObject"), item("shapeDefaults"), item("formatObject"), item("hyperlink", "超链接(&H)...")};
+}
+
+// The 绘图 toolbar's 绘图 button.
+Menu drawingMenu()
+{
+    return {item("objGroup"), item("objUngroup"), item("objRegroup"), separator(),
+            submenu("叠放次序(&R)", {item("bringToFront"), item("sendToBack"), item("bringForward"), item("sendBackward")}),
+            separator(),
+            submenu("对齐或分布(&A)", {item("alignLeft"), item("alignCentre"), item("alignRight"), separator(), item("alignTop"),
+                                      item("alignMiddle"), item("alignBottom"), separator(), item("distributeAcross"),
+                                      item("distributeDown")}),
+            submenu("旋转或翻转(&P)", {item("rotateFree"), item("rotateLeft"), item("rotateRight"), separator(),
+                                      item("flipHorizontal"), item("flipVertical")}),
+            separator(), item("shapeDefaults")};
+}
+
+QStringList drawingToolbar()
+{
+    return {QStringLiteral("drawingMenu"), QStringLiteral("selectObjects"), QStringLiteral("-"), QStringLiteral("insertAutoShape"),
+            QStringLiteral("drawLine"), QStringLiteral("drawArrow"), QStringLiteral("drawRect"), QStringLiteral("drawOval"),
+            QStringLiteral("textboxHorizontal"), QStringLiteral("textboxVertical"), QStringLiteral("insertWordArt"),
+            QStringLiteral("orgChart"), QStringLiteral("insertClipArt"), QStringLiteral("insertPictureFile"), QStringLiteral("-"),
+            QStringLiteral("drawFill"), QStringLiteral("drawLineColour"), QStringLiteral("drawFontColour"), QStringLiteral("-"),
+            QStringLiteral("drawLineStyle"), QStringLiteral("drawDashStyle"), QStringLiteral("drawArrowStyle"),
+            QStringLiteral("drawShadow"), QStringLiteral("draw3D")};
 }
 
 Menu chartMenu()

@@ -77,6 +77,10 @@ Menu toolbarMenu();
 // 自动求和's drop-down.
 Menu autoSumMenu();
 Menu chartMenu();
+// A drawing object's right-click menu, the 绘图 toolbar's 绘图 menu and its buttons.
+Menu objectMenu();
+Menu drawingMenu();
+QStringList drawingToolbar();
 
 // The letter after '&' in `text`, upper case; a null QChar when none.
 QChar accelerator(const QString &text);

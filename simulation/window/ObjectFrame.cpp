@@ -4,20 +4,47 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
 constexpr int kHandleSide = 7;
+// A turnable object's frame reaches this far round it: the rotation handle and its turned corners.
+constexpr int kTurnMargin = 24;
+// The rotation handle stands this far above the object's top edge.
+constexpr int kTurnReach = 16;
 
 constexpr std::array kHandles{ObjectFrame::Handle::TopLeft,     ObjectFrame::Handle::Top,    ObjectFrame::Handle::TopRight,
                               ObjectFrame::Handle::Right,       ObjectFrame::Handle::BottomRight,
                               ObjectFrame::Handle::Bottom,      ObjectFrame::Handle::BottomLeft,
-                              ObjectFrame::Handle::Left};
+                              ObjectFrame::Handle::Left,        ObjectFrame::Handle::Rotate};
 
-// The small black squares on the corners and edges of a selected object.
+// A handle's centre in object coordinates.
+QPointF handleCentre(ObjectFrame::Handle handle, const QSize &size)
+{
+    const QRect o(QPoint(0, 0), size);
+    const double cx = o.left() + (o.width() - 1) / 2.0, cy = o.top() + (o.height() - 1) / 2.0;
+    switch (handle) {
+    case ObjectFrame::Handle::TopLeft: return o.topLeft();
+    case ObjectFrame::Handle::Top: return QPointF(cx, o.top());
+    case ObjectFrame::Handle::TopRight: return o.topRight();
+    case ObjectFrame::Handle::Right: return QPointF(o.right(), cy);
+    case ObjectFrame::Handle::BottomRight: return o.bottomRight();
+    case ObjectFrame::Handle::Bottom: return QPointF(cx, o.bottom());
+    case ObjectFrame::Handle::BottomLeft: return o.bottomLeft();
+    case ObjectFrame::Handle::Left: return QPointF(o.left(), cy);
+    case ObjectFrame::Handle::Rotate: return QPointF(cx, o.top() - kTurnReach);
+    case ObjectFrame::Handle::None: break;
+    }
+    return {};
+}
+
+// The small squares on the corners and edges of a selected chart; round white
+// ones and the green rotation handle on a drawing object, turned with it.
 class Handles : public QWidget {
 public:
     explicit Handles(ObjectFrame *frame) : QWidget(frame), m_frame(frame)
@@ -25,6 +52,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
+    bool round = false;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -32,10 +60,25 @@ protected:
         if (!m_frame->isSelected())
             return;
         QPainter p(this);
+        if (!round) {
+            for (const auto handle : kHandles) {
+                if (handle == ObjectFrame::Handle::Rotate)
+                    continue;
+                const QRect r = m_frame->handleRect(handle);
+                p.fillRect(r, Qt::black);
+                p.fillRect(r.adjusted(1, 1, -1, -1), Qt::white);
+            }
+            return;
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(m_frame->objectTransform());
+        const QSize size = m_frame->objectGeometry().size();
+        p.setPen(QColor(0x00, 0x80, 0x00));
+        p.drawLine(handleCentre(ObjectFrame::Handle::Top, size), handleCentre(ObjectFrame::Handle::Rotate, size));
         for (const auto handle : kHandles) {
-            const QRect r = m_frame->handleRect(handle);
-            p.fillRect(r, Qt::black);
-            p.fillRect(r.adjusted(1, 1, -1, -1), Qt::white);
+            p.setPen(handle == ObjectFrame::Handle::Rotate ? QColor(0x00, 0x60, 0x00) : QColor(Qt::black));
+            p.setBrush(handle == ObjectFrame::Handle::Rotate ? QColor(0x00, 0xd0, 0x00) : QColor(Qt::white));
+            p.drawEllipse(handleCentre(handle, size), 3.5, 3.5);
         }
     }
 
@@ -58,14 +101,53 @@ ObjectFrame::ObjectFrame(QWidget *content, QWidget *parent)
     m_handles->raise();
 }
 
+int ObjectFrame::margin() const
+{
+    return m_rotatable ? kTurnMargin : kMargin;
+}
+
 void ObjectFrame::setObjectGeometry(const QRect &rect)
 {
-    setGeometry(rect.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    m_rect = rect;
+    place();
 }
 
 QRect ObjectFrame::objectGeometry() const
 {
-    return geometry().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    return m_rect;
+}
+
+void ObjectFrame::place()
+{
+    QRect box = m_rect;
+    if (m_rotation) {
+        const QPointF c = QRectF(m_rect).center();
+        box = QTransform().translate(c.x(), c.y()).rotate(m_rotation).translate(-c.x(), -c.y()).mapRect(QRectF(m_rect)).toAlignedRect();
+    }
+    const int m = margin();
+    setGeometry(box.adjusted(-m, -m, m, m));
+    m_handles->update();
+    if (m_content)
+        m_content->update();
+}
+
+void ObjectFrame::setRotatable(bool rotatable)
+{
+    m_rotatable = rotatable;
+    static_cast<Handles *>(m_handles)->round = rotatable;
+    place();
+}
+
+void ObjectFrame::setRotation(int degrees)
+{
+    m_rotation = ((degrees % 360) + 360) % 360;
+    place();
+}
+
+QTransform ObjectFrame::objectTransform() const
+{
+    const QPointF c = QRectF(m_rect).center() - QPointF(geometry().topLeft());
+    return QTransform().translate(c.x(), c.y()).rotate(m_rotation).translate(-m_rect.width() / 2.0, -m_rect.height() / 2.0);
 }
 
 void ObjectFrame::setSelected(bool selected)
@@ -79,26 +161,16 @@ void ObjectFrame::setSelected(bool selected)
 void ObjectFrame::resizeEvent(QResizeEvent *)
 {
     if (m_content)
-        m_content->setGeometry(rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
+        m_content->setGeometry(m_rotatable ? rect() : rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
     m_handles->setGeometry(rect());
     m_handles->raise();
 }
 
 QRect ObjectFrame::handleRect(Handle handle) const
 {
-    const QRect o = rect().adjusted(kMargin, kMargin, -kMargin - 1, -kMargin - 1);
-    QPoint c;
-    switch (handle) {
-    case Handle::TopLeft: c = o.topLeft(); break;
-    case Handle::Top: c = QPoint(o.center().x(), o.top()); break;
-    case Handle::TopRight: c = o.topRight(); break;
-    case Handle::Right: c = QPoint(o.right(), o.center().y()); break;
-    case Handle::BottomRight: c = o.bottomRight(); break;
-    case Handle::Bottom: c = QPoint(o.center().x(), o.bottom()); break;
-    case Handle::BottomLeft: c = o.bottomLeft(); break;
-    case Handle::Left: c = QPoint(o.left(), o.center().y()); break;
-    case Handle::None: return {};
-    }
+    if (handle == Handle::None || (handle == Handle::Rotate && !m_rotatable))
+        return {};
+    const QPoint c = objectTransform().map(handleCentre(handle, m_rect.size())).toPoint();
     return QRect(c.x() - kHandleSide / 2, c.y() - kHandleSide / 2, kHandleSide, kHandleSide);
 }
 
@@ -113,6 +185,15 @@ ObjectFrame::Handle ObjectFrame::handleAt(const QPoint &framePos) const
     return Handle::None;
 }
 
+bool ObjectFrame::onObject(const QPoint &framePos) const
+{
+    if (!m_rotatable)
+        return rect().adjusted(kMargin, kMargin, -kMargin, -kMargin).contains(framePos);
+    // A thin line is still easy to catch.
+    const QPointF local = objectTransform().inverted().map(QPointF(framePos));
+    return QRectF(0, 0, m_rect.width(), m_rect.height()).adjusted(-3, -3, 3, 3).contains(local);
+}
+
 void ObjectFrame::updateCursor(const QPoint &framePos)
 {
     switch (handleAt(framePos)) {
@@ -124,29 +205,36 @@ void ObjectFrame::updateCursor(const QPoint &framePos)
     case Handle::Bottom: setCursor(Qt::SizeVerCursor); break;
     case Handle::Left:
     case Handle::Right: setCursor(Qt::SizeHorCursor); break;
-    case Handle::None: unsetCursor(); break;
+    case Handle::Rotate: setCursor(Qt::PointingHandCursor); break;
+    case Handle::None:
+        if (m_rotatable && onObject(framePos))
+            setCursor(Qt::SizeAllCursor);
+        else
+            unsetCursor();
+        break;
     }
     if (m_content)
         m_content->setCursor(cursor());
 }
 
-bool ObjectFrame::press(const QPoint &framePos, const QPoint &globalPos, Qt::MouseButton button)
+bool ObjectFrame::press(const QPoint &framePos, const QPoint &globalPos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     const Handle handle = button == Qt::LeftButton ? handleAt(framePos) : Handle::None;
-    const bool onObject = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin).contains(framePos);
-    if (handle == Handle::None && !onObject)
+    if (handle == Handle::None && !onObject(framePos))
         return false; // the margin outside a handle is the sheet's
     setFocus(Qt::MouseFocusReason);
     raise();
+    m_pressModifiers = modifiers;
     setSelected(true);
     m_grab = handle;
     m_moving = handle == Handle::None && button == Qt::LeftButton;
     m_dragged = false;
     m_pressGlobal = globalPos;
     m_pressRect = objectGeometry();
-    emit pressed(framePos - QPoint(kMargin, kMargin));
+    m_pressRotation = m_rotation;
+    emit pressed(framePos - QPoint(margin(), margin()));
     if (button == Qt::RightButton)
-        emit contextMenuWanted(framePos - QPoint(kMargin, kMargin), globalPos);
+        emit contextMenuWanted(framePos - QPoint(margin(), margin()), globalPos);
     return true;
 }
 
@@ -158,39 +246,66 @@ void ObjectFrame::drag(const QPoint &globalPos, Qt::KeyboardModifiers modifiers)
             return;
         m_dragged = true;
         setObjectGeometry(m_pressRect.translated(by));
+        emit moving(by);
         return;
     }
     if (m_grab == Handle::None)
         return;
     m_dragged = true;
-    int left = m_pressRect.left(), top = m_pressRect.top();
-    int right = m_pressRect.left() + m_pressRect.width(), bottom = m_pressRect.top() + m_pressRect.height();
+    if (m_grab == Handle::Rotate) {
+        // The angle from the object's centre to the pointer, clockwise from straight up; Shift in steps of 15°.
+        const QPointF centre = parentWidget() ? QPointF(parentWidget()->mapToGlobal(QPoint(0, 0))) + QRectF(m_pressRect).center()
+                                              : QRectF(m_pressRect).center();
+        const QPointF d = QPointF(globalPos) - centre;
+        double angle = qRadiansToDegrees(std::atan2(d.x(), -d.y()));
+        if (modifiers & Qt::ShiftModifier)
+            angle = std::round(angle / 15) * 15;
+        const int degrees = ((int(std::lround(angle)) % 360) + 360) % 360;
+        if (degrees != m_rotation) {
+            setRotation(degrees);
+            emit rotating(degrees);
+        }
+        return;
+    }
+    // Resized in the object's own (turned) directions.
+    const QPointF local = QTransform().rotate(-m_pressRotation).map(QPointF(by));
+    const int w = m_pressRect.width(), h = m_pressRect.height();
+    double left = 0, top = 0, right = w, bottom = h;
     const bool west = m_grab == Handle::TopLeft || m_grab == Handle::Left || m_grab == Handle::BottomLeft;
     const bool east = m_grab == Handle::TopRight || m_grab == Handle::Right || m_grab == Handle::BottomRight;
     const bool north = m_grab == Handle::TopLeft || m_grab == Handle::Top || m_grab == Handle::TopRight;
     const bool south = m_grab == Handle::BottomLeft || m_grab == Handle::Bottom || m_grab == Handle::BottomRight;
-    if (west) left = std::min(left + by.x(), right - kMinimumSize);
-    if (east) right = std::max(right + by.x(), left + kMinimumSize);
-    if (north) top = std::min(top + by.y(), bottom - kMinimumSize);
-    if (south) bottom = std::max(bottom + by.y(), top + kMinimumSize);
+    if (west) left = std::min(local.x(), right - kMinimumSize);
+    if (east) right = std::max(right + local.x(), left + kMinimumSize);
+    if (north) top = std::min(local.y(), bottom - kMinimumSize);
+    if (south) bottom = std::max(bottom + local.y(), top + kMinimumSize);
     // Shift at a corner keeps the proportions: the height follows the width.
-    if ((modifiers & Qt::ShiftModifier) && (west || east) && (north || south) && m_pressRect.width() > 0) {
-        const int height = std::max(kMinimumSize, (right - left) * m_pressRect.height() / m_pressRect.width());
+    if ((modifiers & Qt::ShiftModifier) && (west || east) && (north || south) && w > 0) {
+        const double height = std::max<double>(kMinimumSize, (right - left) * h / w);
         if (north) top = bottom - height;
         else bottom = top + height;
     }
-    setObjectGeometry(QRect(left, top, right - left, bottom - top));
+    // The unchanged sides stay where they were on the screen, however the object is turned.
+    const QPointF shift = QTransform().rotate(m_pressRotation).map(QPointF((left + right - w) / 2, (top + bottom - h) / 2));
+    const QPointF centre = QRectF(m_pressRect).center() + shift;
+    const QSizeF size(right - left, bottom - top);
+    setObjectGeometry(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size).toRect());
 }
 
 bool ObjectFrame::release()
 {
     const bool was = m_moving || m_grab != Handle::None;
     const bool dragged = m_dragged;
+    const bool turned = m_grab == Handle::Rotate;
     m_moving = false;
     m_grab = Handle::None;
     m_dragged = false;
-    if (dragged && objectGeometry() != m_pressRect)
+    if (turned) {
+        if (dragged && m_rotation != m_pressRotation)
+            emit rotated(m_rotation);
+    } else if (dragged && objectGeometry() != m_pressRect) {
         emit placed(objectGeometry());
+    }
     return was;
 }
 
@@ -202,7 +317,7 @@ bool ObjectFrame::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);
         const QPoint at = m_content->mapTo(this, e->position().toPoint());
-        return press(at, e->globalPosition().toPoint(), e->button());
+        return press(at, e->globalPosition().toPoint(), e->button(), e->modifiers());
     }
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
@@ -216,6 +331,9 @@ bool ObjectFrame::eventFilter(QObject *watched, QEvent *event)
         return release();
     case QEvent::MouseButtonDblClick: {
         auto *e = static_cast<QMouseEvent *>(event);
+        const QPoint at = m_content->mapTo(this, e->position().toPoint());
+        if (m_rotatable && !onObject(at))
+            return false;
         if (e->button() == Qt::LeftButton)
             emit activated(e->position().toPoint());
         return true;
@@ -227,7 +345,7 @@ bool ObjectFrame::eventFilter(QObject *watched, QEvent *event)
 
 void ObjectFrame::mousePressEvent(QMouseEvent *event)
 {
-    if (!press(event->position().toPoint(), event->globalPosition().toPoint(), event->button()))
+    if (!press(event->position().toPoint(), event->globalPosition().toPoint(), event->button(), event->modifiers()))
         event->ignore();
 }
 
@@ -246,8 +364,13 @@ void ObjectFrame::mouseReleaseEvent(QMouseEvent *)
 
 void ObjectFrame::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && handleAt(event->position().toPoint()) == Handle::None)
-        emit activated(event->position().toPoint() - QPoint(kMargin, kMargin));
+    if (event->button() != Qt::LeftButton || handleAt(event->position().toPoint()) != Handle::None)
+        return;
+    if (m_rotatable && !onObject(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    emit activated(event->position().toPoint() - QPoint(margin(), margin()));
 }
 
 void ObjectFrame::keyPressEvent(QKeyEvent *event)
@@ -260,6 +383,16 @@ void ObjectFrame::keyPressEvent(QKeyEvent *event)
         setSelected(false);
         clearFocus();
         return;
+    }
+    if (m_rotatable && m_selected) {
+        const std::pair<int, QPoint> arrows[] = {
+            {Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}, {Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}};
+        for (const auto &[key, by] : arrows) {
+            if (event->key() == key) {
+                emit nudged(by);
+                return;
+            }
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -2,18 +2,20 @@
 // A floating object on the sheet (a chart, a picture, a shape): its content
 // widget inside a frame that, once selected, shows the eight sizing handles.
 // A press selects it; dragging the content moves it, dragging a handle resizes
-// it (Shift keeps the proportions at a corner); Delete, a double-click and the
-// right button are handed to the owner. The frame only moves itself while the
+// it (Shift keeps the proportions at a corner); a drawing object also has the
+// green handle that turns it, and its handles turn with it; Delete, the arrow
+// keys, a double-click and the right button are handed to the owner. The frame only moves itself while the
 // mouse is down: on release it reports the new place, and the owner turns that
 // into a step and places the frame again from the workbook.
 #include <QPointer>
+#include <QTransform>
 #include <QWidget>
 
 class ObjectFrame : public QWidget {
     Q_OBJECT
 public:
     // Which handle a point is on; None inside the object or outside it.
-    enum class Handle { None, TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
+    enum class Handle { None, TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left, Rotate };
 
     // `content` becomes the frame's child and fills it.
     explicit ObjectFrame(QWidget *content, QWidget *parent);
@@ -28,6 +30,17 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 
+    // A drawing object: the green rotation handle, turned by `degrees`
+    // clockwise (the content then fills the whole frame and draws the object
+    // through objectTransform()). Charts are neither.
+    void setRotatable(bool rotatable);
+    void setRotation(int degrees);
+    int rotation() const { return m_rotation; }
+    // Object coordinates (0,0 .. width,height) to the frame's.
+    QTransform objectTransform() const;
+    // The modifiers held at the last press (Shift+click adds to the selection).
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
+
     // A handle's square in the frame's coordinates (for tests pressing it).
     QRect handleRect(Handle handle) const;
     Handle handleAt(const QPoint &framePos) const;
@@ -41,6 +54,13 @@ signals:
     void pressed(const QPoint &contentPos);
     // A drag or a resize ended here (object rectangle, parent coordinates).
     void placed(const QRect &objectRect);
+    // While dragged: how far it has moved from where the press found it.
+    void moving(const QPoint &by);
+    // The rotation handle dragged (live), and let go at `degrees`.
+    void rotating(int degrees);
+    void rotated(int degrees);
+    // An arrow key on the selected object: nudged by this many pixels.
+    void nudged(const QPoint &by);
     void deleteRequested();
     void activated(const QPoint &contentPos);
     void contextMenuWanted(const QPoint &contentPos, const QPoint &globalPos);
@@ -55,7 +75,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool press(const QPoint &framePos, const QPoint &globalPos, Qt::MouseButton button);
+    bool press(const QPoint &framePos, const QPoint &globalPos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void place();
+    bool onObject(const QPoint &framePos) const;
+    int margin() const;
     void drag(const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
     bool release();
     void updateCursor(const QPoint &framePos);
@@ -68,4 +91,9 @@ private:
     bool m_dragged = false;  // and the mouse went far enough to move it
     QPoint m_pressGlobal;
     QRect m_pressRect; // the object rectangle when the button went down
+    QRect m_rect;      // the object rectangle (unturned), parent coordinates
+    bool m_rotatable = false;
+    int m_rotation = 0;
+    int m_pressRotation = 0;
+    Qt::KeyboardModifiers m_pressModifiers;
 };

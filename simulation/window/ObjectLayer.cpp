@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+
 using velmora::formula::DrawingObject;
 
 namespace objectlayer {
@@ -495,13 +497,121 @@ void paintClipArt(QPainter &p, const QString &name, const QRectF &b)
     p.restore();
 }
 
+namespace {
+
+// 颜色 灰度 / 黑白 / 冲蚀 and 亮度 / 对比度 (50 each unchanged) applied to one colour of a picture.
+QColor adjusted(const DrawingObject &o, QColor c)
+{
+    if (o.image == QLatin1String("gray") || o.image == QLatin1String("bw")) {
+        const int grey = qGray(c.rgb());
+        c = o.image == QLatin1String("bw") ? (grey < 128 ? QColor(Qt::black) : QColor(Qt::white)) : QColor(grey, grey, grey);
+    } else if (o.image == QLatin1String("washout")) {
+        c = QColor(255 - (255 - c.red()) / 4, 255 - (255 - c.green()) / 4, 255 - (255 - c.blue()) / 4);
+    }
+    auto channel = [&](int v) {
+        const double contrast = o.contrast / 50.0;
+        const double brightness = (o.brightness - 50) * 255 / 50.0;
+        return std::clamp(int((v - 128) * contrast + 128 + brightness), 0, 255);
+    };
+    return QColor(channel(c.red()), channel(c.green()), channel(c.blue()));
+}
+
+// A picture from a file: a small landscape in the file's colour, as we have no image of it.
+void paintPicture(QPainter &p, const DrawingObject &o, const QRectF &box, const QColor &colour, int zoom)
+{
+    p.save();
+    p.setClipRect(box);
+    // Cropped sides are cut off the picture: the rest fills the box.
+    const double z = zoom / 100.0;
+    const QRectF whole = box.adjusted(-o.cropLeft * z, -o.cropTop * z, o.cropRight * z, o.cropBottom * z);
+    const QColor sky = colour.isValid() ? colour : QColor(0x99, 0xcc, 0xff);
+    p.fillRect(whole, adjusted(o, sky));
+    p.setPen(Qt::NoPen);
+    p.setBrush(adjusted(o, QColor(0x33, 0x99, 0x33)));
+    p.drawEllipse(QRectF(whole.left() - whole.width() * 0.2, whole.top() + whole.height() * 0.6, whole.width() * 0.9, whole.height() * 0.8));
+    p.setBrush(adjusted(o, QColor(0x22, 0x77, 0x22)));
+    p.drawEllipse(QRectF(whole.left() + whole.width() * 0.4, whole.top() + whole.height() * 0.7, whole.width() * 0.9, whole.height() * 0.7));
+    p.setBrush(adjusted(o, QColor(0xff, 0xcc, 0x00)));
+    p.drawEllipse(QRectF(whole.left() + whole.width() * 0.7, whole.top() + whole.height() * 0.12, whole.width() * 0.14, whole.width() * 0.14));
+    p.restore();
+}
+
+Qt::PenStyle dashPen(QPen &pen, const QString &dash)
+{
+    if (dash == QLatin1String("round-dot")) {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setDashPattern({0.01, 2});
+    } else if (dash == QLatin1String("square-dot")) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({1, 1});
+    } else if (dash == QLatin1String("dash")) {
+        pen.setDashPattern({4, 3});
+    } else if (dash == QLatin1String("dash-dot")) {
+        pen.setDashPattern({4, 3, 1, 3});
+    } else if (dash == QLatin1String("long-dash")) {
+        pen.setDashPattern({8, 3});
+    } else if (dash == QLatin1String("long-dash-dot")) {
+        pen.setDashPattern({8, 3, 1, 3});
+    } else if (dash == QLatin1String("long-dash-dot-dot")) {
+        pen.setDashPattern({8, 3, 1, 3, 1, 3});
+    }
+    return pen.style();
+}
+
+// One arrowhead of `kind` (箭头样式's heads) at `tip`, pointing away from `from`.
+void arrowHead(QPainter &p, const QString &kind, QPointF tip, QPointF from, double size)
+{
+    if (kind.isEmpty() || kind == QLatin1String("none"))
+        return;
+    QLineF back(tip, from);
+    back.setLength(size);
+    QLineF l = back, r = back;
+    l.setAngle(back.angle() + 22);
+    r.setAngle(back.angle() - 22);
+    p.save();
+    p.setBrush(p.pen().color());
+    QPen solid = p.pen();
+    solid.setStyle(Qt::SolidLine);
+    p.setPen(solid);
+    if (kind == QLatin1String("open")) {
+        p.drawLine(tip, l.p2());
+        p.drawLine(tip, r.p2());
+    } else if (kind == QLatin1String("stealth")) {
+        QLineF notch = back;
+        notch.setLength(size * 0.6);
+        p.drawPolygon(QPolygonF{tip, l.p2(), notch.p2(), r.p2()});
+    } else if (kind == QLatin1String("diamond") || kind == QLatin1String("oval")) {
+        const double half = size / 2.5;
+        if (kind == QLatin1String("oval"))
+            p.drawEllipse(tip, half, half);
+        else
+            p.drawPolygon(QPolygonF{tip + QPointF(half, 0), tip + QPointF(0, half), tip - QPointF(half, 0), tip - QPointF(0, half)});
+    } else {
+        p.drawPolygon(QPolygonF{tip, l.p2(), r.p2()});
+    }
+    p.restore();
+}
+
+} // namespace
+
 void paint(QPainter &p, const DrawingObject &o, const QRectF &box, int zoom)
+{
+    paint(p, o, box, zoom, QColor());
+}
+
+void paint(QPainter &p, const DrawingObject &o, const QRectF &box, int zoom, const QColor &picture)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (o.rotation) {
         p.translate(box.center());
         p.rotate(o.rotation);
+        p.translate(-box.center());
+    }
+    // 水平翻转 / 垂直翻转 mirror the drawing about its middle.
+    if (o.flipH || o.flipV) {
+        p.translate(box.center());
+        p.scale(o.flipH ? -1 : 1, o.flipV ? -1 : 1);
         p.translate(-box.center());
     }
     const QString &kind = o.kind;
@@ -514,19 +624,44 @@ void paint(QPainter &p, const DrawingObject &o, const QRectF &box, int zoom)
         p.restore();
         return;
     }
+    const QString line = o.line.isEmpty() ? QStringLiteral("#000000") : o.line;
+    const double weight = (o.weight.isEmpty() ? 0.75 : o.weight.toDouble()) * 4 / 3 * zoom / 100.0;
+    QPen pen(line == QLatin1String("none") ? QColor() : QColor(line), std::max(1.0, weight));
+    dashPen(pen, o.dash);
+    if (line == QLatin1String("none"))
+        pen = QPen(Qt::NoPen);
+    const QPainterPath path = kind == QLatin1String("clipart") || kind == QLatin1String("picture") ? [&] {
+        QPainterPath r;
+        r.addRect(box);
+        return r;
+    }() : shapePath(kind, box);
+    // 阴影样式: a grey copy behind, off to the side its style says; 三维效果样式: the shape drawn back in depth.
+    const int way = o.shadow ? (o.shadow - 1) % 4 : o.threeD ? (o.threeD - 1) % 4 : 0;
+    const QPointF towards(way == 1 || way == 3 ? -1 : 1, way >= 2 ? -1 : 1);
+    if (o.threeD) {
+        const int depth = (6 + (o.threeD - 1) / 4 * 3) * zoom / 100;
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 0.5));
+        const QColor side = QColor(o.fill.isEmpty() || o.fill == QLatin1String("none") ? QStringLiteral("#c0c0c0") : o.fill).darker(140);
+        p.setBrush(side);
+        for (int i = depth; i > 0; --i)
+            p.drawPath(path.translated(towards * i));
+    } else if (o.shadow) {
+        const double by = (3 + (o.shadow - 1) / 4) * zoom / 100.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(velmora::formula::isLineKind(kind) ? QBrush(Qt::NoBrush) : QBrush(QColor(0x80, 0x80, 0x80)));
+        if (velmora::formula::isLineKind(kind))
+            p.setPen(QPen(QColor(0x80, 0x80, 0x80), pen.widthF()));
+        p.drawPath(path.translated(towards * by));
+    }
     if (kind == QLatin1String("clipart") || kind == QLatin1String("picture")) {
         if (!o.fill.isEmpty() && o.fill != QLatin1String("none"))
             p.fillRect(box, QColor(o.fill));
         if (kind == QLatin1String("clipart"))
             paintClipArt(p, o.text, box);
-        else {
-            // A picture from a file: its name on a framed light ground, as we have no image of it.
-            p.fillRect(box, QColor(0xf4, 0xf4, 0xf4));
-            p.setPen(QColor(0x60, 0x60, 0x60));
-            p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, o.text);
-        }
+        else
+            paintPicture(p, o, box, picture, zoom);
         if (!o.line.isEmpty() && o.line != QLatin1String("none")) {
-            p.setPen(QColor(o.line));
+            p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             p.drawRect(box);
         }
@@ -534,26 +669,19 @@ void paint(QPainter &p, const DrawingObject &o, const QRectF &box, int zoom)
         return;
     }
     const QString fill = o.fill.isEmpty() ? velmora::formula::defaultFill(kind) : o.fill;
-    const QString line = o.line.isEmpty() ? QStringLiteral("#000000") : o.line;
     p.setBrush(fill.isEmpty() || fill == QLatin1String("none") || velmora::formula::isLineKind(kind) ? QBrush(Qt::NoBrush)
                                                                                                      : QBrush(QColor(fill)));
-    p.setPen(line == QLatin1String("none") ? QPen(Qt::NoPen) : QPen(QColor(line), std::max(1.0, 0.75 * zoom / 100.0)));
-    const QPainterPath path = shapePath(kind, box);
+    p.setPen(pen);
     p.drawPath(path);
-    // Arrowheads at the line's end (both ends for a double arrow).
-    if (kind == QLatin1String("arrow") || kind == QLatin1String("doublearrow")) {
-        p.setBrush(QColor(line == QLatin1String("none") ? QStringLiteral("#000000") : line));
-        auto head = [&](QPointF tip, QPointF from) {
-            QLineF back(tip, from);
-            back.setLength(8.0 * zoom / 100.0);
-            QLineF l = back, r = back;
-            l.setAngle(back.angle() + 22);
-            r.setAngle(back.angle() - 22);
-            p.drawPolygon(QPolygonF{tip, l.p2(), r.p2()});
-        };
-        head(box.bottomRight(), box.topLeft());
-        if (kind == QLatin1String("doublearrow"))
-            head(box.topLeft(), box.bottomRight());
+    // Arrowheads at the line's ends: the kind's own unless 箭头样式 set them.
+    if (velmora::formula::isLineKind(kind) && line != QLatin1String("none")) {
+        const QString end = !o.arrowEnd.isEmpty() ? o.arrowEnd
+                            : kind == QLatin1String("arrow") || kind == QLatin1String("doublearrow") ? QStringLiteral("arrow")
+                                                                                                     : QString();
+        const QString begin = !o.arrowBegin.isEmpty() ? o.arrowBegin : kind == QLatin1String("doublearrow") ? QStringLiteral("arrow") : QString();
+        const double size = std::max(8.0 * zoom / 100.0, weight * 4);
+        arrowHead(p, end, box.bottomRight(), box.topLeft(), size);
+        arrowHead(p, begin, box.topLeft(), box.bottomRight(), size);
     }
     // Text in a 文本框 or added to a shape, centred in shapes, from the top left in boxes.
     if (!o.text.isEmpty() && !velmora::formula::isLineKind(kind)) {

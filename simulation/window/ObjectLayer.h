@@ -4,6 +4,7 @@
 // its gallery style, and the pictures and clip art we draw ourselves.
 #include "Objects.h"
 
+#include <QColor>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -16,6 +17,8 @@ namespace objectlayer {
 QPainterPath shapePath(const QString &kind, const QRectF &box);
 // One object drawn into `box` (its place on the screen, unrotated), at `zoom` percent.
 void paint(QPainter &p, const velmora::formula::DrawingObject &object, const QRectF &box, int zoom);
+// A picture's object with its file's colour (invalid: the file is not on the disk).
+void paint(QPainter &p, const velmora::formula::DrawingObject &object, const QRectF &box, int zoom, const QColor &picture);
 // 艺术字库's style `style` (1-30) painting `text` into `box`: the gallery and the sheet use it alike.
 void paintWordArt(QPainter &p, int style, const QString &text, const QRectF &box, const QFont &font);
 // The pictures of our small 剪贴画 gallery, by name, drawn into `box`.

@@ -5,6 +5,8 @@
 #include "Commands.h"
 #include "SheetModel.h"
 #include "SheetView.h"
+#include "DrawingLayer.h"
+#include "ObjectFrame.h"
 #include "ObjectLayer.h"
 #include "dialogs/Dialogs.h"
 
@@ -70,6 +72,7 @@ void QuestionWindow::bindObjectCommands()
     auto draw = [this](const QString &kind) {
         return [this, kind] {
             m_view->startDrawing(kind);
+            m_drawings->setDrawing(true);
             status(QStringLiteral("在工作表上拖动鼠标以绘制%1，按住 Shift 保持比例").arg(objectlayer::kindName(kind)));
         };
     };
@@ -108,20 +111,20 @@ void QuestionWindow::bindObjectCommands()
         for (QString &w : words)
             w = quoteWord(w);
         if (runStep(words.join(u' ')))
-            m_view->selectObject(int(m_editor.book().current().objects.size()) - 1);
+            m_drawings->select(int(m_editor.book().current().objects.size()) - 1);
     });
     c.bind(QStringLiteral("insertClipArt"), [this, current] {
         const QString name = dialogs::clipArt(this);
         if (name.isEmpty())
             return;
         if (runStep(QStringLiteral("object new kind=clipart text=%1 cell=%2 size=120x120").arg(quoteWord(name), cellName(current()))))
-            m_view->selectObject(int(m_editor.book().current().objects.size()) - 1);
+            m_drawings->select(int(m_editor.book().current().objects.size()) - 1);
     });
-    auto selected = [this] { return m_view->selectedObject(); };
+    auto selected = [this] { return m_drawings->selected().empty() ? -1 : m_drawings->selected().front(); };
     c.bind(QStringLiteral("formatObject"), [this, selected] { formatObject(selected()); });
-    c.bind(QStringLiteral("deleteObject"), [this, selected] {
-        if (selected() >= 0)
-            runStep(QStringLiteral("object %1 delete").arg(selected() + 1));
+    c.bind(QStringLiteral("deleteObject"), [this] {
+        if (!m_drawings->selected().empty())
+            runStep(QStringLiteral("object %1 delete").arg(m_drawings->selectedList()));
     });
     const std::pair<const char *, const char *> orders[] = {
         {"bringToFront", "front"}, {"sendToBack", "back"}, {"bringForward", "forward"}, {"sendBackward", "backward"}};
@@ -133,6 +136,19 @@ void QuestionWindow::bindObjectCommands()
     }
 
     connect(m_view, &SheetView::objectDrawn, this, [this](const QString &kind, int row, int column, QPoint offset, QSize size) {
+        m_drawings->setDrawing(false);
+        if (kind == QLatin1String("select")) {
+            // 选择对象: the objects wholly inside the outline dragged; the arrow stays on for the next.
+            const int zoom = m_editor.book().current().zoom;
+            const QRect outline(m_view->sheetPoint(CellRef{row, column}, 0, 0).toPoint() + offset * zoom / 100, size * zoom / 100);
+            m_drawings->deselect();
+            for (int k = 0; k < m_drawings->count(); ++k) {
+                if (outline.contains(m_drawings->frame(k)->objectGeometry()))
+                    m_drawings->select(k, true);
+            }
+            m_commands->action(QStringLiteral("selectObjects"))->setChecked(false);
+            return;
+        }
         QString text;
         if (kind == QLatin1String("textbox") || kind == QLatin1String("vtextbox")) {
             // The text typed into the new box.
@@ -150,16 +166,14 @@ void QuestionWindow::bindObjectCommands()
             step += u' ' + quoteWord(QStringLiteral("text=") + text);
         status(QString());
         if (runStep(step))
-            m_view->selectObject(int(m_editor.book().current().objects.size()) - 1);
+            m_drawings->select(int(m_editor.book().current().objects.size()) - 1);
     });
-    connect(m_view, &SheetView::objectMoved, this, [this](int index, int row, int column, QPoint offset) {
-        runStep(QStringLiteral("object %1 cell=%2 offset=%3,%4").arg(index + 1).arg(cellName(CellRef{row, column})).arg(offset.x()).arg(offset.y()));
+    buildDrawingToolbar();
+    connect(m_drawings, &DrawingLayer::stepWanted, this, [this](const QString &step) { runStep(step); });
+    connect(m_drawings, &DrawingLayer::formatWanted, this, [this](int index) { formatObject(index); });
+    connect(m_drawings, &DrawingLayer::menuWanted, this, [this](const QPoint &at) {
+        m_commands->popup(commands::objectMenu(), at, QStringLiteral("objectMenu"));
     });
-    connect(m_view, &SheetView::objectResized, this, [this](int index, QSize size) {
-        runStep(QStringLiteral("object %1 size=%2x%3").arg(index + 1).arg(size.width()).arg(size.height()));
-    });
-    connect(m_view, &SheetView::objectDoubleClicked, this, [this](int index) { formatObject(index); });
-    connect(m_view, &SheetView::objectDeleteRequested, this, [this](int index) { runStep(QStringLiteral("object %1 delete").arg(index + 1)); });
 
     // The 审阅 toolbar, shown with 视图→批注 (over the sheet's top right, as a floating bar).
     auto *review = new QToolBar(QStringLiteral("审阅"), m_view->parentWidget());
@@ -252,6 +266,7 @@ void QuestionWindow::showAutoShapes()
             a->setObjectName(kind);
             connect(a, &QAction::triggered, this, [this, kind] {
                 m_view->startDrawing(kind);
+                m_drawings->setDrawing(true);
                 status(QStringLiteral("在工作表上拖动鼠标以绘制%1，按住 Shift 保持比例").arg(objectlayer::kindName(kind)));
             });
         }

@@ -2,6 +2,7 @@
 
 #include "AreaCommands.h"
 #include "ChartLayer.h"
+#include "DrawingLayer.h"
 #include "ChartView.h"
 #include "Commands.h"
 #include "dialogs/Dialogs.h"
@@ -204,6 +205,7 @@ void QuestionWindow::build()
             a->trigger();
     });
     connect(m_charts, &ChartLayer::selectionChanged, this, [this] { chartSelectionChanged(); });
+    m_drawings = new DrawingLayer(m_view);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); selectionMoved(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionMoved(); });
@@ -659,6 +661,7 @@ void QuestionWindow::applyLayout()
 void QuestionWindow::placeChart()
 {
     m_charts->place();
+    m_drawings->place();
 }
 
 void QuestionWindow::setCurrentCell(CellRef ref)
@@ -824,6 +827,7 @@ void QuestionWindow::refresh()
         freeze->setText(ws.freeze != CellRef{0, 0} ? QStringLiteral("取消冻结窗格(&F)") : QStringLiteral("冻结窗格(&F)"));
     showToolState();
     m_charts->show(m_editor.book());
+    m_drawings->show(m_editor.book());
     chartSelectionChanged();
     m_refreshing = false;
     currentChanged(m_view->currentIndex());

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ChartLayer;
+class DrawingLayer;
 class ChartView;
 class PrintPreview;
 class Commands;
@@ -101,6 +102,10 @@ private:
     // 设置自选图形格式 for the index-th object; the 自选图形 palettes' menu.
     void formatObject(int index);
     void showAutoShapes();
+    // DrawingToolbar.cpp: the 绘图 toolbar above the status bar, its 绘图 menu and drop-downs.
+    void buildDrawingToolbar();
+    // A step on the selected drawing objects ("object 1,2 " + what); false, with a word in the status bar, when none is.
+    bool stepOnObjects(const QString &what);
     // 插入函数 (with `function` chosen already: straight to its 函数参数) for the active cell.
     void insertFunction(const QString &function = {}, const QStringList &arguments = {});
     void insertFunctionWhileTyping();
@@ -222,6 +227,7 @@ private:
     SheetTabs *m_tabs;
     QStringList m_consolidateReferences; // 合并计算's 所有引用位置, kept for its next use
     ChartLayer *m_charts;
+    DrawingLayer *m_drawings;
     Commands *m_commands = nullptr;
     QSize m_visible{800, 598};
     int m_barRow = -1;

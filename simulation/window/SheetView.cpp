@@ -436,35 +436,9 @@ void SheetView::paintEvent(QPaintEvent *)
     paintHeaders(p);
 }
 
-QRect SheetView::objectRect(const velmora::formula::DrawingObject &o) const
-{
-    const int z = m_zoom;
-    return QRect(columnX(o.cell.column) + o.x * z / 100, rowY(o.cell.row) + o.y * z / 100, std::max(1, o.width * z / 100),
-                 std::max(1, o.height * z / 100));
-}
-
-int SheetView::objectAt(QPoint at) const
-{
-    if (!m_model)
-        return -1;
-    const auto &objects = sheet().objects;
-    for (int k = int(objects.size()) - 1; k >= 0; --k) {
-        if (objectRect(objects[size_t(k)]).adjusted(-3, -3, 3, 3).contains(at))
-            return k;
-    }
-    return -1;
-}
-
-void SheetView::selectObject(int index)
-{
-    m_selectedObject = index;
-    viewport()->update();
-}
-
 void SheetView::startDrawing(const QString &kind)
 {
     m_drawKind = kind;
-    selectObject(-1);
     viewport()->setCursor(Qt::CrossCursor);
 }
 
@@ -479,32 +453,7 @@ std::pair<CellRef, QPoint> SheetView::anchorAt(QPoint at) const
 
 void SheetView::paintObjects(QPainter &p)
 {
-    const auto &objects = sheet().objects;
-    for (size_t k = 0; k < objects.size(); ++k) {
-        QRect box = objectRect(objects[k]);
-        if (m_objectDrag == ObjectDrag::Move && int(k) == m_selectedObject)
-            box.translate(m_objectNow - m_objectStart);
-        if (m_objectDrag == ObjectDrag::Resize && int(k) == m_selectedObject)
-            box.setBottomRight(box.bottomRight() + m_objectNow - m_objectStart);
-        objectlayer::paint(p, objects[k], box, m_zoom);
-    }
-    if (m_selectedObject >= 0 && m_selectedObject < int(objects.size())) {
-        // The eight white handles and the green one that turns it.
-        const QRect box = objectRect(objects[size_t(m_selectedObject)]);
-        p.save();
-        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box);
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
-        for (const QPoint c : {box.topLeft(), QPoint(box.center().x(), box.top()), box.topRight(), QPoint(box.right(), box.center().y()),
-                               box.bottomRight(), QPoint(box.center().x(), box.bottom()), box.bottomLeft(), QPoint(box.left(), box.center().y())})
-            p.drawEllipse(c, 3, 3);
-        p.setBrush(QColor(0x00, 0xc0, 0x00));
-        p.drawLine(QPoint(box.center().x(), box.top()), QPoint(box.center().x(), box.top() - 12));
-        p.drawEllipse(QPoint(box.center().x(), box.top() - 14), 3, 3);
-        p.restore();
-    }
+    // The objects themselves are DrawingLayer's frames; here only the outline of one being drawn.
     if (m_objectDrag == ObjectDrag::Draw) {
         p.save();
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -523,25 +472,7 @@ bool SheetView::objectPress(QMouseEvent *event)
         m_objectStart = m_objectNow = at;
         return true;
     }
-    const auto &objects = sheet().objects;
-    if (m_selectedObject >= 0 && m_selectedObject < int(objects.size())) {
-        const QRect box = objectRect(objects[size_t(m_selectedObject)]);
-        if (QRect(box.bottomRight() - QPoint(4, 4), QSize(9, 9)).contains(at)) {
-            m_objectDrag = ObjectDrag::Resize;
-            m_objectStart = m_objectNow = at;
-            return true;
-        }
-    }
-    const int hit = objectAt(at);
-    if (hit < 0) {
-        if (m_selectedObject >= 0)
-            selectObject(-1);
-        return false;
-    }
-    selectObject(hit);
-    m_objectDrag = ObjectDrag::Move;
-    m_objectStart = m_objectNow = at;
-    return true;
+    return false;
 }
 
 std::optional<CellRef> SheetView::commentBoxAt(QPoint at) const
@@ -1912,10 +1843,6 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
             viewport()->setCursor(Qt::CrossCursor);
             return;
         }
-        if (objectAt(at) >= 0) {
-            viewport()->setCursor(Qt::SizeAllCursor);
-            return;
-        }
         // The pointer shows what a press would do.
         Qt::CursorShape shape = Qt::ArrowCursor;
         if (at.y() < headerHeight() && at.x() >= headerWidth())
@@ -2020,7 +1947,6 @@ void SheetView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_model)
         return;
     if (const ObjectDrag objectDrag = std::exchange(m_objectDrag, ObjectDrag::None); objectDrag != ObjectDrag::None) {
-        const QPoint moved = m_objectNow - m_objectStart;
         viewport()->update();
         if (objectDrag == ObjectDrag::Draw) {
             const QString kind = std::exchange(m_drawKind, QString());
@@ -2031,14 +1957,6 @@ void SheetView::mouseReleaseEvent(QMouseEvent *event)
                 box = QRect(m_objectStart, QSize(96 * m_zoom / 100, 96 * m_zoom / 100));
             const auto [cell, offset] = anchorAt(box.topLeft());
             emit objectDrawn(kind, cell.row, cell.column, offset, QSize(box.width() * 100 / m_zoom, box.height() * 100 / m_zoom));
-        } else if (objectDrag == ObjectDrag::Move && moved.manhattanLength() >= 3 && m_selectedObject >= 0) {
-            const QRect box = objectRect(sheet().objects.at(size_t(m_selectedObject))).translated(moved);
-            const auto [cell, offset] = anchorAt(box.topLeft());
-            emit objectMoved(m_selectedObject, cell.row, cell.column, offset);
-        } else if (objectDrag == ObjectDrag::Resize && m_selectedObject >= 0) {
-            const QRect box = objectRect(sheet().objects.at(size_t(m_selectedObject)));
-            const QSize size(std::max(1, box.width() + moved.x()), std::max(1, box.height() + moved.y()));
-            emit objectResized(m_selectedObject, QSize(size.width() * 100 / m_zoom, size.height() * 100 / m_zoom));
         }
         return;
     }
@@ -2101,12 +2019,6 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
         emit commentBoxDoubleClicked(box->row, box->column);
         return;
     }
-    if (const int object = objectAt(at); object >= 0) {
-        m_objectDrag = ObjectDrag::None;
-        selectObject(object);
-        emit objectDoubleClicked(object);
-        return;
-    }
     const QModelIndex index = indexAt(at);
     if (index.isValid() && at.x() >= headerWidth() && at.y() >= headerHeight()) {
         const CellRef cell{m_row, m_column};
@@ -2142,20 +2054,11 @@ void SheetView::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    // A selected drawing object takes Delete; Esc lets it (or the drawing of one) go.
-    if ((m_selectedObject >= 0 || !m_drawKind.isEmpty()) && !m_editor) {
-        if (event->key() == Qt::Key_Delete && m_selectedObject >= 0) {
-            const int k = std::exchange(m_selectedObject, -1);
-            emit objectDeleteRequested(k);
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            m_drawKind.clear();
-            viewport()->setCursor(Qt::ArrowCursor);
-            selectObject(-1);
-            return;
-        }
-        selectObject(-1);
+    // Esc lets the drawing of an object go (a selected object's frame takes its own keys).
+    if (!m_drawKind.isEmpty() && !m_editor && event->key() == Qt::Key_Escape) {
+        m_drawKind.clear();
+        viewport()->setCursor(Qt::ArrowCursor);
+        return;
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;

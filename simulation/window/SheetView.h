@@ -68,14 +68,9 @@ public:
     void setMarquee(const QRect &block);
     QRect marquee() const { return m_marquee; }
 
-    // Drawing objects: where one lies in the view, the topmost one under a
-    // point (-1: none), the selected one (its handles drawn; Delete asks for
-    // it to go), and drawing a new one by dragging on the cells (Shift keeps
-    // its proportions; a click alone gives it a standard size).
-    QRect objectRect(const velmora::formula::DrawingObject &object) const;
-    int objectAt(QPoint at) const;
-    int selectedObject() const { return m_selectedObject; }
-    void selectObject(int index);
+    // A drawing object drawn by dragging on the cells (Shift keeps its
+    // proportions; a click alone gives it a standard size). DrawingLayer
+    // shows the objects drawn.
     void startDrawing(const QString &kind);
     QString drawingKind() const { return m_drawKind; }
 
@@ -130,12 +125,8 @@ signals:
     // A double click on a column header's right border (a row header's bottom one).
     void autoFitWanted(Qt::Orientation orientation, int section);
     // A drawing object drawn (kind, the cell its corner lies on, the offset inside it
-    // and its size, both in pixels at 100%), moved, double-clicked or to be deleted.
+    // and its size, both in pixels at 100%).
     void objectDrawn(const QString &kind, int row, int column, QPoint offset, QSize size);
-    void objectMoved(int index, int row, int column, QPoint offset);
-    void objectResized(int index, QSize size);
-    void objectDoubleClicked(int index);
-    void objectDeleteRequested(int index);
     // A shown comment's box double-clicked: 设置批注格式.
     void commentBoxDoubleClicked(int row, int column);
     // The drop-down button of the filter's column was pressed; `below` is where its list opens.
@@ -298,9 +289,8 @@ private:
     bool m_breaksShown = false;
     PageBreakView m_pageBreaks;
     PageBreakView::Geometry pageGeometry() const;
-    int m_selectedObject = -1;
     QString m_drawKind;
-    enum class ObjectDrag { None, Draw, Move, Resize } m_objectDrag = ObjectDrag::None;
+    enum class ObjectDrag { None, Draw } m_objectDrag = ObjectDrag::None;
     QPoint m_objectStart;
     QPoint m_objectNow;
     mutable int m_headerDigits = -1;

@@ -46,6 +46,8 @@ private slots:
     void objectLooks();
     void severalObjectsInOneStep();
     void background();
+    void alignedAndDistributed_data();
+    void alignedAndDistributed();
     void movedByPixels_data();
     void movedByPixels();
     void tasksAskForTheseFacts();
@@ -262,6 +264,8 @@ void TestSimObjects::objectStepsRefused_data()
     QTest::newRow("unknown dash") << "object 1 dash=zigzag";
     QTest::newRow("arrowhead on a rectangle") << "object 1 arrowend=arrow";
     QTest::newRow("unknown flip") << "object 1 flip=x";
+    QTest::newRow("mirror both ways at once") << "object 1 mirror=hv";
+    QTest::newRow("a turn beyond a whole one") << "object 1 turn=450";
     QTest::newRow("brightness over 100") << "object 1 brightness=101";
     QTest::newRow("crop with three sides") << "object 1 crop=1,2,3";
     QTest::newRow("one of the listed objects missing") << "object 1,2 fill=#ff0000";
@@ -293,6 +297,9 @@ void TestSimObjects::objectLooks_data()
     QTest::newRow("箭头样式 on a line") << "line" << "arrowbegin=oval arrowend=stealth" << "arrowbegin=oval;arrowend=stealth";
     QTest::newRow("an arrow's head taken off") << "arrow" << "arrowend=none" << "arrowend=none";
     QTest::newRow("rotation turns round") << "rect" << "rotation=450" << "rotation=90";
+    QTest::newRow("向左旋转 90° twice from 30°") << "rect" << "rotation=30 turn=-90 turn=-90" << "rotation=210";
+    QTest::newRow("水平翻转 of a turned shape turns it back") << "rect" << "rotation=30 mirror=h" << "rotation=330;flip=h";
+    QTest::newRow("垂直翻转 twice is none") << "rect" << "mirror=v mirror=v" << "";
     QTest::newRow("picture 灰度, brighter, cropped") << "picture" << "image=gray brightness=65 contrast=40 crop=5,0,10,2"
                                                    << "image=gray;brightness=65;contrast=40;crop=5,0,10,2";
     QTest::newRow("重设图片") << "picture" << "image=washout brightness=70 image=auto brightness=50 crop=0,0,0,0" << "";
@@ -359,6 +366,41 @@ void TestSimObjects::movedByPixels()
     QString error;
     QVERIFY2(e.run(QStringLiteral("object 1 move=") + move, &error), qPrintable(error));
     QCOMPARE(e.book().facts().value(QStringLiteral("object 1 1")), QStringLiteral("kind=rect;%1;size=30x30").arg(place));
+}
+
+void TestSimObjects::alignedAndDistributed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("places");
+    // Three objects: 20x10 at (72+10, 19+4), 40x30 at (144+30, 57+2), 10x10 at (288+2, 95+9); columns 72, rows 19 pixels.
+    QTest::newRow("左对齐") << "left" << QStringList{"cell=B2;offset=10,4", "cell=B4;offset=10,2", "cell=B6;offset=10,9"};
+    QTest::newRow("右对齐: the right edges at the rightmost") << "right"
+                                                            << QStringList{"cell=D2;offset=64,4", "cell=D4;offset=44,2", "cell=E6;offset=2,9"};
+    QTest::newRow("顶端对齐") << "top" << QStringList{"cell=B2;offset=10,4", "cell=C2;offset=30,4", "cell=E2;offset=2,4"};
+    QTest::newRow("垂直居中") << "middle"
+                          << QStringList{"cell=B4;offset=10,6", "cell=C3;offset=30,15", "cell=E4;offset=2,6"};
+    // Spread across: the outer ones stay, the gaps between all three come out equal.
+    QTest::newRow("横向分布") << "across" << QStringList{"cell=B2;offset=10,4", "cell=C4;offset=32,2", "cell=E6;offset=2,9"};
+}
+
+void TestSimObjects::alignedAndDistributed()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, places);
+    Editor e = book({QStringLiteral("object new kind=rect cell=B2 offset=10,4 size=20x10"),
+                     QStringLiteral("object new kind=oval cell=C4 offset=30,2 size=40x30"),
+                     QStringLiteral("object new kind=star5 cell=E6 offset=2,9 size=10x10")});
+    QString error;
+    QVERIFY2(e.run(QStringLiteral("objalign 1,2,3 ") + how, &error), qPrintable(error));
+    const auto f = e.book().facts();
+    const QStringList kinds{"rect", "oval", "star5"}, sizes{"20x10", "40x30", "10x10"};
+    for (int k = 0; k < 3; ++k) {
+        const QString place = QString(places[k]).replace(QLatin1String(";offset=0,0"), QString());
+        QCOMPARE(f.value(QStringLiteral("object 1 %1").arg(k + 1)), QStringLiteral("kind=%1;%2;size=%3").arg(kinds[k], place, sizes[k]));
+    }
+    QVERIFY(!e.run(QStringLiteral("objalign 1 left"), &error));
+    QVERIFY(!e.run(QStringLiteral("objalign 1,2 across"), &error));
+    QVERIFY(!e.run(QStringLiteral("objalign 1,2 sideways"), &error));
 }
 
 void TestSimObjects::background()

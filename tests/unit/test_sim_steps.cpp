@@ -433,7 +433,12 @@ const std::map<QString, Generator> &generators()
                 return QStringLiteral("protectbook structure=2");
             return QStringLiteral("protectbook ") + some(d, {"", "password=k", "structure=0 windows=1", "structure=0", "windows=1 password=k"});
         };
-        g["unprotectbook"] = [](Dice &d, const Workbook &) { return QStringLiteral("unprotectbook ") + some(d, {"", "k", "K"}); };
+        g["unprotectbook"] = [](Dice &d, const Workbook &b) {
+            // A protected book mostly with its own password, so the step runs often enough to be tried.
+            if (b.bookProtection().on() && d.percent(60))
+                return QStringLiteral("unprotectbook ") + b.bookProtection().password;
+            return QStringLiteral("unprotectbook ") + some(d, {"", "k", "K"});
+        };
         g["editrange"] = [R](Dice &d, const Workbook &b) {
             const QString title = some(d, {"区域1", "区域2", "输入"});
             if (d.percent(20))
@@ -503,6 +508,18 @@ const std::map<QString, Generator> &generators()
                     return QStringLiteral("objungroup %1").arg(k + 1);
             }
             return QStringLiteral("objungroup %1").arg(d.between(1, int(objects.size()) + 1));
+        };
+        g["objalign"] = [](Dice &d, const Workbook &b) {
+            const int count = int(b.current().objects.size());
+            QStringList picked;
+            for (int k = 0; k < 1 + d.between(0, 3); ++k)
+                picked << QString::number(d.between(1, count + 1));
+            return QStringLiteral("objalign %1 %2").arg(picked.join(u','), some(d, {"left", "centre", "bottom", "across", "down", "sideways"}));
+        };
+        g["background"] = [](Dice &d, const Workbook &) {
+            // The files the file step may have made a picture, or none; alone, 删除背景.
+            return d.percent(30) ? QStringLiteral("background")
+                                 : QStringLiteral("background %1").arg(some(d, {"D:\\a.xls", "我的文档\\b.txt", "D:\\花.jpg"}));
         };
         // 编辑's fills, 序列, 选择性粘贴, 查找和替换, 工作组; 样式 and fitting sizes; the window's panes
         g["fillin"] = [R](Dice &d, const Workbook &b) {

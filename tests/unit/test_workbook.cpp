@@ -628,6 +628,11 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("link: mail without subject") << "insert.link-mail" << "\\?subject=\\S+" << "";
     QTest::newRow("link: mail to a web page") << "insert.link-mail" << "mailto:" << "http://";
     QTest::newRow("comment shown: hidden again") << "edit.comment-show" << " on$" << " off";
+    QTest::newRow("shape: another fill") << "insert.shape" << "fill=#[0-9a-f]+" << "fill=#808080";
+    QTest::newRow("shape: not turned") << "insert.shape" << "turn=-?90" << "turn=0";
+    QTest::newRow("shape: turned half round") << "insert.shape" << "turn=-?90" << "turn=180";
+    QTest::newRow("shape: another shape") << "insert.shape" << "kind=[a-z0-9]+" << "kind=diamond";
+    QTest::newRow("group: only one taken") << "insert.group" << "objgroup 1 2" << "object 1 fill=#ffffff";
     QTest::newRow("rename: the wrong sheet") << "sheet.rename" << "renamesheet Sheet1" << "renamesheet Sheet2";
     QTest::newRow("insert: the wrong place") << "sheet.insert" << "activate Sheet\\d" << "activate Sheet1";
     QTest::newRow("tab colour: another colour") << "sheet.tabcolor" << "#[0-9a-f]{6}" << "#c0c0c0";

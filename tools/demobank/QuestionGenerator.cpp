@@ -3,6 +3,8 @@
 #include "NumberCategories.h"
 #include "Sheet.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -63,6 +65,7 @@ enum class Kind {
     ValidationRangeList, ValidationLength, ValidationDates, ValidationWarning, ValidationInput,
     TextColumns, TextColumnsFixed, ImportText,
     SubtotalItems, SubtotalNested, OutlineGroup, Consolidate,
+    ShapeFill, ShapeGroup,
 };
 
 bool isOperation(Kind kind)
@@ -89,7 +92,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
                     Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
                     Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
-                    Kind::ValidationInput};
+                    Kind::ValidationInput,
+                    Kind::ShapeFill, Kind::ShapeGroup};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
@@ -135,7 +139,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::DataFormAdd,
                 Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
                 Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
-                Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText};
+                Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
+                Kind::ShapeFill, Kind::ShapeGroup};
     }
 }
 
@@ -228,6 +233,11 @@ public:
                 for (const QString &step : m_task.solution)
                     solved.run(step, &error);
                 m_task.expect = formula::diffFacts(book->facts(), solved.facts());
+                // A drawing object is placed and sized by hand: where and how big count only where the wording says.
+                for (auto it = m_task.expect.begin(); it != m_task.expect.end(); ++it) {
+                    if (it.key().startsWith(QLatin1String("object ")))
+                        it.value().remove(QRegularExpression(QStringLiteral(";(cell|offset|size)=[^;]*")));
+                }
             }
         } else if (withExpected) {
             formula::Sheet sheet;
@@ -1831,6 +1841,36 @@ private:
             set(m_rows + 2, 0, QStringLiteral("联系我们"));
             step(QStringLiteral("link %1 address=mailto:%2?subject=%3 text=联系我们").arg(cell, mail, subject));
             return QStringLiteral("为%1单元格中的“联系我们”插入电子邮件超链接，电子邮件地址为%2，主题为“%3”。").arg(cell, mail, subject);
+        }
+        case Kind::ShapeFill: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.shape");
+            const char *const shapes[][2] = {{"rect", "矩形"}, {"oval", "椭圆"}, {"star5", "五角星"}, {"rightarrow", "右箭头"}};
+            const char *const fills[][2] = {{"#ff0000", "红色"}, {"#ffff00", "黄色"}, {"#0000ff", "蓝色"}, {"#00ff00", "鲜绿"}};
+            const int shape = pick(4), fill = pick(4);
+            const bool right = pick(2) == 0;
+            step(QStringLiteral("object new kind=%1 cell=%2 size=120x60 fill=%3")
+                     .arg(QLatin1String(shapes[shape][0]), at(m_rows + 2, 1), QLatin1String(fills[fill][0])));
+            step(right ? QStringLiteral("object 1 turn=90") : QStringLiteral("object 1 turn=-90"));
+            const QString name = QString::fromUtf8(shapes[shape][1]), colour = QString::fromUtf8(fills[fill][1]);
+            const QString turn = right ? QStringLiteral("向右旋转 90°") : QStringLiteral("向左旋转 90°");
+            return pick(2) ? QStringLiteral("在“%1”下方用“绘图”工具栏绘制一个%2，填充颜色为%3，再将其%4（绘图→旋转或翻转）。")
+                                 .arg(m_table, name, colour, turn)
+                           : QStringLiteral("插入自选图形“%1”，设置其填充颜色为%2，并%3。").arg(name, colour, turn);
+        }
+        case Kind::ShapeGroup: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.group");
+            const char *const pairs[][4] = {{"rect", "矩形", "oval", "椭圆"}, {"star5", "五角星", "rect", "矩形"},
+                                            {"oval", "椭圆", "rightarrow", "右箭头"}};
+            const int p = pick(3);
+            m_task.start << QStringLiteral("object new kind=%1 cell=%2 size=80x50").arg(QLatin1String(pairs[p][0]), at(m_rows + 2, 1))
+                         << QStringLiteral("object new kind=%1 cell=%2 size=60x60").arg(QLatin1String(pairs[p][2]), at(m_rows + 2, 3));
+            step(QStringLiteral("objgroup 1 2"));
+            return pick(2) ? QStringLiteral("将工作表中的%1和%2两个自选图形组合为一个对象（按住 Shift 选定二者，绘图→组合）。")
+                                 .arg(QString::fromUtf8(pairs[p][1]), QString::fromUtf8(pairs[p][3]))
+                           : QStringLiteral("组合“%1”下方的两个图形（%2、%3）。")
+                                 .arg(m_table, QString::fromUtf8(pairs[p][1]), QString::fromUtf8(pairs[p][3]));
         }
         case Kind::CommentShow: {
             salesSheet();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <QRect>
+
 namespace velmora::formula::steps {
 
 namespace {
@@ -104,7 +106,90 @@ bool moveObject(const Worksheet &ws, DrawingObject &o, const QString &by, QStrin
     return true;
 }
 
+// Where an object's top left corner lies, in pixels at 100 % from the sheet's corner.
+QPoint objectCorner(const Worksheet &ws, const DrawingObject &o)
+{
+    int x = o.x, y = o.y;
+    for (int c = 0; c < o.cell.column; ++c)
+        x += printColumnPixels(ws, c);
+    for (int r = 0; r < o.cell.row; ++r)
+        y += printRowPixels(ws, r);
+    return QPoint(x, y);
+}
+
 } // namespace
+
+bool objectAlignStep(StepContext &ctx)
+{
+    // objalign K,L,… left|centre|right|top|middle|bottom|across|down: 对齐或分布.
+    if (!ctx.needs(2)) return false;
+    Worksheet &ws = ctx.sheet();
+    auto &objects = ws.objects;
+    std::vector<int> picked;
+    for (const QString &part : ctx.words[1].split(u',')) {
+        bool ok = false;
+        const int k = part.toInt(&ok);
+        if (!ok || k < 1 || k > int(objects.size()))
+            return fail(ctx.error, QStringLiteral("没有第 %1 个对象").arg(part));
+        if (std::find(picked.begin(), picked.end(), k - 1) == picked.end())
+            picked.push_back(k - 1);
+    }
+    const QString &how = ctx.words[2];
+    static const QStringList ways{QStringLiteral("left"), QStringLiteral("centre"), QStringLiteral("right"), QStringLiteral("top"),
+                                  QStringLiteral("middle"), QStringLiteral("bottom"), QStringLiteral("across"), QStringLiteral("down")};
+    if (!ways.contains(how))
+        return fail(ctx.error, QStringLiteral("没有这种对齐或分布：%1").arg(how));
+    const bool spread = how == QLatin1String("across") || how == QLatin1String("down");
+    if (picked.size() < (spread ? 3u : 2u))
+        return fail(ctx.error, spread ? QStringLiteral("分布至少需要三个对象") : QStringLiteral("对齐至少需要两个对象"));
+    std::vector<QRect> boxes;
+    for (const int k : picked)
+        boxes.emplace_back(objectCorner(ws, objects[size_t(k)]), QSize(objects[size_t(k)].width, objects[size_t(k)].height));
+    QRect all = boxes.front();
+    for (const QRect &b : boxes)
+        all = all.united(b);
+    std::vector<QPoint> to;
+    if (spread) {
+        // The first and last stay; the others get equal gaps between them.
+        const bool across = how == QLatin1String("across");
+        std::vector<size_t> order(boxes.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return across ? boxes[a].x() < boxes[b].x() : boxes[a].y() < boxes[b].y();
+        });
+        int taken = 0;
+        for (const QRect &b : boxes)
+            taken += across ? b.width() : b.height();
+        const int room = (across ? all.width() : all.height()) - taken;
+        to.assign(boxes.size(), QPoint());
+        int at = across ? all.x() : all.y();
+        for (size_t i = 0; i < order.size(); ++i) {
+            const QRect &b = boxes[order[i]];
+            const int gap = i == 0 ? 0 : room * int(i) / int(order.size() - 1) - room * int(i - 1) / int(order.size() - 1);
+            at += gap;
+            to[order[i]] = across ? QPoint(at, b.y()) : QPoint(b.x(), at);
+            at += across ? b.width() : b.height();
+        }
+    } else {
+        for (const QRect &b : boxes) {
+            QPoint p = b.topLeft();
+            if (how == QLatin1String("left")) p.setX(all.x());
+            else if (how == QLatin1String("centre")) p.setX(all.x() + (all.width() - b.width()) / 2);
+            else if (how == QLatin1String("right")) p.setX(all.x() + all.width() - b.width());
+            else if (how == QLatin1String("top")) p.setY(all.y());
+            else if (how == QLatin1String("middle")) p.setY(all.y() + (all.height() - b.height()) / 2);
+            else p.setY(all.y() + all.height() - b.height());
+            to.push_back(p);
+        }
+    }
+    for (size_t i = 0; i < picked.size(); ++i) {
+        const QPoint by = to[i] - boxes[i].topLeft();
+        if (!moveObject(ws, objects[size_t(picked[i])], QStringLiteral("%1,%2").arg(by.x()).arg(by.y()), ctx.error))
+            return false;
+    }
+    return true;
+}
 
 bool linkStep(StepContext &ctx)
 {

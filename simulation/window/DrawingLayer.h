@@ -1,0 +1,60 @@
+#pragma once
+// The drawing objects of the shown sheet (自选图形, 文本框, 艺术字, pictures,
+// 剪贴画) as objects over its cells: one turnable ObjectFrame each, placed
+// from the object's cell and offset and following the sheet as it scrolls.
+// A click selects an object (with its whole 组合), Shift+click adds one to the
+// selection or takes it out; dragging, the handles, the green rotation handle,
+// the arrow keys and Delete become `object` steps for the window.
+#include "Workbook.h"
+
+#include <QObject>
+
+#include <vector>
+
+class ObjectFrame;
+class SheetView;
+
+class DrawingLayer : public QObject {
+    Q_OBJECT
+public:
+    explicit DrawingLayer(SheetView *view);
+
+    // The active sheet's objects, drawn as the workbook has them.
+    void show(const velmora::formula::Workbook &book);
+    void place();
+
+    int count() const { return int(m_frames.size()); }
+    ObjectFrame *frame(int object) const;
+    // The selected objects (0-based, stacking order); empty when the cells have the selection.
+    const std::vector<int> &selected() const { return m_selected; }
+    // "2,3": the selected objects as the object step lists them (1-based).
+    QString selectedList() const;
+    // Selects `object` (and its group); with `add`, keeps what was selected.
+    void select(int object, bool add = false);
+    void deselect();
+    // While a new object is drawn on the cells, presses go through the others.
+    void setDrawing(bool drawing);
+    // What 取消组合 last took apart, for 重新组合 (0-based).
+    std::vector<int> ungrouped;
+
+signals:
+    void stepWanted(const QString &step);
+    // A double-click: the object's 格式 dialog.
+    void formatWanted(int object);
+    void menuWanted(const QPoint &globalPos);
+    void selectionChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QRect objectRect(int object) const;
+    void pressed(int object);
+
+    SheetView *m_view;
+    std::vector<ObjectFrame *> m_frames;
+    std::vector<velmora::formula::DrawingObject> m_objects;
+    std::vector<int> m_selected;
+    int m_zoom = 100;
+    int m_sheet = -1;
+};
