@@ -60,8 +60,13 @@ void QuestionWindow::openFile()
     const FileStore &disk = m_editor.book().disk();
     const QString start = m_editor.book().file().path.isEmpty() ? QStringLiteral("我的文档") : FileStore::folderOf(m_editor.book().file().path);
     const QString path = dialogs::open(this, disk, start);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openPath(path);
+}
+
+void QuestionWindow::openPath(const QString &path)
+{
+    const FileStore &disk = m_editor.book().disk();
     const StoredFile *file = disk.find(path);
     const QString name = FileStore::nameOf(path);
     auto tell = [this](const QString &text) {
@@ -70,7 +75,9 @@ void QuestionWindow::openFile()
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.exec();
     };
-    if (!file || file->kind != StoredFile::Kind::Workbook || !file->book)
+    if (!file)
+        return tell(QStringLiteral("找不到“%1”。请检查文件名是否正确，或该文件是否已被移动或删除。").arg(path));
+    if (file->kind != StoredFile::Kind::Workbook || !file->book)
         return tell(QStringLiteral("“%1”的文件格式无法识别。").arg(name));
     for (QuestionWindow *w : registry()) {
         if (w->m_editor.book().file().path.compare(file->path, Qt::CaseInsensitive) == 0) {
@@ -83,11 +90,69 @@ void QuestionWindow::openFile()
         if (typed.isNull())
             return;
         if (typed != file->options.openPassword)
-            return tell(QStringLiteral("您所提供的密码不正确。请确认 CAPS LOCK 键是否处于正确的大小写状态。"));
+            return tell(passwordWrongText());
     }
+    // 修改权限密码: the password for writing, or 只读.
+    bool readOnly = false;
+    if (!file->options.modifyPassword.isEmpty()) {
+        const QString typed = dialogs::askWritePassword(this, name, &readOnly);
+        if (typed.isNull())
+            return;
+        if (!readOnly && typed != file->options.modifyPassword)
+            return tell(passwordWrongText());
+    }
+    // 建议只读: the question, when the book may be written.
+    if (file->options.readOnly && !readOnly) {
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        QStringLiteral("“%1”应以只读方式打开，除非需要对它进行更改。是否以只读方式打开？").arg(name),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.setObjectName(QStringLiteral("readOnlyQuestion"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel)
+            return;
+        readOnly = answer == QMessageBox::Yes;
+    }
+    // One list of recent files for the program, on every book's disk.
+    m_editor.book().disk().addRecent(file->path);
+    shareDisk();
     Workbook book = *file->book;
     book.disk() = disk;
+    velmora::formula::BookFile opened = book.file();
+    opened.path = file->path;
+    opened.readOnly = readOnly;
+    book.setFile(opened);
     openBook(book, name);
+}
+
+QString QuestionWindow::passwordWrongText()
+{
+    return QStringLiteral("您所提供的密码不正确。请确认 CAPS LOCK 键是否处于正确的大小写状态。");
+}
+
+void QuestionWindow::saveBook()
+{
+    const auto &file = m_editor.book().file();
+    if (file.readOnly) {
+        // A book opened read-only is saved under another name only.
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        velmora::formula::readOnlySaveMessage(FileStore::nameOf(file.path)),
+                        QMessageBox::Ok | QMessageBox::Cancel, this);
+        box.setObjectName(QStringLiteral("readOnlyMessage"));
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        if (box.exec() != QMessageBox::Ok)
+            return;
+    }
+    if (file.path.isEmpty() || file.readOnly) {
+        const QString step = dialogs::saveAs(this, m_editor.book(), bookName());
+        if (!step.isEmpty())
+            runStep(step);
+    } else {
+        runStep(QStringLiteral("save"));
+    }
 }
 
 void QuestionWindow::closeBook()
