@@ -4,6 +4,7 @@
 
 #include "dialogs/FileDialogs.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,6 +22,7 @@ QuestionWindow *QuestionWindow::openBook(const Workbook &book, const QString &na
     window->m_unsavedName = name;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->build();
+    window->m_task->hide(); // the task belongs to the question's window
     window->setWindowTitle(name);
     window->refresh();
     window->show();

@@ -630,6 +630,11 @@ void QuestionWindow::applyLayout()
 {
     if (!m_frame)
         return;
+    // Another book's window, or a second window on a book, fills itself.
+    if (m_ownedEditor || m_extraWindow) {
+        m_frame->setGeometry(rect());
+        return;
+    }
     // Everything lives in the part the host shows; the rest stays background.
     m_frame->setGeometry(0, 0, std::min(width(), m_visible.width()), std::min(height(), m_visible.height()));
 }

@@ -17,6 +17,7 @@
 #include <QActionGroup>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -202,6 +203,7 @@ void QuestionWindow::newWindow()
     window->m_unsavedName = m_unsavedName;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->build();
+    window->m_task->hide(); // the task belongs to the question's window
     // It starts as this window shows the book.
     const auto &book = m_editor.book();
     OwnView view;

@@ -202,6 +202,9 @@ void TestPersonSimWindows::newWindowThenTiled()
     QVERIFY(second->frameGeometry().right() < m_window->frameGeometry().left() + 2);
     QVERIFY(std::abs(second->frameGeometry().top() - area.top()) <= 2);
     QVERIFY(std::abs(m_window->frameGeometry().bottom() - area.bottom()) <= 2);
+    // Drawn in their new places before the picture is taken.
+    second->repaint();
+    m_window->repaint();
     xinput::shot(QStringLiteral("windows-tiled"));
     // Closing the second window leaves one.
     second->close();
