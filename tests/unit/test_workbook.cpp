@@ -812,6 +812,8 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("backup: not saved again") << "file.backup" << "^save$" << "select A1";
     QTest::newRow("backup: saved without the change") << "file.backup" << "^enter .*" << "select A1";
     QTest::newRow("share: turned off") << "book.share" << "share on" << "share off";
+    QTest::newRow("security: not saved") << "file.security" << "^save$" << "select A1";
+    QTest::newRow("security: 建议只读 for the password") << "file.security" << "security (password|modify)=\\d+" << "security readonly=1";
 }
 
 void TestWorkbook::nearMisses()

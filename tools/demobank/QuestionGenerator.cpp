@@ -60,7 +60,7 @@ enum class Kind {
     ChartAxisTitles, ChartLegendPlace, ChartLabels, ChartGridlines, ChartDataTable, ChartAxisScale, ChartAreaFill, ChartMove,
     ChartTitleFont, ChartNewSheet, ChartGap,
     LinkWeb, LinkPlace, LinkMail, CommentShow,
-    WindowArrange, WindowHide, SaveBackup, ShareBook,
+    WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
 };
 
 bool isOperation(Kind kind)
@@ -82,12 +82,12 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
                     Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
                     Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
-                    Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook};
+                    Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
                     Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
-                Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook};
+                Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
@@ -130,7 +130,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
                 Kind::DataFormAdd,
                 Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
-                Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook};
+                Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword};
     }
 }
 
@@ -1899,6 +1899,21 @@ private:
             if (pick(2) == 0)
                 return QStringLiteral("将当前工作簿（%1）设置为共享工作簿，允许多用户同时编辑。").arg(path);
             return QStringLiteral("用“工具→共享工作簿”使%1允许多用户同时编辑，同时允许工作簿合并。").arg(path);
+        }
+        case Kind::SecurityPassword: {
+            salesSheet();
+            m_task.kind = QStringLiteral("file.security");
+            const char *const files[] = {"销售统计", "一季度", "业绩"};
+            const QString path = QStringLiteral("D:\\销售\\%1.xls").arg(pickOf(files, 3));
+            const QString password = QString::number(100 + pick(900));
+            const bool open = pick(2) == 0;
+            m_task.start << QStringLiteral("folder D:\\销售") << QStringLiteral("saveas %1").arg(path);
+            step(QStringLiteral("security %1=%2").arg(open ? QStringLiteral("password") : QStringLiteral("modify"), password));
+            step(QStringLiteral("save"));
+            const QString what = open ? QStringLiteral("打开权限密码") : QStringLiteral("修改权限密码");
+            if (pick(2) == 0)
+                return QStringLiteral("用“工具→选项→安全性”为当前工作簿（%1）设置%2“%3”，然后保存工作簿。").arg(path, what, password);
+            return QStringLiteral("在“选项”对话框的“安全性”选项卡中把%1设为%2，并保存当前工作簿%3。").arg(what, password, path);
         }
         case Kind::Unfreeze: {
             salesSheet();
