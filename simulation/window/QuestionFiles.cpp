@@ -13,8 +13,17 @@ using velmora::formula::FileStore;
 using velmora::formula::StoredFile;
 using velmora::formula::Workbook;
 
-QuestionWindow *QuestionWindow::openBook(const Workbook &book, const QString &name)
+QuestionWindow *QuestionWindow::openBook(const Workbook &book, const QString &given)
 {
+    // Unnamed: the next BookN no open window has.
+    QString name = given;
+    for (int n = 2; name.isEmpty(); ++n) {
+        name = QStringLiteral("Book%1").arg(n);
+        for (QuestionWindow *w : registry()) {
+            if (w->bookName() == name)
+                name.clear();
+        }
+    }
     auto editor = std::make_unique<Editor>();
     editor->reset(book);
     auto *window = new QuestionWindow(*editor);
@@ -43,18 +52,9 @@ void QuestionWindow::shareDisk()
 
 void QuestionWindow::newBook()
 {
-    // The next BookN no open window has.
-    int n = 2;
-    for (bool taken = true; taken; ++n) {
-        taken = false;
-        for (QuestionWindow *w : registry())
-            taken = taken || w->bookName() == QStringLiteral("Book%1").arg(n);
-        if (!taken)
-            break;
-    }
     Workbook book;
     book.disk() = m_editor.book().disk();
-    openBook(book, QStringLiteral("Book%1").arg(n));
+    openBook(book, QString());
 }
 
 void QuestionWindow::openFile()

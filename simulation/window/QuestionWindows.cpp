@@ -517,15 +517,7 @@ void QuestionWindow::moveOrCopySheet()
     if (choice.book < 0) {
         velmora::formula::Workbook fresh = velmora::formula::bookOfSheet(sheet);
         fresh.disk() = book.disk();
-        int n = 2;
-        for (bool taken = true; taken; ++n) {
-            taken = false;
-            for (QuestionWindow *w : registry())
-                taken = taken || w->bookName() == QStringLiteral("Book%1").arg(n);
-            if (!taken)
-                break;
-        }
-        openBook(fresh, QStringLiteral("Book%1").arg(n));
+        openBook(fresh, QString());
         return;
     }
     QuestionWindow *target = bookWindows[choice.book];
