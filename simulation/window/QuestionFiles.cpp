@@ -13,6 +13,21 @@ using velmora::formula::FileStore;
 using velmora::formula::StoredFile;
 using velmora::formula::Workbook;
 
+namespace {
+
+// A box with 是, 否 and 取消, as the program's questions about books have them.
+int yesNoCancel(QWidget *parent, QMessageBox::Icon icon, const QString &text, const char *name)
+{
+    QMessageBox box(icon, parent->windowTitle(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setObjectName(QLatin1String(name));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    return box.exec();
+}
+
+} // namespace
+
 QuestionWindow *QuestionWindow::openBook(const Workbook &book, const QString &given)
 {
     // Unnamed: the next BookN no open window has.
@@ -105,14 +120,9 @@ void QuestionWindow::openPath(const QString &path)
     }
     // 建议只读: the question, when the book may be written.
     if (file->options.readOnly && !readOnly) {
-        QMessageBox box(QMessageBox::Question, windowTitle(),
-                        QStringLiteral("“%1”应以只读方式打开，除非需要对它进行更改。是否以只读方式打开？").arg(name),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        box.setObjectName(QStringLiteral("readOnlyQuestion"));
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-        const int answer = box.exec();
+        const int answer = yesNoCancel(this, QMessageBox::Question,
+                                       QStringLiteral("“%1”应以只读方式打开，除非需要对它进行更改。是否以只读方式打开？").arg(name),
+                                       "readOnlyQuestion");
         if (answer == QMessageBox::Cancel)
             return;
         readOnly = answer == QMessageBox::Yes;
@@ -160,13 +170,8 @@ void QuestionWindow::saveBook()
 void QuestionWindow::closeBook()
 {
     if (m_unsaved) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("是否保存对“%1”的更改？").arg(bookName()),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        box.setObjectName(QStringLiteral("saveChanges"));
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-        const int answer = box.exec();
+        const int answer = yesNoCancel(this, QMessageBox::Warning, QStringLiteral("是否保存对“%1”的更改？").arg(bookName()),
+                                       "saveChanges");
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes) {

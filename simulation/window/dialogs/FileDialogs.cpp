@@ -589,18 +589,30 @@ QString open(QWidget *parent, const FileStore &disk, const QString &folder)
     return chosen;
 }
 
+namespace {
+
+// The 密码 box of a file: its words over the 密码 line; `edit` the line.
+QDialog *passwordBox(QWidget *parent, const QString &text, const char *name, QLineEdit **edit)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("密码"), name);
+    auto *layout = new QVBoxLayout(d);
+    layout->addWidget(new QLabel(text, d));
+    *edit = new QLineEdit(d);
+    (*edit)->setObjectName(QStringLiteral("password"));
+    (*edit)->setEchoMode(QLineEdit::Password);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("密码(&P):"), *edit);
+    layout->addLayout(form);
+    return d;
+}
+
+} // namespace
+
 QString askPassword(QWidget *parent, const QString &fileName)
 {
-    QDialog *d = makeDialog(parent, QStringLiteral("密码"), "passwordDialog");
-    auto *layout = new QVBoxLayout(d);
-    layout->addWidget(new QLabel(QStringLiteral("“%1”有密码保护。").arg(fileName), d));
-    auto *edit = new QLineEdit(d);
-    edit->setObjectName(QStringLiteral("password"));
-    edit->setEchoMode(QLineEdit::Password);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("密码(&P):"), edit);
-    layout->addLayout(form);
-    layout->addWidget(okCancel(d));
+    QLineEdit *edit = nullptr;
+    QDialog *d = passwordBox(parent, QStringLiteral("“%1”有密码保护。").arg(fileName), "passwordDialog", &edit);
+    d->layout()->addWidget(okCancel(d));
     const QString typed = d->exec() == QDialog::Accepted ? edit->text() : QString();
     delete d;
     return typed;
@@ -609,15 +621,9 @@ QString askPassword(QWidget *parent, const QString &fileName)
 QString askWritePassword(QWidget *parent, const QString &fileName, bool *readOnly)
 {
     *readOnly = false;
-    QDialog *d = makeDialog(parent, QStringLiteral("密码"), "writePasswordDialog");
-    auto *layout = new QVBoxLayout(d);
-    layout->addWidget(new QLabel(QStringLiteral("“%1”有密码保护，请输入密码以获取写权限，或以只读方式打开。").arg(fileName), d));
-    auto *edit = new QLineEdit(d);
-    edit->setObjectName(QStringLiteral("password"));
-    edit->setEchoMode(QLineEdit::Password);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("密码(&P):"), edit);
-    layout->addLayout(form);
+    QLineEdit *edit = nullptr;
+    QDialog *d = passwordBox(parent, QStringLiteral("“%1”有密码保护，请输入密码以获取写权限，或以只读方式打开。").arg(fileName),
+                             "writePasswordDialog", &edit);
     auto *buttons = new QDialogButtonBox(d);
     QPushButton *readOnlyButton = buttons->addButton(QStringLiteral("只读(&R)"), QDialogButtonBox::ActionRole);
     readOnlyButton->setObjectName(QStringLiteral("readOnly"));
@@ -632,7 +638,7 @@ QString askWritePassword(QWidget *parent, const QString &fileName, bool *readOnl
         *readOnly = true;
         d->accept();
     });
-    layout->addWidget(buttons);
+    d->layout()->addWidget(buttons);
     QString typed;
     if (d->exec() == QDialog::Accepted)
         typed = *readOnly ? QStringLiteral("") : edit->text();
