@@ -313,4 +313,48 @@ void FileStore::addFacts(QMap<QString, QString> &facts) const
     }
 }
 
+void FileStore::addRecent(const QString &path)
+{
+    for (qsizetype i = 0; i < m_recent.size(); ++i) {
+        if (m_recent[i].compare(path, Qt::CaseInsensitive) == 0)
+            m_recent.removeAt(i--);
+    }
+    m_recent.prepend(path);
+    while (m_recent.size() > 9)
+        m_recent.removeLast();
+}
+
+const QStringList &BookWindows::arrangements()
+{
+    static const QStringList a{QStringLiteral("tiled"), QStringLiteral("horizontal"), QStringLiteral("vertical"),
+                               QStringLiteral("cascade")};
+    return a;
+}
+
+void BookWindows::addFacts(QMap<QString, QString> &facts) const
+{
+    if (count > 1)
+        facts.insert(QStringLiteral("view windows"), QString::number(count));
+    QStringList numbers;
+    for (int n : hidden)
+        numbers << QString::number(n);
+    if (!numbers.isEmpty())
+        facts.insert(QStringLiteral("view hiddenwindows"), numbers.join(u','));
+    if (!arrange.isEmpty())
+        facts.insert(QStringLiteral("view arrange"), activeOnly ? arrange + QStringLiteral(";active") : arrange);
+    if (!compare.isEmpty())
+        facts.insert(QStringLiteral("view compare"), compare);
+}
+
+QString readOnlySaveMessage(const QString &name)
+{
+    return QStringLiteral("“%1”为只读文件。若要保存副本，请单击“确定”，然后在“另存为”对话框中为该工作簿命名。").arg(name);
+}
+
+QString backupName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return QStringLiteral("备份属于 %1.xlk").arg(dot > 0 ? name.left(dot) : name);
+}
+
 } // namespace velmora::formula

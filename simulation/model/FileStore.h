@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace velmora::formula {
 
@@ -41,14 +42,39 @@ struct SaveOptions {
 // 文件→属性's 摘要 fields in the order of the tab.
 const QStringList &propertyNames();
 
+// The book's windows as 窗口 shows them: 新建窗口 adds one (Book1:1,
+// Book1:2 …), 隐藏 hides one, 重排窗口 arranges them, 并排比较 pairs the
+// book with another open one. Not undone, as none of 窗口 is.
+struct BookWindows {
+    int count = 1;
+    std::set<int> hidden;   // window numbers, 1-based
+    QString arrange;        // tiled, horizontal, vertical, cascade; "" never arranged
+    bool activeOnly = false; // 重排窗口's 当前活动工作簿的窗口
+    QString compare;        // 并排比较's other book, "" none
+    bool operator==(const BookWindows &) const = default;
+    static const QStringList &arrangements();
+    // The facts (view windows, view hiddenwindows, view arrange, view compare) where not the default.
+    void addFacts(QMap<QString, QString> &facts) const;
+};
+
 // What the book knows of its file: where it was last saved or opened from
 // (empty for a book never saved), how, and its 属性 (摘要: name -> text).
 struct BookFile {
     QString path;
     SaveOptions options;
     std::map<QString, QString> properties;
+    // Opened read-only (修改权限密码 not given, or 建议只读 taken): 保存 refused.
+    bool readOnly = false;
+    // 工具→共享工作簿: saved as a shared book, "[共享]" in the title.
+    bool shared = false;
+    BookWindows windows;
     bool operator==(const BookFile &) const = default;
 };
+
+// 保存 of a book opened read-only: the box's text, naming the file.
+QString readOnlySaveMessage(const QString &name);
+// The name 生成备份文件 gives the previous version of `name` ("备份属于 期末.xlk").
+QString backupName(const QString &name);
 
 struct StoredFile {
     enum class Kind { Workbook, Text, Picture };
@@ -95,7 +121,14 @@ public:
     // case and every other letter lower case.
     static QString factKey(const QString &path);
 
+    // The recently used files, newest first (文件 menu's foot): opened or
+    // saved workbooks, and those a task declares. At most nine are kept; the
+    // menu shows as many as 选项→常规 says.
+    const QStringList &recent() const { return m_recent; }
+    void addRecent(const QString &path);
+
 private:
+    QStringList m_recent;
     std::map<QString, QString> m_folders;  // key -> path as first written
     std::map<QString, StoredFile> m_files; // key -> file
 };

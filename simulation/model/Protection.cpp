@@ -80,7 +80,7 @@ QString wrongPasswordMessage()
 
 QString passwordMismatchMessage()
 {
-    return QStringLiteral("确认密码不一致。");
+    return QStringLiteral("确认密码不符。");
 }
 
 QString structureProtectedMessage()

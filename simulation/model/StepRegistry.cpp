@@ -100,6 +100,16 @@ const std::vector<StepKind> &registeredSteps()
         {"saveas", saveAsStep, StepUndo::NotUndone, StepSheet::Any},
         {"save", saveStep, StepUndo::NotUndone, StepSheet::Any},
         {"property", propertyStep, StepUndo::NotUndone, StepSheet::Any},
+        {"share", shareStep, StepUndo::NotUndone, StepSheet::Any},
+        {"security", securityStep, StepUndo::NotUndone, StepSheet::Any},
+        {"recent", recentStep, StepUndo::NotUndone, StepSheet::Any},
+        // 窗口: the book's windows, not undone
+        {"newwindow", newWindowStep, StepUndo::NotUndone, StepSheet::Any},
+        {"closewindow", closeWindowStep, StepUndo::NotUndone, StepSheet::Any},
+        {"hidewindow", hideWindowStep, StepUndo::NotUndone, StepSheet::Any},
+        {"unhidewindow", hideWindowStep, StepUndo::NotUndone, StepSheet::Any},
+        {"arrange", arrangeStep, StepUndo::NotUndone, StepSheet::Any},
+        {"compare", compareStep, StepUndo::NotUndone, StepSheet::Any},
         // Protection; options are the program's, not undone
         {"protect", protectStep, StepUndo::Snapshot},
         {"unprotect", unprotectStep, StepUndo::Snapshot},

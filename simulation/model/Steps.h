@@ -14,6 +14,17 @@
 #include <utility>
 #include <vector>
 
+namespace velmora::formula {
+
+// 移动或复制工作表 into another open book: a copy of `sheet` placed before
+// sheet `position` (0-based; the count: at the end) and made active; a name
+// the book has gets " (2)". No step: the sheet comes from another book.
+bool placeSheet(Workbook &book, const Worksheet &sheet, int position, QString *error);
+// (新工作簿): a book of that one sheet.
+Workbook bookOfSheet(const Worksheet &sheet);
+
+} // namespace velmora::formula
+
 namespace velmora::formula::steps {
 
 // What a handler gets: the workbook and the step's words (words[0] is the
@@ -155,6 +166,15 @@ bool inFileStep(StepContext &ctx);
 bool saveAsStep(StepContext &ctx);
 bool saveStep(StepContext &ctx);
 bool propertyStep(StepContext &ctx);
+bool shareStep(StepContext &ctx);
+bool securityStep(StepContext &ctx);
+// 窗口 and the recently used files (steps/WindowSteps.cpp)
+bool newWindowStep(StepContext &ctx);
+bool closeWindowStep(StepContext &ctx);
+bool hideWindowStep(StepContext &ctx);
+bool arrangeStep(StepContext &ctx);
+bool compareStep(StepContext &ctx);
+bool recentStep(StepContext &ctx);
 // Protection and options (steps/ProtectionSteps.cpp)
 bool protectStep(StepContext &ctx);
 bool unprotectStep(StepContext &ctx);

@@ -1102,6 +1102,9 @@ QMap<QString, QString> Workbook::facts() const
                  QStringLiteral("%1!%2").arg(indexOf(defined.sheet) + 1).arg(rangeName(defined.range)));
     for (const auto &[name, value] : m_file.properties)
         f.insert(QStringLiteral("property %1").arg(name), value);
+    m_file.windows.addFacts(f);
+    if (m_file.shared)
+        f.insert(QStringLiteral("book shared"), QStringLiteral("1"));
     m_disk.addFacts(f);
     return f;
 }

@@ -63,6 +63,7 @@ bool isFactKey(const QString &key)
         "|view \\d+ (freeze|zoom|selection)"
         "|view bar [^ ]+"
         "|view \\d+ split|view (taskpane|fullscreen|group)|style .+|sheet \\d+ stdwidth"
+        "|view (windows|hiddenwindows|arrange|compare)|book shared"
         "|name [^ ]+"
         "|protect (\\d+|book)"
         "|editrange \\d+ .+"

@@ -121,6 +121,12 @@ const std::vector<Command> &table()
         {.id = "actionOutlineSettings", .text = "设置(&E)..."},
         // 窗口, 帮助
         {.id = "actionFreeze", .text = "冻结窗格(&F)"},
+        {.id = "actionNewWindow", .text = "新建窗口(&N)"},
+        {.id = "actionArrange", .text = "重排窗口(&A)..."},
+        {.id = "actionCompare", .text = "并排比较(&B)..."},
+        {.id = "actionHideWindow", .text = "隐藏(&H)"},
+        {.id = "actionUnhideWindow", .text = "取消隐藏(&U)..."},
+        {.id = "actionShareWorkbook", .text = "共享工作簿(&B)..."},
         {.id = "actionAbout", .text = "关于(&A)"},
         // The toolbars' own buttons.
         {.id = "toolPainter", .text = "格式刷", .tip = "格式刷", .icon = "toolPainter"},
@@ -317,7 +323,8 @@ const Menu &menuBar()
                                         item("actionTabColour")})},
                 "menuFormat"),
         submenu("工具(&T)",
-                {submenu("保护(&P)", {item("actionProtectSheet"), item("actionAllowEditRanges"), item("actionProtectWorkbook")},
+                {item("actionShareWorkbook"),
+                 submenu("保护(&P)", {item("actionProtectSheet"), item("actionAllowEditRanges"), item("actionProtectWorkbook")},
                          "menuProtect"),
                  separator(), item("actionOptions")},
                 "menuTools"),
@@ -337,7 +344,10 @@ const Menu &menuBar()
                 {item("chartType"), item("chartData"), item("chartOptions"), item("chartLocation"), separator(),
                  item("chartAddData"), item("chartTrendline"), separator(), item("chart3DView")},
                 "menuChart"),
-        submenu("窗口(&W)", {item("actionSplit"), item("actionFreeze")}, "menuWindow"),
+        submenu("窗口(&W)",
+                {item("actionNewWindow"), item("actionArrange"), item("actionCompare"), separator(), item("actionHideWindow"),
+                 item("actionUnhideWindow"), separator(), item("actionSplit"), item("actionFreeze")},
+                "menuWindow"),
         submenu("帮助(&H)", {item("actionAbout")}, "menuHelp"),
     };
     return bar;

@@ -47,12 +47,7 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionOpen"), [this] { openFile(); });
     c.bind(QStringLiteral("actionClose"), [this] { closeBook(); });
     // 保存 of a book never saved is 另存为, as the first save is.
-    c.bind(QStringLiteral("actionSave"), [this, send] {
-        if (m_editor.book().file().path.isEmpty())
-            send(dialogs::saveAs(this, m_editor.book(), bookName()));
-        else
-            runStep(QStringLiteral("save"));
-    });
+    c.bind(QStringLiteral("actionSave"), [this] { saveBook(); }); // QuestionFiles.cpp
     c.bind(QStringLiteral("actionSaveAs"), [this, send] { send(dialogs::saveAs(this, m_editor.book(), bookName())); });
     c.bind(QStringLiteral("actionSaveAsWeb"), [this, send] { send(dialogs::saveAs(this, m_editor.book(), bookName(), true)); });
     c.bind(QStringLiteral("actionProperties"), [this] {
@@ -99,7 +94,7 @@ void QuestionWindow::bindCommands()
     c.bind(QStringLiteral("actionDeleteRows"), [this] { runStep(QStringLiteral("deleterows ") + selectedRows()); });
     c.bind(QStringLiteral("actionDeleteColumns"), [this] { runStep(QStringLiteral("deletecols ") + selectedColumns()); });
     c.bind(QStringLiteral("actionDeleteSheet"), [this] { runStep(QStringLiteral("deletesheet ") + sheetName()); });
-    c.bind(QStringLiteral("actionMoveSheet"), [this, send] { send(dialogs::moveOrCopySheet(this, m_editor.book())); });
+    c.bind(QStringLiteral("actionMoveSheet"), [this] { moveOrCopySheet(); }); // QuestionWindows.cpp
     c.bind(QStringLiteral("actionGoTo"), [this] {
         const QString where = dialogs::askText(this, QStringLiteral("定位"), QStringLiteral("引用位置(R):"), QString());
         const auto r = parseRange(where);
@@ -376,6 +371,7 @@ void QuestionWindow::bindButtonCommands()
     bindChartCommands();
 
     bindObjectCommands();
+    bindWindowCommands(); // QuestionWindows.cpp
     c.checkBound();
 }
 

@@ -262,6 +262,7 @@ void QuestionWindow::build()
     wireSheetPopups();
     wireContextMenus(menu);
     wirePageMenus();
+    wireWindowMenus();
 
     connect(m_view, &SheetView::sheetStepWanted, this, [this](int by) {
         const int tab = m_tabs->currentIndex() + by;
@@ -654,6 +655,11 @@ void QuestionWindow::applyLayout()
 {
     if (!m_frame)
         return;
+    // Another book's window, or a second window on a book, fills itself.
+    if (m_ownedEditor || m_extraWindow) {
+        m_frame->setGeometry(rect());
+        return;
+    }
     // Everything lives in the part the host shows; the rest stays background.
     m_frame->setGeometry(0, 0, std::min(width(), m_visible.width()), std::min(height(), m_visible.height()));
 }
@@ -753,6 +759,7 @@ bool QuestionWindow::runStep(const QString &step)
     status(QStringLiteral("就绪"));
     refresh();
     emit changed();
+    showSiblings();
     return true;
 }
 
@@ -765,6 +772,7 @@ void QuestionWindow::undo()
         m_redoTitles << m_undoTitles.takeLast();
     refresh();
     emit changed();
+    showSiblings();
 }
 
 void QuestionWindow::redo()
@@ -775,6 +783,7 @@ void QuestionWindow::redo()
         m_undoTitles << m_redoTitles.takeLast();
     refresh();
     emit changed();
+    showSiblings();
 }
 
 void QuestionWindow::refresh()
@@ -800,6 +809,7 @@ void QuestionWindow::refresh()
         tabs.append({s.name, s.tabColor.isEmpty() ? QColor() : QColor(s.tabColor)});
     }
     m_tabs->setTabs(tabs, activeTab);
+    showTitle();
     showGroup();
     if (current.isValid()) {
         // The sheet's own selection (another sheet's, a selection a step made);
@@ -896,8 +906,28 @@ void QuestionWindow::status(const QString &text)
 void QuestionWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    // Another book's window closes alone; the question's ends the program.
+    // A second window on a book closes alone, and the book has one window fewer.
+    if (m_extraWindow) {
+        const QList<QuestionWindow *> others = siblings();
+        m_editor.run(QStringLiteral("closewindow %1").arg(windowNumber()));
+        registry().removeAll(this);
+        for (QuestionWindow *w : others) {
+            if (w != this) {
+                w->showTitle();
+                emit w->changed();
+            }
+        }
+        deleteLater();
+        return;
+    }
+    // Another book's window closes with its book's other windows; the question's ends the program.
     if (m_ownedEditor) {
+        for (QuestionWindow *w : siblings()) {
+            if (w != this) {
+                registry().removeAll(w);
+                w->deleteLater();
+            }
+        }
         deleteLater();
         return;
     }

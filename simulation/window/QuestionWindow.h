@@ -9,7 +9,11 @@
 
 #include <QWidget>
 
+#include <QPointer>
+
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ChartLayer;
 class DrawingLayer;
@@ -84,6 +88,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // What each command does (QuestionCommands.cpp).
@@ -211,6 +216,52 @@ private:
     void closeBook();
     bool m_unsaved = false;
     static QList<QuestionWindow *> &registry();
+    // 窗口 (QuestionWindows.cpp): 新建窗口, 重排窗口, 并排比较, 隐藏 / 取消隐藏,
+    // the numbered list of windows, and the recently used files at 文件's foot.
+    void bindWindowCommands();
+    void wireWindowMenus();
+    void showSiblings();
+    void newWindow();
+    void arrangeWindows(const QString &kind, bool activeOnly);
+    void hideWindow();
+    void unhideWindow(QuestionWindow *window);
+    void compareWith(QuestionWindow *other);
+    void closeCompare();
+    void fillWindowMenu(QMenu *menu);
+    void fillRecentFiles(QMenu *menu);
+    void showBookHidden();
+    // 移动或复制工作表, also into another open book or a new one.
+    void moveOrCopySheet();
+    // 工具→共享工作簿: shared or not, the book saved as the box asks.
+    void shareBook();
+    void openPath(const QString &path);
+    static QString passwordWrongText();
+    // 文件→保存: 另存为 for a book never saved; a read-only book says so first.
+    void saveBook();
+    // The windows over this window's book, in the order they were opened.
+    QList<QuestionWindow *> siblings() const;
+    // This window's number among its book's (1-based).
+    int windowNumber() const;
+    // "Book1", "Book1:2", "期末.xls [只读]" … as title bars and the window list show it.
+    QString windowCaption() const;
+    void showTitle();
+    // Taken in by the shell: the window cannot be moved, and hiding it leaves the frame.
+    bool embedded() const;
+    bool windowHidden() const;
+    // The active sheet, selections and zooms a window keeps while another window on its book is used.
+    struct OwnView {
+        int active = 0;
+        std::vector<velmora::formula::Range> selections;
+        std::vector<int> zooms;
+    };
+    void takeView();
+    std::optional<OwnView> m_ownView;
+    QString m_questionTitle;       // the title the program gave the question's window
+    bool m_extraWindow = false;    // 新建窗口's window on a book another window shows
+    bool m_bookHidden = false;     // the question's window hidden: its frame stays, the book does not
+    QWidget *m_hiddenArea = nullptr;
+    QPointer<QWidget> m_compareBar; // 并排比较's toolbar
+    QPointer<QuestionWindow> m_comparedWith;
     SheetModel *m_model;
     SheetView *m_view;
     QWidget *m_frame = nullptr; // none before build()

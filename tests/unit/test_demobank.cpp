@@ -186,10 +186,12 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     while (editor.undo()) {
     }
     // The selection, the bars, the split, the task pane, full screen, a group of sheets and the options are the
-    // window's, not undone (as in the spreadsheet candidates know); nor are files saved and the book's 属性.
+    // window's, not undone (as in the spreadsheet candidates know); nor are files saved, the book's 属性,
+    // its windows (窗口) and its sharing.
     auto document = [](QMap<QString, QString> f) {
-        static const QRegularExpression view(
-            QStringLiteral("^(view (bar |\\d+ selection|\\d+ split|taskpane|fullscreen|group)|option |file |property )"));
+        static const QRegularExpression view(QStringLiteral(
+            "^(view (bar |\\d+ selection|\\d+ split|taskpane|fullscreen|group|windows|hiddenwindows|arrange|compare)"
+            "|option |file |property |book shared)"));
         f.removeIf([](const auto &it) { return view.match(it.key()).hasMatch(); });
         return f;
     };

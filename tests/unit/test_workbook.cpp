@@ -841,6 +841,14 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("move break: a row short") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "movebreak \\1 4";
     QTest::newRow("move break: a new one beside the old") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "pagebreak \\2";
     QTest::newRow("preview margins: the right margin") << "page.preview-margins" << "margins=2.5,2.5,(\\d),1.9" << "margins=2.5,2.5,1.9,\\1";
+    QTest::newRow("windows: arranged without a new window") << "book.windows-arrange" << "^newwindow$" << "select A1";
+    QTest::newRow("windows: a new window, never arranged") << "book.windows-arrange" << "^arrange .*" << "select A1";
+    QTest::newRow("windows: a new window instead of hiding") << "book.window-hide" << "^hidewindow \\d" << "newwindow";
+    QTest::newRow("backup: not saved again") << "file.backup" << "^save$" << "select A1";
+    QTest::newRow("backup: saved without the change") << "file.backup" << "^enter .*" << "select A1";
+    QTest::newRow("share: turned off") << "book.share" << "share on" << "share off";
+    QTest::newRow("security: not saved") << "file.security" << "^save$" << "select A1";
+    QTest::newRow("security: 建议只读 for the password") << "file.security" << "security (password|modify)=\\d+" << "security readonly=1";
 }
 
 void TestWorkbook::nearMisses()

@@ -66,6 +66,7 @@ enum class Kind {
     TextColumns, TextColumnsFixed, ImportText,
     SubtotalItems, SubtotalNested, OutlineGroup, Consolidate,
     ShapeFill, ShapeGroup,
+    WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
 };
 
 bool isOperation(Kind kind)
@@ -86,7 +87,8 @@ std::vector<Kind> kindsOf(int chapter)
     case 1: return {Kind::RenameSheet, Kind::InsertSheet, Kind::TabColour, Kind::DeleteRow, Kind::HideColumn, Kind::MoveSheet,
                     Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
                     Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
-                    Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb};
+                    Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
+                    Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
@@ -140,7 +142,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
                 Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
                 Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
-                Kind::ShapeFill, Kind::ShapeGroup};
+                Kind::ShapeFill, Kind::ShapeGroup,
+                Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword};
     }
 }
 
@@ -2090,6 +2093,97 @@ private:
             step(QStringLiteral("saveas D:\\网页\\%1.htm type=html%2 title=%3").arg(file, sheetOnly ? QStringLiteral(" sheet=1") : QString(), title));
             return QStringLiteral("将%1另存为网页，保存到D:\\网页\\%2.htm，页标题为“%3”。")
                 .arg(sheetOnly ? QStringLiteral("工作表“Sheet1”（选择：工作表）") : QStringLiteral("整个工作簿"), file, title);
+        }
+        // 窗口 and what a saved file remembers.
+        case Kind::WindowArrange: {
+            salesSheet();
+            m_task.kind = QStringLiteral("book.windows-arrange");
+            struct Way {
+                const char *step, *name;
+            };
+            const Way ways[] = {{"tiled", "平铺"}, {"horizontal", "水平并排"}, {"vertical", "垂直并排"}, {"cascade", "层叠"}};
+            const Way &way = ways[pick(4)];
+            const int windows = 2 + pick(2);
+            for (int i = 1; i < windows; ++i)
+                step(QStringLiteral("newwindow"));
+            const bool activeOnly = pick(3) == 0;
+            step(QStringLiteral("arrange %1%2").arg(QLatin1String(way.step), activeOnly ? QStringLiteral(" active") : QString()));
+            const QString how = QString::fromUtf8(way.name);
+            const QString more = windows == 2 ? QStringLiteral("一个新窗口") : QStringLiteral("两个新窗口");
+            const QString only = activeOnly ? QStringLiteral("，只排列当前活动工作簿的窗口") : QString();
+            switch (pick(3)) {
+            case 0: return QStringLiteral("为当前工作簿新建%1，然后将所有窗口以“%2”方式重排%3。").arg(more, how, only);
+            case 1: return QStringLiteral("使用“窗口→新建窗口”为“%1”所在工作簿打开%2，再用“窗口→重排窗口”把窗口排列为%3%4。")
+                .arg(m_table, more, how, only);
+            default: return QStringLiteral("新建%1显示当前工作簿，并以%2方式重排窗口%3。").arg(more, how, only);
+            }
+        }
+        case Kind::WindowHide: {
+            salesSheet();
+            m_task.kind = QStringLiteral("book.window-hide");
+            if (pick(2) == 0) {
+                step(QStringLiteral("hidewindow 1"));
+                return pick(2) == 0 ? QStringLiteral("隐藏当前工作簿的窗口（窗口→隐藏）。")
+                                    : QStringLiteral("用“窗口”菜单把“%1”所在的工作簿窗口隐藏起来。").arg(m_table);
+            }
+            // A second window, and one of the two hidden.
+            const bool first = pick(2) == 0;
+            step(QStringLiteral("newwindow"));
+            step(QStringLiteral("hidewindow %1").arg(first ? 1 : 2));
+            return QStringLiteral("为当前工作簿新建一个窗口，然后隐藏窗口“Book1:%1”。").arg(first ? 1 : 2);
+        }
+        case Kind::SaveBackup: {
+            marksSheet();
+            m_task.kind = QStringLiteral("file.backup");
+            const char *const folders[] = {"D:\\成绩", "D:\\考试"};
+            const QString folder = pickOf(folders, 2);
+            const char *const files[] = {"期末", "成绩单", "学生成绩"};
+            const QString file = pickOf(files, 3);
+            const QString path = QStringLiteral("%1\\%2.xls").arg(folder, file);
+            const QString cell = at(1 + pick(m_rows), 2);
+            // Half a mark: never what the cell holds already, so the change always counts.
+            const QString mark = QStringLiteral("%1.5").arg(60 + pick(40));
+            m_task.start << QStringLiteral("folder %1").arg(folder) << QStringLiteral("folder D:\\备份");
+            if (pick(2) == 0) {
+                // Saved with 生成备份文件 already: the next save keeps the old version.
+                m_task.start << QStringLiteral("saveas %1 backup=1").arg(path);
+                step(QStringLiteral("enter %1 %2").arg(cell, mark));
+                step(QStringLiteral("save"));
+                return QStringLiteral("当前工作簿已保存为%1（保存时设置了“生成备份文件”）。将%2单元格改为%3后保存工作簿，"
+                                      "使修改前的版本留作备份文件。")
+                    .arg(path, cell, mark);
+            }
+            step(QStringLiteral("saveas %1 backup=1").arg(path));
+            step(QStringLiteral("enter %1 %2").arg(cell, mark));
+            step(QStringLiteral("save"));
+            return QStringLiteral("将当前工作簿另存为%1，保存时在“工具→常规选项”中选中“生成备份文件”；然后将%2单元格改为%3，再次保存。")
+                .arg(path, cell, mark);
+        }
+        case Kind::ShareBook: {
+            staffSheet();
+            m_task.kind = QStringLiteral("book.share");
+            const char *const files[] = {"员工通讯录", "人事档案", "部门名单"};
+            const QString path = QStringLiteral("D:\\人事\\%1.xls").arg(pickOf(files, 3));
+            m_task.start << QStringLiteral("folder D:\\人事") << QStringLiteral("saveas %1").arg(path);
+            step(QStringLiteral("share on"));
+            if (pick(2) == 0)
+                return QStringLiteral("将当前工作簿（%1）设置为共享工作簿，允许多用户同时编辑。").arg(path);
+            return QStringLiteral("用“工具→共享工作簿”使%1允许多用户同时编辑，同时允许工作簿合并。").arg(path);
+        }
+        case Kind::SecurityPassword: {
+            salesSheet();
+            m_task.kind = QStringLiteral("file.security");
+            const char *const files[] = {"销售统计", "一季度", "业绩"};
+            const QString path = QStringLiteral("D:\\销售\\%1.xls").arg(pickOf(files, 3));
+            const QString password = QString::number(100 + pick(900));
+            const bool open = pick(2) == 0;
+            m_task.start << QStringLiteral("folder D:\\销售") << QStringLiteral("saveas %1").arg(path);
+            step(QStringLiteral("security %1=%2").arg(open ? QStringLiteral("password") : QStringLiteral("modify"), password));
+            step(QStringLiteral("save"));
+            const QString what = open ? QStringLiteral("打开权限密码") : QStringLiteral("修改权限密码");
+            if (pick(2) == 0)
+                return QStringLiteral("用“工具→选项→安全性”为当前工作簿（%1）设置%2“%3”，然后保存工作簿。").arg(path, what, password);
+            return QStringLiteral("在“选项”对话框的“安全性”选项卡中把%1设为%2，并保存当前工作簿%3。").arg(what, password, path);
         }
         case Kind::Unfreeze: {
             salesSheet();

@@ -79,12 +79,24 @@ bool saveBook(StepContext &ctx, const QString &path, const SaveOptions &options)
         saved->setFile(savedFile);
         file.book = std::move(saved);
     }
+    // 生成备份文件: the version on the disk becomes "备份属于 NAME.xlk" beside it.
+    const StoredFile *before = book.disk().find(path);
+    std::optional<StoredFile> backup;
+    if (options.backup && before && before->kind == StoredFile::Kind::Workbook) {
+        backup = *before;
+        backup->path = FileStore::folderOf(before->path) + u'\\' + backupName(FileStore::nameOf(before->path));
+        backup->options.type = QStringLiteral("xlk");
+    }
     if (!book.disk().write(std::move(file), ctx.error))
         return false;
+    if (backup)
+        book.disk().write(std::move(*backup), nullptr);
     BookFile now = book.file();
     now.path = book.disk().find(path)->path;
     now.options = options;
+    now.readOnly = false;
     book.setFile(now);
+    book.disk().addRecent(now.path);
     return true;
 }
 
@@ -193,6 +205,8 @@ bool saveAsStep(StepContext &ctx)
     // A name without an extension gets the type's, as the dialog gives it.
     if (!FileStore::nameOf(*path).contains(u'.'))
         *path += u'.' + SaveOptions::extension(options.type);
+    if (ctx.book.file().readOnly && ctx.book.file().path.compare(*path, Qt::CaseInsensitive) == 0)
+        return fail(ctx.error, readOnlySaveMessage(FileStore::nameOf(ctx.book.file().path)));
     if (ctx.book.disk().find(*path) && !replace)
         return fail(ctx.error, QStringLiteral("“%1”已经存在。是否要替换它？").arg(*path));
     return saveBook(ctx, *path, options);
@@ -204,6 +218,42 @@ bool saveStep(StepContext &ctx)
     const BookFile file = ctx.book.file();
     if (file.path.isEmpty())
         return fail(ctx.error, QStringLiteral("工作簿还没有保存过，请用另存为"));
+    if (file.readOnly)
+        return fail(ctx.error, readOnlySaveMessage(FileStore::nameOf(file.path)));
+    return saveBook(ctx, file.path, file.options);
+}
+
+bool securityStep(StepContext &ctx)
+{
+    // security [password=…] [modify=…] [readonly=0|1]: 选项→安全性, used by the next save.
+    const QStringList &w = ctx.words;
+    BookFile file = ctx.book.file();
+    for (int i = 1; i < w.size(); ++i) {
+        const qsizetype eq = w[i].indexOf(u'=');
+        const QString key = w[i].left(eq);
+        if (eq <= 0 || (key != QLatin1String("password") && key != QLatin1String("modify") && key != QLatin1String("readonly")))
+            return fail(ctx.error, QStringLiteral("“%1”应为 password=、modify= 或 readonly=").arg(w[i]));
+        if (!file.options.set(key, w[i].mid(eq + 1), ctx.error))
+            return false;
+    }
+    ctx.book.setFile(file);
+    return true;
+}
+
+bool shareStep(StepContext &ctx)
+{
+    // share on|off: 工具→共享工作簿's 允许多用户同时编辑; the book is saved at once.
+    if (!ctx.needs(1)) return false;
+    const QString &on = ctx.words[1];
+    if (on != QLatin1String("on") && on != QLatin1String("off"))
+        return fail(ctx.error, QStringLiteral("共享只能打开（on）或关闭（off）"));
+    BookFile file = ctx.book.file();
+    if (file.path.isEmpty())
+        return fail(ctx.error, QStringLiteral("工作簿还没有保存过，请先保存"));
+    if (file.readOnly)
+        return fail(ctx.error, readOnlySaveMessage(FileStore::nameOf(file.path)));
+    file.shared = on == QLatin1String("on");
+    ctx.book.setFile(file);
     return saveBook(ctx, file.path, file.options);
 }
 

@@ -24,7 +24,22 @@ QString formatCells(QWidget *parent, const QString &range, const velmora::formul
 int askNumber(QWidget *parent, const QString &title, const QString &label, int value, int minimum, int maximum);
 // A text asked for (重命名, 批注, 定位 …); null when cancelled.
 QString askText(QWidget *parent, const QString &title, const QString &label, const QString &value);
-QString moveOrCopySheet(QWidget *parent, const velmora::formula::Workbook &book);
+// 移动或复制工作表: the open books by name (`self` the one whose sheet it is),
+// and what was chosen: a book (-1 (新工作簿)), the sheet to go before (the
+// count: 移至最后) and 建立副本.
+struct OpenBook {
+    QString name;
+    const velmora::formula::Workbook *book;
+};
+struct MoveCopyChoice {
+    bool chosen = false;
+    int book = 0;
+    int position = 0;
+    bool copy = false;
+};
+MoveCopyChoice moveOrCopySheet(QWidget *parent, const QList<OpenBook> &books, int self);
+// The step that moves or copies the active sheet inside its own book before sheet `position`.
+QString moveOrCopyStep(const velmora::formula::Workbook &book, int position, bool copy);
 // "#rrggbb", "none", or empty when cancelled.
 QString pickColour(QWidget *parent, const QString &title);
 QString unhideSheet(QWidget *parent, const velmora::formula::Workbook &book);

@@ -5,9 +5,11 @@
 
 #include "DialogKit.h"
 #include "Dialogs.h"
+#include "Protection.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -368,11 +370,58 @@ bool confirmPassword(QWidget *parent, const QString &password, const QString &pr
     const bool same = again->text() == password;
     delete d;
     if (typed && !same)
-        warn(parent, QStringLiteral("确认密码不符。"));
+        warn(parent, velmora::formula::passwordMismatchMessage());
     return typed && same;
 }
 
 } // namespace
+
+bool confirmNewPasswords(QWidget *parent, const SaveOptions &before, const QString &open, const QString &modify)
+{
+    if (!open.isEmpty() && open != before.openPassword
+        && !confirmPassword(parent, open, QStringLiteral("请再次键入打开权限密码(&R)。")))
+        return false;
+    return modify.isEmpty() || modify == before.modifyPassword
+           || confirmPassword(parent, modify, QStringLiteral("请再次键入修改权限密码(&R)。"));
+}
+
+std::optional<bool> shareWorkbook(QWidget *parent, bool shared, const QString &user)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("共享工作簿"), "shareDialog");
+    auto *layout = new QVBoxLayout(d);
+    auto *tabs = new QTabWidget(d);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    auto *edit = new QWidget(tabs);
+    auto *editLayout = new QVBoxLayout(edit);
+    auto *allow = new QCheckBox(QStringLiteral("允许多用户同时编辑，同时允许工作簿合并(&A)"), edit);
+    allow->setObjectName(QStringLiteral("allowEditing"));
+    allow->setChecked(shared);
+    editLayout->addWidget(allow);
+    editLayout->addWidget(new QLabel(QStringLiteral("正在使用本工作簿的用户(&W):"), edit));
+    auto *users = new QListWidget(edit);
+    users->setObjectName(QStringLiteral("users"));
+    users->addItem(QStringLiteral("%1 - (独占) - %2").arg(user, QDate::currentDate().toString(QStringLiteral("yyyy-M-d"))));
+    editLayout->addWidget(users);
+    tabs->addTab(edit, QStringLiteral("编辑"));
+    // 高级: 修订 and the updates, as they stand; not part of what a question asks.
+    auto *advanced = new QWidget(tabs);
+    auto *advancedLayout = new QVBoxLayout(advanced);
+    for (const QString &line : {QStringLiteral("修订：保存修订记录 30 天"), QStringLiteral("更新：保存文件时"),
+                                QStringLiteral("用户间修订冲突：询问保存哪些修订信息"), QStringLiteral("在个人视图中包括：打印设置、筛选设置")}) {
+        auto *label = new QLabel(line, advanced);
+        label->setEnabled(false);
+        advancedLayout->addWidget(label);
+    }
+    advancedLayout->addStretch();
+    tabs->addTab(advanced, QStringLiteral("高级"));
+    layout->addWidget(tabs);
+    layout->addWidget(okCancel(d));
+    std::optional<bool> chosen;
+    if (d->exec() == QDialog::Accepted)
+        chosen = allow->isChecked();
+    delete d;
+    return chosen;
+}
 
 bool generalOptions(QWidget *parent, SaveOptions &options)
 {
@@ -404,13 +453,8 @@ bool generalOptions(QWidget *parent, SaveOptions &options)
     // 确定 asks each new password again; a mismatch keeps this dialog open.
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, d, [&] {
-        if (!open->text().isEmpty() && open->text() != options.openPassword
-            && !confirmPassword(d, open->text(), QStringLiteral("请再次键入打开权限密码(&R)。")))
-            return;
-        if (!modify->text().isEmpty() && modify->text() != options.modifyPassword
-            && !confirmPassword(d, modify->text(), QStringLiteral("请再次键入修改权限密码(&R)。")))
-            return;
-        d->accept();
+        if (confirmNewPasswords(d, options, open->text(), modify->text()))
+            d->accept();
     });
     const bool accepted = d->exec() == QDialog::Accepted;
     if (accepted) {
@@ -545,19 +589,59 @@ QString open(QWidget *parent, const FileStore &disk, const QString &folder)
     return chosen;
 }
 
+namespace {
+
+// The 密码 box of a file: its words over the 密码 line; `edit` the line.
+QDialog *passwordBox(QWidget *parent, const QString &text, const char *name, QLineEdit **edit)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("密码"), name);
+    auto *layout = new QVBoxLayout(d);
+    layout->addWidget(new QLabel(text, d));
+    *edit = new QLineEdit(d);
+    (*edit)->setObjectName(QStringLiteral("password"));
+    (*edit)->setEchoMode(QLineEdit::Password);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("密码(&P):"), *edit);
+    layout->addLayout(form);
+    return d;
+}
+
+} // namespace
+
 QString askPassword(QWidget *parent, const QString &fileName)
 {
-    QDialog *d = makeDialog(parent, QStringLiteral("密码"), "passwordDialog");
-    auto *layout = new QVBoxLayout(d);
-    layout->addWidget(new QLabel(QStringLiteral("“%1”有密码保护。").arg(fileName), d));
-    auto *edit = new QLineEdit(d);
-    edit->setObjectName(QStringLiteral("password"));
-    edit->setEchoMode(QLineEdit::Password);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("密码(&P):"), edit);
-    layout->addLayout(form);
-    layout->addWidget(okCancel(d));
+    QLineEdit *edit = nullptr;
+    QDialog *d = passwordBox(parent, QStringLiteral("“%1”有密码保护。").arg(fileName), "passwordDialog", &edit);
+    d->layout()->addWidget(okCancel(d));
     const QString typed = d->exec() == QDialog::Accepted ? edit->text() : QString();
+    delete d;
+    return typed;
+}
+
+QString askWritePassword(QWidget *parent, const QString &fileName, bool *readOnly)
+{
+    *readOnly = false;
+    QLineEdit *edit = nullptr;
+    QDialog *d = passwordBox(parent, QStringLiteral("“%1”有密码保护，请输入密码以获取写权限，或以只读方式打开。").arg(fileName),
+                             "writePasswordDialog", &edit);
+    auto *buttons = new QDialogButtonBox(d);
+    QPushButton *readOnlyButton = buttons->addButton(QStringLiteral("只读(&R)"), QDialogButtonBox::ActionRole);
+    readOnlyButton->setObjectName(QStringLiteral("readOnly"));
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    QObject::connect(readOnlyButton, &QPushButton::clicked, d, [d, readOnly] {
+        *readOnly = true;
+        d->accept();
+    });
+    d->layout()->addWidget(buttons);
+    QString typed;
+    if (d->exec() == QDialog::Accepted)
+        typed = *readOnly ? QStringLiteral("") : edit->text();
     delete d;
     return typed;
 }

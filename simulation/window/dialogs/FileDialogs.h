@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -18,10 +19,18 @@ QString saveAs(QWidget *parent, const velmora::formula::Workbook &book, const QS
 // 工具→常规选项: changes `options`; false when cancelled. The passwords are
 // asked again (请再次键入…) and a mismatch keeps the dialog open.
 bool generalOptions(QWidget *parent, velmora::formula::SaveOptions &options);
+// 打开权限密码 and 修改权限密码 typed again where new (请再次键入…); false
+// when cancelled or not the same (told with the one mismatch text).
+bool confirmNewPasswords(QWidget *parent, const velmora::formula::SaveOptions &before, const QString &open, const QString &modify);
+// 工具→共享工作簿: 允许多用户同时编辑 as chosen; nullopt when cancelled.
+std::optional<bool> shareWorkbook(QWidget *parent, bool shared, const QString &user);
 // 打开: the path of the file chosen, or empty when cancelled.
 QString open(QWidget *parent, const velmora::formula::FileStore &disk, const QString &folder);
 // The 密码 box of a protected file: the password typed, null when cancelled.
 QString askPassword(QWidget *parent, const QString &fileName);
+// The 密码 box of a file with a 修改权限密码: the password typed; `readOnly`
+// set (and an empty text) when 只读 was pressed; null when cancelled.
+QString askWritePassword(QWidget *parent, const QString &fileName, bool *readOnly);
 // 文件→属性 of `book` named `name`: property steps for what changed.
 QStringList properties(QWidget *parent, const velmora::formula::Workbook &book, const QString &name);
 

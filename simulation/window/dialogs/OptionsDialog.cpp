@@ -1,6 +1,7 @@
 #include "OptionsDialog.h"
 
 #include "DialogKit.h"
+#include "FileDialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -368,6 +369,61 @@ QWidget *plainPage(QWidget *parent, const QString &text)
     return page;
 }
 
+// 安全性: the book's 打开权限密码, 修改权限密码 and 建议只读, as 常规选项 has
+// them; the next save writes them.
+struct Security {
+    QLineEdit *open = nullptr;
+    QLineEdit *modify = nullptr;
+    QCheckBox *readOnly = nullptr;
+    // The security step for what changed, or empty.
+    QString step(const SaveOptions &before) const
+    {
+        QStringList changes;
+        if (open->text() != before.openPassword)
+            changes << quoteWord(QStringLiteral("password=") + open->text());
+        if (modify->text() != before.modifyPassword)
+            changes << quoteWord(QStringLiteral("modify=") + modify->text());
+        if (readOnly->isChecked() != before.readOnly)
+            changes << QStringLiteral("readonly=%1").arg(readOnly->isChecked() ? 1 : 0);
+        return changes.isEmpty() ? QString() : QStringLiteral("security ") + changes.join(u' ');
+    }
+};
+
+QWidget *securityPage(QWidget *parent, const SaveOptions &file, Security &s)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    auto password = [page](const QString &text, const char *name) {
+        auto *edit = new QLineEdit(text, page);
+        edit->setObjectName(QLatin1String(name));
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setMaxLength(15);
+        return edit;
+    };
+    auto *encryption = new QGroupBox(QStringLiteral("此工作簿的文件加密设置"), page);
+    auto *encryptionForm = new QFormLayout(encryption);
+    s.open = password(file.openPassword, "securityOpenPassword");
+    encryptionForm->addRow(QStringLiteral("打开权限密码(&P):"), s.open);
+    layout->addWidget(encryption);
+    auto *sharing = new QGroupBox(QStringLiteral("此工作簿的文件共享设置"), page);
+    auto *sharingForm = new QFormLayout(sharing);
+    s.modify = password(file.modifyPassword, "securityModifyPassword");
+    sharingForm->addRow(QStringLiteral("修改权限密码(&M):"), s.modify);
+    s.readOnly = new QCheckBox(QStringLiteral("建议只读(&E)"), sharing);
+    s.readOnly->setObjectName(QStringLiteral("securityReadOnly"));
+    s.readOnly->setChecked(file.readOnly);
+    sharingForm->addRow(s.readOnly);
+    layout->addWidget(sharing);
+    auto *privacy = new QGroupBox(QStringLiteral("隐私选项"), page);
+    auto *privacyLayout = new QVBoxLayout(privacy);
+    auto *personal = new QCheckBox(QStringLiteral("保存时从文件属性中删除个人信息(&R)"), privacy);
+    personal->setEnabled(false);
+    privacyLayout->addWidget(personal);
+    layout->addWidget(privacy);
+    layout->addStretch();
+    return page;
+}
+
 } // namespace
 
 QStringList options(QWidget *parent, const Workbook &book)
@@ -394,10 +450,18 @@ QStringList options(QWidget *parent, const Workbook &book)
     tabs->addTab(savePage(tabs, o, c), QStringLiteral("保存"));
     tabs->addTab(plainPage(tabs, QStringLiteral("错误检查")), QStringLiteral("错误检查"));
     tabs->addTab(plainPage(tabs, QStringLiteral("拼写检查")), QStringLiteral("拼写检查"));
-    tabs->addTab(plainPage(tabs, QStringLiteral("安全性")), QStringLiteral("安全性"));
+    Security security;
+    tabs->addTab(securityPage(tabs, book.file().options, security), QStringLiteral("安全性"));
     pageKeys(tabs);
     layout->addWidget(tabs);
-    layout->addWidget(okCancel(d));
+    QDialogButtonBox *buttons = okCancel(d);
+    layout->addWidget(buttons);
+    // New passwords of 安全性 are typed again before the dialog closes.
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, d, [&] {
+        if (confirmNewPasswords(d, book.file().options, security.open->text(), security.modify->text()))
+            d->accept();
+    });
     d->resize(640, 470);
     QStringList steps;
     if (d->exec() == QDialog::Accepted) {
@@ -410,6 +474,8 @@ QStringList options(QWidget *parent, const Workbook &book)
             if (box->isChecked() == book.barHidden(bar))
                 steps << QStringLiteral("bar %1 %2").arg(bar, box->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
         }
+        if (const QString step = security.step(book.file().options); !step.isEmpty())
+            steps << step;
     }
     delete d;
     return steps;

@@ -2,6 +2,7 @@
 #include "DialogKit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -16,40 +17,68 @@ using namespace velmora::formula;
 
 namespace dialogs {
 
-QString moveOrCopySheet(QWidget *parent, const Workbook &book)
+QString moveOrCopyStep(const Workbook &book, int position, bool copy)
+{
+    const QString name = book.current().name;
+    int pos = position + 1;
+    if (copy) {
+        QString copyName;
+        for (int n = 2; copyName.isEmpty() || book.indexOf(copyName) >= 0; ++n)
+            copyName = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        return QStringLiteral("copysheet %1 %2 %3").arg(quoteWord(name), quoteWord(copyName)).arg(pos);
+    }
+    // Counted without the sheet that moves.
+    if (pos - 1 > book.active())
+        --pos;
+    return QStringLiteral("movesheet %1 %2").arg(quoteWord(name)).arg(std::min(pos, book.sheetCount()));
+}
+
+MoveCopyChoice moveOrCopySheet(QWidget *parent, const QList<OpenBook> &books, int self)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("移动或复制工作表"), "moveCopyDialog");
     auto *layout = new QVBoxLayout(d);
-    layout->addWidget(new QLabel(QStringLiteral("将选定工作表移至\n下列选定工作表之前(B):"), d));
+    auto *bookLabel = new QLabel(QStringLiteral("将选定工作表移至\n工作簿(&T):"), d);
+    layout->addWidget(bookLabel);
+    auto *target = new QComboBox(d);
+    bookLabel->setBuddy(target);
+    target->setObjectName(QStringLiteral("book"));
+    for (const OpenBook &b : books)
+        target->addItem(b.name);
+    target->addItem(QStringLiteral("(新工作簿)"));
+    target->setCurrentIndex(self);
+    layout->addWidget(target);
+    auto *beforeLabel = new QLabel(QStringLiteral("下列选定工作表之前(&B):"), d);
+    layout->addWidget(beforeLabel);
     auto *list = new QListWidget(d);
     list->setObjectName(QStringLiteral("before"));
-    for (int i = 0; i < book.sheetCount(); ++i)
-        list->addItem(book.sheet(i).name);
-    list->addItem(QStringLiteral("（移至最后）"));
-    list->setCurrentRow(0);
+    beforeLabel->setBuddy(list);
     layout->addWidget(list);
+    // The chosen book's sheets; a new book has none to choose.
+    auto showSheets = [list, &books](int index) {
+        list->clear();
+        if (index < books.size()) {
+            const Workbook &book = *books[index].book;
+            for (int i = 0; i < book.sheetCount(); ++i)
+                list->addItem(book.sheet(i).name);
+            list->addItem(QStringLiteral("(移至最后)"));
+            list->setCurrentRow(0);
+        }
+    };
+    showSheets(self);
+    QObject::connect(target, &QComboBox::currentIndexChanged, d, showSheets);
     auto *copy = new QCheckBox(QStringLiteral("建立副本(&C)"), d);
     copy->setObjectName(QStringLiteral("copy"));
     layout->addWidget(copy);
     layout->addWidget(okCancel(d));
-    QString step;
+    MoveCopyChoice choice;
     if (d->exec() == QDialog::Accepted) {
-        const QString name = book.current().name;
-        int pos = list->currentRow() + 1;
-        if (copy->isChecked()) {
-            QString copyName;
-            for (int n = 2; copyName.isEmpty() || book.indexOf(copyName) >= 0; ++n)
-                copyName = QStringLiteral("%1 (%2)").arg(name).arg(n);
-            step = QStringLiteral("copysheet %1 %2 %3").arg(quoteWord(name), quoteWord(copyName)).arg(pos);
-        } else {
-            // Counted without the sheet that moves.
-            if (pos - 1 > book.active())
-                --pos;
-            step = QStringLiteral("movesheet %1 %2").arg(quoteWord(name)).arg(std::min(pos, book.sheetCount()));
-        }
+        choice.chosen = true;
+        choice.book = target->currentIndex() < books.size() ? target->currentIndex() : -1;
+        choice.position = std::max(0, list->currentRow());
+        choice.copy = copy->isChecked();
     }
     delete d;
-    return step;
+    return choice;
 }
 
 QString pickColour(QWidget *parent, const QString &title)
