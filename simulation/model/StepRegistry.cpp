@@ -72,6 +72,7 @@ const std::vector<StepKind> &registeredSteps()
         {"advancedfilter", advancedFilterStep, StepUndo::Snapshot},
         {"filter", filterStep, StepUndo::Snapshot},
         {"pivot", pivotStep, StepUndo::Snapshot},
+        {"pivotrefresh", pivotRefreshStep, StepUndo::Snapshot},
         // Page
         {"page", pageStep, StepUndo::Snapshot, StepSheet::Any},
         {"pagebreak", pageBreakStep, StepUndo::Snapshot},

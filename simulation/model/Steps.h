@@ -127,7 +127,9 @@ bool detailStep(StepContext &ctx);
 bool autoFilterStep(StepContext &ctx);
 bool filterStep(StepContext &ctx);
 bool advancedFilterStep(StepContext &ctx);
+// 数据透视表 (steps/PivotSteps.cpp)
 bool pivotStep(StepContext &ctx);
+bool pivotRefreshStep(StepContext &ctx);
 // Page (steps/PageSteps.cpp)
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);

@@ -881,6 +881,8 @@ QMap<QString, QString> Workbook::facts() const
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
         objectFacts(f, ws, n);
+        for (size_t k = 0; k < ws.pivots.size(); ++k)
+            f.insert(QStringLiteral("pivot %1 %2").arg(n).arg(k + 1), ws.pivots[k].toText());
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)

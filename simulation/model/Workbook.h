@@ -11,6 +11,7 @@
 #include "Protection.h"
 #include "Objects.h"
 #include "Chart.h"
+#include "Pivot.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -236,6 +237,7 @@ struct Worksheet {
     QString filterRange;                 // auto filter on, over this range
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
+    std::vector<PivotTable> pivots; // 数据透视表 reports on this sheet
     PageSetup page;
     QString printed; // what the 打印 dialog last printed of it (the print step)
     // View: compared only when a task asks about it.
