@@ -457,7 +457,7 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("chart: a stacked pie") << "chart A1:C5 type=pie subtype=stacked" << "堆积";
     QTest::newRow("chart sheet: no typing on it") << "chart A1:C5 sheet=1\nenter A1 5" << "图表工作表";
     QTest::newRow("pivot: a field outside the list") << "pivot A1:B5 row=A data=C func=sum" << "数据区域内";
-    QTest::newRow("pivot: unknown summary") << "pivot A1:C5 row=A data=C func=average" << "数据透视表设置";
+    QTest::newRow("pivot: unknown summary") << "pivot A1:C5 row=A data=C func=median" << "数据透视表设置";
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
