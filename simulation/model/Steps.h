@@ -130,6 +130,11 @@ bool advancedFilterStep(StepContext &ctx);
 // 数据透视表 (steps/PivotSteps.cpp)
 bool pivotStep(StepContext &ctx);
 bool pivotRefreshStep(StepContext &ctx);
+// 宏 (steps/MacroSteps.cpp)
+bool macroStep(StepContext &ctx);
+bool runMacroStep(StepContext &ctx);
+bool macroOptionStep(StepContext &ctx);
+bool deleteMacroStep(StepContext &ctx);
 // Page (steps/PageSteps.cpp)
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);

@@ -861,6 +861,8 @@ QMap<QString, QString> Workbook::facts() const
 {
     QMap<QString, QString> f;
     f.insert(QStringLiteral("sheets"), QString::number(sheetCount()));
+    for (const Macro &m : m_extras.macros)
+        f.insert(QStringLiteral("macro ") + m.name, m.toText());
     for (int i = 0; i < sheetCount(); ++i) {
         const Worksheet &ws = m_sheets[size_t(i)];
         const QString n = QString::number(i + 1);

@@ -12,6 +12,7 @@
 #include "Objects.h"
 #include "Chart.h"
 #include "Pivot.h"
+#include "Macros.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -275,6 +276,7 @@ struct BookExtras {
     QString taskPane;
     bool fullScreen = false;
     std::map<QString, CellFormat> styles;
+    std::vector<Macro> macros; // 工具→宏, kept in 当前工作簿
 };
 
 // A defined name (插入→名称→定义, the name box): cells of one sheet.
