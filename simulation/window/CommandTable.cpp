@@ -107,6 +107,10 @@ const std::vector<Command> &table()
         {.id = "actionAdvancedFilter", .text = "高级筛选(&A)..."},
         {.id = "actionShowAll", .text = "全部显示(&S)"},
         {.id = "actionPivot", .text = "数据透视表和数据透视图(&P)..."},
+        {.id = "actionRefreshData", .text = "刷新数据(&R)", .tip = "刷新数据"},
+        {.id = "actionMacros", .text = "宏(&M)...", .shortcut = "Alt+F8"},
+        {.id = "actionRecordMacro", .text = "录制新宏(&R)..."},
+        {.id = "actionStopRecording", .text = "停止录制", .tip = "停止录制"},
         {.id = "actionValidation", .text = "有效性(&L)..."},
         {.id = "actionDataForm", .text = "记录单(&O)..."},
         // 窗口, 帮助
@@ -280,6 +284,7 @@ const Menu &menuBar()
         submenu("工具(&T)",
                 {submenu("保护(&P)", {item("actionProtectSheet"), item("actionAllowEditRanges"), item("actionProtectWorkbook")},
                          "menuProtect"),
+                 submenu("宏(&M)", {item("actionMacros"), item("actionRecordMacro")}, "menuMacro"),
                  separator(), item("actionOptions")},
                 "menuTools"),
         submenu("数据(&D)",
@@ -287,7 +292,8 @@ const Menu &menuBar()
                  submenu("筛选(&F)", {item("actionAutoFilter"), item("actionCustomFilter"), item("actionAdvancedFilter"),
                                       item("actionShowAll")}),
                  item("actionDataForm"),
-                 item("actionPivot"), item("actionValidation")},
+                 item("actionPivot"), item("actionValidation"),
+                 separator(), item("actionRefreshData")},
                 "menuData"),
         // In the 数据 menu's place while a chart is selected.
         submenu("图表(&C)",
