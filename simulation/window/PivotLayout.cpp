@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include <utility>
+
 using namespace velmora::formula;
 
 namespace {
@@ -178,6 +180,14 @@ void PivotLayoutBoard::mouseMoveEvent(QMouseEvent *e)
 
 void PivotLayoutBoard::mouseReleaseEvent(QMouseEvent *e)
 {
+    // The field's dialog opens once the double-click's button is up, so the
+    // dialog does not start with the button held for the board.
+    if (m_activated >= 0) {
+        const int index = std::exchange(m_activated, -1);
+        if (e->button() == Qt::LeftButton && index < int(m_pivot.data.size()))
+            emit dataFieldActivated(index);
+        return;
+    }
     if (m_dragColumn < 0 || e->button() != Qt::LeftButton)
         return;
     const int column = m_dragColumn;
@@ -225,6 +235,6 @@ void PivotLayoutBoard::mouseDoubleClickEvent(QMouseEvent *e)
 {
     Area area;
     int index, column;
-    if (hit(e->position().toPoint(), &area, &index, &column) && area == Data)
-        emit dataFieldActivated(index);
+    if (e->button() == Qt::LeftButton && hit(e->position().toPoint(), &area, &index, &column) && area == Data)
+        m_activated = index;
 }

@@ -61,4 +61,5 @@ private:
     int m_dragIndex = -1;
     QPoint m_dragAt;
     bool m_dragging = false;
+    int m_activated = -1; // a data field double-clicked, opened on the release
 };
