@@ -729,6 +729,17 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("pivot: 销售额 counted") << "data.pivot" << "data=\\w func=\\w+" << "data=C func=count";
     QTest::newRow("pivot: by the names") << "data.pivot" << "row=A" << "row=B";
     QTest::newRow("pivot: a row of the list left out") << "data.pivot" << "A1:C(\\d)" << "A2:C\\1";
+    QTest::newRow("pivot cross: page and column swapped") << "data.pivotcross" << "page=C row=A col=B" << "page=B row=A col=C";
+    QTest::newRow("pivot cross: no page field") << "data.pivotcross" << "page=C " << "";
+    QTest::newRow("pivot cross: counted") << "data.pivotcross" << "data=D" << "data=D:count";
+    QTest::newRow("pivot average: summed") << "data.pivotaverage" << ":(average|max)" << ":sum";
+    QTest::newRow("pivot average: the other one") << "data.pivotaverage" << ":(average|max)" << ":min";
+    QTest::newRow("pivot existing: on a new sheet") << "data.pivotexisting" << " at=\\S+" << "";
+    QTest::newRow("pivot existing: a cell off") << "data.pivotexisting" << "!([A-Z])(\\d)" << "!\\1\\2\\2";
+    QTest::newRow("pivot refresh: not refreshed") << "data.pivotrefresh" << "pivotrefresh F3" << "select F3";
+    QTest::newRow("macro: without its shortcut") << "book.macro" << " key=\\w" << "";
+    QTest::newRow("macro: another name") << "book.macro" << "^(macro|runmacro) \\S+" << "\\1 宏1";
+    QTest::newRow("macro: not run on the second cell") << "book.macro" << "^runmacro .*" << "select A1";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("select: from another corner") << "view.select" << "select \\w+:" << "select A1:";
