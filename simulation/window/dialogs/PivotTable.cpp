@@ -266,6 +266,8 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
     auto *optionsButton = new QPushButton(QStringLiteral("选项(&O)..."), page3);
     optionsButton->setObjectName(QStringLiteral("pivotOptions"));
     optionsButton->setEnabled(false); // the report's options keep their defaults here
+    layoutButton->setAutoDefault(false);
+    optionsButton->setAutoDefault(false);
     auto *buttons3 = new QHBoxLayout;
     buttons3->addWidget(layoutButton);
     buttons3->addWidget(optionsButton);
@@ -339,6 +341,9 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
     QObject::connect(layoutButton, &QPushButton::clicked, d, [=, &list, &pivot] {
         if (list && pivotLayoutDialog(d, sheet, *list, &pivot))
             refresh();
+        // The keyboard comes back to the wizard (the window system may leave it nowhere), on 完成 once it can finish.
+        d->activateWindow();
+        (finish->isEnabled() ? finish : layoutButton)->setFocus();
     });
     QObject::connect(finish, &QPushButton::clicked, d, [=] {
         if (existing->isChecked() && location->text().trimmed().isEmpty()) {
