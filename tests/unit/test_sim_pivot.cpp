@@ -45,6 +45,7 @@ private slots:
     void layout();
     void keepsOldValuesUntilRefreshed();
     void refreshFollowsTheListsSheet();
+    void pivotChartOnASheetOfItsOwn();
     void refused_data();
     void refused();
 };
@@ -148,6 +149,19 @@ void TestSimPivot::refreshFollowsTheListsSheet()
     QVERIFY(!e.run(QStringLiteral("pivotrefresh"), &error));
     QVERIFY2(error.contains(QStringLiteral("源数据")), qPrintable(error));
     QCOMPARE(cellOf(e, 1, QStringLiteral("B5")), QStringLiteral("280"));
+}
+
+void TestSimPivot::pivotChartOnASheetOfItsOwn()
+{
+    // 数据透视图: a chart sheet before the report's, charting the items without 总计.
+    Editor e = salesBook();
+    must(e, QStringLiteral("pivot A1:E7 row=A data=D chart=1"));
+    QCOMPARE(e.book().sheetCount(), 5);
+    QCOMPARE(e.book().current().name, QStringLiteral("Chart1"));
+    QVERIFY(e.book().current().chartSheet);
+    QCOMPARE(e.book().sheet(1).name, QStringLiteral("Sheet4"));
+    const QString chart = e.book().facts().value(QStringLiteral("chart 1 1"));
+    QVERIFY2(chart.contains(QStringLiteral("range=A4:B7")) && chart.endsWith(QStringLiteral(";source=2")), qPrintable(chart));
 }
 
 void TestSimPivot::refused_data()
