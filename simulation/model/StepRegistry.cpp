@@ -80,6 +80,11 @@ const std::vector<StepKind> &registeredSteps()
         {"advancedfilter", advancedFilterStep, StepUndo::Snapshot},
         {"filter", filterStep, StepUndo::Snapshot},
         {"pivot", pivotStep, StepUndo::Snapshot},
+        {"pivotrefresh", pivotRefreshStep, StepUndo::Snapshot},
+        {"macro", macroStep, StepUndo::Snapshot, StepSheet::Any},
+        {"runmacro", runMacroStep, StepUndo::Snapshot, StepSheet::Any},
+        {"macrooption", macroOptionStep, StepUndo::Snapshot, StepSheet::Any},
+        {"deletemacro", deleteMacroStep, StepUndo::Snapshot, StepSheet::Any},
         // Page
         {"page", pageStep, StepUndo::Snapshot, StepSheet::Any},
         {"pagebreak", pageBreakStep, StepUndo::Snapshot},

@@ -137,7 +137,9 @@ bool sortStep(StepContext &ctx);
 bool autoFilterStep(StepContext &ctx);
 bool filterStep(StepContext &ctx);
 bool advancedFilterStep(StepContext &ctx);
+// 数据透视表 (steps/PivotSteps.cpp)
 bool pivotStep(StepContext &ctx);
+bool pivotRefreshStep(StepContext &ctx);
 // Subtotals and the outline (steps/OutlineSteps.cpp)
 bool subtotalStep(StepContext &ctx);
 bool outlineLevelStep(StepContext &ctx);
@@ -147,6 +149,11 @@ bool clearOutlineStep(StepContext &ctx);
 bool outlineSettingsStep(StepContext &ctx);
 bool autoOutlineStep(StepContext &ctx);
 bool consolidateStep(StepContext &ctx);
+// 宏 (steps/MacroSteps.cpp)
+bool macroStep(StepContext &ctx);
+bool runMacroStep(StepContext &ctx);
+bool macroOptionStep(StepContext &ctx);
+bool deleteMacroStep(StepContext &ctx);
 // Page (steps/PageSteps.cpp)
 bool pageStep(StepContext &ctx);
 bool pageBreakStep(StepContext &ctx);

@@ -941,6 +941,8 @@ QMap<QString, QString> Workbook::facts() const
 {
     QMap<QString, QString> f;
     f.insert(QStringLiteral("sheets"), QString::number(sheetCount()));
+    for (const Macro &m : m_extras.macros)
+        f.insert(QStringLiteral("macro ") + m.name, m.toText());
     for (int i = 0; i < sheetCount(); ++i) {
         const Worksheet &ws = m_sheets[size_t(i)];
         const QString n = QString::number(i + 1);
@@ -969,6 +971,8 @@ QMap<QString, QString> Workbook::facts() const
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
         objectFacts(f, ws, n);
+        for (size_t k = 0; k < ws.pivots.size(); ++k)
+            f.insert(QStringLiteral("pivot %1 %2").arg(n).arg(k + 1), ws.pivots[k].toText());
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)

@@ -11,6 +11,8 @@
 #include "Protection.h"
 #include "Objects.h"
 #include "Chart.h"
+#include "Pivot.h"
+#include "Macros.h"
 #include "Sheet.h"
 
 #include <QMap>
@@ -256,6 +258,7 @@ struct Worksheet {
     QString filterRange;                 // auto filter on, over this range
     std::map<int, QString> filters;      // column -> criterion (">=60", "销售部")
     std::vector<Chart> charts;
+    std::vector<PivotTable> pivots; // 数据透视表 reports on this sheet
     PageSetup page;
     QString printed; // what the 打印 dialog last printed of it (the print step)
     // View: compared only when a task asks about it.
@@ -297,6 +300,7 @@ struct BookExtras {
     QString taskPane;
     bool fullScreen = false;
     std::map<QString, CellFormat> styles;
+    std::vector<Macro> macros; // 工具→宏, kept in 当前工作簿
 };
 
 // A defined name (插入→名称→定义, the name box): cells of one sheet.

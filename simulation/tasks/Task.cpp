@@ -68,7 +68,8 @@ bool isFactKey(const QString &key)
         "|protect (\\d+|book)"
         "|editrange \\d+ .+"
         "|option [a-z]+"
-        "|property (标题|主题|作者|经理|单位|类别|关键词|备注))$"));
+        "|property (标题|主题|作者|经理|单位|类别|关键词|备注)"
+        "|pivot \\d+ \\d+|macro [^ ]+)$"));
     if (key.startsWith(QLatin1String("file ")))
         return isFileFactKey(key.mid(5));
     return pattern.match(key).hasMatch();

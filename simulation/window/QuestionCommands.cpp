@@ -212,6 +212,7 @@ void QuestionWindow::bindCommands()
     // 工具
     bindToolCommands(); // QuestionTools.cpp
     bindOutlineCommands(); // QuestionOutline.cpp
+    bindMacroCommands(); // QuestionMacros.cpp
 
     // 数据
     c.bind(QStringLiteral("actionSort"), [this, send] { send(dialogs::sort(this, m_editor.book().current(), selectionOrRegion(), m_editor.book().options().lists())); });
@@ -241,7 +242,16 @@ void QuestionWindow::bindCommands()
         dialogs::dataForm(this, [this]() -> const velmora::formula::Worksheet & { return m_editor.book().current(); }, currentRegion(),
                           [this](const QString &step) { return runStep(step); });
     });
-    c.bind(QStringLiteral("actionPivot"), [this, send] { send(dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion())); });
+    // 数据透视表: a report that cannot be made (over its list, another report) is refused with a box.
+    c.bind(QStringLiteral("actionPivot"), [this] {
+        const QString step = dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion());
+        if (!step.isEmpty() && !runStep(step))
+            refuseEntry(m_stepError);
+    });
+    c.bind(QStringLiteral("actionRefreshData"), [this, current] {
+        if (!runStep(QStringLiteral("pivotrefresh ") + velmora::formula::cellName(current())))
+            refuseEntry(m_stepError);
+    });
     c.bind(QStringLiteral("actionValidation"), [this, send, current] {
         const CellRef at = current();
         const Validation *rule = velmora::formula::validationAt(m_editor.book().current(), at);

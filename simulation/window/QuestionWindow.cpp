@@ -742,6 +742,8 @@ bool QuestionWindow::runStep(const QString &step)
         return false;
     }
     m_stepError.clear();
+    if (m_recording)
+        m_recordingMacro.steps << step;
     const QString verb = step.section(u' ', 0, 0);
     if (verb == QLatin1String("saveas") || verb == QLatin1String("save")) {
         m_unsaved = false;

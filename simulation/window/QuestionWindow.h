@@ -182,6 +182,13 @@ private:
     void collectCopy(const QString &range);
     void showClipboardItems();
     bool pasteClipItem(const ClipItem &item, velmora::formula::CellRef at);
+    // 工具→宏 (QuestionMacros.cpp): while recording, the steps taken are kept for the macro.
+    void bindMacroCommands();
+    void stopRecording();
+    void showStopRecording(bool shown);
+    bool m_recording = false;
+    velmora::formula::Macro m_recordingMacro;
+    QWidget *m_stopBar = nullptr;
     TaskPane *m_taskPane = nullptr;
     QList<ClipItem> m_officeClipboard;
     // 编辑's fills, 序列, 选择性粘贴, 查找, 工作组 and the view entries (QuestionEditing.cpp).

@@ -367,9 +367,30 @@ const std::map<QString, Generator> &generators()
             return step;
         };
         g["pivot"] = [table](Dice &d, const Workbook &b) {
-            return QStringLiteral("pivot %1 row=%2 data=%3 func=%4")
-                .arg(table(d, b), anyColumnLetter(d, b), anyColumnLetter(d, b), some(d, {"sum", "count", "max"}));
+            QString step = QStringLiteral("pivot %1 row=%2 data=%3 func=%4")
+                               .arg(table(d, b), anyColumnLetter(d, b), anyColumnLetter(d, b), some(d, {"sum", "count", "max"}));
+            if (d.percent(50))
+                step += QLatin1Char(' ') + some(d, {"col=B", "page=C", "at=H3", "at=Sheet2!B2", "at=A2", "data=C:average,D:product",
+                                                     "chart=1", "row=A,B"});
+            return step;
         };
+        g["pivotrefresh"] = [](Dice &d, const Workbook &) {
+            return some(d, {"pivotrefresh", "pivotrefresh A5", "pivotrefresh H3", "pivotrefresh x"});
+        };
+        // 宏: recorded, run (some calling themselves), changed, deleted.
+        g["macro"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("macro %1 key=%2 from=%3 \"step=%4\" \"step=%5\"")
+                .arg(some(d, {"宏1", "宏2", "A1", "循环"}), some(d, {"q", "", "Q", "12"}), some(d, {"A1", "C3", "x"}),
+                     some(d, {"enter A1 5", "format B2 bold=1", "runmacro 循环", "insertrows 2:2"}),
+                     some(d, {"enter C3 =A1*2", "runmacro 宏1", "deletesheet Sheet2", "clear A1:B2"}));
+        };
+        g["runmacro"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("runmacro %1 %2").arg(some(d, {"宏1", "宏2", "循环", "无"}), some(d, {"", "at=B2", "at=A1", "at=Z9", "at=x"}));
+        };
+        g["macrooption"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("macrooption %1 key=%2").arg(some(d, {"宏1", "宏2", "无"}), some(d, {"j", "", "jj"}));
+        };
+        g["deletemacro"] = [](Dice &d, const Workbook &) { return QStringLiteral("deletemacro ") + some(d, {"宏1", "循环", "无"}); };
         // Page
         g["page"] = [R](Dice &d, const Workbook &b) {
             QString step = QStringLiteral("page");

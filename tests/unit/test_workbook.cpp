@@ -457,7 +457,7 @@ void TestWorkbook::refusedStepsChangeNothing_data()
     QTest::newRow("chart: a stacked pie") << "chart A1:C5 type=pie subtype=stacked" << "堆积";
     QTest::newRow("chart sheet: no typing on it") << "chart A1:C5 sheet=1\nenter A1 5" << "图表工作表";
     QTest::newRow("pivot: a field outside the list") << "pivot A1:B5 row=A data=C func=sum" << "数据区域内";
-    QTest::newRow("pivot: unknown summary") << "pivot A1:C5 row=A data=C func=average" << "数据透视表设置";
+    QTest::newRow("pivot: unknown summary") << "pivot A1:C5 row=A data=C func=median" << "数据透视表设置";
     QTest::newRow("validation: bounds reversed") << "validate C2:C5 type=whole min=100 max=0" << "最大值";
     QTest::newRow("validation: no bound") << "validate C2:C5 type=decimal op=> min=" << "数字";
     QTest::newRow("validation: empty list") << "validate C2:C5 type=list source=," << "来源";
@@ -744,6 +744,17 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("pivot: 销售额 counted") << "data.pivot" << "data=\\w func=\\w+" << "data=C func=count";
     QTest::newRow("pivot: by the names") << "data.pivot" << "row=A" << "row=B";
     QTest::newRow("pivot: a row of the list left out") << "data.pivot" << "A1:C(\\d)" << "A2:C\\1";
+    QTest::newRow("pivot cross: page and column swapped") << "data.pivotcross" << "page=C row=A col=B" << "page=B row=A col=C";
+    QTest::newRow("pivot cross: no page field") << "data.pivotcross" << "page=C " << "";
+    QTest::newRow("pivot cross: counted") << "data.pivotcross" << "data=D" << "data=D:count";
+    QTest::newRow("pivot average: summed") << "data.pivotaverage" << ":(average|max)" << ":sum";
+    QTest::newRow("pivot average: the other one") << "data.pivotaverage" << ":(average|max)" << ":min";
+    QTest::newRow("pivot existing: on a new sheet") << "data.pivotexisting" << " at=\\S+" << "";
+    QTest::newRow("pivot existing: a cell off") << "data.pivotexisting" << "!([A-Z])(\\d)" << "!\\1\\2\\2";
+    QTest::newRow("pivot refresh: not refreshed") << "data.pivotrefresh" << "pivotrefresh F3" << "select F3";
+    QTest::newRow("macro: without its shortcut") << "book.macro" << " key=\\w" << "";
+    QTest::newRow("macro: another name") << "book.macro" << "^(macro|runmacro) \\S+" << "\\1 宏1";
+    QTest::newRow("macro: not run on the second cell") << "book.macro" << "^runmacro .*" << "select A1";
     QTest::newRow("validation: a row short") << "edit.validation" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation list: a row short") << "edit.validation-list" << "validate ([BC])2:" << "validate \\13:";
     QTest::newRow("validation range list: typed instead") << "edit.validation-range" << "source==\\$E\\$2:\\$E\\$5"

@@ -556,15 +556,23 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     } else if (kind == QLatin1String("data.pivot")) {
         // pivot A1:C7 row=A data=C func=sum / data=B func=count
         STEP(nameBox(words[1]));
-        STEP(dialog(QStringLiteral("DP"))); // 数据 → 数据透视表和数据透视图; 行 is 部门 already
-        xinput::key(XK_Tab);               // 数据: the last column unless 姓名 is counted
-        if (words.contains(QStringLiteral("func=count"))) {
-            xinput::key(XK_Up);
-            xinput::key(XK_Tab);
-            xinput::key(XK_Down); // 计数
-        }
+        STEP(dialog(QStringLiteral("DP"))); // 数据 → 数据透视表和数据透视图, 3 步骤之 1
+        xinput::key(XK_Return);            // 下一步: 选定区域 is the selection
+        xinput::settle(200);
+        xinput::key(XK_Return); // 下一步: 新建工作表
+        xinput::settle(200);
+        xinput::key(XK_l, Qt::AltModifier); // 布局
+        xinput::settle(300);
+        xinput::key(XK_r, Qt::AltModifier); // 部门, the first field, to 行
+        // To 数据: 姓名 (text) is counted, 销售额 summed, as the report takes them.
+        xinput::key(XK_Right);
+        if (words.contains(QStringLiteral("data=C")))
+            xinput::key(XK_Right);
+        xinput::key(XK_d, Qt::AltModifier);
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
-        xinput::key(XK_Return);
+        xinput::key(XK_Return); // 确定
+        xinput::settle(300);
+        xinput::key(XK_Return); // 完成
         xinput::settle(300);
     } else if (kind == QLatin1String("formula.crosssheet")) {
         for (const QString &entry : task.solution) {

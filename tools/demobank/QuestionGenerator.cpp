@@ -67,6 +67,8 @@ enum class Kind {
     SubtotalItems, SubtotalNested, OutlineGroup, Consolidate,
     ShapeFill, ShapeGroup,
     WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
+    PivotCross, PivotAverage, PivotExisting, PivotRefresh,
+    MacroRecord,
 };
 
 bool isOperation(Kind kind)
@@ -88,7 +90,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::HideSheet, Kind::CopySheet, Kind::InsertRow, Kind::InsertColumn, Kind::DeleteSheet,
                     Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
                     Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
-                    Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword};
+                    Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
+                    Kind::MacroRecord};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
@@ -112,7 +115,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                     Kind::DataFormAdd,
                     Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
-                    Kind::SubtotalItems, Kind::SubtotalNested, Kind::OutlineGroup, Kind::Consolidate};
+                    Kind::SubtotalItems, Kind::SubtotalNested, Kind::OutlineGroup, Kind::Consolidate,
+                    Kind::PivotCross, Kind::PivotAverage, Kind::PivotExisting, Kind::PivotRefresh};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
                     Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin};
@@ -301,6 +305,25 @@ private:
             set(r, 0, pickOf(kDepartments, 3));
             set(r, 1, m_names[r - 1]);
             set(r, 2, QString::number(1000 + 10 * pick(900)));
+        }
+    }
+
+    // Regional sales: 地区 | 季度 | 产品 | 销售额, every region and quarter present.
+    void regionSalesSheet()
+    {
+        static const char *const regions[] = {"华东", "华北", "华南"};
+        static const char *const quarters[] = {"一季度", "二季度"};
+        static const char *const products[] = {"电视", "冰箱"};
+        m_table = QStringLiteral("地区销售表");
+        set(0, 0, QStringLiteral("地区"));
+        set(0, 1, QStringLiteral("季度"));
+        set(0, 2, QStringLiteral("产品"));
+        set(0, 3, QStringLiteral("销售额"));
+        for (int r = 1; r <= m_rows; ++r) {
+            set(r, 0, QString::fromUtf8(r <= 3 ? regions[r - 1] : regions[pick(3)]));
+            set(r, 1, QString::fromUtf8(r <= 2 ? quarters[r - 1] : quarters[pick(2)]));
+            set(r, 2, QString::fromUtf8(products[pick(2)]));
+            set(r, 3, QString::number(100 + 10 * pick(90)));
         }
     }
 
@@ -1073,6 +1096,62 @@ private:
                                                                        count ? QStringLiteral("count") : QStringLiteral("sum")));
             return QStringLiteral("用“%1”（%2）在新工作表中创建数据透视表：行字段为“部门”，数据为%3（数据→数据透视表和数据透视图）。")
                 .arg(m_table, table(2), count ? QStringLiteral("“姓名”的计数") : QStringLiteral("“销售额”的求和"));
+        }
+        case Kind::MacroRecord: {
+            m_task.kind = QStringLiteral("book.macro");
+            salesSheet();
+            static const char *const names[] = {"标题加粗", "突出显示", "格式标题"};
+            const QString name = pickOf(names, 3);
+            static const char *const keys[] = {"q", "j", "m", "k"};
+            const QString key = pickOf(keys, 4);
+            const QString second = at(0, 1 + pick(3));
+            step(QStringLiteral("format A1 bold=1"));
+            step(QStringLiteral("macro %1 key=%2 from=A1 \"step=format A1 bold=1\"").arg(name, key));
+            step(QStringLiteral("runmacro %1 at=%2").arg(name, second));
+            const QString wordings[] = {
+                QStringLiteral("选中A1单元格，录制新宏：宏名为“%1”，快捷键为Ctrl+%2，录制的操作是将A1设置为加粗；停止录制后选中%3，按Ctrl+%2运行该宏。"),
+                QStringLiteral("用“工具→宏→录制新宏”从A1开始录制宏“%1”（快捷键Ctrl+%2）：把A1设置为加粗，然后停止录制，再在%3上用快捷键运行这个宏。"),
+            };
+            return wordings[pick(2)].arg(name, key, second);
+        }
+        case Kind::PivotCross: {
+            m_task.kind = QStringLiteral("data.pivotcross");
+            regionSalesSheet();
+            step(QStringLiteral("pivot %1 page=C row=A col=B data=D").arg(table()));
+            const QString wordings[] = {
+                QStringLiteral("用“%1”（%2）在新工作表中创建数据透视表：页字段为“产品”，行字段为“地区”，列字段为“季度”，对“销售额”求和。"),
+                QStringLiteral("根据“%1”的数据（%2）建立数据透视表（新建工作表），把“地区”拖到行、“季度”拖到列、“产品”拖到页，数据为“销售额”的求和。"),
+            };
+            return wordings[pick(2)].arg(m_table, table());
+        }
+        case Kind::PivotAverage: {
+            m_task.kind = QStringLiteral("data.pivotaverage");
+            departmentSalesSheet();
+            const bool max = pick(3) == 0;
+            step(QStringLiteral("pivot %1 row=A data=C:%2").arg(table(2), max ? QStringLiteral("max") : QStringLiteral("average")));
+            return QStringLiteral("用“%1”（%2）在新工作表中创建数据透视表，按“部门”统计“销售额”的%3（在布局中双击数据字段设置汇总方式）。")
+                .arg(m_table, table(2), max ? QStringLiteral("最大值") : QStringLiteral("平均值"));
+        }
+        case Kind::PivotExisting: {
+            m_task.kind = QStringLiteral("data.pivotexisting");
+            departmentSalesSheet();
+            const QString where = at(1 + pick(3), 4 + pick(3));
+            step(QStringLiteral("pivot %1 row=A data=C at=Sheet1!%2").arg(table(2), where));
+            return QStringLiteral("用“%1”（%2）创建数据透视表，放在现有工作表 Sheet1 的 %3 单元格处：行字段为“部门”，数据为“销售额”的求和。")
+                .arg(m_table, table(2), where);
+        }
+        case Kind::PivotRefresh: {
+            m_task.kind = QStringLiteral("data.pivotrefresh");
+            departmentSalesSheet();
+            m_task.start << QStringLiteral("pivot %1 row=A data=C at=Sheet1!F1").arg(table(2));
+            const int row = 1 + pick(m_rows);
+            QString amount = QString::number(2000 + 10 * pick(500));
+            if (amount == input(row, 2))
+                amount = QString::number(amount.toInt() + 5); // a change the report must show
+            m_task.start << QStringLiteral("enter %1 %2").arg(at(row, 2), amount);
+            step(QStringLiteral("pivotrefresh F3"));
+            return QStringLiteral("%1的销售额已改为%2，但右边的数据透视表还是原来的数字。请刷新数据透视表（数据→刷新数据）。")
+                .arg(m_names[row - 1], amount);
         }
         case Kind::ChartSheet: {
             salesSheet();

@@ -1,4 +1,4 @@
-// The data menu's tools: sort, filters and pivot tables (subtotals: OutlineSteps.cpp).
+// The data menu's tools: sort and filters (subtotals: OutlineSteps.cpp; pivot tables: PivotSteps.cpp).
 #include "AutoFilter.h"
 #include "Collation.h"
 #include "Steps.h"
@@ -282,77 +282,6 @@ bool filterStep(StepContext &ctx)
     if (!validFilterCondition(condition, &why))
         return fail(error, why);
     ws.filters[*c] = condition;
-    return true;
-}
-
-bool pivotStep(StepContext &ctx)
-{
-    const QStringList &w = ctx.words;
-    Worksheet &ws = ctx.sheet();
-    QString *const error = ctx.error;
-    // pivot LIST row=A data=C func=sum|count: a 数据透视表 on a new sheet before this one,
-    // from A3: the data field's caption, the row field with 汇总, a row per item, 总计.
-    const auto r = ctx.range(1);
-    if (!r || r->rows() < 2) return ctx.badRange(1);
-    int rowField = -1, dataField = -1;
-    QString func = QStringLiteral("sum");
-    for (int i = 2; i < w.size(); ++i) {
-        const qsizetype eq = w[i].indexOf(u'=');
-        const QString k = w[i].left(eq);
-        const QString v = w[i].mid(eq + 1);
-        if (eq > 0 && k == QLatin1String("row") && columnIndex(v)) rowField = *columnIndex(v);
-        else if (eq > 0 && k == QLatin1String("data") && columnIndex(v)) dataField = *columnIndex(v);
-        else if (eq > 0 && k == QLatin1String("func") && (v == QLatin1String("sum") || v == QLatin1String("count"))) func = v;
-        else return fail(error, QStringLiteral("数据透视表设置“%1”有误").arg(w[i]));
-    }
-    auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
-    if (!inside(rowField) || !inside(dataField))
-        return fail(error, QStringLiteral("行字段和数据字段须在数据区域内"));
-    // Items in ascending order, as the table lists them.
-    std::vector<std::pair<Value, std::vector<Value>>> items;
-    for (int row = r->first.row + 1; row <= r->last.row; ++row) {
-        const Value key = ws.cells.value(CellRef{row, rowField});
-        if (key.isEmpty())
-            continue;
-        auto it = std::find_if(items.begin(), items.end(), [&](const auto &item) { return item.first == key; });
-        if (it == items.end())
-            it = items.insert(items.end(), {key, {}});
-        it->second.push_back(ws.cells.value(CellRef{row, dataField}));
-    }
-    std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return compareForSort(a.first, b.first) < 0; });
-    auto total = [&](const std::vector<Value> &values) {
-        double sum = 0;
-        int count = 0;
-        for (const Value &v : values) {
-            if (func == QLatin1String("count") ? !v.isEmpty() : v.isNumber()) {
-                sum += v.isNumber() ? v.toDouble() : 0;
-                ++count;
-            }
-        }
-        return formatNumber(func == QLatin1String("count") ? double(count) : sum);
-    };
-    auto text = [](const Value &v) { return v.isNumber() ? formatNumber(v.toDouble()) : v.display(); };
-    const QString header = text(ws.cells.value(CellRef{r->first.row, dataField}));
-    Worksheet sheet;
-    for (int n = 1; sheet.name.isEmpty() || ctx.book.indexOf(sheet.name) >= 0; ++n)
-        sheet.name = QStringLiteral("Sheet%1").arg(n);
-    if (int(items.size()) + 5 > sheet.cells.rowCount())
-        return fail(error, QStringLiteral("数据透视表的项太多"));
-    sheet.cells.setInput(CellRef{2, 0}, (func == QLatin1String("count") ? QStringLiteral("计数项:") : QStringLiteral("求和项:")) + header);
-    sheet.cells.setInput(CellRef{3, 0}, text(ws.cells.value(CellRef{r->first.row, rowField})));
-    sheet.cells.setInput(CellRef{3, 1}, QStringLiteral("汇总"));
-    std::vector<Value> all;
-    int row = 4;
-    for (const auto &[key, values] : items) {
-        // Text that reads as a number stays text, as the item was.
-        sheet.cells.setInput(CellRef{row, 0}, key.isText() && parseNumber(key.textValue()) ? QLatin1Char('\'') + key.textValue() : text(key));
-        sheet.cells.setInput(CellRef{row, 1}, total(values));
-        all.insert(all.end(), values.begin(), values.end());
-        ++row;
-    }
-    sheet.cells.setInput(CellRef{row, 0}, QStringLiteral("总计"));
-    sheet.cells.setInput(CellRef{row, 1}, total(all));
-    ctx.sheets().insert(ctx.sheets().begin() + ctx.active(), sheet);
     return true;
 }
 

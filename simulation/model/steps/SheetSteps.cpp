@@ -149,6 +149,10 @@ bool renameSheetStep(StepContext &ctx)
             if (chart.source == old)
                 chart.source = w[2];
         }
+        for (PivotTable &pivot : other.pivots) {
+            if (pivot.source == old)
+                pivot.source = w[2];
+        }
     }
     return true;
 }

@@ -93,6 +93,15 @@ QString advancedFilter(QWidget *parent, const QString &list);
 QString autoFormat(QWidget *parent, const QString &range);
 // 数据→数据透视表和数据透视图 over `range`: a pivot step, or empty when cancelled.
 QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
+// 工具→宏→录制新宏: the name, Ctrl+ key and 说明 (`description` proposed); false when cancelled.
+struct MacroSettings {
+    QString name;
+    QString key;
+    QString description;
+};
+bool recordMacro(QWidget *parent, const QStringList &taken, const QString &description, MacroSettings *out);
+// 工具→宏→宏: a runmacro step (from `activeCell`), deletemacro or macrooption; empty when cancelled.
+QString macroList(QWidget *parent, const std::vector<velmora::formula::Macro> &macros, const QString &activeCell);
 // 插入… on cells: "right", "down", "row" or "column"; empty when cancelled.
 QString insertCells(QWidget *parent);
 // 删除… on cells: "left", "up", "row" or "column"; empty when cancelled.

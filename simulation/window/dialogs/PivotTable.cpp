@@ -1,57 +1,388 @@
+// 数据→数据透视表和数据透视图: the wizard's three steps, its 布局 dialog and
+// the 数据透视表字段 dialog of a data field.
 #include "Dialogs.h"
 #include "DialogKit.h"
+#include "PivotLayout.h"
 
-#include <QComboBox>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 using namespace velmora::formula;
 
 namespace dialogs {
 
+namespace {
+
+const QString kTitle = QStringLiteral("数据透视表和数据透视图向导");
+
+// The range typed in step 2, without the active sheet's name before it.
+std::optional<Range> listRange(const Worksheet &sheet, QString text)
+{
+    text = text.trimmed();
+    const qsizetype bang = text.lastIndexOf(u'!');
+    if (bang >= 0) {
+        QString name = text.left(bang);
+        if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\''))
+            name = name.mid(1, name.size() - 2);
+        if (name.compare(sheet.name, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        text = text.mid(bang + 1);
+    }
+    auto r = parseRange(text);
+    if (!r || r->rows() < 2 || !sheet.cells.contains(r->last))
+        return std::nullopt;
+    return r;
+}
+
+// 数据透视表字段 of a data field: its 汇总方式; false when cancelled.
+bool dataFieldDialog(QWidget *parent, const QString &field, QString *func)
+{
+    QDialog *d = makeDialog(parent, QStringLiteral("数据透视表字段"), "pivotFieldDialog");
+    auto *grid = new QGridLayout(d);
+    grid->addWidget(new QLabel(QStringLiteral("源字段: ") + field, d), 0, 0);
+    auto *name = new QLineEdit(pivotCaption(*func, field), d);
+    name->setObjectName(QStringLiteral("pivotFieldName"));
+    name->setReadOnly(true); // the caption follows the 汇总方式
+    auto *nameLabel = new QLabel(QStringLiteral("名称(&M):"), d);
+    nameLabel->setBuddy(name);
+    grid->addWidget(nameLabel, 1, 0);
+    grid->addWidget(name, 2, 0);
+    auto *list = new QListWidget(d);
+    list->setObjectName(QStringLiteral("pivotSummary"));
+    for (const QString &f : pivotFunctions()) {
+        auto *item = new QListWidgetItem(pivotFunctionName(f), list);
+        item->setData(Qt::UserRole, f);
+    }
+    list->setCurrentRow(int(pivotFunctions().indexOf(*func)));
+    QObject::connect(list, &QListWidget::currentRowChanged, d, [=](int row) {
+        if (row >= 0)
+            name->setText(pivotCaption(pivotFunctions()[row], field));
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, d, &QDialog::accept);
+    auto *listLabel = new QLabel(QStringLiteral("汇总方式(&S):"), d);
+    listLabel->setBuddy(list);
+    grid->addWidget(listLabel, 3, 0);
+    grid->addWidget(list, 4, 0);
+    auto *buttons = okCancel(d);
+    buttons->setOrientation(Qt::Vertical);
+    grid->addWidget(buttons, 0, 1, 5, 1, Qt::AlignTop);
+    list->setFocus();
+    const bool ok = d->exec() == QDialog::Accepted && list->currentRow() >= 0;
+    if (ok)
+        *func = pivotFunctions()[list->currentRow()];
+    delete d;
+    return ok;
+}
+
+// The board takes the keyboard too: the arrows choose a field on the right,
+// Alt+P, Alt+R, Alt+C, Alt+D put it on 页, 行, 列, 数据.
+class KeyboardBoard : public PivotLayoutBoard {
+public:
+    using PivotLayoutBoard::PivotLayoutBoard;
+    int count = 0;
+    int current = 0;
+    int first = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int steps[] = {Qt::Key_Left, -1, Qt::Key_Right, 1, Qt::Key_Up, -2, Qt::Key_Down, 2};
+        for (int i = 0; i < 8; i += 2) {
+            if (e->key() == steps[i] && e->modifiers() == Qt::NoModifier) {
+                current = std::clamp(current + steps[i + 1], 0, std::max(0, count - 1));
+                update();
+                return;
+            }
+        }
+        if (e->modifiers() == Qt::AltModifier) {
+            const std::pair<int, Area> keys[] = {{Qt::Key_P, Page}, {Qt::Key_R, Row}, {Qt::Key_C, Column}, {Qt::Key_D, Data}};
+            for (const auto &[key, area] : keys) {
+                if (e->key() == key) {
+                    put(first + current, area);
+                    return;
+                }
+            }
+        }
+        PivotLayoutBoard::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent *e) override
+    {
+        PivotLayoutBoard::paintEvent(e);
+        if (hasFocus() && count > 0) {
+            QPainter p(this);
+            p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            p.drawRect(fieldButton(first + current).adjusted(3, 3, -4, -4));
+        }
+    }
+    void focusInEvent(QFocusEvent *e) override
+    {
+        PivotLayoutBoard::focusInEvent(e);
+        update();
+    }
+    void put(int column, Area area)
+    {
+        PivotTable p = pivot();
+        if (area == Data) {
+            p.data.push_back({column, countedFields().contains(column) ? QStringLiteral("count") : QStringLiteral("sum")});
+        } else {
+            for (auto *v : {&p.pages, &p.rows, &p.columns})
+                v->erase(std::remove(v->begin(), v->end(), column), v->end());
+            (area == Page ? p.pages : area == Row ? p.rows : p.columns).push_back(column);
+        }
+        setPivot(p);
+        emit changed();
+    }
+};
+
+} // namespace
+
+// 布局: the areas filled by dragging; false when cancelled.
+static bool pivotLayoutDialog(QWidget *parent, const Worksheet &sheet, const Range &list, PivotTable *pivot)
+{
+    QDialog *d = makeDialog(parent, kTitle + QStringLiteral(" -- 布局"), "pivotLayoutDialog");
+    auto *box = new QVBoxLayout(d);
+    box->addWidget(new QLabel(QStringLiteral("将右边的字段按钮拖动到左边的图上以构造数据透视表"), d));
+    QStringList fields;
+    QList<int> counted;
+    for (int c = list.first.column; c <= list.last.column; ++c) {
+        fields << columnLabel(sheet, list.first.row, c);
+        // A field whose first value is not a number is counted, as the report does.
+        if (!sheet.cells.value(CellRef{list.first.row + 1, c}).isNumber())
+            counted << c;
+    }
+    auto *board = new KeyboardBoard(fields, list.first.column, d);
+    board->count = int(fields.size());
+    board->first = list.first.column;
+    board->setCountedFields(counted);
+    board->setFocusPolicy(Qt::StrongFocus);
+    board->setPivot(*pivot);
+    board->setMinimumSize(board->sizeHint());
+    box->addWidget(board);
+    box->addWidget(new QLabel(QStringLiteral("双击字段按钮可以定制字段。"), d));
+    QObject::connect(board, &PivotLayoutBoard::dataFieldActivated, d, [=](int index) {
+        PivotTable p = board->pivot();
+        QString func = p.data[size_t(index)].func;
+        if (dataFieldDialog(d, columnLabel(sheet, list.first.row, p.data[size_t(index)].column), &func)) {
+            p.data[size_t(index)].func = func;
+            board->setPivot(p);
+        }
+    });
+    box->addWidget(okCancel(d));
+    board->setFocus();
+    const bool ok = d->exec() == QDialog::Accepted;
+    if (ok)
+        *pivot = board->pivot();
+    delete d;
+    return ok;
+}
+
 QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range)
 {
-    const auto r = parseRange(range);
-    if (!r)
-        return {};
-    QDialog *d = makeDialog(parent, QStringLiteral("数据透视表和数据透视图向导"), "pivotDialog");
-    auto *form = new QFormLayout(d);
-    auto *list = new QLineEdit(range, d);
-    list->setObjectName(QStringLiteral("pivotRange"));
-    list->setReadOnly(true); // the fields below are this range's columns
-    auto *rowField = new QComboBox(d);
-    rowField->setObjectName(QStringLiteral("rowField"));
-    auto *dataField = new QComboBox(d);
-    dataField->setObjectName(QStringLiteral("dataField"));
-    for (int c = r->first.column; c <= r->last.column; ++c) {
-        rowField->addItem(columnLabel(sheet, r->first.row, c), c);
-        dataField->addItem(columnLabel(sheet, r->first.row, c), c);
-    }
-    dataField->setCurrentIndex(dataField->count() - 1);
-    auto *func = new QComboBox(d);
-    func->setObjectName(QStringLiteral("summary"));
-    func->addItem(QStringLiteral("求和"), QStringLiteral("sum"));
-    func->addItem(QStringLiteral("计数"), QStringLiteral("count"));
-    auto *newSheet = new QRadioButton(QStringLiteral("新建工作表(&P)"), d);
+    QDialog *d = makeDialog(parent, kTitle + QStringLiteral(" - 3 步骤之 1"), "pivotDialog");
+    auto *outer = new QVBoxLayout(d);
+    auto *pages = new QStackedWidget(d);
+    outer->addWidget(pages);
+
+    // Step 1: where the data is, and what to make.
+    auto *page1 = new QWidget(pages);
+    auto *v1 = new QVBoxLayout(page1);
+    v1->addWidget(new QLabel(QStringLiteral("请指定待分析数据的数据源类型:"), page1));
+    auto *fromList = new QRadioButton(QStringLiteral("数据列表或数据库(&M)"), page1);
+    fromList->setChecked(true);
+    auto *external = new QRadioButton(QStringLiteral("外部数据源(&E)"), page1);
+    auto *consolidation = new QRadioButton(QStringLiteral("多重合并计算数据区域(&C)"), page1);
+    external->setEnabled(false); // only lists of the workbook are analysed here
+    consolidation->setEnabled(false);
+    for (QRadioButton *b : {fromList, external, consolidation})
+        v1->addWidget(b);
+    auto *sourceGroup = new QButtonGroup(page1);
+    sourceGroup->addButton(fromList);
+    sourceGroup->addButton(external);
+    sourceGroup->addButton(consolidation);
+    v1->addSpacing(8);
+    v1->addWidget(new QLabel(QStringLiteral("所需创建的报表类型:"), page1));
+    auto *table = new QRadioButton(QStringLiteral("数据透视表(&T)"), page1);
+    table->setObjectName(QStringLiteral("pivotKindTable"));
+    table->setChecked(true);
+    auto *chart = new QRadioButton(QStringLiteral("数据透视图（及数据透视表）(&R)"), page1);
+    chart->setObjectName(QStringLiteral("pivotKindChart"));
+    v1->addWidget(table);
+    v1->addWidget(chart);
+    v1->addStretch();
+    pages->addWidget(page1);
+
+    // Step 2: the list.
+    auto *page2 = new QWidget(pages);
+    auto *v2 = new QVBoxLayout(page2);
+    v2->addWidget(new QLabel(QStringLiteral("键入或选定要建立数据透视表的数据源区域:"), page2));
+    auto *row2 = new QHBoxLayout;
+    auto *rangeEdit = new QLineEdit(range.isEmpty() ? QString() : QStringLiteral("%1!%2").arg(sheet.name, range), page2);
+    rangeEdit->setObjectName(QStringLiteral("pivotRange"));
+    auto *rangeLabel = new QLabel(QStringLiteral("选定区域(&R):"), page2);
+    rangeLabel->setBuddy(rangeEdit);
+    auto *browse = new QPushButton(QStringLiteral("浏览(&W)..."), page2);
+    browse->setEnabled(false); // lists of other files are not offered
+    row2->addWidget(rangeLabel);
+    row2->addWidget(rangeEdit, 1);
+    row2->addWidget(browse);
+    v2->addLayout(row2);
+    auto *rangeNote = new QLabel(page2);
+    rangeNote->setObjectName(QStringLiteral("pivotRangeNote"));
+    rangeNote->setStyleSheet(QStringLiteral("color: #c00000"));
+    v2->addWidget(rangeNote);
+    v2->addStretch();
+    pages->addWidget(page2);
+
+    // Step 3: where the report goes, its layout.
+    auto *page3 = new QWidget(pages);
+    auto *grid3 = new QGridLayout(page3);
+    grid3->addWidget(new QLabel(QStringLiteral("数据透视表显示位置:"), page3), 0, 0, 1, 2);
+    auto *newSheet = new QRadioButton(QStringLiteral("新建工作表(&N)"), page3);
+    newSheet->setObjectName(QStringLiteral("pivotNewSheet"));
     newSheet->setChecked(true);
-    auto *existing = new QRadioButton(QStringLiteral("现有工作表(&E)"), d);
-    existing->setEnabled(false); // the table always goes on a sheet of its own here
-    form->addRow(QStringLiteral("选定区域(R):"), list);
-    form->addRow(QStringLiteral("行(R):"), rowField);
-    form->addRow(QStringLiteral("数据(D):"), dataField);
-    form->addRow(QStringLiteral("汇总方式(S):"), func);
-    form->addRow(QStringLiteral("数据透视表显示位置:"), newSheet);
-    form->addRow(QString(), existing);
-    form->addRow(okCancel(d));
-    rowField->setFocus();
+    auto *existing = new QRadioButton(QStringLiteral("现有工作表(&E)"), page3);
+    existing->setObjectName(QStringLiteral("pivotExisting"));
+    auto *location = new QLineEdit(page3);
+    location->setObjectName(QStringLiteral("pivotLocation"));
+    location->setEnabled(false);
+    grid3->addWidget(newSheet, 1, 0, 1, 2);
+    grid3->addWidget(existing, 2, 0);
+    grid3->addWidget(location, 3, 0, 1, 2);
+    auto *layoutButton = new QPushButton(QStringLiteral("布局(&L)..."), page3);
+    layoutButton->setObjectName(QStringLiteral("pivotLayout"));
+    auto *optionsButton = new QPushButton(QStringLiteral("选项(&O)..."), page3);
+    optionsButton->setObjectName(QStringLiteral("pivotOptions"));
+    optionsButton->setEnabled(false); // the report's options keep their defaults here
+    layoutButton->setAutoDefault(false);
+    optionsButton->setAutoDefault(false);
+    auto *buttons3 = new QHBoxLayout;
+    buttons3->addWidget(layoutButton);
+    buttons3->addWidget(optionsButton);
+    buttons3->addStretch();
+    grid3->addLayout(buttons3, 4, 0, 1, 2);
+    auto *finishNote = new QLabel(page3);
+    finishNote->setObjectName(QStringLiteral("pivotFinishNote"));
+    grid3->addWidget(finishNote, 5, 0, 1, 2);
+    grid3->setRowStretch(6, 1);
+    pages->addWidget(page3);
+    QObject::connect(existing, &QRadioButton::toggled, location, [=](bool on) {
+        location->setEnabled(on);
+        if (on)
+            location->setFocus();
+    });
+
+    // 取消, < 上一步, 下一步 >, 完成.
+    auto *row = new QHBoxLayout;
+    auto *cancel = new QPushButton(QStringLiteral("取消"), d);
+    auto *back = new QPushButton(QStringLiteral("< 上一步(&B)"), d);
+    back->setObjectName(QStringLiteral("pivotBack"));
+    auto *next = new QPushButton(QStringLiteral("下一步(&N) >"), d);
+    next->setObjectName(QStringLiteral("pivotNext"));
+    auto *finish = new QPushButton(QStringLiteral("完成(&F)"), d);
+    finish->setObjectName(QStringLiteral("pivotFinish"));
+    row->addStretch();
+    for (QPushButton *b : {cancel, back, next, finish}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    outer->addLayout(row);
+
+    PivotTable pivot;
+    std::optional<Range> list;
+    auto refresh = [=, &pivot]() {
+        const int i = pages->currentIndex();
+        d->setWindowTitle(kTitle + QStringLiteral(" - 3 步骤之 %1").arg(i + 1));
+        back->setEnabled(i > 0);
+        next->setEnabled(i < 2);
+        finish->setEnabled(!pivot.data.empty());
+        next->setDefault(i < 2);
+        finish->setDefault(i == 2 && !pivot.data.empty());
+        layoutButton->setDefault(i == 2 && pivot.data.empty());
+        finishNote->setText(pivot.data.empty() ? QStringLiteral("请单击“布局”，将字段按钮拖到“数据”等区域。")
+                                               : QStringLiteral("单击“完成”按钮创建数据透视表。"));
+    };
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    QObject::connect(back, &QPushButton::clicked, d, [=] {
+        pages->setCurrentIndex(pages->currentIndex() - 1);
+        refresh();
+    });
+    QObject::connect(next, &QPushButton::clicked, d, [=, &list, &pivot] {
+        if (pages->currentIndex() == 1) {
+            const auto r = listRange(sheet, rangeEdit->text());
+            if (!r) {
+                rangeNote->setText(QStringLiteral("数据源引用无效。"));
+                rangeEdit->setFocus();
+                rangeEdit->selectAll();
+                return;
+            }
+            rangeNote->clear();
+            if (!list || *list != *r)
+                pivot = PivotTable{}; // another list: its fields start unplaced
+            list = r;
+        }
+        pages->setCurrentIndex(pages->currentIndex() + 1);
+        refresh();
+        if (pages->currentIndex() == 1)
+            rangeEdit->setFocus();
+    });
+    QObject::connect(layoutButton, &QPushButton::clicked, d, [=, &list, &pivot] {
+        if (list && pivotLayoutDialog(d, sheet, *list, &pivot))
+            refresh();
+        // The keyboard comes back to the wizard (the window system may leave it nowhere), on 完成 once it can finish.
+        d->activateWindow();
+        (finish->isEnabled() ? finish : layoutButton)->setFocus();
+    });
+    QObject::connect(finish, &QPushButton::clicked, d, [=] {
+        if (existing->isChecked() && location->text().trimmed().isEmpty()) {
+            finishNote->setText(QStringLiteral("数据透视表的位置无效。"));
+            location->setFocus();
+            return;
+        }
+        d->accept();
+    });
+    refresh();
+    fromList->setFocus();
+
     QString step;
-    if (d->exec() == QDialog::Accepted)
-        step = QStringLiteral("pivot %1 row=%2 data=%3 func=%4")
-                   .arg(range, columnName(rowField->currentData().toInt()), columnName(dataField->currentData().toInt()),
-                        func->currentData().toString());
+    if (d->exec() == QDialog::Accepted && list && !pivot.data.empty()) {
+        auto fields = [](const std::vector<int> &columns) {
+            QStringList names;
+            for (int c : columns)
+                names << columnName(c);
+            return names.join(u',');
+        };
+        QStringList words{QStringLiteral("pivot"), rangeName(*list)};
+        if (!pivot.pages.empty())
+            words << QStringLiteral("page=") + fields(pivot.pages);
+        if (!pivot.rows.empty())
+            words << QStringLiteral("row=") + fields(pivot.rows);
+        if (!pivot.columns.empty())
+            words << QStringLiteral("col=") + fields(pivot.columns);
+        QStringList data;
+        for (const PivotDataField &f : pivot.data)
+            data << columnName(f.column) + u':' + f.func;
+        words << QStringLiteral("data=") + data.join(u',');
+        if (existing->isChecked()) {
+            const QString at = QStringLiteral("at=") + location->text().trimmed();
+            words << (at.contains(u' ') ? u'"' + at + u'"' : at);
+        }
+        if (chart->isChecked())
+            words << QStringLiteral("chart=1");
+        step = words.join(u' ');
+    }
     delete d;
     return step;
 }

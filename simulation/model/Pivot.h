@@ -1,0 +1,62 @@
+#pragma once
+// 数据透视表: what a report is made of (its list, its fields on the 页, 行,
+// 列 and 数据 areas, where it stands) and how it is laid out in cells. The
+// report's cells are ordinary entries of its sheet, written when it is made
+// or refreshed: a change to the list shows only after 刷新数据.
+#include "Sheet.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace velmora::formula {
+
+// A field of the 数据 area: a column of the list and its 汇总方式.
+struct PivotDataField {
+    int column = 0;
+    QString func = QStringLiteral("sum"); // sum count average max min product
+    bool operator==(const PivotDataField &) const = default;
+};
+
+struct PivotTable {
+    QString source;         // the list's sheet, by name (follows a rename)
+    CellRef first, last;    // the list, its header row included
+    std::vector<int> pages; // columns of the list, in area order
+    std::vector<int> rows;
+    std::vector<int> columns;
+    std::vector<PivotDataField> data;
+    CellRef at;      // the report's top-left cell (page fields first)
+    CellRef end{-1, -1}; // its bottom-right cell as last laid out
+    bool operator==(const PivotTable &) const = default;
+
+    // The fact: source=Sheet1!A1:D9;page=B;row=A,C;col=D;data=E:sum,F:average;at=A3
+    // (areas left empty are not written).
+    QString toText() const;
+    bool contains(CellRef ref) const
+    {
+        return ref.row >= at.row && ref.row <= end.row && ref.column >= at.column && ref.column <= end.column;
+    }
+};
+
+// The 汇总方式 by step name, in the dialog's order, with their captions.
+const QStringList &pivotFunctions();         // sum count average max min product
+QString pivotFunctionName(const QString &func); // 求和 计数 平均值 最大值 最小值 乘积
+// "求和项:销售额" for the field headed `header`.
+QString pivotCaption(const QString &func, const QString &header);
+
+// The report's cells (entries as typed, keyed by their place on the sheet)
+// from the list on `source`, as 数据透视表 lays it out from `p.at`: the page
+// fields with (全部), a blank row, then the data caption, the field names,
+// the items in ascending order with 汇总 rows for outer fields, and 总计.
+struct PivotLayout {
+    std::map<CellRef, QString> cells;
+    CellRef end; // bottom-right
+};
+PivotLayout layoutPivot(const PivotTable &p, const Sheet &source);
+
+// The list's header texts, by column of the list ("" for an empty header).
+QString pivotHeader(const Sheet &source, int headerRow, int column);
+
+} // namespace velmora::formula
