@@ -124,6 +124,11 @@ const std::vector<StepKind> &registeredSteps()
         {"object", objectStep, StepUndo::Snapshot},
         {"objgroup", objectGroupStep, StepUndo::Snapshot},
         {"objungroup", objectGroupStep, StepUndo::Snapshot},
+        // 重新计算 and 公式审核 change what is shown, not the entries: not undone
+        {"recalc", recalcStep, StepUndo::NotUndone, StepSheet::Any},
+        {"audit", auditStep, StepUndo::NotUndone},
+        {"ignoreerror", errorCellStep, StepUndo::Snapshot},
+        {"tonumber", errorCellStep, StepUndo::Snapshot},
     };
     return steps;
 }

@@ -854,13 +854,44 @@ bool Workbook::run(const QString &step, QString *error)
     }
     // A step may have replaced sheets, and any sheet's change reaches the others.
     relink();
+    keepCalculation();
+    // 保存前自动重算: a book calculated by hand is saved with current values.
+    if ((words[0] == QLatin1String("save") || words[0] == QLatin1String("saveas")) && m_options.on(QStringLiteral("recalcbeforesave"))) {
+        for (Worksheet &ws : m_sheets)
+            ws.cells.calculate();
+    }
     return true;
+}
+
+void Workbook::keepCalculation()
+{
+    const bool manual = m_options.value(QStringLiteral("calc")) == QLatin1String("manual");
+    const bool stale = needsCalculation();
+    for (Worksheet &ws : m_sheets) {
+        if (ws.cells.holding() != manual)
+            ws.cells.setHolding(manual);
+        ws.cells.hold();
+        // Formulas on any sheet may read the changed one: only F9 makes all of them current.
+        if (stale && manual)
+            ws.cells.markStale();
+    }
+}
+
+bool Workbook::needsCalculation() const
+{
+    for (const Worksheet &ws : m_sheets) {
+        if (ws.cells.stale())
+            return true;
+    }
+    return false;
 }
 
 QMap<QString, QString> Workbook::facts() const
 {
     QMap<QString, QString> f;
     f.insert(QStringLiteral("sheets"), QString::number(sheetCount()));
+    if (needsCalculation())
+        f.insert(QStringLiteral("calculate"), QStringLiteral("1"));
     for (int i = 0; i < sheetCount(); ++i) {
         const Worksheet &ws = m_sheets[size_t(i)];
         const QString n = QString::number(i + 1);
@@ -881,6 +912,7 @@ QMap<QString, QString> Workbook::facts() const
         for (const auto &[r, text] : ws.comments)
             f.insert(QStringLiteral("comment %1!%2").arg(n, cellName(r)), text);
         objectFacts(f, ws, n);
+        auditFacts(f, ws, n);
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)
