@@ -1,5 +1,6 @@
 // 重新计算 by hand (held values, F9, Shift+F9), 公式审核's arrows and circles,
 // and 错误检查's rules, as the workbook's steps and facts give them.
+#include "Spelling.h"
 #include "Workbook.h"
 
 #include <QTest>
@@ -46,6 +47,9 @@ private slots:
     void errorRules();
     void convertAndIgnore();
     void circles();
+    void spellingWalk_data();
+    void spellingWalk();
+    void spellingSuggestionsAndChangeAll();
 };
 
 void TestSimAuditing::calculation_data()
@@ -232,6 +236,49 @@ void TestSimAuditing::circles()
     QCOMPARE(editor.book().facts().value(QStringLiteral("view circles 1")), QStringLiteral("A3"));
     runAll(editor, {"audit clearcircles"});
     QCOMPARE(editor.book().facts().value(QStringLiteral("view circles 1")), QString());
+}
+
+void TestSimAuditing::spellingWalk_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("words"); // what 拼写检查 stops at, "word@start"
+    QTest::newRow("words of the list pass, any case") << "Total Sales of the Month" << QStringList{};
+    QTest::newRow("a misspelt word, where it stands") << "Totl sales" << QStringList{"Totl@0"};
+    QTest::newRow("two in one entry, in order") << "montly salse report" << QStringList{"montly@0", "salse@7"};
+    QTest::newRow("capitals only and words with digits are left") << "ABCD Q3 salse" << QStringList{"salse@8"};
+    QTest::newRow("a possessive of a listed word") << "manager's report" << QStringList{};
+    QTest::newRow("Chinese text around an English word") << "销售 reprot 汇总" << QStringList{"reprot@3"};
+    QTest::newRow("a formula's text is not checked") << "=\"salse\"" << QStringList{};
+    QTest::newRow("a number is not checked") << "12.5" << QStringList{};
+}
+
+void TestSimAuditing::spellingWalk()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, words);
+    Editor editor;
+    runAll(editor, {QStringLiteral("enter B2 %1").arg(entry)});
+    QStringList found;
+    for (const Misspelling &m : misspellings(editor.book().current())) {
+        QCOMPARE(m.cell, (CellRef{1, 1}));
+        found << QStringLiteral("%1@%2").arg(m.word).arg(m.start);
+    }
+    QCOMPARE(found, words);
+}
+
+void TestSimAuditing::spellingSuggestionsAndChangeAll()
+{
+    // The nearest words first, the capital kept.
+    QCOMPARE(spellingSuggestions(QStringLiteral("Totl")).value(0), QStringLiteral("Total"));
+    QVERIFY(spellingSuggestions(QStringLiteral("salse")).contains(QStringLiteral("sales")));
+    QVERIFY(spellingSuggestions(QStringLiteral("xqzwv")).isEmpty());
+    // 全部忽略 / 添加到词典: a known word is passed.
+    Editor editor;
+    runAll(editor, {"enter A1 Velmora salse", "enter A2 SALSE salse, Salse"});
+    QCOMPARE(misspellings(editor.book().current(), {QStringLiteral("velmora")}).size(), size_t(3));
+    // 全部更改 replaces whole words only, in any case.
+    QCOMPARE(replaceWord(QStringLiteral("salse, Salse salsed"), QStringLiteral("salse"), QStringLiteral("sales")),
+             QStringLiteral("sales, sales salsed"));
 }
 
 QTEST_GUILESS_MAIN(TestSimAuditing)

@@ -806,6 +806,16 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("move break: a row short") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "movebreak \\1 4";
     QTest::newRow("move break: a new one beside the old") << "page.movebreak" << "movebreak (\\d+) (\\d+)" << "pagebreak \\2";
     QTest::newRow("preview margins: the right margin") << "page.preview-margins" << "margins=2.5,2.5,(\\d),1.9" << "margins=2.5,2.5,1.9,\\1";
+    QTest::newRow("manual recalc: F9 never pressed") << "formula.manual-recalc" << "^recalc$" << "select A1";
+    QTest::newRow("manual recalc: Shift+F9, the other sheet stale") << "formula.manual-recalc" << "^recalc$" << "recalc sheet";
+    QTest::newRow("manual recalc: left automatic but one") << "formula.manual-recalc" << "calc manual" << "calc semiauto";
+    QTest::newRow("show formulas: gridlines off instead") << "formula.show-formulas" << "formulas 1" << "gridlines 0";
+    QTest::newRow("trace: dependents instead") << "formula.trace" << "precedents" << "dependents";
+    QTest::newRow("trace: another cell") << "formula.trace" << "E(\\d+)$" << "E1\\1";
+    QTest::newRow("text to number: errors ignored instead") << "edit.text-number" << "^tonumber" << "ignoreerror";
+    QTest::newRow("text to number: the first row left") << "edit.text-number" << "C2:" << "C3:";
+    QTest::newRow("spelling: left as it was") << "edit.spelling" << "^enter .*" << "select A1";
+    QTest::newRow("spelling: another word") << "edit.spelling" << "(Sales|Total|Customer|Supply|Product)" << "\\1s";
 }
 
 void TestWorkbook::nearMisses()
