@@ -98,6 +98,8 @@ void TestPersonSimAuditing::menu(const QString &letters)
         QTRY_VERIFY(QApplication::activePopupWidget());
         xinput::key(letters.at(i).toLower().unicode());
     }
+    // The last letter ran its command and the menus closed.
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 void TestPersonSimAuditing::f9CalculatesAManualBook()
@@ -135,7 +137,10 @@ void TestPersonSimAuditing::traceFromTheMenuAndRemove()
     QFETCH(int, row);
     QFETCH(QString, arrows);
     load({"enter A1 1", "enter B1 2", "enter C1 =SUM(A1:B1)", "enter D1 =C1*2", "enter A2 0", "enter B2 =5/A2"});
-    xinput::clickAt(cell(row, row == 0 ? 2 : 1));
+    const int column = row == 0 ? 2 : 1;
+    // The cell is chosen directly: the menus are what is pressed here.
+    m_window->setCurrentCell(CellRef{row, column});
+    QTRY_COMPARE(m_view->currentIndex(), m_window->model()->index(row, column));
     menu(QStringLiteral("TU") + letters);
     QTRY_COMPARE(fact(QStringLiteral("view arrows 1")), arrows);
     xinput::shot(QStringLiteral("auditing-arrows-") + letters);
