@@ -30,6 +30,8 @@ public:
             return Value();
         if (!cell->isFormula)
             return cell->constant;
+        if (const Value *held = m_sheet.heldValue(ref, cell))
+            return *held;
         if (!cell->formula)
             return store(ref, Value::error(ErrorCode::Name));
         if (!warming()) {
@@ -75,7 +77,8 @@ private:
     static bool pending(const Sheet *sheet, CellRef ref)
     {
         const Sheet::Cell *cell = sheet->cell(ref);
-        return cell && cell->isFormula && cell->formula && !sheet->m_cache.values.count(ref);
+        return cell && cell->isFormula && cell->formula && !sheet->m_cache.values.count(ref)
+            && !sheet->heldValue(ref, cell);
     }
 
     // The formula cells a formula reads, on whichever sheet, that are not computed yet.
@@ -550,6 +553,8 @@ bool Sheet::setInput(CellRef ref, const QString &input)
     if (!contains(ref))
         return false;
     m_cache.forget();
+    if (m_holding && input != this->input(ref))
+        m_stale = true;
     if (input.isEmpty()) {
         const size_t index = size_t(ref.row / kBlockRows);
         if (index < m_blocks.size() && m_blocks[index] && m_blocks[index]->count(ref)) {
@@ -582,8 +587,59 @@ QString Sheet::input(CellRef ref) const
 
 void Sheet::clear()
 {
+    if (m_holding && !usedCells().empty())
+        m_stale = true;
     m_blocks.clear();
     m_cache.forget();
+}
+
+const Value *Sheet::heldValue(CellRef ref, const Cell *cell) const
+{
+    if (!m_held)
+        return nullptr;
+    const auto it = m_held->find(ref);
+    if (it == m_held->end() || it->second.input != cell->input)
+        return nullptr;
+    return &it->second.value;
+}
+
+void Sheet::setHolding(bool on)
+{
+    m_holding = on;
+    if (!on) {
+        calculate();
+        m_held.reset();
+    }
+}
+
+void Sheet::hold()
+{
+    if (!m_holding)
+        return;
+    auto held = std::make_shared<HeldValues>();
+    bool changed = false;
+    for (const CellRef &ref : usedCells()) {
+        const Cell *c = cell(ref);
+        if (!c->isFormula)
+            continue;
+        if (const Value *kept = heldValue(ref, c)) {
+            held->emplace(ref, Held{c->input, *kept});
+            continue;
+        }
+        // Computed from what the other cells show now, held ones included.
+        held->emplace(ref, Held{c->input, value(ref)});
+        changed = true;
+    }
+    if (changed || !m_held || m_held->size() != held->size())
+        m_held = std::move(held);
+}
+
+void Sheet::calculate()
+{
+    m_held.reset();
+    m_cache.forget();
+    m_stale = false;
+    hold();
 }
 
 bool Sheet::isFormula(CellRef ref) const
@@ -608,6 +664,43 @@ bool Sheet::formulaRefersToCells(CellRef ref) const
 {
     const Cell *c = cell(ref);
     return c && c->formula && refersToCells(c->formula);
+}
+
+std::vector<Sheet::Reference> Sheet::references(CellRef ref) const
+{
+    std::vector<Reference> out;
+    const Cell *c = cell(ref);
+    if (!c || !c->formula)
+        return out;
+    auto add = [&out](const Reference &r) {
+        if (std::find(out.begin(), out.end(), r) == out.end())
+            out.push_back(r);
+    };
+    std::vector<const Node *> todo{c->formula.get()};
+    std::vector<const Node *> order; // depth first, as written
+    while (!todo.empty()) {
+        const Node *node = todo.back();
+        todo.pop_back();
+        order.push_back(node);
+        for (auto it = node->args.rbegin(); it != node->args.rend(); ++it)
+            todo.push_back(it->get());
+    }
+    for (const Node *node : order) {
+        if (node->type == Node::Type::Reference || node->type == Node::Type::Range) {
+            Reference r;
+            r.sheet = node->sheet.isEmpty() ? this : (m_links ? m_links->sheetNamed(node->sheet) : nullptr);
+            const CellRef end = node->type == Node::Type::Range ? node->refEnd : node->ref;
+            r.first = CellRef{std::min(node->ref.row, end.row), std::min(node->ref.column, end.column)};
+            r.last = CellRef{std::max(node->ref.row, end.row), std::max(node->ref.column, end.column)};
+            add(r);
+        } else if (node->type == Node::Type::Name && m_links) {
+            Reference r;
+            r.sheet = m_links->definedName(node->name, &r.first, &r.last);
+            if (r.sheet)
+                add(r);
+        }
+    }
+    return out;
 }
 
 Value Sheet::value(CellRef ref) const

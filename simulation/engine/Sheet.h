@@ -55,6 +55,16 @@ public:
     QString formulaError(CellRef ref) const;
     QStringList functionsUsed(CellRef ref) const;
     bool formulaRefersToCells(CellRef ref) const;
+    // The cells a cell's formula reads, each reference once in the order
+    // written: the sheet they are on (null when it does not exist) and the
+    // block's corners; a defined name as the cells it stands for.
+    struct Reference {
+        const Sheet *sheet = nullptr;
+        CellRef first;
+        CellRef last;
+        bool operator==(const Reference &) const = default;
+    };
+    std::vector<Reference> references(CellRef ref) const;
 
     // What the cell holds. A formula whose result is an empty cell gives 0;
     // an unreadable formula gives #NAME?.
@@ -71,6 +81,19 @@ public:
     const SheetLinks *links() const { return m_links; }
     // Drops computed values, for when a sheet this one refers to changed.
     void forgetValues() const { m_cache.forget(); }
+
+    // 手动重算: holding, the sheet's formulas show the values they had when
+    // last calculated. hold() keeps every formula's value as it is now (a
+    // formula entered or changed since is computed once, from what the
+    // others show); calculate() drops what was held (F9). An entry changed
+    // while holding leaves the sheet stale until it is calculated.
+    void setHolding(bool on);
+    bool holding() const { return m_holding; }
+    void hold();
+    void calculate();
+    bool stale() const { return m_stale; }
+    // A sheet read by a stale one's formulas may be stale too: the book marks them all.
+    void markStale() { m_stale = m_holding; }
 
 private:
     struct Cell {
@@ -106,6 +129,16 @@ private:
     friend class Evaluator;
     friend class Arguments;
 
+    // A formula's value as last calculated, kept with the entry it was
+    // computed for: a cell whose entry changed (typed, moved, rewritten)
+    // is computed afresh.
+    struct Held {
+        QString input;
+        Value value;
+    };
+    using HeldValues = std::map<CellRef, Held>;
+    const Value *heldValue(CellRef ref, const Cell *cell) const;
+
     const Cell *cell(CellRef ref) const;
     // The block of `row`, made this sheet's own (and made, when there is none).
     Block &ownBlock(int row);
@@ -115,6 +148,10 @@ private:
     std::vector<std::shared_ptr<Block>> m_blocks; // by row / kBlockRows; null when empty
     const SheetLinks *m_links = nullptr;
     mutable ValueCache m_cache;
+    // Shared by copies (the undo snapshots) until one of them holds anew.
+    std::shared_ptr<const HeldValues> m_held;
+    bool m_holding = false;
+    bool m_stale = false;
 };
 
 } // namespace velmora::formula

@@ -50,6 +50,7 @@ bool Editor::undo()
     m_book.disk() = std::move(disk);
     m_book.setFile(file);
     m_book.setAllComments(allComments);
+    m_book.keepCalculation();
     m_undo.pop_back();
     return true;
 }
@@ -70,6 +71,7 @@ bool Editor::redo()
     m_book.disk() = std::move(disk);
     m_book.setFile(file);
     m_book.setAllComments(allComments);
+    m_book.keepCalculation();
     m_redo.pop_back();
     return true;
 }

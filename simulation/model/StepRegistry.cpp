@@ -149,6 +149,11 @@ const std::vector<StepKind> &registeredSteps()
         {"objungroup", objectGroupStep, StepUndo::Snapshot},
         {"background", backgroundStep, StepUndo::Snapshot},
         {"objalign", objectAlignStep, StepUndo::Snapshot},
+        // 重新计算 and 公式审核 change what is shown, not the entries: not undone
+        {"recalc", recalcStep, StepUndo::NotUndone, StepSheet::Any},
+        {"audit", auditStep, StepUndo::NotUndone},
+        {"ignoreerror", errorCellStep, StepUndo::Snapshot},
+        {"tonumber", errorCellStep, StepUndo::Snapshot},
     };
     return steps;
 }

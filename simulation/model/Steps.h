@@ -225,5 +225,9 @@ bool objectStep(StepContext &ctx);
 bool objectGroupStep(StepContext &ctx);
 bool backgroundStep(StepContext &ctx);
 bool objectAlignStep(StepContext &ctx);
+// 重新计算, 公式审核, 错误检查 (steps/AuditSteps.cpp)
+bool recalcStep(StepContext &ctx);
+bool auditStep(StepContext &ctx);
+bool errorCellStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

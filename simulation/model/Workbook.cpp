@@ -934,7 +934,36 @@ bool Workbook::run(const QString &step, QString *error)
     }
     // A step may have replaced sheets, and any sheet's change reaches the others.
     relink();
+    keepCalculation();
+    // 保存前自动重算: a book calculated by hand is saved with current values.
+    if ((words[0] == QLatin1String("save") || words[0] == QLatin1String("saveas")) && m_options.on(QStringLiteral("recalcbeforesave"))) {
+        for (Worksheet &ws : m_sheets)
+            ws.cells.calculate();
+    }
     return true;
+}
+
+void Workbook::keepCalculation()
+{
+    const bool manual = m_options.value(QStringLiteral("calc")) == QLatin1String("manual");
+    const bool stale = needsCalculation();
+    for (Worksheet &ws : m_sheets) {
+        if (ws.cells.holding() != manual)
+            ws.cells.setHolding(manual);
+        ws.cells.hold();
+        // Formulas on any sheet may read the changed one: only F9 makes all of them current.
+        if (stale && manual)
+            ws.cells.markStale();
+    }
+}
+
+bool Workbook::needsCalculation() const
+{
+    for (const Worksheet &ws : m_sheets) {
+        if (ws.cells.stale())
+            return true;
+    }
+    return false;
 }
 
 QMap<QString, QString> Workbook::facts() const
@@ -943,6 +972,8 @@ QMap<QString, QString> Workbook::facts() const
     f.insert(QStringLiteral("sheets"), QString::number(sheetCount()));
     for (const Macro &m : m_extras.macros)
         f.insert(QStringLiteral("macro ") + m.name, m.toText());
+    if (needsCalculation())
+        f.insert(QStringLiteral("calculate"), QStringLiteral("1"));
     for (int i = 0; i < sheetCount(); ++i) {
         const Worksheet &ws = m_sheets[size_t(i)];
         const QString n = QString::number(i + 1);
@@ -973,6 +1004,7 @@ QMap<QString, QString> Workbook::facts() const
         objectFacts(f, ws, n);
         for (size_t k = 0; k < ws.pivots.size(); ++k)
             f.insert(QStringLiteral("pivot %1 %2").arg(n).arg(k + 1), ws.pivots[k].toText());
+        auditFacts(f, ws, n);
         for (const auto &[row, h] : ws.rowHeights)
             f.insert(QStringLiteral("row %1 %2 height").arg(n, rowKey(row)), QString::number(h));
         for (int row : ws.hiddenRows)

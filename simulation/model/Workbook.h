@@ -5,6 +5,7 @@
 // dialogs send and a task's model solution lists, so any route to a state
 // is the same state. Its facts (one line per thing that differs from an
 // empty workbook) are what a task's expected state is written in.
+#include "Auditing.h"
 #include "CellDisplay.h"
 #include "FileStore.h"
 #include "Options.h"
@@ -276,6 +277,8 @@ struct Worksheet {
     SheetProtection protection;
     std::vector<EditRange> editRanges;
     std::set<QString> unlockedRanges;
+    // 公式审核's arrows and circles, 错误检查's ignored cells (Auditing.h).
+    SheetAudit audit;
 
     CellFormat format(CellRef ref) const;
     // What a cell without a format of its own shows: its row's or its column's.
@@ -365,6 +368,11 @@ public:
     BookProtection &bookProtection() { return m_bookProtection; }
     const Options &options() const { return m_options; }
     Options &options() { return m_options; }
+    // 重新计算: sheets hold their values while the book is calculated by
+    // hand (after every step, and after undo, which keeps the options);
+    // whether an entry changed since (the status bar's 计算).
+    void keepCalculation();
+    bool needsCalculation() const;
 
 private:
     friend struct steps::StepContext; // the steps change what they need to
@@ -385,6 +393,9 @@ private:
 
 // The link, comment box and drawing object facts of sheet `ws`, numbered `n` (Objects.cpp).
 void objectFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QString &n);
+
+// The 公式审核 and 错误检查 facts of sheet `ws`, numbered `n` (Auditing.cpp).
+void auditFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QString &n);
 
 // Steps that only change what the window shows (the selection, the bars):
 // not undone, as a spreadsheet does not undo them either (the step table says which).

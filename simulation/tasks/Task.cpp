@@ -68,6 +68,7 @@ bool isFactKey(const QString &key)
         "|protect (\\d+|book)"
         "|editrange \\d+ .+"
         "|option [a-z]+"
+        "|view (arrows|circles|ignored) \\d+|calculate"
         "|property (标题|主题|作者|经理|单位|类别|关键词|备注)"
         "|pivot \\d+ \\d+|macro [^ ]+)$"));
     if (key.startsWith(QLatin1String("file ")))

@@ -65,7 +65,7 @@ const std::vector<Command> &table()
         {.id = "toolbarDrawing", .text = "绘图(&D)", .checkable = true},
         {.id = "toolbarChart", .text = "图表", .checkable = true, .later = true},
         {.id = "toolbarReviewing", .text = "审阅", .checkable = true, .later = true},
-        {.id = "toolbarAuditing", .text = "公式审核", .checkable = true, .later = true},
+        {.id = "toolbarAuditing", .text = "公式审核(&U)", .checkable = true},
         // 插入
         {.id = "actionInsertCells", .text = "单元格(&E)..."},
         {.id = "actionInsertRows", .text = "行(&R)"},
@@ -99,6 +99,23 @@ const std::vector<Command> &table()
         {.id = "actionProtectSheet", .text = "保护工作表(&P)..."},
         {.id = "actionAllowEditRanges", .text = "允许用户编辑区域(&A)..."},
         {.id = "actionProtectWorkbook", .text = "保护工作簿(&W)..."},
+        // 工具: 拼写检查, 错误检查, 公式审核 and its toolbar, 重新计算's keys
+        {.id = "actionSpelling", .text = "拼写检查(&S)...", .tip = "拼写检查", .shortcut = "F7", .icon = "toolSpelling"},
+        {.id = "actionErrorCheck", .text = "错误检查(&K)...", .tip = "错误检查", .icon = "auditErrorCheck"},
+        {.id = "auditPrecedents", .text = "追踪引用单元格(&T)", .tip = "追踪引用单元格", .icon = "auditPrecedents"},
+        {.id = "auditRemovePrecedents", .text = "移去引用单元格追踪箭头", .tip = "移去引用单元格追踪箭头", .icon = "auditRemovePrecedents"},
+        {.id = "auditDependents", .text = "追踪从属单元格(&D)", .tip = "追踪从属单元格", .icon = "auditDependents"},
+        {.id = "auditRemoveDependents", .text = "移去从属单元格追踪箭头", .tip = "移去从属单元格追踪箭头", .icon = "auditRemoveDependents"},
+        {.id = "auditRemoveAll", .text = "移去所有箭头(&A)", .tip = "移去所有追踪箭头", .icon = "auditRemoveAll"},
+        {.id = "auditError", .text = "追踪错误(&E)", .tip = "追踪错误", .icon = "auditError"},
+        {.id = "auditCircle", .text = "圈释无效数据", .tip = "圈释无效数据", .icon = "auditCircle"},
+        {.id = "auditClearCircles", .text = "清除无效数据标识圈", .tip = "清除无效数据标识圈", .icon = "auditClearCircles"},
+        {.id = "auditEvaluate", .text = "公式求值(&F)...", .tip = "公式求值", .icon = "auditEvaluate", .later = true},
+        {.id = "auditWatch", .text = "显示“监视窗口”(&W)", .tip = "显示监视窗口", .icon = "auditWatch", .later = true},
+        {.id = "auditFormulas", .text = "公式审核模式(&M)", .shortcut = "Ctrl+`", .checkable = true},
+        {.id = "auditShowToolbar", .text = "显示“公式审核”工具栏(&S)"},
+        {.id = "calculateNow", .text = "重算活动工作簿", .shortcut = "F9"},
+        {.id = "calculateSheet", .text = "重算活动工作表", .shortcut = "Shift+F9"},
         // 数据
         {.id = "actionSort", .text = "排序(&S)..."},
         {.id = "actionSubtotal", .text = "分类汇总(&B)..."},
@@ -166,7 +183,7 @@ const std::vector<Command> &table()
         // The arrow beside 自动求和: its list of functions.
         {.id = "autoSumMenu", .text = "自动求和", .tip = "自动求和", .icon = "toolDropArrow"},
         {.id = "toolPermission", .text = "权限", .tip = "权限（无限制的访问）", .icon = "toolPermission", .later = true},
-        {.id = "toolSpelling", .text = "拼写检查", .tip = "拼写检查", .icon = "toolSpelling", .later = true},
+        {.id = "toolSpelling", .text = "拼写检查", .tip = "拼写检查", .icon = "toolSpelling"},
         {.id = "toolDrawing", .text = "绘图", .tip = "绘图", .icon = "toolDrawing", .checkable = true},
         {.id = "toolHelp", .text = "帮助", .tip = "帮助", .icon = "toolHelp", .later = true},
         // The context menus' own entries.
@@ -327,9 +344,15 @@ const Menu &menuBar()
                                         item("actionTabColour")})},
                 "menuFormat"),
         submenu("工具(&T)",
-                {item("actionShareWorkbook"),
+                {item("actionSpelling"), item("actionErrorCheck"), separator(), item("actionShareWorkbook"),
                  submenu("保护(&P)", {item("actionProtectSheet"), item("actionAllowEditRanges"), item("actionProtectWorkbook")},
                          "menuProtect"),
+                 separator(),
+                 submenu("公式审核(&U)",
+                         {item("auditPrecedents"), item("auditDependents"), item("auditError"), item("auditRemoveAll"),
+                          separator(), item("auditEvaluate"), item("auditWatch"), separator(), item("auditFormulas"),
+                          item("auditShowToolbar")},
+                         "menuAuditing"),
                  submenu("宏(&M)", {item("actionMacros"), item("actionRecordMacro")}, "menuMacro"),
                  separator(), item("actionOptions")},
                 "menuTools"),
@@ -369,6 +392,14 @@ QStringList standardToolbar()
             QStringLiteral("toolSortAscending"), QStringLiteral("toolSortDescending"), QStringLiteral("-"),
             QStringLiteral("actionChart"), QStringLiteral("toolDrawing"), QStringLiteral("zoomBox"), QStringLiteral("-"),
             QStringLiteral("toolHelp")};
+}
+
+QStringList auditingToolbar()
+{
+    return {QStringLiteral("actionErrorCheck"), QStringLiteral("-"), QStringLiteral("auditPrecedents"),
+            QStringLiteral("auditRemovePrecedents"), QStringLiteral("auditDependents"), QStringLiteral("auditRemoveDependents"),
+            QStringLiteral("auditRemoveAll"), QStringLiteral("auditError"), QStringLiteral("-"), QStringLiteral("auditCircle"),
+            QStringLiteral("auditClearCircles"), QStringLiteral("-"), QStringLiteral("auditWatch"), QStringLiteral("auditEvaluate")};
 }
 
 QStringList formattingToolbar()

@@ -43,6 +43,7 @@ using Menu = std::vector<Entry>;
 const Menu &menuBar();
 QStringList standardToolbar(); // "-" for a separator
 QStringList formattingToolbar();
+QStringList auditingToolbar(); // 公式审核, floating over the sheet
 
 // The 边框 button's twelve choices, as its drop-down shows them (three rows of four).
 struct BorderChoice {

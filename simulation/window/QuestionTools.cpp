@@ -67,6 +67,7 @@ void QuestionWindow::bindToolCommands()
         }
     });
     connect(m_view, &SheetView::protectedCellEdited, this, &QuestionWindow::protectedCellEdited);
+    bindAuditCommands();
 }
 
 void QuestionWindow::showToolState()
@@ -84,6 +85,7 @@ void QuestionWindow::showToolState()
     m_view->setVerticalScrollBarPolicy(options.on(QStringLiteral("vscroll")) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (!m_preview) // 打印预览 has the tabs put away until it closes
         m_tabs->setVisible(options.on(QStringLiteral("tabs")));
+    showAuditState();
     m_view->viewport()->update();
 }
 

@@ -98,6 +98,14 @@ private:
     void bindToolCommands();
     void bindOutlineCommands(); // QuestionOutline.cpp
     void showToolState();
+    // 重新计算 (F9), 公式审核 with its toolbar, 错误检查 and its smart tag, 拼写检查
+    // (QuestionAudit.cpp); showAuditState() the status bar's 计算 and the smart tag.
+    void bindAuditCommands();
+    void showAuditState();
+    void placeSmartTag();
+    QToolBar *m_auditing = nullptr;
+    QToolButton *m_smartTag = nullptr;
+    QLabel *m_calcNote = nullptr;
     // Typing into a cell the protected sheet keeps: refused, or its edit range's password asked.
     void protectedCellEdited(int row, int column);
     // 超链接, 批注's boxes, 符号 and drawing objects (QuestionObjects.cpp).

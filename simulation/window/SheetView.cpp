@@ -430,6 +430,7 @@ void SheetView::paintEvent(QPaintEvent *)
     p.setClipRect(QRect(QPoint(headerWidth(), headerHeight()), viewport()->rect().bottomRight()));
     paintSelection(p);
     paintReferences(p);
+    paintAudit(p);
     paintObjects(p);
     paintCommentBoxes(p);
     p.restore();

@@ -227,6 +227,8 @@ private:
     void paintText(QPainter &p, const Pane &pane);
     void paintBorders(QPainter &p, const Pane &pane);
     void paintCommentBoxes(QPainter &p);
+    // 公式审核's arrows and circles, 错误检查's green triangles (AuditLayer.cpp).
+    void paintAudit(QPainter &p);
     void paintObjects(QPainter &p);
     // The cell under a point of the view and the offset inside it, in pixels at 100%.
     std::pair<velmora::formula::CellRef, QPoint> anchorAt(QPoint at) const;

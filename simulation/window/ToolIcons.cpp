@@ -195,6 +195,31 @@ void borderPicture(QPainter &p, const QString &kind)
     }
 }
 
+// 公式审核's pictures: two cells with a blue arrow between them (to the
+// dotted cell for precedents, from it for dependents), an eraser for the
+// 移去 buttons, red for errors and the circles.
+void auditCells(QPainter &p, bool precedents, const QColor &arrow)
+{
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(0.5, 1.5, 5, 4));
+    p.drawRect(QRectF(10.5, 9.5, 5, 4));
+    p.setPen(QPen(arrow, 1.2));
+    const QPointF from = precedents ? QPointF(3, 4) : QPointF(13, 11);
+    const QPointF to = precedents ? QPointF(12, 10) : QPointF(3, 5);
+    p.drawLine(from, to);
+    p.setBrush(arrow);
+    p.drawEllipse(from, 1.5, 1.5);
+}
+
+void eraser(QPainter &p)
+{
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(QColor(0xff, 0xa0, 0xc0));
+    const QPointF shape[] = {{8, 15}, {12, 11}, {15, 14}, {14, 15}};
+    p.drawPolygon(shape, 4);
+}
+
 const std::map<QString, std::function<void(QPainter &)>> &painters()
 {
     static const std::map<QString, std::function<void(QPainter &)>> all = {
@@ -343,6 +368,58 @@ const std::map<QString, std::function<void(QPainter &)>> &painters()
              p.drawArc(QRectF(9, 6, 5, 6), 0, 180 * 16);
              p.setBrush(kYellow);
              p.drawRect(QRectF(8.5, 9.5, 7, 5));
+         }},
+        {QStringLiteral("auditPrecedents"), [](QPainter &p) { auditCells(p, true, kBlue); }},
+        {QStringLiteral("auditDependents"), [](QPainter &p) { auditCells(p, false, kBlue); }},
+        {QStringLiteral("auditRemovePrecedents"), [](QPainter &p) { auditCells(p, true, kBlue); eraser(p); }},
+        {QStringLiteral("auditRemoveDependents"), [](QPainter &p) { auditCells(p, false, kBlue); eraser(p); }},
+        {QStringLiteral("auditRemoveAll"),
+         [](QPainter &p) {
+             auditCells(p, true, kBlue);
+             p.setPen(QPen(kRed, 1.5));
+             p.drawLine(QPointF(9, 1), QPointF(15, 7));
+             p.drawLine(QPointF(15, 1), QPointF(9, 7));
+         }},
+        {QStringLiteral("auditError"),
+         [](QPainter &p) {
+             auditCells(p, true, kRed);
+             text(p, QRectF(8, 0, 8, 9), QStringLiteral("!"), 9, true, false, false, kRed);
+         }},
+        {QStringLiteral("auditErrorCheck"),
+         [](QPainter &p) {
+             const QPointF diamond[] = {{7, 1}, {13, 7}, {7, 13}, {1, 7}};
+             p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
+             p.setBrush(kYellow);
+             p.drawPolygon(diamond, 4);
+             text(p, QRectF(3, 1, 8, 12), QStringLiteral("!"), 9, true);
+             p.setPen(QPen(kGreen, 2));
+             p.drawLine(QPointF(9, 12), QPointF(11, 14.5));
+             p.drawLine(QPointF(11, 14.5), QPointF(15, 9));
+         }},
+        {QStringLiteral("auditCircle"),
+         [](QPainter &p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(3.5, 5.5, 9, 5));
+             p.setPen(QPen(kRed, 1.5));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(QRectF(1, 3, 14, 10));
+         }},
+        {QStringLiteral("auditClearCircles"),
+         [](QPainter &p) {
+             p.setPen(QPen(kRed, 1.5));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(QRectF(1, 2, 12, 9));
+             eraser(p);
+         }},
+        {QStringLiteral("auditEvaluate"), [](QPainter &p) { text(p, QRectF(0, 0, 16, 16), QStringLiteral("fx"), 10, true, true, false, kBlue); }},
+        {QStringLiteral("auditWatch"),
+         [](QPainter &p) {
+             p.setPen(QPen(kInk, 1.2));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(QPointF(4.5, 9), 3, 3);
+             p.drawEllipse(QPointF(11.5, 9), 3, 3);
+             p.drawLine(QPointF(7.5, 9), QPointF(8.5, 9));
          }},
         {QStringLiteral("toolSpelling"),
          [](QPainter &p) {

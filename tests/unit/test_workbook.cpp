@@ -860,6 +860,16 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("share: turned off") << "book.share" << "share on" << "share off";
     QTest::newRow("security: not saved") << "file.security" << "^save$" << "select A1";
     QTest::newRow("security: 建议只读 for the password") << "file.security" << "security (password|modify)=\\d+" << "security readonly=1";
+    QTest::newRow("manual recalc: F9 never pressed") << "formula.manual-recalc" << "^recalc$" << "select A1";
+    QTest::newRow("manual recalc: Shift+F9, the other sheet stale") << "formula.manual-recalc" << "^recalc$" << "recalc sheet";
+    QTest::newRow("manual recalc: left automatic but one") << "formula.manual-recalc" << "calc manual" << "calc semiauto";
+    QTest::newRow("show formulas: gridlines off instead") << "formula.show-formulas" << "formulas 1" << "gridlines 0";
+    QTest::newRow("trace: dependents instead") << "formula.trace" << "precedents" << "dependents";
+    QTest::newRow("trace: another cell") << "formula.trace" << "E(\\d+)$" << "E1\\1";
+    QTest::newRow("text to number: errors ignored instead") << "edit.text-number" << "^tonumber" << "ignoreerror";
+    QTest::newRow("text to number: the first row left") << "edit.text-number" << "C2:" << "C3:";
+    QTest::newRow("spelling: left as it was") << "edit.spelling" << "^enter .*" << "select A1";
+    QTest::newRow("spelling: another word") << "edit.spelling" << "(Sales|Total|Customer|Supply|Product)" << "\\1s";
 }
 
 void TestWorkbook::nearMisses()

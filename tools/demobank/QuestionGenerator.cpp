@@ -69,6 +69,7 @@ enum class Kind {
     WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
     PivotCross, PivotAverage, PivotExisting, PivotRefresh,
     MacroRecord,
+    ManualRecalc, ShowFormulas, TracePrecedents, TextToNumber, Spelling,
 };
 
 bool isOperation(Kind kind)
@@ -98,7 +99,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::LinkWeb, Kind::LinkPlace, Kind::LinkMail, Kind::CommentShow,
                     Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
                     Kind::ValidationInput,
-                    Kind::ShapeFill, Kind::ShapeGroup};
+                    Kind::ShapeFill, Kind::ShapeGroup,
+                    Kind::TextToNumber, Kind::Spelling};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
@@ -147,7 +149,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
                 Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
                 Kind::ShapeFill, Kind::ShapeGroup,
-                Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword};
+                Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
+                Kind::ManualRecalc, Kind::ShowFormulas, Kind::TracePrecedents, Kind::TextToNumber, Kind::Spelling};
     }
 }
 
@@ -2532,6 +2535,92 @@ private:
                 step(QStringLiteral("option recentcount %1").arg(count));
                 return QStringLiteral("设置“最近使用的文件列表”为%1个（工具→选项→常规）。").arg(count);
             }
+            }
+        }
+        case Kind::ManualRecalc: {
+            // Totals on Sheet1 and the best total on Sheet2: only F9 (not Shift+F9) brings both up to date.
+            marksSheet();
+            m_task.kind = QStringLiteral("formula.manual-recalc");
+            set(0, 4, QStringLiteral("总分"));
+            for (int r = 1; r <= m_rows; ++r)
+                m_task.start << QStringLiteral("enter E%1 =SUM(B%1:D%1)").arg(r + 1);
+            m_task.start << QStringLiteral("activate Sheet2") << QStringLiteral("enter A1 最高总分")
+                         << QStringLiteral("enter B1 =MAX(Sheet1!E2:E%1)").arg(m_rows + 1) << QStringLiteral("activate Sheet1");
+            const int r = 1 + pick(m_rows);
+            const int subject = pick(3);
+            const int score = 30 + pick(5); // below every score drawn: always a change
+            step(QStringLiteral("option calc manual"));
+            step(QStringLiteral("enter %1 %2").arg(at(r, 1 + subject)).arg(score));
+            step(QStringLiteral("recalc"));
+            const QString name = m_names[size_t(r - 1)];
+            const QString subjectName = QString::fromUtf8(kSubjects[subject]);
+            switch (pick(2)) {
+            case 0:
+                return QStringLiteral("将计算方式设置为“手动重算”（工具→选项→重新计算），再把%1的%2成绩改为%3，然后按 F9 键重新计算整个工作簿。")
+                    .arg(name, subjectName).arg(score);
+            default:
+                return QStringLiteral("先设置工作簿手动重算，然后将%1的%2成绩修改为%3分，最后重算所有工作表，使总分和 Sheet2 的最高总分随之更新。")
+                    .arg(name, subjectName).arg(score);
+            }
+        }
+        case Kind::ShowFormulas: {
+            marksSheet();
+            m_task.kind = QStringLiteral("formula.show-formulas");
+            set(0, 4, QStringLiteral("总分"));
+            for (int r = 1; r <= m_rows; ++r)
+                m_task.start << QStringLiteral("enter E%1 =SUM(B%1:D%1)").arg(r + 1);
+            step(QStringLiteral("option formulas 1"));
+            switch (pick(2)) {
+            case 0: return QStringLiteral("设置工作表在单元格中显示公式，而不显示公式的计算结果。");
+            default: return QStringLiteral("切换到公式审核模式（Ctrl+`），使“总分”列显示其公式。");
+            }
+        }
+        case Kind::TracePrecedents: {
+            marksSheet();
+            m_task.kind = QStringLiteral("formula.trace");
+            set(0, 4, QStringLiteral("总分"));
+            for (int r = 1; r <= m_rows; ++r)
+                m_task.start << QStringLiteral("enter E%1 =SUM(B%1:D%1)").arg(r + 1);
+            const int r = 1 + pick(m_rows);
+            step(QStringLiteral("audit precedents E%1").arg(r + 1));
+            switch (pick(2)) {
+            case 0:
+                return QStringLiteral("用“公式审核”追踪%1的总分（E%2）的引用单元格。").arg(m_names[size_t(r - 1)]).arg(r + 1);
+            default:
+                return QStringLiteral("显示单元格 E%1 的公式引用了哪些单元格（工具→公式审核→追踪引用单元格）。").arg(r + 1);
+            }
+        }
+        case Kind::TextToNumber: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.text-number");
+            // The 数量 column typed after an apostrophe: numbers stored as text.
+            for (int r = 1; r <= m_rows; ++r)
+                m_task.start << QStringLiteral("enter C%1 '%2").arg(r + 1).arg(1 + pick(50));
+            const QString range = QStringLiteral("C2:C%1").arg(m_rows + 1);
+            step(QStringLiteral("tonumber %1").arg(range));
+            switch (pick(2)) {
+            case 0:
+                return QStringLiteral("“%1”中的数量（%2）是以文本形式存储的数字，请将它们转换为数字。").arg(m_table, range);
+            default:
+                return QStringLiteral("单元格区域 %1 左上角有绿色三角标记，请用错误检查的“转换为数字”把这些数量变为数值。").arg(range);
+            }
+        }
+        case Kind::Spelling: {
+            goodsSheet();
+            m_task.kind = QStringLiteral("edit.spelling");
+            // An English caption under the table with one word misspelt.
+            static const char *const captions[][2] = {
+                {"Monthly Salse Report", "Monthly Sales Report"}, {"Totl Amount", "Total Amount"},
+                {"Custmer Order List", "Customer Order List"},   {"Office Suply Budget", "Office Supply Budget"},
+                {"Weekly Prodcut Sales", "Weekly Product Sales"},
+            };
+            const int c = pick(int(std::size(captions)));
+            const QString cell = QStringLiteral("A%1").arg(m_rows + 3);
+            m_task.start << QStringLiteral("enter %1 %2").arg(cell, QString::fromLatin1(captions[c][0]));
+            step(QStringLiteral("enter %1 %2").arg(cell, QString::fromLatin1(captions[c][1])));
+            switch (pick(2)) {
+            case 0: return QStringLiteral("对工作表进行拼写检查（F7），改正 %1 中拼错的英文单词。").arg(cell);
+            default: return QStringLiteral("单元格 %1 的英文说明有一个单词拼写错误，请用“拼写检查”把它改正。").arg(cell);
             }
         }
         case Kind::OptionsEdit: {
