@@ -166,7 +166,10 @@ const std::map<QString, Generator> &generators()
         };
 
         // Cells
-        g["enter"] = [C](Dice &d, const Workbook &b) { return QStringLiteral("enter %1 %2").arg(C(d, b), anyEntry(d, b)); };
+        g["enter"] = [C](Dice &d, const Workbook &b) {
+            // Now and then a number stored as text, for 错误检查 to find.
+            return QStringLiteral("enter %1 %2").arg(C(d, b), d.percent(10) ? QStringLiteral("'0123") : anyEntry(d, b));
+        };
         g["validate"] = [R](Dice &d, const Workbook &b) {
             const QString range = R(d, b);
             switch (d.below(5)) {
@@ -343,6 +346,68 @@ const std::map<QString, Generator> &generators()
                 .arg(table(d, b), anyColumnLetter(d, b), some(d, {"sum", "average", "count", "max", "min", "median"}),
                      some(d, {"C", "C,D", "D", "A", "Q"}));
         };
+        g["subtotal"] = [table, sub = g["subtotal"]](Dice &d, const Workbook &b) {
+            if (d.percent(15))
+                return QStringLiteral("subtotal %1 off").arg(table(d, b));
+            QString step = sub(d, b);
+            for (const char *option : {" replace=0", " pagebreaks=1", " below=0"})
+                if (d.percent(30))
+                    step += QLatin1String(option);
+            return step;
+        };
+        // 组及分级显示 and 合并计算, on lines and blocks that may or may not hold an outline.
+        for (const char *verb : {"outlinegroup", "outlineungroup"})
+            g[verb] = [verb](Dice &d, const Workbook &) {
+                return QStringLiteral("%1 %2").arg(QLatin1String(verb), some(d, {"3:5", "2:4", "B:D", "C:C", "A1", "9:2", "x"}));
+            };
+        g["autooutline"] = [R](Dice &d, const Workbook &b) { return d.percent(50) ? QStringLiteral("autooutline") : QStringLiteral("autooutline ") + R(d, b); };
+        g["clearoutline"] = [R](Dice &d, const Workbook &b) { return d.percent(50) ? QStringLiteral("clearoutline") : QStringLiteral("clearoutline ") + R(d, b); };
+        g["outlinesettings"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("outlinesettings below=%1 right=%2").arg(some(d, {"0", "1", "2"}), some(d, {"0", "1"}));
+        };
+        g["consolidate"] = [R](Dice &d, const Workbook &b) {
+            QString step = QStringLiteral("consolidate %1 func=%2").arg(some(d, {"H1", "A1", "Sheet2!A1", "IV65536", "x"}),
+                                                                       some(d, {"sum", "count", "average", "max", "varp", "median"}));
+            for (const char *option : {" top=1", " left=1", " links=1"})
+                if (d.percent(40))
+                    step += QLatin1String(option);
+            for (int i = 1 + d.below(3); i > 0; --i)
+                step += QLatin1Char(' ') + (d.percent(30) ? QStringLiteral("Sheet2!") : QString()) + R(d, b);
+            return step;
+        };
+        // Windows, sharing and the files' list: not undone, on books saved or not.
+        g["newwindow"] = [](Dice &, const Workbook &) { return QStringLiteral("newwindow"); };
+        for (const char *verb : {"closewindow", "hidewindow", "unhidewindow"})
+            g[verb] = [verb](Dice &d, const Workbook &) { return QStringLiteral("%1 %2").arg(QLatin1String(verb), some(d, {"1", "2", "3", "0", "x"})); };
+        g["arrange"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("arrange ") + some(d, {"tiled", "horizontal", "vertical", "cascade", "tiled active", "diagonal"});
+        };
+        g["compare"] = [](Dice &d, const Workbook &) { return QStringLiteral("compare ") + some(d, {"Book2", "Book1:2", "off", "x"}); };
+        g["share"] = [](Dice &d, const Workbook &) { return QStringLiteral("share ") + some(d, {"on", "off", "x"}); };
+        g["security"] = [](Dice &d, const Workbook &) {
+            return QStringLiteral("security ") + some(d, {"password=123", "modify=abc", "readonly=1", "readonly=0", "password=", "colour=1"});
+        };
+        g["recent"] = [](Dice &d, const Workbook &) { return QStringLiteral("recent ") + some(d, {"D:\\成绩\\期末.xls", "我的文档\\a.xls", ""}); };
+        // 重新计算, 公式审核, 错误检查.
+        g["recalc"] = [](Dice &d, const Workbook &) { return some(d, {"recalc", "recalc sheet", "recalc x"}); };
+        g["audit"] = [C](Dice &d, const Workbook &b) {
+            const QString what = some(d, {"precedents", "dependents", "error", "removeprecedents", "removedependents", "clear", "circles",
+                                          "clearcircles", "x"});
+            return d.percent(60) ? QStringLiteral("audit %1 %2").arg(what, C(d, b)) : QStringLiteral("audit ") + what;
+        };
+        for (const char *verb : {"tonumber", "ignoreerror"})
+            g[verb] = [verb, R](Dice &d, const Workbook &b) {
+                // Mostly a number stored as text, so that the step has a cell to mend.
+                if (d.percent(60)) {
+                    const Sheet &cells = b.current().cells;
+                    for (CellRef at : cells.usedCells()) {
+                        bool number = false;
+                        if (cells.value(at).isText() && (cells.value(at).textValue().toDouble(&number), number))
+                            return QStringLiteral("%1 %2").arg(QLatin1String(verb), cellName(at));
+                    }
+                }
+                return QStringLiteral("%1 %2").arg(QLatin1String(verb), R(d, b));
+            };
         // The outline's buttons, on rows that sum up a group or not.
         g["outlinelevel"] = [](Dice &d, const Workbook &) { return QStringLiteral("outlinelevel ") + some(d, {"1", "2", "3", "4", "0"}); };
         for (const char *verb : {"showdetail", "hidedetail"})
@@ -374,7 +439,11 @@ const std::map<QString, Generator> &generators()
                                                      "chart=1", "row=A,B"});
             return step;
         };
-        g["pivotrefresh"] = [](Dice &d, const Workbook &) {
+        g["pivotrefresh"] = [](Dice &d, const Workbook &b) {
+            // Mostly a report of the active sheet, so that the refresh gets to run.
+            const auto &pivots = b.current().pivots;
+            if (!pivots.empty() && d.percent(70))
+                return QStringLiteral("pivotrefresh ") + cellName(pivots[size_t(d.below(int(pivots.size())))].at);
             return some(d, {"pivotrefresh", "pivotrefresh A5", "pivotrefresh H3", "pivotrefresh x"});
         };
         // 宏: recorded, run (some calling themselves), changed, deleted.
@@ -387,8 +456,12 @@ const std::map<QString, Generator> &generators()
         g["runmacro"] = [](Dice &d, const Workbook &) {
             return QStringLiteral("runmacro %1 %2").arg(some(d, {"宏1", "宏2", "循环", "无"}), some(d, {"", "at=B2", "at=A1", "at=Z9", "at=x"}));
         };
-        g["macrooption"] = [](Dice &d, const Workbook &) {
-            return QStringLiteral("macrooption %1 key=%2").arg(some(d, {"宏1", "宏2", "无"}), some(d, {"j", "", "jj"}));
+        g["macrooption"] = [](Dice &d, const Workbook &b) {
+            // Mostly a macro the book has, so that its options get changed.
+            const auto &macros = b.extras().macros;
+            const QString name = !macros.empty() && d.percent(60) ? macros[size_t(d.below(int(macros.size())))].name
+                                                                  : some(d, {"宏1", "宏2", "无"});
+            return QStringLiteral("macrooption %1 key=%2").arg(name, some(d, {"j", "", "jj"}));
         };
         g["deletemacro"] = [](Dice &d, const Workbook &) { return QStringLiteral("deletemacro ") + some(d, {"宏1", "循环", "无"}); };
         // Page
@@ -426,6 +499,9 @@ const std::map<QString, Generator> &generators()
         // Files
         g["folder"] = [](Dice &d, const Workbook &) { return QStringLiteral("folder ") + some(d, {"D:\\成绩", "我的文档\\报表", "成绩", "D:\\a?b"}); };
         g["file"] = [](Dice &d, const Workbook &) {
+            // Mostly a text file where 导入数据 looks for one, so that the import gets to run.
+            if (d.percent(30))
+                return QStringLiteral("file 我的文档\\b.txt text \"a\\tb\"");
             return QStringLiteral("file %1 %2").arg(some(d, {"D:\\a.xls", "我的文档\\b.txt", "D:\\成绩\\c.xls", "x.xls"}),
                                                     some(d, {"workbook", "workbook password=1", "text \"a\\tb\"", "picture #ff0000 8x8", "movie"}));
         };
@@ -466,7 +542,13 @@ const std::map<QString, Generator> &generators()
                 return QStringLiteral("editrange ") + title;
             return QStringLiteral("editrange %1 %2 %3").arg(title, R(d, b), some(d, {"", "password=p", "was=区域1", "was=无此区域", "bad"}));
         };
-        g["unlockrange"] = [](Dice &d, const Workbook &) {
+        g["unlockrange"] = [](Dice &d, const Workbook &b) {
+            // Mostly a range of the active sheet with its own password, so that one gets to open.
+            const auto &ranges = b.current().editRanges;
+            if (!ranges.empty() && d.percent(60)) {
+                const auto &r = ranges[size_t(d.below(int(ranges.size())))];
+                return QStringLiteral("unlockrange %1 %2").arg(r.title, r.password);
+            }
             return QStringLiteral("unlockrange %1 %2").arg(some(d, {"区域1", "区域2", "输入"}), some(d, {"p", "", "q"}));
         };
         g["option"] = [](Dice &d, const Workbook &) {
@@ -690,6 +772,9 @@ QString inconsistency(const Workbook &book)
                 return where + QStringLiteral("a chart's source does not fit its sheet");
             if (source < 0 || book.sheet(source).chartSheet)
                 return where + QStringLiteral("a chart drawn from the missing sheet %1").arg(chart.source);
+            // A chart whose cells were all deleted keeps drawing nothing from #REF!.
+            if (chart.range == QLatin1String("#REF!"))
+                continue;
             const auto r = parseRange(chart.range);
             if (!r || !inside(book.sheet(source).cells, *r))
                 return where + QStringLiteral("chart range %1").arg(chart.range);
@@ -722,13 +807,20 @@ QMap<QString, QString> state(const Workbook &book)
     return all;
 }
 
+const QRegularExpression &notUndoneView()
+{
+    static const QRegularExpression re(QStringLiteral("^(view (windows|hiddenwindows|arrange|compare|arrows \\d+|circles \\d+)|book shared|calculate)$"));
+    return re;
+}
+
 QMap<QString, QString> withoutBars(QMap<QString, QString> facts)
 {
     for (auto it = facts.begin(); it != facts.end();)
-        // The disk, the book's file, its 属性, the program's options and 视图→批注 are not undone either.
+        // The disk, the book's file, its 属性, the program's options, 视图→批注, the book's windows, sharing,
+        // the pending calculation and the auditing marks are not undone either.
         it = it.key().startsWith(QLatin1String("view bar ")) || it.key().startsWith(QLatin1String("file "))
                      || it.key().startsWith(QLatin1String("property ")) || it.key().startsWith(QLatin1String("option "))
-                     || it.key() == QLatin1String("view comments")
+                     || it.key() == QLatin1String("view comments") || notUndoneView().match(it.key()).hasMatch()
                  ? facts.erase(it)
                  : std::next(it);
     return facts;

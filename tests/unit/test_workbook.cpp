@@ -774,7 +774,7 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("text columns: a row left out") << "data.textcolumns" << "A1:A(\\d)" << "A2:A\\1";
     QTest::newRow("text columns fixed: numbers lose their zeros") << "data.textcolumns-fixed" << " formats=text" << "";
     QTest::newRow("text columns fixed: break a character early") << "data.textcolumns-fixed" << "breaks=(\\d)" << "breaks=2";
-    QTest::newRow("import: tab taken for the separator") << "data.import" << " sep=comma" << "";
+    QTest::newRow("import: the wrong separator") << "data.import" << "^(importtext .*dest==\\$A\\$\\d+)( sep=comma)?$" << "\\1 sep=semicolon";
     QTest::newRow("import: into a new sheet") << "data.import" << "dest==\\$A\\$\\d" << "dest=new";
     QTest::newRow("import: first line left out") << "data.import" << "dest=" << "start=2 dest=";
     QTest::newRow("select: from another corner") << "view.select" << "select \\w+:" << "select A1:";
