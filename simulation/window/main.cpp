@@ -55,44 +55,6 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
-// Qt never asks the X server for the keyboard for a window inside another
-// program's window (it waits for an embedding protocol the shell does not
-// speak), and without a window manager the server hands the keyboard to the
-// root when one of our dialogs or boxes closes. So once embedded, the
-// keyboard is asked for here: for the dialog still open beneath, else for
-// the sheet's window.
-class KeyboardBack : public QObject {
-public:
-    explicit KeyboardBack(QWidget *window) : QObject(window), m_window(window) { qApp->installEventFilter(this); }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-            const auto *widget = static_cast<QWidget *>(watched);
-            const Qt::WindowType type = widget->windowType();
-            // Dialogs and boxes (a window-modal box is a sheet to Qt), not menus or tips.
-            if (widget->isWindow() && widget != m_window && (type == Qt::Dialog || type == Qt::Sheet || type == Qt::Window))
-                QTimer::singleShot(0, this, &KeyboardBack::giveBack);
-        }
-        return false;
-    }
-
-private:
-    void giveBack()
-    {
-        // Only when nobody holds the keyboard (the root has it, or none does): a
-        // window manager gives it to a window of its own choice, not fought here.
-        const velmora::platform::WindowHandle focus = velmora::platform::keyboardFocusWindow();
-        if (focus != 0 && velmora::platform::hasParentWindow(focus))
-            return;
-        QWidget *modal = QApplication::activeModalWidget();
-        QWidget *to = modal && modal->isVisible() ? modal : m_window;
-        velmora::platform::giveKeyboardFocus(to->winId());
-    }
-
-    QWidget *m_window;
-};
-
 class Session : public QObject {
 public:
     Session(const QString &questionDir, const QStringList &answers, bool printHandle)
@@ -239,8 +201,7 @@ private:
     {
         // Taken in by the shell: shown as the child window it now is (the shell
         // has already mapped it), its menus placed by where it really stands.
-        if (velmora::platform::adoptEmbedding(m_window.winId()) && QGuiApplication::platformName() == QLatin1String("xcb"))
-            new KeyboardBack(&m_window);
+        velmora::platform::adoptEmbedding(m_window.winId());
         m_window.show();
         QTimer::singleShot(0, this, [this] { typeAnswers(); });
     }

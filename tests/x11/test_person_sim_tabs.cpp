@@ -262,15 +262,12 @@ void TestPersonSimTabs::tabs()
         xinput::shot(QStringLiteral("tabs-refused-box"));
         xinput::key(XK_Return);
         xinput::shot(QStringLiteral("tabs-refused-closed"));
-        // Without a window manager the keyboard comes back to the name by itself.
-        // A window manager gives it to the viewer's own window: a double-click in
-        // the name takes it back.
-        if (velmora::test::windowManagerRunning())
-            doubleClickAt(tabCentre(kThree, 0, 0));
+        // The name is still open: a double-click in it selects it and takes the keyboard back.
+        doubleClickAt(tabCentre(kThree, 0, 0));
         QTRY_VERIFY_WITH_TIMEOUT(platform::isWindowInside(platform::keyboardFocusWindow(), host), 5000);
         xinput::settle(150);
-        // The name is still open and selected: what is typed replaces it.
         xinput::shot(QStringLiteral("tabs-refused-open"));
+        // What is typed now replaces the selected name.
         xinput::type(QStringLiteral("收入"));
         xinput::key(XK_Return);
     } else if (action == QLatin1String("scroll")) {
