@@ -707,6 +707,13 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("chart location: the old chart kept") << "chart.location" << "^chartdelete 1$" << "zoom 100";
     QTest::newRow("chart location: an object again") << "chart.location" << " sheet=1 " << " sheet=0 ";
     QTest::newRow("chart gap: overlap instead") << "chart.gap" << "gap=" << "overlap=";
+    QTest::newRow("series added: 二月's values") << "chart.series-add" << "\\|D2:D" << "|C2:C";
+    QTest::newRow("series added: without the categories") << "chart.series-add" << " categories=\\S+" << "";
+    QTest::newRow("series added: named by text") << "chart.series-add" << "=D1\\|" << "系列2|";
+    QTest::newRow("series removed: one more gone") << "chart.series-remove" << "serieslist==\\w1\\|\\w2:\\w\\d+," << "serieslist=";
+    QTest::newRow("series removed: without the categories") << "chart.series-remove" << " categories=\\S+" << "";
+    QTest::newRow("areas: their bounding box") << "chart.areas" << "chart A1:A(\\d+),\\w1:(\\w)\\d+" << "chart A1:\\2\\1";
+    QTest::newRow("areas: the month beside") << "chart.areas" << ",\\w1:\\w(\\d+)" << ",B1:B\\1";
     QTest::newRow("absolute: relative reference filled down") << "formula.absolute" << "\\$G\\$1" << "G1";
     QTest::newRow("absolute: not filled down") << "formula.absolute" << "^copy .*" << "clear D3";
     QTest::newRow("subtotal: not sorted first") << "data.subtotal" << "^sort .*" << "zoom 100";

@@ -70,6 +70,7 @@ enum class Kind {
     PivotCross, PivotAverage, PivotExisting, PivotRefresh,
     MacroRecord,
     ManualRecalc, ShowFormulas, TracePrecedents, TextToNumber, Spelling,
+    ChartSeriesAdd, ChartSeriesRemove, ChartAreas,
 };
 
 bool isOperation(Kind kind)
@@ -112,7 +113,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet,
                     Kind::ChartAxisTitles, Kind::ChartLegendPlace, Kind::ChartLabels, Kind::ChartGridlines, Kind::ChartDataTable,
-                    Kind::ChartAxisScale, Kind::ChartAreaFill, Kind::ChartMove, Kind::ChartTitleFont, Kind::ChartNewSheet, Kind::ChartGap};
+                    Kind::ChartAxisScale, Kind::ChartAreaFill, Kind::ChartMove, Kind::ChartTitleFont, Kind::ChartNewSheet, Kind::ChartGap,
+                    Kind::ChartSeriesAdd, Kind::ChartSeriesRemove, Kind::ChartAreas};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                     Kind::DataFormAdd,
@@ -1285,6 +1287,50 @@ private:
             const int gap = gaps[pick(3)];
             step(QStringLiteral("chartset 1 gap=%1").arg(gap));
             return QStringLiteral("将图表中数据系列的分类间距设置为%1（数据系列格式→选项）。").arg(gap);
+        }
+        case Kind::ChartSeriesAdd: {
+            // 一月 charted; 三月, a column apart, added by 源数据's 系列 tab (no one block holds both).
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.series-add");
+            const int last = m_rows + 1;
+            m_task.start << QStringLiteral("chart A1:B%1 type=column series=cols legend=1 sheet=0 title=").arg(last);
+            step(QStringLiteral("chartset 1 serieslist==B1|B2:B%1,=D1|D2:D%1 categories=A2:A%1").arg(last));
+            const QString wordings[] = {
+                QStringLiteral("使用“图表→源数据”的“系列”选项卡，为图表添加一个系列：名称为D1单元格（三月），值为D2:D%1。"),
+                QStringLiteral("在图表中添加“三月”的数据：单击“源数据”对话框“系列”选项卡的“添加”按钮，名称引用D1，值引用D2:D%1。"),
+            };
+            return wordings[pick(2)].arg(last);
+        }
+        case Kind::ChartSeriesRemove: {
+            // Three months charted; 一月 or 二月 taken out (no smaller block leaves the others).
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.series-remove");
+            const int last = m_rows + 1;
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const int gone = pick(2);
+            QStringList kept;
+            for (int m = 0; m < 3; ++m) {
+                const QString c = formula::columnName(1 + m);
+                if (m != gone)
+                    kept << u'=' + c + QStringLiteral("1|") + c + QStringLiteral("2:") + c + QString::number(last);
+            }
+            step(QStringLiteral("chartset 1 serieslist=%1 categories=A2:A%2").arg(kept.join(u','), QString::number(last)));
+            const QString month = QString::fromUtf8(kMonths[gone]);
+            return pick(2) == 0 ? QStringLiteral("使用“图表→源数据”的“系列”选项卡，从图表中删除系列“%1”，其余系列保持不变。").arg(month)
+                                : QStringLiteral("图表中不再需要%1的数据：在“源数据”对话框的“系列”列表中选中“%1”并删除。").arg(month);
+        }
+        case Kind::ChartAreas: {
+            // 姓名 and one month a column or two apart: selected with Ctrl, not as one block.
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.areas");
+            const int last = m_rows + 1;
+            const int month = 1 + pick(2); // 二月 or 三月, never the column beside 姓名
+            const QString column = formula::columnName(1 + month);
+            const bool bar = pick(2) == 0;
+            const QString areas = QStringLiteral("A1:A%1,").arg(last) + column + QStringLiteral("1:") + column + QString::number(last);
+            step(QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=0 title=").arg(areas, bar ? QStringLiteral("bar") : QStringLiteral("column")));
+            return QStringLiteral("按住Ctrl键选定“姓名”列和“%1”列（%2）两个区域，用图表向导创建%3，系列产生在列，作为其中的对象插入（其余保持默认）。")
+                .arg(QString::fromUtf8(kMonths[month]), areas, bar ? QStringLiteral("条形图") : QStringLiteral("柱形图"));
         }
         case Kind::ChartSubtype: {
             salesSheet();
