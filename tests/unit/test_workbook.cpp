@@ -714,6 +714,15 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("series removed: without the categories") << "chart.series-remove" << " categories=\\S+" << "";
     QTest::newRow("areas: their bounding box") << "chart.areas" << "chart A1:A(\\d+),\\w1:(\\w)\\d+" << "chart A1:\\2\\1";
     QTest::newRow("areas: the month beside") << "chart.areas" << ",\\w1:\\w(\\d+)" << ",B1:B\\1";
+    QTest::newRow("3-D view: the angles swapped") << "chart.3dview" << "elevation=(\\d+) rotation=(\\d+)" << "elevation=\\2 rotation=\\1";
+    QTest::newRow("3-D view: right angles off") << "chart.3dview" << "rotation=(\\d+)" << "rotation=\\1 rightangle=0";
+    QTest::newRow("3-D view: the elevation alone") << "chart.3dview" << " rotation=\\d+" << "";
+    QTest::newRow("slant: the other axis") << "chart.slant" << " (x|y)axis " << " title ";
+    QTest::newRow("slant: upright") << "chart.slant" << "orient=-?45" << "orient=90";
+    QTest::newRow("header font: the plain face") << "page.header-font" << ",(加粗|倾斜)" << ",常规";
+    QTest::newRow("header font: size kept") << "page.header-font" << "&(\\d+)" << "&12";
+    QTest::newRow("header font: in the footer") << "page.header-font" << "page \"header" << "page \"footer";
+    QTest::newRow("header font: text without the font") << "page.header-font" << "&\"\"[^\"]+\"\"&\\d+" << "";
     QTest::newRow("absolute: relative reference filled down") << "formula.absolute" << "\\$G\\$1" << "G1";
     QTest::newRow("absolute: not filled down") << "formula.absolute" << "^copy .*" << "clear D3";
     QTest::newRow("subtotal: not sorted first") << "data.subtotal" << "^sort .*" << "zoom 100";
