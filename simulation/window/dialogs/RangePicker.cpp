@@ -297,7 +297,11 @@ private:
 
 int runWithPickers(QDialog *dialog, const PickSheet &sheet)
 {
-    if (!sheet.view) return dialog->exec();
+    if (!sheet.view) {
+        // Nothing to pick on (a chart sheet's data, 打印预览's 设置): the boxes are typed in.
+        for (RangePicker *p : dialog->findChildren<RangePicker *>()) p->button()->setEnabled(false);
+        return dialog->exec();
+    }
     const QRect copied = sheet.view->marquee(); // a copy's outline comes back afterwards
     PickSession session(dialog, sheet);
     dialog->show();
