@@ -135,7 +135,7 @@ void TestPersonSimPivot::wizardBuildsTheReportLaidOut()
             QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotRange"))->text(), QStringLiteral("Sheet1!A1:E7"));
             xinput::click(button(d, "pivotNext"));
             QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
-            QVERIFY(!button(d, "pivotFinish")->isEnabled()); // nothing on 数据 yet
+            QVERIFY(button(d, "pivotLayout")->isDefault()); // nothing on 数据 yet: 布局 is proposed
             const bool laidOut = inDialog(
                 "pivotLayoutDialog", [&] { xinput::click(button(d, "pivotLayout")); },
                 [&](QDialog *l) {
