@@ -35,6 +35,71 @@ QString areaWord(PivotArea area)
 
 const QColor kZoneBlue(0, 0, 128);
 
+// The toolbar's 16x16 pictures: a small table, bars, −/+, the red ! of 刷新数据 ….
+QIcon pivotIcon(const QString &id)
+{
+    QPixmap pix(16, 16);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    auto table = [&](const QColor &head) {
+        p.setPen(QColor(64, 64, 64));
+        p.setBrush(Qt::white);
+        p.drawRect(1, 2, 13, 11);
+        p.fillRect(2, 3, 12, 3, head);
+        p.drawLine(1, 9, 14, 9);
+        p.drawLine(6, 2, 6, 13);
+    };
+    auto mark = [&](const QString &text, const QColor &colour) {
+        QFont f(QStringLiteral("Sans Serif"));
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(colour);
+        p.drawText(QRect(7, 5, 9, 11), Qt::AlignCenter, text);
+    };
+    if (id == QLatin1String("pivotFormatReport")) {
+        table(QColor(0, 0, 160));
+        p.fillRect(2, 10, 4, 3, QColor(255, 255, 160));
+    } else if (id == QLatin1String("pivotChart")) {
+        p.fillRect(2, 8, 3, 6, QColor(0, 0, 200));
+        p.fillRect(6, 4, 3, 10, QColor(200, 0, 0));
+        p.fillRect(10, 6, 3, 8, QColor(0, 150, 0));
+        p.setPen(Qt::black);
+        p.drawLine(1, 14, 14, 14);
+    } else if (id == QLatin1String("pivotHideDetail") || id == QLatin1String("pivotShowDetail")) {
+        table(QColor(200, 200, 200));
+        mark(id == QLatin1String("pivotHideDetail") ? QStringLiteral("−") : QStringLiteral("+"),
+             id == QLatin1String("pivotHideDetail") ? QColor(200, 0, 0) : QColor(0, 128, 0));
+    } else if (id == QLatin1String("actionRefreshData")) {
+        QFont f(QStringLiteral("Sans Serif"));
+        f.setPixelSize(15);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(220, 0, 0));
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("!"));
+    } else if (id == QLatin1String("pivotIncludeHidden")) {
+        table(QColor(200, 200, 200));
+        mark(QStringLiteral("*"), QColor(0, 0, 160));
+    } else if (id == QLatin1String("pivotAlwaysShow")) {
+        table(QColor(200, 200, 200));
+        mark(QStringLiteral("#"), QColor(0, 0, 160));
+    } else if (id == QLatin1String("pivotFieldSettings")) {
+        p.setPen(QColor(64, 64, 64));
+        p.setBrush(QColor(236, 233, 216));
+        p.drawRect(1, 1, 13, 13);
+        p.fillRect(2, 2, 12, 3, QColor(10, 36, 106));
+        p.fillRect(4, 8, 8, 2, QColor(0, 0, 160));
+    } else if (id == QLatin1String("pivotFieldList")) {
+        p.setPen(QColor(64, 64, 64));
+        p.setBrush(Qt::white);
+        p.drawRect(2, 1, 11, 13);
+        p.fillRect(3, 2, 10, 2, QColor(10, 36, 106));
+        for (int y = 6; y < 14; y += 3)
+            p.fillRect(4, y, 7, 1, Qt::black);
+    }
+    return QIcon(pix);
+}
+
 } // namespace
 
 PivotTools::PivotTools(QWidget *window, SheetView *view, Commands *commands, Hooks hooks)
@@ -44,13 +109,14 @@ PivotTools::PivotTools(QWidget *window, SheetView *view, Commands *commands, Hoo
     m_toolbar = new QToolBar(QStringLiteral("数据透视表"), window);
     m_toolbar->setObjectName(QStringLiteral("pivotToolbar"));
     m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setAutoFillBackground(true);
     m_toolbar->setStyleSheet(QStringLiteral("QToolBar#pivotToolbar { border: 2px solid #0a246a; background: #ece9d8; }"));
     // 数据透视表 ▾: the report's own menu.
     auto *menuButton = new QToolButton(m_toolbar);
     menuButton->setObjectName(QStringLiteral("pivotMenuButton"));
-    menuButton->setText(QStringLiteral("数据透视表(&P) ▾"));
+    menuButton->setText(QStringLiteral("数据透视表(&P)"));
+    menuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(menuButton);
     menu->setObjectName(QStringLiteral("pivotMenu"));
@@ -63,6 +129,10 @@ PivotTools::PivotTools(QWidget *window, SheetView *view, Commands *commands, Hoo
     menuButton->setMenu(menu);
     m_toolbar->addWidget(menuButton);
     m_toolbar->addSeparator();
+    for (const QString &id : commands::pivotToolbar()) {
+        if (id != QLatin1String("-"))
+            commands->action(id)->setIcon(pivotIcon(id));
+    }
     commands->fill(m_toolbar, commands::pivotToolbar());
     m_toolbar->adjustSize();
     m_toolbar->hide();
@@ -133,8 +203,18 @@ void PivotTools::place()
         return;
     const QSize bar = m_toolbar->sizeHint();
     m_toolbar->resize(bar);
-    m_toolbar->move(m_view->mapTo(m_window, QPoint(std::max(0, m_view->width() - bar.width() - 30), 30)));
-    m_fields->move(m_view->mapTo(m_window, QPoint(std::max(0, m_view->width() - m_fields->width() - 30), 40 + bar.height())));
+    // The toolbar low over the sheet, the field list at its right, as they first come up.
+    m_toolbar->move(m_view->mapTo(m_window, QPoint(std::max(0, m_view->width() - bar.width() - 240), std::max(0, m_view->height() - bar.height() - 40))));
+    m_fields->resize(m_fields->width(), std::min(m_fields->height(), std::max(160, m_view->height() - 60)));
+}
+
+void PivotTools::placeFieldList(const PivotTable &p)
+{
+    // Beside the report rather than over it: at the sheet's right, or its left for a report on the right.
+    const QRect report = blockRect({p.at, p.end});
+    const bool onTheRight = !report.isEmpty() && report.center().x() > m_view->viewport()->width() / 2;
+    const int x = onTheRight ? 30 : std::max(0, m_view->width() - m_fields->width() - 30);
+    m_fields->move(m_view->mapTo(m_window, QPoint(x, 30)));
 }
 
 void PivotTools::follow()
@@ -150,7 +230,11 @@ void PivotTools::follow()
             names << velmora::formula::pivotHeader(m_hooks.book().sheet(source).cells, p->first.row, c);
         m_fields->setFields(names, p->first.column, *p);
     }
-    m_toolbar->setVisible(p);
+    // The toolbar stays once a report brought it; the field list only while in a report.
+    if (p && m_listWanted && !m_fields->isVisible())
+        placeFieldList(*p);
+    m_toolbar->setVisible(p || m_toolbar->isVisible());
+    m_commands->action(QStringLiteral("pivotFieldSettings"))->setEnabled(p && !p->data.empty());
     m_fields->setVisible(p && m_listWanted);
     if (p) {
         m_toolbar->raise();
@@ -209,7 +293,12 @@ void PivotTools::paintZones(QWidget *on)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         painter.setPen(QColor(128, 128, 128));
-        painter.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, velmora::formula::pivotDropHint(area));
+        // One row high: one line, cut at the zone's edge; taller zones wrap.
+        const QRect inside = r.adjusted(2, 1, -2, -1);
+        const bool oneLine = inside.height() < 2 * painter.fontMetrics().height();
+        const QString hint = velmora::formula::pivotDropHint(area);
+        painter.drawText(inside, Qt::AlignCenter | (oneLine ? 0 : Qt::TextWordWrap),
+                         oneLine ? painter.fontMetrics().elidedText(hint, Qt::ElideRight, inside.width()) : hint);
     }
     if (noData) {
         painter.setPen(QPen(kZoneBlue, 2));

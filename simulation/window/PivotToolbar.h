@@ -47,6 +47,7 @@ private:
     void paintZones(QWidget *on);
     QRect blockRect(const velmora::formula::PivotBlock &block) const;
     void place();
+    void placeFieldList(const velmora::formula::PivotTable &p);
 
     QWidget *m_window;
     SheetView *m_view;

@@ -209,6 +209,7 @@ void TestSimPivot::emptyReport()
     QCOMPARE(e.book().facts().value(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;at=A3"));
     const PivotTable &p = e.book().current().pivots.front();
     QCOMPARE(p.end, (CellRef{19, 2}));
+    QCOMPARE(e.book().current().selection.first, (CellRef{2, 0})); // the corner selected
     QVERIFY(e.book().current().cells.usedCells().empty());
     // Another report may not go into that room.
     must(e, QStringLiteral("activate Sheet1"));

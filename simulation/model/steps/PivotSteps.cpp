@@ -152,6 +152,9 @@ bool pivotStep(StepContext &ctx)
         if (!layOut(ctx, sheet, p, nullptr))
             return false;
         sheet.pivots.push_back(p);
+        // The report's corner is selected, so its toolbar and field list come up.
+        const CellRef corner{p.at.row + (p.pages.empty() ? 0 : int(p.pages.size()) + 1), p.at.column};
+        sheet.selection = Range{corner, corner};
         ctx.sheets().insert(ctx.sheets().begin() + ctx.active(), sheet);
         if (withChart)
             addPivotChart(ctx, ctx.sheet(), p);
