@@ -300,6 +300,26 @@ void PivotTools::paintZones(QWidget *on)
         painter.drawText(inside, Qt::AlignCenter | (oneLine ? 0 : Qt::TextWordWrap),
                          oneLine ? painter.fontMetrics().elidedText(hint, Qt::ElideRight, inside.width()) : hint);
     }
+    // The field names are buttons: raised, with the arrow of their item list.
+    for (const auto &b : velmora::formula::pivotButtons(*p)) {
+        const QRect r = blockRect({b.cell, b.cell}).adjusted(0, 0, -1, -1);
+        if (r.isEmpty())
+            continue;
+        painter.setPen(Qt::white);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        if (b.area != PivotArea::Data) {
+            const QPoint c(r.right() - 6, r.center().y());
+            const QPoint arrow[] = {c + QPoint(-3, -1), c + QPoint(3, -1), c + QPoint(0, 2)};
+            painter.setBrush(Qt::black);
+            painter.setPen(Qt::NoPen);
+            painter.drawPolygon(arrow, 3);
+            painter.setBrush(Qt::NoBrush);
+        }
+    }
     if (noData) {
         painter.setPen(QPen(kZoneBlue, 2));
         const QRect whole = blockRect({p->at, p->end}).united(blockRect(z.data));
