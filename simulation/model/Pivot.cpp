@@ -128,6 +128,19 @@ bool showsItem(const std::vector<AxisEntry> &entries, size_t i, size_t level)
     return false;
 }
 
+// Where the table stands: its top row (below the page fields), the rows of
+// its head and the first column of figures.
+struct Geometry {
+    int top, headerRows, firstValueColumn;
+};
+
+Geometry geometry(const PivotTable &p)
+{
+    const int labelColumns = std::max(1, int(p.rows.size()) + (p.data.size() > 1 ? 1 : 0));
+    return {p.at.row + (p.pages.empty() ? 0 : int(p.pages.size()) + 1), 1 + std::max(1, int(p.columns.size())),
+            p.at.column + labelColumns};
+}
+
 } // namespace
 
 const QStringList &pivotFunctions()
@@ -193,7 +206,8 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
         put(p.at.row + int(i), p.at.column, header(p.pages[i]));
         put(p.at.row + int(i), p.at.column + 1, QStringLiteral("(全部)"));
     }
-    const int top = p.at.row + (p.pages.empty() ? 0 : int(p.pages.size()) + 1);
+    const Geometry g = geometry(p);
+    const int top = g.top;
     const int left = p.at.column;
     Rows all;
     for (int row = p.first.row + 1; row <= p.last.row; ++row)
@@ -202,9 +216,8 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
     const std::vector<AxisEntry> colAxis = axis(src, p.columns, all);
     const int nData = int(p.data.size());
     const bool dataInRows = nData > 1; // several data fields: the 数据 field beside the row fields
-    const int labelColumns = std::max(1, int(p.rows.size()) + (dataInRows ? 1 : 0));
-    const int headerRows = 1 + std::max(1, int(p.columns.size()));
-    const int firstValueColumn = left + labelColumns;
+    const int headerRows = g.headerRows;
+    const int firstValueColumn = g.firstValueColumn;
     auto caption = [&](int d) { return pivotCaption(p.data[size_t(d)].func, header(p.data[size_t(d)].column)); };
 
     // The corner: the data field's caption (none for several), the column fields' names.
@@ -223,7 +236,10 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
         const AxisEntry &e = colAxis[c];
         const int column = firstValueColumn + int(c);
         switch (e.kind) {
-        case AxisEntry::Whole: put(top + 1, column, QStringLiteral("汇总")); break;
+        case AxisEntry::Whole:
+            if (nData > 0)
+                put(top + 1, column, QStringLiteral("汇总"));
+            break;
         case AxisEntry::Grand: put(top + 1, column, QStringLiteral("总计")); break;
         case AxisEntry::Subtotal:
             put(top + int(e.keys.size()), column, itemText(e.keys.back()) + QStringLiteral(" 汇总"));
@@ -237,11 +253,14 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
         }
     }
     // The lines: one per row entry, times the data fields when they are in rows.
+    // Without data fields the row items still show, one line each, with no figures.
     int line = top + headerRows;
     for (size_t r = 0; r < rowAxis.size(); ++r) {
         const AxisEntry &e = rowAxis[r];
-        for (int d = 0; d < nData; ++d, ++line) {
-            const QString dataCaption = caption(d);
+        if (nData == 0 && e.kind == AxisEntry::Whole)
+            continue;
+        for (int d = 0; d < std::max(1, nData); ++d, ++line) {
+            const QString dataCaption = nData > 0 ? caption(d) : QString();
             switch (e.kind) {
             case AxisEntry::Whole:
                 put(line, left, dataInRows ? dataCaption : QStringLiteral("汇总"));
@@ -264,11 +283,71 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
                     put(line, left + int(p.rows.size()), dataCaption);
                 break;
             }
-            for (size_t c = 0; c < colAxis.size(); ++c)
+            for (size_t c = 0; nData > 0 && c < colAxis.size(); ++c)
                 put(line, firstValueColumn + int(c), summary(src, p.data[size_t(d)], common(e.rows, colAxis[c].rows)));
         }
     }
     out.end = CellRef{line - 1, firstValueColumn + int(colAxis.size()) - 1};
+    if (nData == 0) // room to drop on
+        out.end = CellRef{std::max(out.end.row, top + 17), std::max(out.end.column, left + 2)};
+    return out;
+}
+
+PivotArea PivotZones::at(CellRef ref) const
+{
+    if (page.contains(ref))
+        return PivotArea::Page;
+    if (column.contains(ref))
+        return PivotArea::Column;
+    if (row.contains(ref))
+        return PivotArea::Row;
+    if (data.contains(ref))
+        return PivotArea::Data;
+    return PivotArea::None;
+}
+
+PivotZones pivotZones(const PivotTable &p)
+{
+    const Geometry g = geometry(p);
+    const int left = p.at.column;
+    const int last = std::max(p.end.column, g.firstValueColumn);
+    PivotZones z;
+    if (!p.pages.empty())
+        z.page = {p.at, CellRef{g.top - 2, left + 1}};
+    else if (g.top >= 2)
+        z.page = {CellRef{g.top - 2, left}, CellRef{g.top - 2, left + 1}};
+    const int columnRows = std::max(1, int(p.columns.size()));
+    z.column = {CellRef{g.top, g.firstValueColumn}, CellRef{g.top + columnRows - 1, last}};
+    z.row = {CellRef{g.top + 1, left}, CellRef{std::max(g.top + 1, p.end.row), g.firstValueColumn - 1}};
+    z.data = {CellRef{g.top + 1, g.firstValueColumn}, CellRef{std::max(g.top + 1, p.end.row), last}};
+    return z;
+}
+
+QString pivotDropHint(PivotArea area)
+{
+    switch (area) {
+    case PivotArea::Page: return QStringLiteral("将页字段拖至此处");
+    case PivotArea::Row: return QStringLiteral("将行字段拖至此处");
+    case PivotArea::Column: return QStringLiteral("将列字段拖至此处");
+    case PivotArea::Data: return QStringLiteral("请将数据项拖至此处");
+    case PivotArea::None: break;
+    }
+    return {};
+}
+
+std::vector<PivotButton> pivotButtons(const PivotTable &p)
+{
+    const Geometry g = geometry(p);
+    const int left = p.at.column;
+    std::vector<PivotButton> out;
+    for (size_t i = 0; i < p.pages.size(); ++i)
+        out.push_back({CellRef{p.at.row + int(i), left}, PivotArea::Page, p.pages[i]});
+    for (size_t i = 0; i < p.rows.size(); ++i)
+        out.push_back({CellRef{g.top + g.headerRows - 1, left + int(i)}, PivotArea::Row, p.rows[i]});
+    for (size_t i = 0; i < p.columns.size(); ++i)
+        out.push_back({CellRef{g.top, g.firstValueColumn + int(i)}, PivotArea::Column, p.columns[i]});
+    if (p.data.size() == 1)
+        out.push_back({CellRef{g.top, left}, PivotArea::Data, p.data.front().column});
     return out;
 }
 

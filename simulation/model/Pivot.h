@@ -59,4 +59,35 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &source);
 // The list's header texts, by column of the list ("" for an empty header).
 QString pivotHeader(const Sheet &source, int headerRow, int column);
 
+// A report's areas as the sheet shows them, where a field dragged onto the
+// report goes: 页 above the table, 列 along its top right of the corner, 行
+// down its left, 数据 the rest. A report without data fields still takes
+// A3:C20's room, so its empty areas can be dropped on.
+enum class PivotArea { None = -1, Page, Row, Column, Data };
+struct PivotBlock {
+    CellRef first{-1, -1}, last{-1, -1};
+    bool isValid() const { return first.row >= 0; }
+    bool contains(CellRef ref) const
+    {
+        return isValid() && ref.row >= first.row && ref.row <= last.row && ref.column >= first.column && ref.column <= last.column;
+    }
+};
+struct PivotZones {
+    PivotBlock page; // invalid when there is no row above the table for it
+    PivotBlock row, column, data;
+    PivotArea at(CellRef ref) const;
+};
+PivotZones pivotZones(const PivotTable &p);
+// The hint an empty area shows on the sheet ("将行字段拖至此处").
+QString pivotDropHint(PivotArea area);
+
+// The field buttons on the sheet: the names heading the page, row and column
+// fields and the data field's caption, each with its area and list column.
+struct PivotButton {
+    CellRef cell;
+    PivotArea area;
+    int column;
+};
+std::vector<PivotButton> pivotButtons(const PivotTable &p);
+
 } // namespace velmora::formula

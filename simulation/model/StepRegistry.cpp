@@ -81,6 +81,7 @@ const std::vector<StepKind> &registeredSteps()
         {"filter", filterStep, StepUndo::Snapshot},
         {"pivot", pivotStep, StepUndo::Snapshot},
         {"pivotrefresh", pivotRefreshStep, StepUndo::Snapshot},
+        {"pivotfield", pivotFieldStep, StepUndo::Snapshot},
         {"macro", macroStep, StepUndo::Snapshot, StepSheet::Any},
         {"runmacro", runMacroStep, StepUndo::Snapshot, StepSheet::Any},
         {"macrooption", macroOptionStep, StepUndo::Snapshot, StepSheet::Any},

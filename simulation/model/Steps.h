@@ -140,6 +140,7 @@ bool advancedFilterStep(StepContext &ctx);
 // 数据透视表 (steps/PivotSteps.cpp)
 bool pivotStep(StepContext &ctx);
 bool pivotRefreshStep(StepContext &ctx);
+bool pivotFieldStep(StepContext &ctx);
 // Subtotals and the outline (steps/OutlineSteps.cpp)
 bool subtotalStep(StepContext &ctx);
 bool outlineLevelStep(StepContext &ctx);

@@ -125,6 +125,20 @@ const std::vector<Command> &table()
         {.id = "actionShowAll", .text = "全部显示(&S)"},
         {.id = "actionPivot", .text = "数据透视表和数据透视图(&P)..."},
         {.id = "actionRefreshData", .text = "刷新数据(&R)", .tip = "刷新数据"},
+        // The 数据透视表 toolbar and its menu.
+        {.id = "pivotFormatReport", .text = "设置报告格式(&F)...", .tip = "设置报告格式", .later = true},
+        {.id = "pivotChart", .text = "数据透视图(&P)", .tip = "图表向导", .later = true},
+        {.id = "pivotWizard", .text = "数据透视表向导(&W)...", .later = true},
+        {.id = "pivotHide", .text = "隐藏(&H)", .later = true},
+        {.id = "pivotSelect", .text = "选定(&S)", .later = true},
+        {.id = "pivotFormulas", .text = "公式(&M)", .later = true},
+        {.id = "pivotTableOptions", .text = "表选项(&O)...", .later = true},
+        {.id = "pivotHideDetail", .text = "隐藏明细数据(&H)", .tip = "隐藏明细数据", .later = true},
+        {.id = "pivotShowDetail", .text = "显示明细数据(&S)", .tip = "显示明细数据", .later = true},
+        {.id = "pivotIncludeHidden", .text = "包含隐藏项", .tip = "包含隐藏项", .later = true},
+        {.id = "pivotAlwaysShow", .text = "始终显示项目", .tip = "始终显示项目", .later = true},
+        {.id = "pivotFieldSettings", .text = "字段设置(&N)...", .tip = "字段设置"},
+        {.id = "pivotFieldList", .text = "显示字段列表(&L)", .tip = "隐藏/显示字段列表", .checkable = true},
         {.id = "actionMacros", .text = "宏(&M)...", .shortcut = "Alt+F8"},
         {.id = "actionRecordMacro", .text = "录制新宏(&R)..."},
         {.id = "actionStopRecording", .text = "停止录制", .tip = "停止录制"},
@@ -392,6 +406,23 @@ QStringList standardToolbar()
             QStringLiteral("toolSortAscending"), QStringLiteral("toolSortDescending"), QStringLiteral("-"),
             QStringLiteral("actionChart"), QStringLiteral("toolDrawing"), QStringLiteral("zoomBox"), QStringLiteral("-"),
             QStringLiteral("toolHelp")};
+}
+
+QStringList pivotToolbar()
+{
+    return {QStringLiteral("pivotFormatReport"), QStringLiteral("pivotChart"), QStringLiteral("-"),
+            QStringLiteral("pivotHideDetail"), QStringLiteral("pivotShowDetail"), QStringLiteral("-"),
+            QStringLiteral("actionRefreshData"), QStringLiteral("-"), QStringLiteral("pivotIncludeHidden"),
+            QStringLiteral("pivotAlwaysShow"), QStringLiteral("-"), QStringLiteral("pivotFieldSettings"),
+            QStringLiteral("pivotFieldList")};
+}
+
+QStringList pivotMenu()
+{
+    return {QStringLiteral("pivotFormatReport"), QStringLiteral("pivotChart"), QStringLiteral("pivotWizard"),
+            QStringLiteral("actionRefreshData"), QStringLiteral("-"), QStringLiteral("pivotHide"),
+            QStringLiteral("pivotSelect"), QStringLiteral("-"), QStringLiteral("pivotFormulas"), QStringLiteral("-"),
+            QStringLiteral("pivotFieldSettings"), QStringLiteral("pivotTableOptions")};
 }
 
 QStringList auditingToolbar()

@@ -44,6 +44,8 @@ const Menu &menuBar();
 QStringList standardToolbar(); // "-" for a separator
 QStringList formattingToolbar();
 QStringList auditingToolbar(); // 公式审核, floating over the sheet
+QStringList pivotToolbar();    // 数据透视表, after its 数据透视表 ▾ menu
+QStringList pivotMenu();       // that menu
 
 // The 边框 button's twelve choices, as its drop-down shows them (three rows of four).
 struct BorderChoice {

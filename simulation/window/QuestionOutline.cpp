@@ -56,7 +56,8 @@ void QuestionWindow::bindOutlineCommands()
     c.bind(QStringLiteral("actionConsolidate"), [this] {
         const int sheet = m_editor.book().active();
         const QString dest = cellName(CellRef{std::max(0, m_view->currentIndex().row()), std::max(0, m_view->currentIndex().column())});
-        const QString step = dialogs::consolidate(this, m_view, [this] { return sheetName(); }, dest, &m_consolidateReferences);
+        const QString step = dialogs::consolidate(this, m_view, [this] { return sheetName(); }, dest, &m_consolidateReferences,
+                                                  &m_editor.book().disk());
         if (step.isEmpty())
             return;
         // The result goes where the dialog was opened, whichever sheet was picked from last.

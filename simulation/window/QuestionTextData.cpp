@@ -141,7 +141,7 @@ void QuestionWindow::splitTextColumns()
 void QuestionWindow::importTextData()
 {
     const auto &disk = m_editor.book().disk();
-    const QString path = dialogs::open(this, disk, QStringLiteral("我的文档"));
+    const QString path = dialogs::open(this, disk, QStringLiteral("我的文档"), QStringLiteral("选取数据源"));
     if (path.isEmpty())
         return;
     const StoredFile *file = disk.find(path);

@@ -6,6 +6,7 @@
 #include "ChartView.h"
 #include "Commands.h"
 #include "dialogs/Dialogs.h"
+#include "PivotToolbar.h"
 #include "SheetModel.h"
 #include "SheetTabs.h"
 #include "SheetView.h"
@@ -246,6 +247,7 @@ void QuestionWindow::build()
     buildTaskPane();
     sheetRow->addWidget(m_taskPane);
     buildToolbarBoxes();
+    buildPivotTools();
     bindCommands();
     // What cannot work on several areas says so before any dialog opens.
     m_commands->setGuard([this](const QString &id) {
@@ -965,6 +967,8 @@ void QuestionWindow::currentChanged(const QModelIndex &current)
     m_formulaBar->setModified(false);
     m_barRow = -1;
     showToolbarState();
+    if (m_pivot)
+        m_pivot->follow();
 }
 
 // The 有效性 list of the current cell, if its rule is a list with 提供下拉箭头.

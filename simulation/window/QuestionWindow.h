@@ -28,6 +28,7 @@ class QMenuBar;
 class QModelIndex;
 class QToolBar;
 class SheetModel;
+class PivotTools;
 class SheetTabs;
 class ToolBox;
 class QToolButton;
@@ -104,6 +105,9 @@ private:
     void showAuditState();
     void placeSmartTag();
     QToolBar *m_auditing = nullptr;
+    // 数据透视表's toolbar, field list and drop areas (QuestionPivot.cpp).
+    void buildPivotTools();
+    PivotTools *m_pivot = nullptr;
     QToolButton *m_smartTag = nullptr;
     QLabel *m_calcNote = nullptr;
     // Typing into a cell the protected sheet keeps: refused, or its edit range's password asked.

@@ -54,6 +54,7 @@ private slots:
     void functions();
     void linkedResultFollowsItsSources();
     void refused();
+    void fromAnotherWorkbook();
 };
 
 void TestSimConsolidate::layouts_data()
@@ -166,6 +167,27 @@ void TestSimConsolidate::refused()
                              "consolidate A1 func=sum top=2 Sheet1!A1:C3", "consolidate IV1 func=sum Sheet1!A1:C3",
                              "consolidate B2 func=sum Sheet3!A1:C3"}) {
         QString error;
+        QVERIFY2(!e.run(QString::fromUtf8(step), &error), step);
+        QVERIFY2(!error.isEmpty(), step);
+        QCOMPARE(e.book().facts(), before);
+    }
+}
+
+void TestSimConsolidate::fromAnotherWorkbook()
+{
+    // 浏览: a sheet of a workbook on the question's disk, read as it was saved, not as the open book is now.
+    QStringList steps = kSources;
+    steps << "folder D:\\数据" << "activate Sheet1" << "saveas D:\\数据\\一月.xls" << "enter B2 1000" << "activate Sheet3";
+    Editor e = run(steps);
+    QString error;
+    QVERIFY2(e.run(QStringLiteral("consolidate A1 func=sum top=1 left=1 \"'D:\\数据\\[一月.xls]Sheet1'!A1:C3\" Sheet2!A1:C3"), &error),
+             qPrintable(error));
+    QCOMPARE(shown(e, 4, 4), (QStringList{"|一月|二月|三月", "甲|10|20|", "乙|30|41|2", "丙||3|4"}));
+    // A file, a sheet that is not there, and links to another workbook are refused, changing nothing.
+    const auto before = e.book().facts();
+    for (const char *step : {"consolidate E1 func=sum 'D:\\数据\\[二月.xls]Sheet1'!A1:C3",
+                             "consolidate E1 func=sum 'D:\\数据\\[一月.xls]Sheet9'!A1:C3",
+                             "consolidate E1 func=sum links=1 'D:\\数据\\[一月.xls]Sheet1'!A1:C3 Sheet2!A1:C3"}) {
         QVERIFY2(!e.run(QString::fromUtf8(step), &error), step);
         QVERIFY2(!error.isEmpty(), step);
         QCOMPARE(e.book().facts(), before);

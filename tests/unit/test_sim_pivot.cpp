@@ -48,6 +48,12 @@ private slots:
     void pivotChartOnASheetOfItsOwn();
     void refused_data();
     void refused();
+    void emptyReport();
+    void fieldsDropped_data();
+    void fieldsDropped();
+    void droppedFieldRefused_data();
+    void droppedFieldRefused();
+    void zonesAndButtons();
 };
 
 void TestSimPivot::layout_data()
@@ -171,7 +177,7 @@ void TestSimPivot::refused_data()
     QTest::newRow("a field outside the list") << "pivot A1:C7 row=A data=D" << "数据区域内";
     QTest::newRow("one field on two areas") << "pivot A1:E7 row=A col=A data=D" << "只能放在";
     QTest::newRow("an unknown summary") << "pivot A1:E7 row=A data=D:median" << "data=D:median";
-    QTest::newRow("no data field") << "pivot A1:E7 row=A" << "数据字段";
+    QTest::newRow("an empty data setting") << "pivot A1:E7 row=A data=" << "data=";
     QTest::newRow("a sheet that is not there") << "pivot A1:E7 row=A data=D at=Sheet9!A1" << "位置";
     QTest::newRow("over its own list") << "pivot A1:E7 row=A data=D at=Sheet1!C3" << "源数据区域";
     QTest::newRow("past the sheet's last row") << "pivot A1:E7 row=A data=D at=Sheet2!A65534" << "范围";
@@ -192,6 +198,146 @@ void TestSimPivot::refused()
     must(e, QStringLiteral("pivot A1:E7 row=A data=D at=Sheet2!A1"));
     QVERIFY(!e.run(QStringLiteral("pivot A1:E7 row=B data=E at=Sheet2!B4"), &error));
     QVERIFY2(error.contains(QStringLiteral("重叠")), qPrintable(error));
+}
+
+void TestSimPivot::emptyReport()
+{
+    // 完成 without 布局: a report with no fields, on a new sheet at A3, taking A3:C20's room.
+    Editor e = salesBook();
+    must(e, QStringLiteral("pivot A1:E7"));
+    QCOMPARE(e.book().current().name, QStringLiteral("Sheet4"));
+    QCOMPARE(e.book().facts().value(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;at=A3"));
+    const PivotTable &p = e.book().current().pivots.front();
+    QCOMPARE(p.end, (CellRef{19, 2}));
+    QCOMPARE(e.book().current().selection.first, (CellRef{2, 0})); // the corner selected
+    QVERIFY(e.book().current().cells.usedCells().empty());
+    // Another report may not go into that room.
+    must(e, QStringLiteral("activate Sheet1"));
+    QString error;
+    QVERIFY(!e.run(QStringLiteral("pivot A1:E7 row=A data=D at=Sheet4!C20"), &error));
+    QVERIFY2(error.contains(QStringLiteral("重叠")), qPrintable(error));
+}
+
+void TestSimPivot::fieldsDropped_data()
+{
+    QTest::addColumn<QStringList>("steps"); // after "pivot A1:E7" (the empty report on Sheet4 at A3)
+    QTest::addColumn<QString>("fact");
+    QTest::addColumn<QStringList>("cells"); // on the report's sheet
+    QTest::newRow("row then data: the same report as the wizard's")
+        << QStringList{"pivotfield A3 A row", "pivotfield A4 D data"} << "source=Sheet1!A1:E7;row=A;data=D:sum;at=A3"
+        << QStringList{"A3=求和项:销售额", "A4=地区", "A5=北京", "B5=180", "A8=总计", "B8=580"};
+    QTest::newRow("a row field alone lists its items without figures")
+        << QStringList{"pivotfield B10 A row"} << "source=Sheet1!A1:E7;row=A;at=A3"
+        << QStringList{"A3=", "A4=地区", "B4=", "A5=北京", "B5=", "A7=上海", "A8=总计", "B8="};
+    QTest::newRow("a column field alone")
+        << QStringList{"pivotfield B3 B col"} << "source=Sheet1!A1:E7;col=B;at=A3" << QStringList{"B3=季度", "B4=二", "C4=一", "D4=总计", "A4="};
+    QTest::newRow("a text field on 数据 is counted, a number field summed")
+        << QStringList{"pivotfield A3 C data", "pivotfield A3 E data"} << "source=Sheet1!A1:E7;data=C:count,E:sum;at=A3"
+        << QStringList{"A4=数据", "B4=汇总", "A5=计数项:产品", "B5=6", "A6=求和项:数量", "B6=21"};
+    QTest::newRow("a page field goes above the table, which stays at A3")
+        << QStringList{"pivotfield A3 A row", "pivotfield A3 D data", "pivotfield A3 C page"}
+        << "source=Sheet1!A1:E7;page=C;row=A;data=D:sum;at=A1"
+        << QStringList{"A1=产品", "B1=(全部)", "A2=", "A3=求和项:销售额", "A5=北京"};
+    QTest::newRow("a field moved from 行 to 列")
+        << QStringList{"pivotfield A3 A row", "pivotfield A3 D data", "pivotfield A4 A col"} << "source=Sheet1!A1:E7;col=A;data=D:sum;at=A3"
+        << QStringList{"B3=地区", "B4=北京", "E4=总计", "A5=汇总", "B5=180", "E5=580", "A8="};
+    QTest::newRow("dragged off: the row field goes, its lines emptied")
+        << QStringList{"pivotfield A3 A row", "pivotfield A3 D data", "pivotfield A4 A off"} << "source=Sheet1!A1:E7;data=D:sum;at=A3"
+        << QStringList{"A3=求和项:销售额", "B4=汇总", "A5=汇总", "B5=580", "A6=", "A8=", "B8="};
+    QTest::newRow("the data caption dragged off leaves the row field")
+        << QStringList{"pivotfield A3 A row", "pivotfield A3 D data", "pivotfield A3 D off"} << "source=Sheet1!A1:E7;row=A;at=A3"
+        << QStringList{"A3=", "A4=地区", "A5=北京", "B5="};
+    QTest::newRow("a field both on 行 and 数据: off:data takes the data one")
+        << QStringList{"pivotfield A3 E row", "pivotfield A3 E data:max", "pivotfield A3 E off:data"}
+        << "source=Sheet1!A1:E7;row=E;at=A3" << QStringList{"A4=数量", "A5=1"};
+    QTest::newRow("data:func changes a data field's 汇总方式")
+        << QStringList{"pivotfield A3 D data", "pivotfield A3 D data:average"} << "source=Sheet1!A1:E7;data=D:average;at=A3"
+        << QStringList{"A3=平均值项:销售额", "B5=96.6666666666667"};
+    QTest::newRow("the page field taken off again: the table keeps its place")
+        << QStringList{"pivotfield A3 C page", "pivotfield A1 C off", "pivotfield A3 A row"} << "source=Sheet1!A1:E7;row=A;at=A3"
+        << QStringList{"A1=", "B1=", "A4=地区"};
+}
+
+void TestSimPivot::fieldsDropped()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, fact);
+    QFETCH(QStringList, cells);
+    Editor e = salesBook();
+    must(e, QStringLiteral("pivot A1:E7"));
+    for (const QString &step : steps)
+        must(e, step);
+    QCOMPARE(e.book().facts().value(QStringLiteral("pivot 1 1")), fact);
+    for (const QString &c : cells) {
+        const qsizetype eq = c.indexOf(u'=');
+        QVERIFY2(cellOf(e, 1, c.left(eq)) == c.mid(eq + 1), qPrintable(c + QStringLiteral(" but was ") + cellOf(e, 1, c.left(eq))));
+    }
+    // Each drop is one step back.
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        e.undo();
+    QCOMPARE(e.book().facts().value(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;at=A3"));
+    QVERIFY(e.book().current().cells.usedCells().empty());
+}
+
+void TestSimPivot::droppedFieldRefused_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("outside every report") << "pivotfield H30 A row" << "数据透视表";
+    QTest::newRow("a column outside the list") << "pivotfield A3 F row" << "源数据区域";
+    QTest::newRow("an unknown area") << "pivotfield A3 A side" << "side";
+    QTest::newRow("an unknown summary") << "pivotfield A3 D data:median" << "data:median";
+    QTest::newRow("off a field the report does not have") << "pivotfield A3 B off" << "off";
+    QTest::newRow("off:data of a field only on 行") << "pivotfield A3 A off:data" << "off:data";
+}
+
+void TestSimPivot::droppedFieldRefused()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, why);
+    Editor e = salesBook();
+    must(e, QStringLiteral("pivot A1:E7 row=A at=Sheet2!A3"));
+    must(e, QStringLiteral("activate Sheet2"));
+    const auto before = e.book().facts();
+    QString error;
+    QVERIFY(!e.run(step, &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+    QCOMPARE(e.book().facts(), before);
+}
+
+void TestSimPivot::zonesAndButtons()
+{
+    // The empty report at A3: 页 on A1:B1, 列 along B3:C3, 行 down A4:A20, 数据 B4:C20.
+    Editor e = salesBook();
+    must(e, QStringLiteral("pivot A1:E7"));
+    const struct {
+        const char *cell;
+        PivotArea area;
+    } empty[] = {{"A1", PivotArea::Page}, {"B1", PivotArea::Page}, {"C1", PivotArea::None}, {"A2", PivotArea::None},
+                 {"A3", PivotArea::None}, {"B3", PivotArea::Column}, {"C3", PivotArea::Column}, {"A4", PivotArea::Row},
+                 {"A20", PivotArea::Row}, {"A21", PivotArea::None}, {"B4", PivotArea::Data}, {"C20", PivotArea::Data},
+                 {"D5", PivotArea::None}};
+    auto zonesNow = [&] { return pivotZones(e.book().current().pivots.front()); };
+    for (const auto &c : empty)
+        QVERIFY2(zonesNow().at(parseRange(QString::fromLatin1(c.cell))->first) == c.area, c.cell);
+    QVERIFY(pivotButtons(e.book().current().pivots.front()).empty());
+    // Laid out: the buttons are the field names and the data caption, where the sheet shows them.
+    must(e, QStringLiteral("pivotfield A3 C page"));
+    must(e, QStringLiteral("pivotfield A3 A row"));
+    must(e, QStringLiteral("pivotfield A3 B col"));
+    must(e, QStringLiteral("pivotfield A3 D data"));
+    const auto buttons = pivotButtons(e.book().current().pivots.front());
+    QStringList seen;
+    for (const PivotButton &b : buttons)
+        seen << cellName(b.cell) + u'=' + cellOf(e, 1, cellName(b.cell)) + u'@' + QString::number(int(b.area));
+    QCOMPARE(seen, (QStringList{"A1=产品@0", "A4=地区@1", "B3=季度@2", "A3=求和项:销售额@3"}));
+    const struct {
+        const char *cell;
+        PivotArea area;
+    } full[] = {{"A1", PivotArea::Page}, {"B1", PivotArea::Page}, {"A2", PivotArea::None}, {"C3", PivotArea::Column},
+                {"A5", PivotArea::Row}, {"B5", PivotArea::Data}, {"D8", PivotArea::Data}, {"E8", PivotArea::None}};
+    for (const auto &c : full)
+        QVERIFY2(zonesNow().at(parseRange(QString::fromLatin1(c.cell))->first) == c.area, c.cell);
 }
 
 QTEST_GUILESS_MAIN(TestSimPivot)

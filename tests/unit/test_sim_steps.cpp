@@ -379,6 +379,13 @@ const std::map<QString, Generator> &generators()
         g["newwindow"] = [](Dice &, const Workbook &) { return QStringLiteral("newwindow"); };
         for (const char *verb : {"closewindow", "hidewindow", "unhidewindow"})
             g[verb] = [verb](Dice &d, const Workbook &) { return QStringLiteral("%1 %2").arg(QLatin1String(verb), some(d, {"1", "2", "3", "0", "x"})); };
+        // Mostly a window that is hidden, so that it comes back.
+        g["unhidewindow"] = [](Dice &d, const Workbook &b) {
+            const auto &hidden = b.file().windows.hidden;
+            if (!hidden.empty() && d.percent(70))
+                return QStringLiteral("unhidewindow %1").arg(*std::next(hidden.begin(), d.below(int(hidden.size()))));
+            return QStringLiteral("unhidewindow ") + some(d, {"1", "2", "3", "0", "x"});
+        };
         g["arrange"] = [](Dice &d, const Workbook &) {
             return QStringLiteral("arrange ") + some(d, {"tiled", "horizontal", "vertical", "cascade", "tiled active", "diagonal"});
         };
@@ -432,6 +439,8 @@ const std::map<QString, Generator> &generators()
             return step;
         };
         g["pivot"] = [table](Dice &d, const Workbook &b) {
+            if (d.percent(20)) // the empty report, laid out by pivotfield
+                return QStringLiteral("pivot %1").arg(table(d, b)) + (d.percent(50) ? QStringLiteral(" at=H3") : QString());
             QString step = QStringLiteral("pivot %1 row=%2 data=%3 func=%4")
                                .arg(table(d, b), anyColumnLetter(d, b), anyColumnLetter(d, b), some(d, {"sum", "count", "max"}));
             if (d.percent(50))
@@ -446,6 +455,15 @@ const std::map<QString, Generator> &generators()
                 return QStringLiteral("pivotrefresh ") + cellName(pivots[size_t(d.below(int(pivots.size())))].at);
             return some(d, {"pivotrefresh", "pivotrefresh A5", "pivotrefresh H3", "pivotrefresh x"});
         };
+        // A field put on an area of a report, moved, taken off; some onto no report or no field.
+        g["pivotfield"] = [](Dice &d, const Workbook &b) {
+            const auto &pivots = b.current().pivots;
+            const QString at = !pivots.empty() && d.percent(80) ? cellName(pivots[size_t(d.below(int(pivots.size())))].at)
+                                                                : some(d, {"A1", "H3", "x"});
+            return QStringLiteral("pivotfield %1 %2 %3")
+                .arg(at, some(d, {"A", "B", "C", "D", "Z"}),
+                     some(d, {"row", "col", "page", "data", "data:average", "data:median", "off", "off:data", "side"}));
+        };
         // 宏: recorded, run (some calling themselves), changed, deleted.
         g["macro"] = [](Dice &d, const Workbook &) {
             return QStringLiteral("macro %1 key=%2 from=%3 \"step=%4\" \"step=%5\"")
@@ -453,8 +471,12 @@ const std::map<QString, Generator> &generators()
                      some(d, {"enter A1 5", "format B2 bold=1", "runmacro 循环", "insertrows 2:2"}),
                      some(d, {"enter C3 =A1*2", "runmacro 宏1", "deletesheet Sheet2", "clear A1:B2"}));
         };
-        g["runmacro"] = [](Dice &d, const Workbook &) {
-            return QStringLiteral("runmacro %1 %2").arg(some(d, {"宏1", "宏2", "循环", "无"}), some(d, {"", "at=B2", "at=A1", "at=Z9", "at=x"}));
+        g["runmacro"] = [](Dice &d, const Workbook &b) {
+            // Mostly a macro the book has, so that it runs.
+            const auto &macros = b.extras().macros;
+            const QString name = !macros.empty() && d.percent(60) ? macros[size_t(d.below(int(macros.size())))].name
+                                                                 : some(d, {"宏1", "宏2", "循环", "无"});
+            return QStringLiteral("runmacro %1 %2").arg(name, some(d, {"", "at=B2", "at=A1", "at=Z9", "at=x"}));
         };
         g["macrooption"] = [](Dice &d, const Workbook &b) {
             // Mostly a macro the book has, so that its options get changed.

@@ -768,6 +768,10 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("pivot existing: on a new sheet") << "data.pivotexisting" << " at=\\S+" << "";
     QTest::newRow("pivot existing: a cell off") << "data.pivotexisting" << "!([A-Z])(\\d)" << "!\\1\\2\\2";
     QTest::newRow("pivot refresh: not refreshed") << "data.pivotrefresh" << "pivotrefresh F3" << "select F3";
+    QTest::newRow("pivot fields: both fields across") << "data.pivotfields" << " row$" << " col";
+    QTest::newRow("pivot fields: the data counted") << "data.pivotfields" << " D data$" << " D data:count";
+    QTest::newRow("pivot fields: no data field") << "data.pivotfields" << "^pivotfield G3 D data$" << "select G3";
+    QTest::newRow("pivot fields: the column field left off") << "data.pivotfields" << " col$" << " off";
     QTest::newRow("macro: without its shortcut") << "book.macro" << " key=\\w" << "";
     QTest::newRow("macro: another name") << "book.macro" << "^(macro|runmacro) \\S+" << "\\1 宏1";
     QTest::newRow("macro: not run on the second cell") << "book.macro" << "^runmacro .*" << "select A1";

@@ -69,6 +69,7 @@ private slots:
     void nestedSubtotalLevelButton();
     void groupShortcutAsksRowsOrColumns();
     void consolidateTypedAndPicked();
+    void consolidateBrowsesAnotherBook();
 
 private:
     void load(const QStringList &steps);
@@ -282,6 +283,50 @@ void TestPersonSimOutline::consolidateTypedAndPicked()
     QTRY_COMPARE(cells.input(CellRef{2, 2}), QStringLiteral("41"));
     QCOMPARE(cells.input(CellRef{0, 3}), QStringLiteral("三月"));
     QCOMPARE(cells.input(CellRef{3, 0}), QStringLiteral("丙"));
+}
+
+void TestPersonSimOutline::consolidateBrowsesAnotherBook()
+{
+    // 一月.xls saved with B2=10; the open book's B2 is 1000 since.
+    load({"folder D:\\数据", "activate Sheet1", "enter A1 项目", "enter B1 金额", "enter A2 甲", "enter B2 10", "enter A3 乙",
+          "enter B3 30", "saveas D:\\数据\\一月.xls", "enter B2 1000", "activate Sheet3"});
+    const QString proposed = QStringLiteral("'D:\\数据\\[一月.xls]Sheet1'!A1:B3");
+    WhenShown inDialog("consolidateDialog", [&] {
+        QTRY_VERIFY(dialogChild<QPushButton>("consolidateDialog", "browse"));
+        auto *reference = dialogChild<QLineEdit>("consolidateDialog", "reference");
+        // The references the dialog remembers from before are taken off first.
+        auto *all = dialogChild<QListWidget>("consolidateDialog", "references");
+        for (int left = all->count(); left > 0; --left) {
+            xinput::click(all->viewport(), Qt::LeftButton, all->visualItemRect(all->item(0)).center());
+            QTRY_COMPARE(all->currentRow(), 0);
+            xinput::click(dialogChild<QPushButton>("consolidateDialog", "remove"));
+            QTRY_COMPARE(all->count(), left - 1);
+        }
+        WhenShown browsed("openDialog", [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QTRY_VERIFY((box = QApplication::activeModalWidget()) && box->objectName() == QLatin1String("openDialog"));
+            QCOMPARE(box->windowTitle(), QStringLiteral("浏览"));
+            if (QTest::qWaitForWindowExposed(box))
+                xinput::settle(150); // mapped and placed before the first press
+            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileName"));
+            xinput::click(name);
+            QTRY_VERIFY(name->hasFocus());
+            xinput::type(QStringLiteral("D:\\数据\\一月.xls"));
+            QTRY_COMPARE(name->text(), QStringLiteral("D:\\数据\\一月.xls"));
+            xinput::key(XK_Return);
+        });
+        xinput::click(dialogChild<QPushButton>("consolidateDialog", "browse"));
+        QTRY_COMPARE(reference->text(), proposed);
+        xinput::click(dialogChild<QPushButton>("consolidateDialog", "add"));
+        QTRY_COMPARE(all->count(), 1);
+        xinput::click(dialogChild<QPushButton>("consolidateDialog", "ok"));
+    });
+    xinput::key(XK_d, Qt::AltModifier);
+    xinput::settle(150);
+    xinput::key(XK_n);
+    // By position from the saved book: its 10, not the open book's 1000.
+    QTRY_COMPARE(m_editor.book().current().cells.input(CellRef{1, 1}), QStringLiteral("10"));
+    QCOMPARE(m_editor.book().active(), 2);
 }
 
 QTEST_MAIN(TestPersonSimOutline)

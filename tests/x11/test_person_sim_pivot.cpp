@@ -4,7 +4,9 @@
 // the report put on an existing sheet; then a report refreshed from the 数据
 // menu's 刷新数据 after its list was typed over. The window is built here so
 // every outcome is read off the workbook's facts.
+#include "PivotFieldList.h"
 #include "PivotLayout.h"
+#include "PivotToolbar.h"
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "SheetView.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,6 +42,9 @@ private slots:
 
     void wizardBuildsTheReportLaidOut();
     void refreshDataShowsTheListsChange();
+    void emptyReportLaidOutFromTheFieldList();
+    void toolbarRefreshesTheReport();
+    void importAsksForTheDataSource();
 
 private:
     QPoint cell(int row, int column) const;
@@ -135,7 +142,7 @@ void TestPersonSimPivot::wizardBuildsTheReportLaidOut()
             QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotRange"))->text(), QStringLiteral("Sheet1!A1:E7"));
             xinput::click(button(d, "pivotNext"));
             QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
-            QVERIFY(!button(d, "pivotFinish")->isEnabled()); // nothing on 数据 yet
+            QVERIFY(button(d, "pivotLayout")->isDefault()); // nothing on 数据 yet: 布局 is proposed
             const bool laidOut = inDialog(
                 "pivotLayoutDialog", [&] { xinput::click(button(d, "pivotLayout")); },
                 [&](QDialog *l) {
@@ -220,6 +227,115 @@ void TestPersonSimPivot::refreshDataShowsTheListsChange()
     QCOMPARE(fact(QStringLiteral("cell 1!I6")), QStringLiteral("1480"));
     xinput::settle(150);
     xinput::shot(QStringLiteral("pivot-table"));
+}
+
+void TestPersonSimPivot::emptyReportLaidOutFromTheFieldList()
+{
+    using velmora::formula::PivotArea;
+    // 完成 without 布局: the empty report with its drop areas on a new sheet.
+    auto button = [](QDialog *d, const char *name) { return d->findChild<QPushButton *>(QLatin1String(name)); };
+    const bool made = inDialog(
+        "pivotDialog",
+        [] {
+            xinput::key(XK_d, Qt::AltModifier);
+            xinput::key(XK_p);
+        },
+        [&](QDialog *d) {
+            xinput::click(button(d, "pivotNext"));
+            QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 2")));
+            xinput::click(button(d, "pivotNext"));
+            QTRY_VERIFY(button(d, "pivotFinish")->isEnabled());
+            xinput::click(button(d, "pivotFinish"));
+        });
+    QVERIFY(made);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;at=A3"));
+    auto *tools = m_window->findChild<PivotTools *>();
+    auto *fields = m_window->findChild<PivotFieldList *>();
+    QVERIFY(tools && fields);
+    QTRY_VERIFY(fields->isVisible());
+    QVERIFY(tools->toolbar()->isVisible());
+    QCOMPARE(fields->list()->count(), 5);
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pivot-empty-report"));
+
+    // Each field dragged from the list onto its area on the sheet.
+    auto field = [&](int column) { return fields->list()->viewport()->mapToGlobal(fields->fieldRect(column).center()); };
+    const struct {
+        int column;
+        PivotArea area;
+        const char *fact;
+    } drops[] = {{0, PivotArea::Row, "source=Sheet1!A1:E7;row=A;at=A3"},
+                 {1, PivotArea::Column, "source=Sheet1!A1:E7;row=A;col=B;at=A3"},
+                 {2, PivotArea::Page, "source=Sheet1!A1:E7;page=C;row=A;col=B;at=A1"},
+                 {3, PivotArea::Data, "source=Sheet1!A1:E7;page=C;row=A;col=B;data=D:sum;at=A1"}};
+    for (const auto &d : drops) {
+        const QPoint to = tools->zoneCentre(d.area);
+        QVERIFY2(!to.isNull(), d.fact);
+        xinput::drag(field(d.column), to, Qt::LeftButton);
+        QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QString::fromUtf8(d.fact));
+    }
+    const std::pair<const char *, const char *> cells[] = {{"A1", "产品"}, {"B1", "(全部)"}, {"A3", "求和项:销售额"}, {"B3", "季度"},
+                                                           {"A4", "地区"}, {"A5", "北京"},   {"B5", "50"},             {"D8", "580"}};
+    for (const auto &[at, text] : cells)
+        QCOMPARE(fact(QStringLiteral("cell 1!") + QLatin1String(at)), QString::fromUtf8(text));
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pivot-field-list"));
+
+    // The 季度 button dragged off the report takes the field away.
+    xinput::drag(cell(2, 1), cell(12, 7), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;page=C;row=A;data=D:sum;at=A1"));
+    QCOMPARE(fact(QStringLiteral("cell 1!B3")), QString());
+    // 添加到 puts the selected field on the area chosen beside it (行区域 first).
+    xinput::click(fields->list()->viewport(), Qt::LeftButton, fields->fieldRect(4).center());
+    QTRY_COMPARE(fields->list()->currentRow(), 4);
+    xinput::click(fields->findChild<QPushButton *>(QStringLiteral("pivotAddTo")));
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;page=C;row=A,E;data=D:sum;at=A1"));
+    // Closed, the field list stays away until the toolbar shows it again.
+    xinput::click(fields->findChild<QWidget *>(QStringLiteral("pivotFieldListClose")));
+    QTRY_VERIFY(!fields->isVisible());
+    xinput::click(tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotFieldListButton")));
+    QTRY_VERIFY(fields->isVisible());
+}
+
+void TestPersonSimPivot::toolbarRefreshesTheReport()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(2, 8));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    xinput::clickAt(cell(1, 3));
+    QTRY_COMPARE(m_view->currentIndex().column(), 3);
+    xinput::type(QStringLiteral("1000"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(fact(QStringLiteral("cell 1!D2")), QStringLiteral("1000"));
+    QVERIFY(tools->toolbar()->isVisible()); // it stays when the active cell leaves the report
+    xinput::clickAt(cell(2, 8));
+    QTRY_COMPARE(m_view->currentIndex().column(), 8);
+    QCOMPARE(fact(QStringLiteral("cell 1!I3")), QStringLiteral("180"));
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pivot-toolbar"));
+    xinput::click(tools->toolbar()->findChild<QWidget *>(QStringLiteral("actionRefreshDataButton")));
+    QTRY_COMPARE(fact(QStringLiteral("cell 1!I3")), QStringLiteral("1080"));
+    QCOMPARE(fact(QStringLiteral("cell 1!I6")), QStringLiteral("1480"));
+}
+
+void TestPersonSimPivot::importAsksForTheDataSource()
+{
+    QString title;
+    const bool asked = inDialog(
+        "openDialog",
+        [] {
+            xinput::key(XK_d, Qt::AltModifier); // 数据
+            xinput::key(XK_d);                  // 导入外部数据
+            xinput::key(XK_d);                  // 导入数据
+        },
+        [&](QDialog *d) {
+            title = d->windowTitle();
+            xinput::key(XK_Escape);
+        });
+    QVERIFY(asked);
+    QCOMPARE(title, QStringLiteral("选取数据源"));
 }
 
 QTEST_MAIN(TestPersonSimPivot)

@@ -68,6 +68,7 @@ enum class Kind {
     ShapeFill, ShapeGroup,
     WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
     PivotCross, PivotAverage, PivotExisting, PivotRefresh,
+    PivotFields,
     MacroRecord,
     ManualRecalc, ShowFormulas, TracePrecedents, TextToNumber, Spelling,
     ChartSeriesAdd, ChartSeriesRemove, ChartAreas,
@@ -122,7 +123,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::DataFormAdd,
                     Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
                     Kind::SubtotalItems, Kind::SubtotalNested, Kind::OutlineGroup, Kind::Consolidate,
-                    Kind::PivotCross, Kind::PivotAverage, Kind::PivotExisting, Kind::PivotRefresh};
+                    Kind::PivotCross, Kind::PivotAverage, Kind::PivotExisting, Kind::PivotRefresh,
+                    Kind::PivotFields};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
                     Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin,
@@ -1160,6 +1162,27 @@ private:
             step(QStringLiteral("pivotrefresh F3"));
             return QStringLiteral("%1的销售额已改为%2，但右边的数据透视表还是原来的数字。请刷新数据透视表（数据→刷新数据）。")
                 .arg(m_names[row - 1], amount);
+        }
+        case Kind::PivotFields: {
+            // An empty report beside the list, laid out by dragging from the field list.
+            m_task.kind = QStringLiteral("data.pivotfields");
+            regionSalesSheet();
+            m_task.start << QStringLiteral("pivot %1 at=Sheet1!G3").arg(table());
+            const bool regionsDown = pick(2) == 0;
+            const bool withPage = pick(2) == 0;
+            const QString down = regionsDown ? QStringLiteral("地区") : QStringLiteral("季度");
+            const QString across = regionsDown ? QStringLiteral("季度") : QStringLiteral("地区");
+            step(regionsDown ? QStringLiteral("pivotfield G3 A row") : QStringLiteral("pivotfield G3 B row"));
+            step(regionsDown ? QStringLiteral("pivotfield G3 B col") : QStringLiteral("pivotfield G3 A col"));
+            if (withPage)
+                step(QStringLiteral("pivotfield G3 C page"));
+            step(QStringLiteral("pivotfield G3 D data"));
+            const QString page = withPage ? QStringLiteral("，“产品”拖到页字段处") : QString();
+            const QString wordings[] = {
+                QStringLiteral("Sheet1的G3处已有一个空的数据透视表。请从“数据透视表字段列表”中把“%1”拖到行字段处、“%2”拖到列字段处%3，再把“销售额”拖到数据项处（求和）。"),
+                QStringLiteral("在工作表上完成G3处数据透视表的布局：行字段为“%1”，列字段为“%2”%3，数据为“销售额”的求和（用字段列表拖放字段）。"),
+            };
+            return wordings[pick(2)].arg(down, across, page);
         }
         case Kind::ChartSheet: {
             salesSheet();

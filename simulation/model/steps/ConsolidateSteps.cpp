@@ -34,6 +34,8 @@ bool consolidateStep(StepContext &ctx)
     bool top = false, left = false, links = false;
     QString book = QStringLiteral("Book1");
     std::vector<ConsolidateSource> sources;
+    // Sheets of other workbooks, numbered on after the book's own.
+    std::vector<const Worksheet *> external;
     for (int i = 2; i < w.size(); ++i) {
         const qsizetype eq = w[i].indexOf(u'=');
         const QString k = eq > 0 ? w[i].left(eq) : QString();
@@ -58,7 +60,21 @@ bool consolidateStep(StepContext &ctx)
                 QString name = w[i].left(bang);
                 if (name.size() > 1 && name.startsWith(u'\'') && name.endsWith(u'\''))
                     name = name.mid(1, name.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-                sheet = ctx.book.indexOf(name);
+                const qsizetype open = name.indexOf(u'['), close = name.indexOf(u']');
+                if (open >= 0 && close > open) {
+                    // 'D:\成绩\[一月.xls]Sheet1'!B2:D6: a sheet of a workbook on the question's disk, as saved.
+                    const QString path = name.left(open) + name.mid(open + 1, close - open - 1);
+                    const StoredFile *file = ctx.book.disk().find(path);
+                    if (!file || file->kind != StoredFile::Kind::Workbook || !file->book)
+                        return fail(error, QStringLiteral("找不到“%1”。").arg(path));
+                    const int there = file->book->indexOf(name.mid(close + 1));
+                    if (there < 0)
+                        return fail(error, QStringLiteral("引用无效：“%1”").arg(w[i]));
+                    external.push_back(&file->book->sheet(there));
+                    sheet = int(ctx.sheets().size() + external.size()) - 1;
+                } else {
+                    sheet = ctx.book.indexOf(name);
+                }
             }
             const auto range = parseRange(QStringView(w[i]).mid(bang + 1));
             if (sheet < 0 || !range)
@@ -70,8 +86,11 @@ bool consolidateStep(StepContext &ctx)
         function = QStringLiteral("sum");
     if (sources.empty())
         return fail(error, QStringLiteral("请添加引用位置"));
+    if (links && !external.empty())
+        return fail(error, QStringLiteral("创建连至源数据的链接只能用于本工作簿中的引用位置"));
+    const int own = int(ctx.sheets().size());
     const Consolidation result = consolidate(sources, function, top, left, [&](int sheet, CellRef at) {
-        return ctx.sheets()[size_t(sheet)].cells.value(at);
+        return sheet < own ? ctx.sheets()[size_t(sheet)].cells.value(at) : external[size_t(sheet - own)]->cells.value(at);
     });
     const int rows = int(result.cells.size());
     const int columns = rows ? int(result.cells.front().size()) : 0;

@@ -15,6 +15,20 @@ std::vector<Macro>::iterator findMacro(std::vector<Macro> &macros, const QString
     return std::find_if(macros.begin(), macros.end(), [&](const Macro &m) { return m.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+// The macro the step's first word names (any case); null, with the step's error, when there is none.
+Macro *namedMacro(StepContext &ctx)
+{
+    if (!ctx.needs(1))
+        return nullptr;
+    std::vector<Macro> &macros = ctx.extras().macros;
+    const auto it = findMacro(macros, ctx.words[1]);
+    if (it == macros.end()) {
+        fail(ctx.error, QStringLiteral("找不到宏“%1”").arg(ctx.words[1]));
+        return nullptr;
+    }
+    return &*it;
+}
+
 // `step` with every word that is a cell or range moved by `rows`, `columns`.
 QString moved(const QString &step, int rows, int columns)
 {
@@ -77,13 +91,10 @@ bool runMacroStep(StepContext &ctx)
 {
     // runmacro NAME [at=C5]: its steps again, in order, as one step; with `at`,
     // the cells they name moved as far as C5 is from where the recording started.
-    if (!ctx.needs(1))
+    const Macro *found = namedMacro(ctx);
+    if (!found)
         return false;
-    std::vector<Macro> &macros = ctx.extras().macros;
-    const auto it = findMacro(macros, ctx.words[1]);
-    if (it == macros.end())
-        return fail(ctx.error, QStringLiteral("找不到宏“%1”").arg(ctx.words[1]));
-    const Macro m = *it;
+    const Macro m = *found;
     int rows = 0, columns = 0;
     if (ctx.words.size() > 2) {
         const QString &a = ctx.words[2];
@@ -113,12 +124,9 @@ bool runMacroStep(StepContext &ctx)
 bool macroOptionStep(StepContext &ctx)
 {
     // macrooption NAME key=q desc=…: 宏选项, the steps kept.
-    if (!ctx.needs(1))
+    Macro *const it = namedMacro(ctx);
+    if (!it)
         return false;
-    std::vector<Macro> &macros = ctx.extras().macros;
-    const auto it = findMacro(macros, ctx.words[1]);
-    if (it == macros.end())
-        return fail(ctx.error, QStringLiteral("找不到宏“%1”").arg(ctx.words[1]));
     for (int i = 2; i < ctx.words.size(); ++i) {
         const QString &w = ctx.words[i];
         if (w.startsWith(QLatin1String("key=")) && (w.size() == 4 || isValidMacroKey(w.mid(4))))
@@ -133,13 +141,11 @@ bool macroOptionStep(StepContext &ctx)
 
 bool deleteMacroStep(StepContext &ctx)
 {
-    if (!ctx.needs(1))
+    const Macro *const it = namedMacro(ctx);
+    if (!it)
         return false;
     std::vector<Macro> &macros = ctx.extras().macros;
-    const auto it = findMacro(macros, ctx.words[1]);
-    if (it == macros.end())
-        return fail(ctx.error, QStringLiteral("找不到宏“%1”").arg(ctx.words[1]));
-    macros.erase(it);
+    macros.erase(macros.begin() + (it - macros.data()));
     return true;
 }
 

@@ -129,8 +129,7 @@ bool pivotStep(StepContext &ctx)
             return fail(error, QStringLiteral("数据透视表设置“data=%1”有误").arg(d));
         p.data.push_back({*c, f});
     }
-    if (p.data.empty())
-        return fail(error, QStringLiteral("数据透视表须有数据字段"));
+    // No data field: an empty report whose areas are filled on the sheet (pivotfield).
     auto inside = [&](int c) { return c >= r->first.column && c <= r->last.column; };
     std::vector<int> placed;
     for (const auto *area : {&p.pages, &p.rows, &p.columns})
@@ -153,6 +152,9 @@ bool pivotStep(StepContext &ctx)
         if (!layOut(ctx, sheet, p, nullptr))
             return false;
         sheet.pivots.push_back(p);
+        // The report's corner is selected, so its toolbar and field list come up.
+        const CellRef corner{p.at.row + (p.pages.empty() ? 0 : int(p.pages.size()) + 1), p.at.column};
+        sheet.selection = Range{corner, corner};
         ctx.sheets().insert(ctx.sheets().begin() + ctx.active(), sheet);
         if (withChart)
             addPivotChart(ctx, ctx.sheet(), p);
@@ -193,6 +195,90 @@ bool pivotRefreshStep(StepContext &ctx)
     }
     if (!any)
         return fail(ctx.error, QStringLiteral("该命令只能用于数据透视表"));
+    return true;
+}
+
+bool pivotFieldStep(StepContext &ctx)
+{
+    // pivotfield CELL FIELD page|row|col|data[:func]|off|off:data
+    const QStringList &w = ctx.words;
+    if (w.size() != 4)
+        return fail(ctx.error, QStringLiteral("用法：pivotfield 单元格 字段 page|row|col|data[:汇总方式]|off|off:data"));
+    const auto r = ctx.range(1);
+    if (!r || r->first != r->last)
+        return ctx.badRange(1);
+    Worksheet &ws = ctx.sheet();
+    const auto found = std::find_if(ws.pivots.begin(), ws.pivots.end(), [&](const PivotTable &p) { return p.contains(r->first); });
+    if (found == ws.pivots.end())
+        return fail(ctx.error, QStringLiteral("该命令只能用于数据透视表"));
+    PivotTable &p = *found;
+    const auto field = columnIndex(w[2]);
+    if (!field || *field < p.first.column || *field > p.last.column)
+        return fail(ctx.error, QStringLiteral("字段“%1”不在数据透视表的源数据区域内").arg(w[2]));
+    const qsizetype colon = w[3].indexOf(u':');
+    const QString area = w[3].left(colon);
+    const QString option = colon < 0 ? QString() : w[3].mid(colon + 1);
+
+    const PivotTable before = p;
+    auto onAxis = [&](std::vector<int> &list) { return std::find(list.begin(), list.end(), *field) != list.end(); };
+    auto offAxes = [&] {
+        for (auto *list : {&p.pages, &p.rows, &p.columns})
+            list->erase(std::remove(list->begin(), list->end(), *field), list->end());
+    };
+    auto inData = [&] { return std::find_if(p.data.begin(), p.data.end(), [&](const PivotDataField &d) { return d.column == *field; }); };
+    bool ok = true;
+    if (area == QLatin1String("page") || area == QLatin1String("row") || area == QLatin1String("col")) {
+        ok = option.isEmpty();
+        offAxes();
+        (area == QLatin1String("page") ? p.pages : area == QLatin1String("row") ? p.rows : p.columns).push_back(*field);
+    } else if (area == QLatin1String("data")) {
+        ok = option.isEmpty() || pivotFunctions().contains(option);
+        const auto d = inData();
+        if (d != p.data.end()) {
+            if (!option.isEmpty())
+                d->func = option;
+        } else {
+            // As 数据透视表 does: a field holding any text is counted, the rest summed.
+            QString func = option;
+            if (func.isEmpty()) {
+                func = QStringLiteral("sum");
+                const int source = ctx.book.indexOf(p.source);
+                for (int row = p.first.row + 1; source >= 0 && row <= p.last.row; ++row) {
+                    const Value v = ctx.book.sheet(source).cells.value(CellRef{row, *field});
+                    if (!v.isEmpty() && !v.isNumber())
+                        func = QStringLiteral("count");
+                }
+            }
+            p.data.push_back({*field, func});
+        }
+    } else if (area == QLatin1String("off") && option.isEmpty()) {
+        // A field button dragged off the report: off its page, row or column area, else off 数据.
+        const bool axis = onAxis(p.pages) || onAxis(p.rows) || onAxis(p.columns);
+        if (axis)
+            offAxes();
+        else if (inData() != p.data.end())
+            p.data.erase(inData());
+        else
+            ok = false;
+    } else if (area == QLatin1String("off") && option == QLatin1String("data")) {
+        ok = inData() != p.data.end();
+        if (ok)
+            p.data.erase(inData());
+    } else {
+        ok = false;
+    }
+    if (!ok) {
+        p = before;
+        return fail(ctx.error, QStringLiteral("数据透视表字段设置“%1”有误").arg(w[3]));
+    }
+    // The table keeps its place when page fields come or go; they stand above it, a blank row between.
+    const auto pageRows = [](const PivotTable &t) { return t.pages.empty() ? 0 : int(t.pages.size()) + 1; };
+    const int top = before.at.row + pageRows(before);
+    p.at.row = std::max(0, top - pageRows(p));
+    if (!layOut(ctx, ws, p, &before)) {
+        p = before;
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "OutlineDialogs.h"
 #include "DialogKit.h"
 #include "Dialogs.h"
+#include "FileDialogs.h"
 
 #include "Consolidate.h"
 #include "SheetView.h"
@@ -91,7 +92,8 @@ namespace {
 // picks into 引用位置 and its tabs switch sheets; the rest of the window waits.
 class ConsolidateDialog : public QDialog {
 public:
-    ConsolidateDialog(QWidget *parent, SheetView *view, std::function<QString()> sheetName, const QStringList &remembered)
+    ConsolidateDialog(QWidget *parent, SheetView *view, std::function<QString()> sheetName, const QStringList &remembered,
+                      const FileStore *disk)
         : QDialog(parent, Qt::Dialog), m_view(view), m_sheetName(std::move(sheetName))
     {
         setObjectName(QStringLiteral("consolidateDialog"));
@@ -118,8 +120,31 @@ public:
         grid->addLayout(refRow, 3, 0, 1, 2);
         auto *browse = new QPushButton(QStringLiteral("浏览(&B)..."), this);
         browse->setObjectName(QStringLiteral("browse"));
-        browse->setEnabled(false); // other workbooks come later
+        browse->setEnabled(disk);
         grid->addWidget(browse, 3, 2);
+        // 浏览: a workbook of the question's disk, its first sheet's used cells proposed.
+        connect(browse, &QPushButton::clicked, this, [this, disk] {
+            m_browsing = true;
+            const QString path = dialogs::open(this, *disk, QStringLiteral("我的文档"), QStringLiteral("浏览"));
+            m_browsing = false;
+            const StoredFile *file = path.isEmpty() ? nullptr : disk->find(path);
+            if (!file || file->kind != StoredFile::Kind::Workbook || !file->book || file->book->sheetCount() == 0)
+                return;
+            const Worksheet &first = file->book->sheet(0);
+            Range used{CellRef{0, 0}, CellRef{0, 0}};
+            bool any = false;
+            for (const CellRef &ref : first.cells.usedCells()) {
+                used = any ? Range{CellRef{std::min(used.first.row, ref.row), std::min(used.first.column, ref.column)},
+                                   CellRef{std::max(used.last.row, ref.row), std::max(used.last.column, ref.column)}}
+                           : Range{ref, ref};
+                any = true;
+            }
+            const QString book = QStringLiteral("'%1\\[%2]%3'!").arg(FileStore::folderOf(file->path), FileStore::nameOf(file->path),
+                                                                      QString(first.name).replace(u'\'', QStringLiteral("''")));
+            m_reference->setText(book + rangeName(used));
+            m_reference->setFocus();
+            m_reference->setSelection(int(book.size()), int(m_reference->text().size() - book.size()));
+        });
         grid->addWidget(new QLabel(QStringLiteral("所有引用位置(&E):"), this), 4, 0, 1, 3);
         m_all = new QListWidget(this);
         m_all->setObjectName(QStringLiteral("references"));
@@ -202,6 +227,8 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_browsing) // the 浏览 box takes the mouse and keys as any dialog
+            return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         const bool outside = widget && widget->window() != this && !widget->inherits("QToolTip")
                              && widget->window()->windowType() != Qt::ToolTip;
@@ -313,6 +340,7 @@ private:
 
     SheetView *m_view;
     std::function<QString()> m_sheetName;
+    bool m_browsing = false;
     QComboBox *m_function;
     QLineEdit *m_reference;
     QToolButton *m_pick;
@@ -326,9 +354,9 @@ private:
 } // namespace
 
 QString consolidate(QWidget *parent, SheetView *view, const std::function<QString()> &sheetName, const QString &dest,
-                    QStringList *remembered)
+                    QStringList *remembered, const FileStore *disk)
 {
-    ConsolidateDialog d(parent, view, sheetName, remembered ? *remembered : QStringList());
+    ConsolidateDialog d(parent, view, sheetName, remembered ? *remembered : QStringList(), disk);
     d.show();
     d.activateWindow();
     QEventLoop loop;

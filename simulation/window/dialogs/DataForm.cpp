@@ -62,21 +62,17 @@ void dataForm(QWidget *parent, const std::function<const Worksheet &()> &sheet, 
     where->setObjectName(QStringLiteral("recordNumber"));
     where->setAlignment(Qt::AlignRight);
     side->addWidget(where);
-    auto button = [&](const QString &text, const char *name) {
-        auto *b = new QPushButton(text, d);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        side->addWidget(b);
-        return b;
-    };
-    QPushButton *newButton = button(QStringLiteral("新建(&W)"), "formNew");
-    QPushButton *deleteButton = button(QStringLiteral("删除(&D)"), "formDelete");
-    QPushButton *restoreButton = button(QStringLiteral("还原(&R)"), "formRestore");
-    QPushButton *previousButton = button(QStringLiteral("上一条(&P)"), "formPrevious");
-    QPushButton *nextButton = button(QStringLiteral("下一条(&N)"), "formNext");
-    QPushButton *criteriaButton = button(QStringLiteral("条件(&C)"), "formCriteria");
-    QPushButton *closeButton = button(QStringLiteral("关闭(&L)"), "formClose");
-    side->addStretch();
+    const auto buttons = buttonColumn(d, side,
+                                      {{QStringLiteral("新建(&W)"), "formNew"},
+                                       {QStringLiteral("删除(&D)"), "formDelete"},
+                                       {QStringLiteral("还原(&R)"), "formRestore"},
+                                       {QStringLiteral("上一条(&P)"), "formPrevious"},
+                                       {QStringLiteral("下一条(&N)"), "formNext"},
+                                       {QStringLiteral("条件(&C)"), "formCriteria"},
+                                       {QStringLiteral("关闭(&L)"), "formClose"}});
+    QPushButton *const newButton = buttons[0], *const deleteButton = buttons[1], *const restoreButton = buttons[2],
+                       *const previousButton = buttons[3], *const nextButton = buttons[4], *const criteriaButton = buttons[5],
+                       *const closeButton = buttons[6];
     layout->addLayout(side);
 
     enum class Mode { Record, New, Criteria };

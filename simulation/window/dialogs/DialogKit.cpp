@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -141,6 +142,21 @@ void ColourDropDown::paintEvent(QPaintEvent *e)
     p.setBrush(Qt::black);
     const QPoint arrow[] = {c + QPoint(-4, -2), c + QPoint(4, -2), c + QPoint(0, 2)};
     p.drawPolygon(arrow, 3);
+}
+
+std::vector<QPushButton *> buttonColumn(QDialog *d, QVBoxLayout *column,
+                                        std::initializer_list<std::pair<QString, const char *>> buttons)
+{
+    std::vector<QPushButton *> out;
+    for (const auto &[text, name] : buttons) {
+        auto *b = new QPushButton(text, d);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        column->addWidget(b);
+        out.push_back(b);
+    }
+    column->addStretch();
+    return out;
 }
 
 QString columnLabel(const Worksheet &sheet, int row, int column)

@@ -7,10 +7,15 @@
 #include <QPushButton>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 class QComboBox;
 class QDialog;
 class QDialogButtonBox;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace dialogs {
@@ -57,6 +62,12 @@ private:
     QString m_colour;
     ColourPopup *m_popup = nullptr;
 };
+
+// The column of buttons at a dialog's side (宏, 记录单): one per {text, object
+// name}, added to `column` in order with a stretch below, none taking Return
+// unless made the default afterwards.
+std::vector<QPushButton *> buttonColumn(QDialog *d, QVBoxLayout *column,
+                                        std::initializer_list<std::pair<QString, const char *>> buttons);
 
 // The heading of a list's column, or 列 X where it has none.
 QString columnLabel(const velmora::formula::Worksheet &sheet, int row, int column);

@@ -93,6 +93,8 @@ QString advancedFilter(QWidget *parent, const QString &list);
 QString autoFormat(QWidget *parent, const QString &range);
 // 数据→数据透视表和数据透视图 over `range`: a pivot step, or empty when cancelled.
 QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
+// 数据透视表字段 of the data field headed `field`: its 汇总方式 into `func`; false when cancelled.
+bool pivotDataField(QWidget *parent, const QString &field, QString *func);
 // 工具→宏→录制新宏: the name, Ctrl+ key and 说明 (`description` proposed); false when cancelled.
 struct MacroSettings {
     QString name;

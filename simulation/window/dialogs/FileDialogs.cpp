@@ -560,9 +560,9 @@ QString saveAs(QWidget *parent, const Workbook &book, const QString &name, bool 
     return step;
 }
 
-QString open(QWidget *parent, const FileStore &disk, const QString &folder)
+QString open(QWidget *parent, const FileStore &disk, const QString &folder, const QString &title)
 {
-    FileDialog f(parent, disk, false, QStringLiteral("打开"), "openDialog");
+    FileDialog f(parent, disk, false, title, "openDialog");
     f.go(disk.hasFolder(folder) ? folder : kDocuments);
     QString chosen;
     QObject::connect(f.m_accept, &QPushButton::clicked, f.d, [&] {

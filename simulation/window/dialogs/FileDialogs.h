@@ -24,8 +24,10 @@ bool generalOptions(QWidget *parent, velmora::formula::SaveOptions &options);
 bool confirmNewPasswords(QWidget *parent, const velmora::formula::SaveOptions &before, const QString &open, const QString &modify);
 // 工具→共享工作簿: 允许多用户同时编辑 as chosen; nullopt when cancelled.
 std::optional<bool> shareWorkbook(QWidget *parent, bool shared, const QString &user);
-// 打开: the path of the file chosen, or empty when cancelled.
-QString open(QWidget *parent, const velmora::formula::FileStore &disk, const QString &folder);
+// 打开: the path of the file chosen, or empty when cancelled. 导入数据 asks
+// with the same box titled 选取数据源.
+QString open(QWidget *parent, const velmora::formula::FileStore &disk, const QString &folder,
+             const QString &title = QStringLiteral("打开"));
 // The 密码 box of a protected file: the password typed, null when cancelled.
 QString askPassword(QWidget *parent, const QString &fileName);
 // The 密码 box of a file with a 修改权限密码: the password typed; `readOnly`

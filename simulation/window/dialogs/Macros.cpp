@@ -130,21 +130,16 @@ QString macroList(QWidget *parent, const std::vector<Macro> &macros, const QStri
     grid->addWidget(about, 6, 0);
 
     auto *column = new QVBoxLayout;
-    auto button = [&](const QString &text, const char *objectName) {
-        auto *b = new QPushButton(text, d);
-        b->setObjectName(QLatin1String(objectName));
-        b->setAutoDefault(false);
-        column->addWidget(b);
-        return b;
-    };
-    QPushButton *run = button(QStringLiteral("执行(&R)"), "macroRun");
-    QPushButton *cancel = button(QStringLiteral("取消"), "cancel");
-    QPushButton *stepInto = button(QStringLiteral("单步执行(&S)"), "macroStep");
-    QPushButton *edit = button(QStringLiteral("编辑(&E)"), "macroEdit");
-    QPushButton *create = button(QStringLiteral("创建(&C)"), "macroCreate");
-    QPushButton *remove = button(QStringLiteral("删除(&D)"), "macroDelete");
-    QPushButton *options = button(QStringLiteral("选项(&O)..."), "macroOptions");
-    column->addStretch();
+    const auto buttons = buttonColumn(d, column,
+                                      {{QStringLiteral("执行(&R)"), "macroRun"},
+                                       {QStringLiteral("取消"), "cancel"},
+                                       {QStringLiteral("单步执行(&S)"), "macroStep"},
+                                       {QStringLiteral("编辑(&E)"), "macroEdit"},
+                                       {QStringLiteral("创建(&C)"), "macroCreate"},
+                                       {QStringLiteral("删除(&D)"), "macroDelete"},
+                                       {QStringLiteral("选项(&O)..."), "macroOptions"}});
+    QPushButton *const run = buttons[0], *const cancel = buttons[1], *const stepInto = buttons[2], *const edit = buttons[3],
+                       *const create = buttons[4], *const remove = buttons[5], *const options = buttons[6];
     run->setDefault(true);
     // The macros are recorded steps: there is no code to step through, edit or write.
     stepInto->setEnabled(false);

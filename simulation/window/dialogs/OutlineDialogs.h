@@ -6,6 +6,9 @@
 
 class QWidget;
 class SheetView;
+namespace velmora::formula {
+class FileStore;
+}
 
 namespace dialogs {
 
@@ -17,8 +20,8 @@ QString outlineSettings(QWidget *parent, bool below, bool right);
 
 // 合并计算: the consolidate step for cell `dest`, or empty. While it is open
 // ranges are picked on the sheet (its tabs switch sheets); `sheetName` gives
-// the sheet shown at the moment.
+// the sheet shown at the moment. 浏览 picks a workbook on `disk` (none: 浏览 disabled).
 QString consolidate(QWidget *parent, SheetView *view, const std::function<QString()> &sheetName, const QString &dest,
-                    QStringList *remembered);
+                    QStringList *remembered, const velmora::formula::FileStore *disk = nullptr);
 
 } // namespace dialogs

@@ -307,7 +307,7 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
         d->setWindowTitle(kTitle + QStringLiteral(" - 3 步骤之 %1").arg(i + 1));
         back->setEnabled(i > 0);
         next->setEnabled(i < 2);
-        finish->setEnabled(!pivot.data.empty());
+        finish->setEnabled(i == 2);
         next->setDefault(i < 2);
         finish->setDefault(i == 2 && !pivot.data.empty());
         layoutButton->setDefault(i == 2 && pivot.data.empty());
@@ -357,7 +357,8 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
     fromList->setFocus();
 
     QString step;
-    if (d->exec() == QDialog::Accepted && list && !pivot.data.empty()) {
+    // 完成 without 布局: an empty report, laid out on the sheet.
+    if (d->exec() == QDialog::Accepted && list) {
         auto fields = [](const std::vector<int> &columns) {
             QStringList names;
             for (int c : columns)
@@ -374,7 +375,8 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
         QStringList data;
         for (const PivotDataField &f : pivot.data)
             data << columnName(f.column) + u':' + f.func;
-        words << QStringLiteral("data=") + data.join(u',');
+        if (!data.isEmpty())
+            words << QStringLiteral("data=") + data.join(u',');
         if (existing->isChecked()) {
             const QString at = QStringLiteral("at=") + location->text().trimmed();
             words << (at.contains(u' ') ? u'"' + at + u'"' : at);
@@ -385,6 +387,11 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
     }
     delete d;
     return step;
+}
+
+bool pivotDataField(QWidget *parent, const QString &field, QString *func)
+{
+    return dataFieldDialog(parent, field, func);
 }
 
 } // namespace dialogs

@@ -238,6 +238,213 @@ QLabel *previewLabel(QWidget *parent, QWidget *preview)
     return label;
 }
 
+// 步骤之1: 原始数据类型 (and for a file, where to start and its 文件原始格式) over the raw lines.
+struct StepOne {
+    QWidget *page;
+    QRadioButton *delimited, *fixed;
+    QSpinBox *startRow = nullptr;
+    QComboBox *origin = nullptr;
+    QPlainTextEdit *rawPreview;
+};
+
+StepOne stepOne(QWidget *parent, const QStringList &allLines, bool import)
+{
+    StepOne s;
+    auto *one = s.page = new QWidget(parent);
+    auto *oneLayout = new QVBoxLayout(one);
+    oneLayout->addWidget(new QLabel(QStringLiteral("%1判定您的数据具有分隔符。\n若一切设置无误，请单击“下一步”，否则请选择最合适的数据类型。")
+                                        .arg(import ? QStringLiteral("文本导入向导") : QStringLiteral("文本分列向导")),
+                                    one));
+    auto *kind = new QGroupBox(QStringLiteral("原始数据类型"), one);
+    auto *kindLayout = new QGridLayout(kind);
+    kindLayout->addWidget(new QLabel(QStringLiteral("请选择最合适的文件类型："), kind), 0, 0, 1, 2);
+    auto *delimited = s.delimited = new QRadioButton(QStringLiteral("分隔符号(&D)"), kind);
+    delimited->setObjectName(QStringLiteral("delimited"));
+    delimited->setChecked(true);
+    auto *fixed = s.fixed = new QRadioButton(QStringLiteral("固定宽度(&W)"), kind);
+    fixed->setObjectName(QStringLiteral("fixedWidth"));
+    kindLayout->addWidget(delimited, 1, 0);
+    kindLayout->addWidget(new QLabel(QStringLiteral("- 用分隔字符，如逗号或制表符分隔每个字段"), kind), 1, 1);
+    kindLayout->addWidget(fixed, 2, 0);
+    kindLayout->addWidget(new QLabel(QStringLiteral("- 每列字段加空格对齐"), kind), 2, 1);
+    oneLayout->addWidget(kind);
+    if (import) {
+        auto *row = new QHBoxLayout;
+        auto *startRow = s.startRow = new QSpinBox(one);
+        startRow->setObjectName(QStringLiteral("startRow"));
+        startRow->setRange(1, std::max<int>(1, int(allLines.size())));
+        auto *startLabel = new QLabel(QStringLiteral("导入起始行(&R):"), one);
+        startLabel->setBuddy(startRow);
+        auto *origin = s.origin = new QComboBox(one);
+        origin->setObjectName(QStringLiteral("origin"));
+        for (const auto &[code, label] : kOrigins)
+            origin->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
+        auto *originLabel = new QLabel(QStringLiteral("文件原始格式(&O):"), one);
+        originLabel->setBuddy(origin);
+        row->addWidget(startLabel);
+        row->addWidget(startRow);
+        row->addSpacing(12);
+        row->addWidget(originLabel);
+        row->addWidget(origin, 1);
+        oneLayout->addLayout(row);
+    }
+    auto *rawPreview = s.rawPreview = new QPlainTextEdit(one);
+    rawPreview->setObjectName(QStringLiteral("rawPreview"));
+    rawPreview->setReadOnly(true);
+    rawPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    oneLayout->addWidget(new QLabel(QStringLiteral("预览选定数据："), one));
+    oneLayout->addWidget(rawPreview, 1);
+    return s;
+
+}
+
+// 步骤之2 of 分隔符号: the separators, 连续分隔符号视为单个处理, 文本识别符号, the split preview.
+struct StepSeparators {
+    QWidget *page;
+    std::vector<std::pair<QCheckBox *, QChar>> checks;
+    QCheckBox *other, *merge;
+    QLineEdit *otherChar;
+    QComboBox *quote;
+    QTableWidget *preview;
+};
+
+StepSeparators stepSeparators(QWidget *parent)
+{
+    StepSeparators s;
+    auto *twoD = s.page = new QWidget(parent);
+    auto *twoDLayout = new QVBoxLayout(twoD);
+    twoDLayout->addWidget(new QLabel(QStringLiteral("请设置分列数据所包含的分隔符号。在预览窗口内可看到分列的效果。"), twoD));
+    auto *seps = new QGroupBox(QStringLiteral("分隔符号"), twoD);
+    auto *sepsLayout = new QGridLayout(seps);
+    const std::tuple<const char *, const char *, QChar> sepBoxes[] = {
+        {"Tab 键(&T)", "sepTab", u'\t'}, {"分号(&M)", "sepSemicolon", u';'}, {"逗号(&C)", "sepComma", u','}, {"空格(&S)", "sepSpace", u' '}};
+    auto &sepChecks = s.checks;
+    int at = 0;
+    for (const auto &[label, objectName, c] : sepBoxes) {
+        auto *box = new QCheckBox(QString::fromUtf8(label), seps);
+        box->setObjectName(QString::fromLatin1(objectName));
+        box->setChecked(c == u'\t');
+        sepsLayout->addWidget(box, at % 2, at / 2);
+        sepChecks.emplace_back(box, c);
+        ++at;
+    }
+    auto *otherBox = s.other = new QCheckBox(QStringLiteral("其他(&O):"), seps);
+    otherBox->setObjectName(QStringLiteral("sepOther"));
+    auto *otherChar = s.otherChar = new QLineEdit(seps);
+    otherChar->setObjectName(QStringLiteral("otherChar"));
+    otherChar->setMaxLength(1);
+    otherChar->setFixedWidth(30);
+    sepsLayout->addWidget(otherBox, 0, 2);
+    sepsLayout->addWidget(otherChar, 0, 3);
+    twoDLayout->addWidget(seps);
+    auto *mergeBox = s.merge = new QCheckBox(QStringLiteral("连续分隔符号视为单个处理(&R)"), twoD);
+    mergeBox->setObjectName(QStringLiteral("mergeSeparators"));
+    auto *quoteBox = s.quote = new QComboBox(twoD);
+    quoteBox->setObjectName(QStringLiteral("textQualifier"));
+    quoteBox->addItem(QStringLiteral("\""), QStringLiteral("\""));
+    quoteBox->addItem(QStringLiteral("'"), QStringLiteral("'"));
+    quoteBox->addItem(QStringLiteral("{无}"), QString());
+    auto *quoteLabel = new QLabel(QStringLiteral("文本识别符号(&Q):"), twoD);
+    quoteLabel->setBuddy(quoteBox);
+    auto *quoteRow = new QHBoxLayout;
+    quoteRow->addWidget(mergeBox);
+    quoteRow->addStretch(1);
+    quoteRow->addWidget(quoteLabel);
+    quoteRow->addWidget(quoteBox);
+    twoDLayout->addLayout(quoteRow);
+    auto *twoPreview = s.preview = previewTable(twoD, "splitPreview");
+    twoDLayout->addWidget(previewLabel(twoD, twoPreview));
+    twoDLayout->addWidget(twoPreview, 1);
+    return s;
+
+}
+
+// 步骤之2 of 固定宽度: the ruler over the lines where the breaks are set.
+QWidget *stepBreaks(QWidget *parent, const QStringList &allLines, BreakRuler **rulerOut)
+{
+    auto *twoF = new QWidget(parent);
+    auto *twoFLayout = new QVBoxLayout(twoF);
+    twoFLayout->addWidget(new QLabel(QStringLiteral("请在预览窗口内设置字段宽度（列间隔）。\n有箭头的垂线为分列线。\n"
+                                                    "要建立分列线，请单击要建立分列处。\n要清除分列线，请双击分列线。\n"
+                                                    "要移动分列线位置，请按住分列线并拖至指定位置。"),
+                                     twoF));
+    auto *ruler = new BreakRuler(allLines, twoF);
+    if (rulerOut)
+        *rulerOut = ruler;
+    auto *rulerScroll = new QScrollArea(twoF);
+    rulerScroll->setWidget(ruler);
+    rulerScroll->setWidgetResizable(false);
+    twoFLayout->addWidget(previewLabel(twoF, rulerScroll));
+    twoFLayout->addWidget(rulerScroll, 1);
+    return twoF;
+
+}
+
+// 步骤之3: 列数据格式 of the column picked in the preview, and (分列) 目标区域.
+struct StepFormats {
+    QWidget *page;
+    QRadioButton *asGeneral, *asText, *asDate, *asSkip;
+    QComboBox *dateOrder;
+    QButtonGroup *buttons;
+    QLineEdit *target = nullptr;
+    QTableWidget *preview;
+};
+
+StepFormats stepFormats(QWidget *parent, bool import, const QString &dest)
+{
+    StepFormats s;
+    auto *three = s.page = new QWidget(parent);
+    auto *threeLayout = new QVBoxLayout(three);
+    auto *formatRow = new QHBoxLayout;
+    auto *formatGroup = new QGroupBox(QStringLiteral("列数据格式"), three);
+    auto *formatLayout = new QGridLayout(formatGroup);
+    auto *asGeneral = s.asGeneral = new QRadioButton(QStringLiteral("常规(&G)"), formatGroup);
+    asGeneral->setObjectName(QStringLiteral("formatGeneral"));
+    auto *asText = s.asText = new QRadioButton(QStringLiteral("文本(&T)"), formatGroup);
+    asText->setObjectName(QStringLiteral("formatText"));
+    auto *asDate = s.asDate = new QRadioButton(QStringLiteral("日期(&D):"), formatGroup);
+    asDate->setObjectName(QStringLiteral("formatDate"));
+    auto *dateOrder = s.dateOrder = new QComboBox(formatGroup);
+    dateOrder->setObjectName(QStringLiteral("dateOrder"));
+    for (const char *o : {"ymd", "mdy", "dmy", "ydm", "myd", "dym"})
+        dateOrder->addItem(QString::fromLatin1(o).toUpper(), QString::fromLatin1(o));
+    auto *asSkip = s.asSkip = new QRadioButton(QStringLiteral("不导入此列(跳过)(&I)"), formatGroup);
+    asSkip->setObjectName(QStringLiteral("formatSkip"));
+    auto *formatButtons = s.buttons = new QButtonGroup(three);
+    formatButtons->addButton(asGeneral);
+    formatButtons->addButton(asText);
+    formatButtons->addButton(asDate);
+    formatButtons->addButton(asSkip);
+    asGeneral->setChecked(true);
+    formatLayout->addWidget(asGeneral, 0, 0);
+    formatLayout->addWidget(asText, 1, 0);
+    formatLayout->addWidget(asDate, 2, 0);
+    formatLayout->addWidget(dateOrder, 2, 1);
+    formatLayout->addWidget(asSkip, 3, 0, 1, 2);
+    formatRow->addWidget(formatGroup);
+    auto *generalNote = new QLabel(QStringLiteral("“常规”数据格式将数值转换成数字，日期值会转换成日期，其余数据则转换成文本。"), three);
+    generalNote->setWordWrap(true);
+    formatRow->addWidget(generalNote, 1);
+    threeLayout->addWidget(new QLabel(QStringLiteral("此屏内容可选择各列，并设置其数据格式。"), three));
+    threeLayout->addLayout(formatRow);
+    if (!import) {
+        auto *targetRow = new QHBoxLayout;
+        auto *target = s.target = new QLineEdit(three);
+        target->setObjectName(QStringLiteral("destination"));
+        target->setText(QLatin1Char('=') + dest);
+        auto *targetLabel = new QLabel(QStringLiteral("目标区域(&E):"), three);
+        targetLabel->setBuddy(target);
+        targetRow->addWidget(targetLabel);
+        targetRow->addWidget(target, 1);
+        threeLayout->addLayout(targetRow);
+    }
+    auto *threePreview = s.preview = previewTable(three, "formatPreview");
+    threeLayout->addWidget(previewLabel(three, threePreview));
+    threeLayout->addWidget(threePreview, 1);
+    return s;
+
+}
+
 } // namespace
 
 std::optional<TextWizardChoice> textWizard(QWidget *parent, const QStringList &allLines, bool import, const QString &dest)
@@ -256,168 +463,29 @@ std::optional<TextWizardChoice> textWizard(QWidget *parent, const QStringList &a
     // 逗号-separated lines are the common case of a text file; tabs are the default.
     auto lines = [&] { return allLines.mid(choice.start - 1); };
 
-    // 步骤之1
-    auto *one = new QWidget(pages);
-    auto *oneLayout = new QVBoxLayout(one);
-    oneLayout->addWidget(new QLabel(QStringLiteral("%1判定您的数据具有分隔符。\n若一切设置无误，请单击“下一步”，否则请选择最合适的数据类型。")
-                                        .arg(import ? QStringLiteral("文本导入向导") : QStringLiteral("文本分列向导")),
-                                    one));
-    auto *kind = new QGroupBox(QStringLiteral("原始数据类型"), one);
-    auto *kindLayout = new QGridLayout(kind);
-    kindLayout->addWidget(new QLabel(QStringLiteral("请选择最合适的文件类型："), kind), 0, 0, 1, 2);
-    auto *delimited = new QRadioButton(QStringLiteral("分隔符号(&D)"), kind);
-    delimited->setObjectName(QStringLiteral("delimited"));
-    delimited->setChecked(true);
-    auto *fixed = new QRadioButton(QStringLiteral("固定宽度(&W)"), kind);
-    fixed->setObjectName(QStringLiteral("fixedWidth"));
-    kindLayout->addWidget(delimited, 1, 0);
-    kindLayout->addWidget(new QLabel(QStringLiteral("- 用分隔字符，如逗号或制表符分隔每个字段"), kind), 1, 1);
-    kindLayout->addWidget(fixed, 2, 0);
-    kindLayout->addWidget(new QLabel(QStringLiteral("- 每列字段加空格对齐"), kind), 2, 1);
-    oneLayout->addWidget(kind);
-    QSpinBox *startRow = nullptr;
-    QComboBox *origin = nullptr;
-    if (import) {
-        auto *row = new QHBoxLayout;
-        startRow = new QSpinBox(one);
-        startRow->setObjectName(QStringLiteral("startRow"));
-        startRow->setRange(1, std::max<int>(1, int(allLines.size())));
-        auto *startLabel = new QLabel(QStringLiteral("导入起始行(&R):"), one);
-        startLabel->setBuddy(startRow);
-        origin = new QComboBox(one);
-        origin->setObjectName(QStringLiteral("origin"));
-        for (const auto &[code, label] : kOrigins)
-            origin->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
-        auto *originLabel = new QLabel(QStringLiteral("文件原始格式(&O):"), one);
-        originLabel->setBuddy(origin);
-        row->addWidget(startLabel);
-        row->addWidget(startRow);
-        row->addSpacing(12);
-        row->addWidget(originLabel);
-        row->addWidget(origin, 1);
-        oneLayout->addLayout(row);
-    }
-    auto *rawPreview = new QPlainTextEdit(one);
-    rawPreview->setObjectName(QStringLiteral("rawPreview"));
-    rawPreview->setReadOnly(true);
-    rawPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    oneLayout->addWidget(new QLabel(QStringLiteral("预览选定数据："), one));
-    oneLayout->addWidget(rawPreview, 1);
-    pages->addWidget(one);
-
-    // 步骤之2, 分隔符号
-    auto *twoD = new QWidget(pages);
-    auto *twoDLayout = new QVBoxLayout(twoD);
-    twoDLayout->addWidget(new QLabel(QStringLiteral("请设置分列数据所包含的分隔符号。在预览窗口内可看到分列的效果。"), twoD));
-    auto *seps = new QGroupBox(QStringLiteral("分隔符号"), twoD);
-    auto *sepsLayout = new QGridLayout(seps);
-    const std::tuple<const char *, const char *, QChar> sepBoxes[] = {
-        {"Tab 键(&T)", "sepTab", u'\t'}, {"分号(&M)", "sepSemicolon", u';'}, {"逗号(&C)", "sepComma", u','}, {"空格(&S)", "sepSpace", u' '}};
-    std::vector<std::pair<QCheckBox *, QChar>> sepChecks;
-    int at = 0;
-    for (const auto &[label, objectName, c] : sepBoxes) {
-        auto *box = new QCheckBox(QString::fromUtf8(label), seps);
-        box->setObjectName(QString::fromLatin1(objectName));
-        box->setChecked(c == u'\t');
-        sepsLayout->addWidget(box, at % 2, at / 2);
-        sepChecks.emplace_back(box, c);
-        ++at;
-    }
-    auto *otherBox = new QCheckBox(QStringLiteral("其他(&O):"), seps);
-    otherBox->setObjectName(QStringLiteral("sepOther"));
-    auto *otherChar = new QLineEdit(seps);
-    otherChar->setObjectName(QStringLiteral("otherChar"));
-    otherChar->setMaxLength(1);
-    otherChar->setFixedWidth(30);
-    sepsLayout->addWidget(otherBox, 0, 2);
-    sepsLayout->addWidget(otherChar, 0, 3);
-    twoDLayout->addWidget(seps);
-    auto *mergeBox = new QCheckBox(QStringLiteral("连续分隔符号视为单个处理(&R)"), twoD);
-    mergeBox->setObjectName(QStringLiteral("mergeSeparators"));
-    auto *quoteBox = new QComboBox(twoD);
-    quoteBox->setObjectName(QStringLiteral("textQualifier"));
-    quoteBox->addItem(QStringLiteral("\""), QStringLiteral("\""));
-    quoteBox->addItem(QStringLiteral("'"), QStringLiteral("'"));
-    quoteBox->addItem(QStringLiteral("{无}"), QString());
-    auto *quoteLabel = new QLabel(QStringLiteral("文本识别符号(&Q):"), twoD);
-    quoteLabel->setBuddy(quoteBox);
-    auto *quoteRow = new QHBoxLayout;
-    quoteRow->addWidget(mergeBox);
-    quoteRow->addStretch(1);
-    quoteRow->addWidget(quoteLabel);
-    quoteRow->addWidget(quoteBox);
-    twoDLayout->addLayout(quoteRow);
-    auto *twoPreview = previewTable(twoD, "splitPreview");
-    twoDLayout->addWidget(previewLabel(twoD, twoPreview));
-    twoDLayout->addWidget(twoPreview, 1);
-    pages->addWidget(twoD);
-
-    // 步骤之2, 固定宽度
-    auto *twoF = new QWidget(pages);
-    auto *twoFLayout = new QVBoxLayout(twoF);
-    twoFLayout->addWidget(new QLabel(QStringLiteral("请在预览窗口内设置字段宽度（列间隔）。\n有箭头的垂线为分列线。\n"
-                                                    "要建立分列线，请单击要建立分列处。\n要清除分列线，请双击分列线。\n"
-                                                    "要移动分列线位置，请按住分列线并拖至指定位置。"),
-                                     twoF));
-    auto *ruler = new BreakRuler(allLines, twoF);
-    auto *rulerScroll = new QScrollArea(twoF);
-    rulerScroll->setWidget(ruler);
-    rulerScroll->setWidgetResizable(false);
-    twoFLayout->addWidget(previewLabel(twoF, rulerScroll));
-    twoFLayout->addWidget(rulerScroll, 1);
-    pages->addWidget(twoF);
-
-    // 步骤之3
-    auto *three = new QWidget(pages);
-    auto *threeLayout = new QVBoxLayout(three);
-    auto *formatRow = new QHBoxLayout;
-    auto *formatGroup = new QGroupBox(QStringLiteral("列数据格式"), three);
-    auto *formatLayout = new QGridLayout(formatGroup);
-    auto *asGeneral = new QRadioButton(QStringLiteral("常规(&G)"), formatGroup);
-    asGeneral->setObjectName(QStringLiteral("formatGeneral"));
-    auto *asText = new QRadioButton(QStringLiteral("文本(&T)"), formatGroup);
-    asText->setObjectName(QStringLiteral("formatText"));
-    auto *asDate = new QRadioButton(QStringLiteral("日期(&D):"), formatGroup);
-    asDate->setObjectName(QStringLiteral("formatDate"));
-    auto *dateOrder = new QComboBox(formatGroup);
-    dateOrder->setObjectName(QStringLiteral("dateOrder"));
-    for (const char *o : {"ymd", "mdy", "dmy", "ydm", "myd", "dym"})
-        dateOrder->addItem(QString::fromLatin1(o).toUpper(), QString::fromLatin1(o));
-    auto *asSkip = new QRadioButton(QStringLiteral("不导入此列(跳过)(&I)"), formatGroup);
-    asSkip->setObjectName(QStringLiteral("formatSkip"));
-    auto *formatButtons = new QButtonGroup(d);
-    formatButtons->addButton(asGeneral);
-    formatButtons->addButton(asText);
-    formatButtons->addButton(asDate);
-    formatButtons->addButton(asSkip);
-    asGeneral->setChecked(true);
-    formatLayout->addWidget(asGeneral, 0, 0);
-    formatLayout->addWidget(asText, 1, 0);
-    formatLayout->addWidget(asDate, 2, 0);
-    formatLayout->addWidget(dateOrder, 2, 1);
-    formatLayout->addWidget(asSkip, 3, 0, 1, 2);
-    formatRow->addWidget(formatGroup);
-    auto *generalNote = new QLabel(QStringLiteral("“常规”数据格式将数值转换成数字，日期值会转换成日期，其余数据则转换成文本。"), three);
-    generalNote->setWordWrap(true);
-    formatRow->addWidget(generalNote, 1);
-    threeLayout->addWidget(new QLabel(QStringLiteral("此屏内容可选择各列，并设置其数据格式。"), three));
-    threeLayout->addLayout(formatRow);
-    QLineEdit *target = nullptr;
-    if (!import) {
-        auto *targetRow = new QHBoxLayout;
-        target = new QLineEdit(three);
-        target->setObjectName(QStringLiteral("destination"));
-        target->setText(QLatin1Char('=') + dest);
-        auto *targetLabel = new QLabel(QStringLiteral("目标区域(&E):"), three);
-        targetLabel->setBuddy(target);
-        targetRow->addWidget(targetLabel);
-        targetRow->addWidget(target, 1);
-        threeLayout->addLayout(targetRow);
-    }
-    auto *threePreview = previewTable(three, "formatPreview");
-    threeLayout->addWidget(previewLabel(three, threePreview));
-    threeLayout->addWidget(threePreview, 1);
-    pages->addWidget(three);
+    const StepOne first = stepOne(pages, allLines, import);
+    pages->addWidget(first.page);
+    QRadioButton *const delimited = first.delimited, *const fixed = first.fixed;
+    QSpinBox *const startRow = first.startRow;
+    QComboBox *const origin = first.origin;
+    QPlainTextEdit *const rawPreview = first.rawPreview;
+    const StepSeparators second = stepSeparators(pages);
+    pages->addWidget(second.page);
+    const auto &sepChecks = second.checks;
+    QCheckBox *const otherBox = second.other, *const mergeBox = second.merge;
+    QLineEdit *const otherChar = second.otherChar;
+    QComboBox *const quoteBox = second.quote;
+    QTableWidget *const twoPreview = second.preview;
+    BreakRuler *ruler = nullptr;
+    pages->addWidget(stepBreaks(pages, allLines, &ruler));
+    const StepFormats third = stepFormats(pages, import, dest);
+    pages->addWidget(third.page);
+    QRadioButton *const asGeneral = third.asGeneral, *const asText = third.asText, *const asDate = third.asDate,
+                        *const asSkip = third.asSkip;
+    QComboBox *const dateOrder = third.dateOrder;
+    QButtonGroup *const formatButtons = third.buttons;
+    QLineEdit *const target = third.target;
+    QTableWidget *const threePreview = third.preview;
 
     // Buttons: 取消 < 上一步 下一步 > 完成
     auto *buttons = new QHBoxLayout;
