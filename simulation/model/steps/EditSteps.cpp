@@ -29,10 +29,8 @@ QString movedInput(const Worksheet &ws, CellRef src, int byRows, int byColumns)
 
 void setFormat(Worksheet &ws, CellRef at, const CellFormat &format)
 {
-    if (format.isDefault())
-        ws.formats.erase(at);
-    else
-        ws.formats[at] = format;
+    // Kept as the cell's own where its row or column would show another.
+    ws.setFormat(at, format);
 }
 
 // "key=value" words from `first` on; false with why for a word without '='.
