@@ -49,6 +49,9 @@ void TestSimLineCopies::copies_data()
     QTest::newRow("a whole column's 格式 pasted: the format, not the width")
         << QStringList{"format A1:A65536 bold=1", "colwidth A 20", "copy A1:A65536 D1 formats", "enter D900 5"}
         << QStringList{"D900=bold=1", "D2:=", "col 1 D width="};
+    QTest::newRow("选择性粘贴 格式 of a whole column: its format, not its entries")
+        << QStringList{"format A1:A65536 bold=1", "pastespecial A1:A65536 D1 paste=formats", "enter D900 5"}
+        << QStringList{"D900=bold=1", "D2=bold=1", "D2:=", "D1:="};
     QTest::newRow("a whole column cut: the format goes with it")
         << QStringList{"format A1:A65536 bold=1", "move A1:A65536 D1", "enter D900 5", "enter A900 5"}
         << QStringList{"D900=bold=1", "D1:=3", "A900=", "A1:="};
