@@ -417,6 +417,8 @@ void QuestionWindow::insertFunction(const QString &function, const QStringList &
     m_formulaBar->setText(d.formula());
     const bool accepted = dialogs::runFunctionArguments(d);
     const QString formula = d.formula();
+    // The keys that follow go to the sheet, as before the dialogs.
+    m_view->setFocus();
     if (!accepted) {
         currentChanged(m_view->currentIndex());
         return;

@@ -241,6 +241,13 @@ void QuestionWindow::build()
     m_sum = new QLabel(m_status);
     m_sum->setObjectName(QStringLiteral("statusSum"));
     statusRow->addWidget(m_sum);
+    // 添加 while Shift+F8's add mode lasts.
+    auto *addNote = new QLabel(m_status);
+    addNote->setObjectName(QStringLiteral("statusAdd"));
+    statusRow->addSpacing(24);
+    statusRow->addWidget(addNote);
+    connect(m_view, &SheetView::addModeChanged, addNote,
+            [addNote](bool on) { addNote->setText(on ? QStringLiteral("添加") : QString()); });
     layout->addWidget(m_status);
 
     m_commands = new Commands(this);

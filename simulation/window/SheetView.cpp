@@ -1317,11 +1317,28 @@ void SheetView::setActive(int row, int column, bool extend, bool add)
     m_column = column;
     m_anchor = QPoint(column, row);
     const QRect cell = mergeAt(row, column);
-    if (add)
+    if (m_addMode && !add) {
+        // 添加: the first cell gone to starts an area beside the others, the next moves it.
+        if (std::exchange(m_addPending, false))
+            m_areas.append(cell);
+        else
+            m_areas.last() = cell;
+    } else if (add) {
         m_areas.append(cell);
-    else
+        m_addPending = false;
+    } else {
         m_areas = {cell};
+    }
     publish();
+}
+
+void SheetView::setAddMode(bool on)
+{
+    if (m_addMode == on)
+        return;
+    m_addMode = on;
+    m_addPending = on;
+    emit addModeChanged(on);
 }
 
 // The last area reaches from the anchor (the active cell stays) to (row, column).
@@ -1668,7 +1685,8 @@ void SheetView::mousePressEvent(QMouseEvent *event)
     if (m_breakPreview && event->button() == Qt::LeftButton && m_pageBreaks.press(sheet(), pageGeometry(), at))
         return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // In 添加 every click adds an area, as Ctrl+click does.
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) || m_addMode;
     const bool inColumnHeader = at.y() < headerHeight() && at.x() >= headerWidth();
     const bool inRowHeader = at.x() < headerWidth() && at.y() >= headerHeight();
     const bool inCorner = at.x() < headerWidth() && at.y() < headerHeight();
@@ -2072,6 +2090,13 @@ void SheetView::keyPressEvent(QKeyEvent *event)
             openList();
         return;
     }
+    // Shift+F8: 添加 on or off; Esc leaves it too.
+    if (key == Qt::Key_F8 && shift && !ctrl && !alt) {
+        setAddMode(!m_addMode);
+        return;
+    }
+    if (key == Qt::Key_Escape)
+        setAddMode(false);
     // The far corner of the last area moves with Shift, the active cell stays.
     auto corner = [&]() {
         const QRect a = m_areas.last();

@@ -40,6 +40,8 @@ public:
     void scrollTo(const QModelIndex &index);
     void moveBy(int rows, int columns);
     bool isEditing() const { return m_editor != nullptr; }
+    bool addMode() const { return m_addMode; }
+    void setAddMode(bool on);
 
     // The selected block (the bounding box of every area), as columns x rows.
     QRect selectionBlock() const;
@@ -148,6 +150,8 @@ signals:
     void editCancelled();
     // Esc ended the copy mode (the marching ants).
     void marqueeCleared();
+    // Shift+F8 turned 添加 (add mode) on or off.
+    void addModeChanged(bool on);
     // Delete: the contents of every selected area go.
     void clearRequested(const QList<QRect> &areas);
     // Ctrl+Enter: the typed entry goes into every cell of every area.
@@ -178,6 +182,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab move between cells (keyPressEvent), not to the next control.
+    bool focusNextPrevChild(bool) override { return false; }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -304,6 +310,9 @@ private:
     int m_column = 0;
     QPoint m_anchor; // columns x rows: where Shift extends from
     QList<QRect> m_areas{QRect(0, 0, 1, 1)};
+    // 添加 (Shift+F8): the areas stay, and the next cell gone to starts a new one.
+    bool m_addMode = false;
+    bool m_addPending = false; // no area of this add mode yet
 
     QPersistentModelIndex m_listCell;
     QRect m_marquee;

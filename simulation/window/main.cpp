@@ -16,8 +16,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 
 #include <cstdio>
@@ -54,6 +56,95 @@ void printLine(const QString &line)
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
+
+// Embedded, the question's window is a child of another program's window, and
+// Qt never asks the X server for the keyboard for such a window. Without a
+// window manager the keyboard goes to the root when one of our boxes or
+// dialogs closes; with one, the manager gives it to the shell's window, and
+// the shell offers it back. Taken back here, once the event loop has run:
+// a dialog that follows the closed one (插入函数, then 函数参数) is shown by
+// then and keeps it. Asked as of our last input, so that a dialog Qt
+// activates later (with that time or a later one) still wins.
+class KeyboardBack : public QObject {
+public:
+    explicit KeyboardBack(QWidget *window) : QObject(window), m_window(window)
+    {
+        // The offers' watch also dates our requests by our last input.
+        qApp->installEventFilter(this);
+        QPointer<KeyboardBack> self(this);
+        velmora::platform::watchKeyboardOffers(window->winId(), [self] {
+            if (self)
+                self->takeBack(true);
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            const Qt::WindowType type = widget->windowType();
+            // Dialogs and boxes (a window-modal box is a sheet to Qt), not menus or tips.
+            if (widget->isWindow() && widget != m_window && (type == Qt::Dialog || type == Qt::Sheet)) {
+                // Back to the window the box belonged to (a dialog under it), else the sheet's.
+                QWidget *owner = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+                m_owner = owner && owner != m_window ? owner : nullptr;
+                QTimer::singleShot(0, this, [this] { takeBack(false); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void takeBack(bool offered)
+    {
+        // A dialog or box of ours is up: Qt gives it the keyboard itself.
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal != m_owner)
+            return;
+        QWidget *to = m_owner && m_owner->isVisible() ? m_owner.data() : m_window;
+        // Another dialog of ours shown, or about to have the keyboard: left to Qt.
+        const auto topLevels = QApplication::topLevelWidgets();
+        for (QWidget *top : topLevels) {
+            const Qt::WindowType type = top->windowType();
+            if (top != to && top != m_window && top->isVisible() && (type == Qt::Dialog || type == Qt::Sheet))
+                return;
+        }
+        const auto focus = velmora::platform::keyboardFocusWindow();
+        if (focus && ownWindowHolding(focus))
+            return;
+        // A window manager hands it to a window of its choice, often the
+        // shell's, which then offers it back; where it parked it elsewhere,
+        // the shell's window is asked for. Without a manager the keyboard
+        // is nobody's (the root's) and is taken here.
+        if (!offered && !velmora::platform::keyboardAtRoot()) {
+            if (!focus || !velmora::platform::isWindowInside(m_window->winId(), focus))
+                velmora::platform::activateHostWindow(m_window->winId());
+            return;
+        }
+        velmora::platform::giveKeyboardFocusAsOfLastInput(to->winId());
+        // Our last input is older than the manager's hand-over: asked for now.
+        const auto now = velmora::platform::keyboardFocusWindow();
+        const bool took = velmora::platform::isWindowInside(now, to->winId());
+        if (offered && !took && !(now && ownWindowHolding(now)))
+            velmora::platform::giveKeyboardFocus(to->winId());
+    }
+
+    // One of our windows holds the keyboard (the sheet's, or a dialog's whose
+    // activation the host's offer overtook).
+    static bool ownWindowHolding(velmora::platform::WindowHandle focus)
+    {
+        const auto windows = QGuiApplication::allWindows();
+        for (QWindow *window : windows) {
+            if (window->handle() && window->type() != Qt::ForeignWindow
+                && velmora::platform::isWindowInside(focus, window->winId()))
+                return true;
+        }
+        return false;
+    }
+
+    QWidget *m_window;
+    QPointer<QWidget> m_owner;
+};
 
 class Session : public QObject {
 public:
@@ -201,7 +292,8 @@ private:
     {
         // Taken in by the shell: shown as the child window it now is (the shell
         // has already mapped it), its menus placed by where it really stands.
-        velmora::platform::adoptEmbedding(m_window.winId());
+        if (velmora::platform::adoptEmbedding(m_window.winId()) && QGuiApplication::platformName() == QLatin1String("xcb"))
+            new KeyboardBack(&m_window);
         m_window.show();
         QTimer::singleShot(0, this, [this] { typeAnswers(); });
     }

@@ -371,6 +371,7 @@ void QuestionHost::forget()
     m_aa = 0;
     m_programPid = 0;
     m_windowPid = 0;
+    m_questionHadKeyboard = false;
     m_th.clear();
 }
 
@@ -393,6 +394,22 @@ bool QuestionHost::eventFilter(QObject *watched, QEvent *event)
         && (watched == m_container.data() || watched == m_container->window()))
         tellPlace();
 
+    // As an embedding host does: the keyboard goes back into the question when
+    // the window it lies in becomes active again after the question had it
+    // (a window manager gives it to our window when a box of the question's
+    // closes, or after another program). The question takes it itself.
+    if (m_container && m_aa && watched == m_container->window()) {
+        if (event->type() == QEvent::WindowDeactivate) {
+            // In its window, or in one of its boxes or dialogs.
+            const platform::WindowHandle focus = platform::keyboardFocusWindow();
+            const qint64 owner = focus ? platform::windowProcessId(focus) : 0;
+            m_questionHadKeyboard = focus && (platform::isWindowInside(focus, m_aa)
+                                              || (owner != 0 && (owner == m_windowPid || owner == m_programPid)));
+        } else if (event->type() == QEvent::WindowActivate && m_questionHadKeyboard && m_container->isVisible()) {
+            platform::offerKeyboardFocus(m_aa);
+        }
+    }
+
     // The window system does not take keyboard focus back from a window of
     // another program when the shell is clicked: do it by hand.
     if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && m_aa && watched->isWidgetType()) {
@@ -401,6 +418,7 @@ bool QuestionHost::eventFilter(QObject *watched, QEvent *event)
         const platform::WindowHandle focus = platform::keyboardFocusWindow();
         if (focus && platform::isWindowInside(focus, m_aa))
             platform::giveKeyboardFocus(top->winId());
+        m_questionHadKeyboard = false;
     }
     return QObject::eventFilter(watched, event);
 }

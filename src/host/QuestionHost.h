@@ -140,6 +140,7 @@ private:
     quintptr m_aa = 0;
     qint64 m_programPid = 0; // the process we started
     qint64 m_windowPid = 0;  // the window's own process, when it says so
+    bool m_questionHadKeyboard = false; // when our window was last left
     QString m_th;
     QString m_lastMessage;
 };

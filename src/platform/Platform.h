@@ -4,6 +4,7 @@
 // Strings are UTF-8. Window and process calls that need a display return
 // false / 0 when there is none (e.g. under the offscreen platform).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,14 +109,35 @@ bool adoptEmbedding(WindowHandle window);
 bool requestWindowClose(WindowHandle window);
 // Moves keyboard focus into `window`.
 bool giveKeyboardFocus(WindowHandle window);
+// Moves keyboard focus into `window` as of the last input this program saw
+// (not "now"): a later request of its own toolkit, as for a dialog it shows
+// next, then still wins. Needs watchKeyboardOffers on one of our windows.
+bool giveKeyboardFocusAsOfLastInput(WindowHandle window);
 // The window that has keyboard focus; 0 when none or unknown.
 WindowHandle keyboardFocusWindow();
+// True when no window holds the keyboard (none, or the root's: keys go to
+// the window under the pointer), as after the window that had it closed
+// without a window manager to pass it on.
+bool keyboardAtRoot();
 // While enabled, a mouse click into `window` first gives it keyboard focus
 // (embedded windows do not get it from the window manager). The click itself
 // still reaches the window. Needs a running event loop. On Windows the
 // activation of the top-level window it lies in gives it the keyboard too
 // (Windows gives it to the top-level window itself).
 void setFocusOnClick(WindowHandle window, bool enabled);
+// Host side: the window an embedded `window` lies in became the active one
+// again, and the keyboard was in `window` before it left. Its program is told
+// so and takes the keyboard back itself: only it knows whether one of its
+// dialogs is about to have it. Nothing where the system does it (Windows).
+void offerKeyboardFocus(WindowHandle window);
+// Program side, under a window manager: asks it to activate the top-level
+// window our embedded `window` lies in (the shell's), as when a box of ours
+// closed and the manager parked the keyboard elsewhere; the shell then offers
+// the keyboard back. Nothing without a manager, or where the system does it.
+void activateHostWindow(WindowHandle window);
+// Program side: `onOffer` runs (from the event loop) whenever a host offers
+// the keyboard to our `window`. Nothing where no host sends offers.
+void watchKeyboardOffers(WindowHandle window, std::function<void()> onOffer);
 // Makes a hidden window of ours, once minimised, start normal at its next
 // showing. (X11 keeps "start iconic" in the window's hints after a restore by
 // the window manager, which obeys it at the next map.)

@@ -14,12 +14,14 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <csignal>
 #include <cerrno>
@@ -113,6 +115,54 @@ FocusOnClickFilter *focusFilter()
 {
     static FocusOnClickFilter *filter = [] {
         auto *f = new FocusOnClickFilter;
+        QCoreApplication::instance()->installNativeEventFilter(f);
+        return f;
+    }();
+    return filter;
+}
+
+// The host's offer of the keyboard (offerKeyboardFocus), taken by the program
+// of the embedded window.
+constexpr const char *kKeyboardOffer = "_VELMORA_KEYBOARD_OFFER";
+
+class KeyboardOfferFilter : public QAbstractNativeEventFilter {
+public:
+    QHash<xcb_window_t, std::function<void()>> watched;
+    xcb_timestamp_t lastInput = XCB_CURRENT_TIME; // of the last key or button
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            // The four share their layout up to the time.
+            lastInput = reinterpret_cast<xcb_key_press_event_t *>(event)->time;
+            return false;
+        default:
+            break;
+        }
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        auto *client = reinterpret_cast<xcb_client_message_event_t *>(event);
+        const auto found = watched.constFind(client->window);
+        xcb_connection_t *c = xConnection();
+        if (found == watched.constEnd() || !c || client->type != atom(c, kKeyboardOffer))
+            return false;
+        // Run from the event loop: the filter sits inside Qt's event reading.
+        QTimer::singleShot(0, QCoreApplication::instance(), *found);
+        return true;
+    }
+};
+
+KeyboardOfferFilter *keyboardOfferFilter()
+{
+    static KeyboardOfferFilter *filter = [] {
+        auto *f = new KeyboardOfferFilter;
         QCoreApplication::instance()->installNativeEventFilter(f);
         return f;
     }();
@@ -466,6 +516,37 @@ WindowHandle keyboardFocusWindow()
     return focus;
 }
 
+bool giveKeyboardFocusAsOfLastInput(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return false;
+    xcb_generic_error_t *error = xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), keyboardOfferFilter()->lastInput));
+    const bool done = error == nullptr;
+    free(error);
+    return done;
+}
+
+bool keyboardAtRoot()
+{
+    xcb_connection_t *c = xConnection();
+    if (!c)
+        return false;
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!reply)
+        return false;
+    const xcb_window_t focus = reply->focus;
+    free(reply);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return true;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
+        if (it.data->root == focus)
+            return true;
+    }
+    return false;
+}
+
 void setFocusOnClick(WindowHandle window, bool enabled)
 {
     xcb_connection_t *c = xConnection();
@@ -488,6 +569,73 @@ void setFocusOnClick(WindowHandle window, bool enabled)
         error = xcb_request_check(c, xcb_ungrab_button_checked(c, XCB_BUTTON_INDEX_ANY, id, XCB_MOD_MASK_ANY));
     }
     free(error);
+}
+
+void offerKeyboardFocus(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window);
+    event.type = atom(c, kKeyboardOffer);
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    // Checked: the window may have gone with its program.
+    xcb_generic_error_t *error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
+                                  reinterpret_cast<const char *>(&event)));
+    free(error);
+}
+
+void activateHostWindow(WindowHandle window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !plausibleWindow(window))
+        return;
+    // The managed window we lie in: the first ancestor the manager marked with WM_STATE.
+    const xcb_atom_t wmState = atom(c, "WM_STATE");
+    xcb_window_t client = XCB_NONE;
+    xcb_window_t root = XCB_NONE;
+    for (xcb_window_t at = xcb_window_t(window); at != XCB_NONE && client == XCB_NONE;) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        if (!tree)
+            return;
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (at != xcb_window_t(window)) {
+            xcb_get_property_reply_t *state = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, at, wmState, XCB_ATOM_ANY, 0, 0), nullptr);
+            if (state && state->type != XCB_ATOM_NONE)
+                client = at;
+            free(state);
+        }
+        at = parent == root ? XCB_NONE : parent;
+    }
+    if (client == XCB_NONE)
+        return;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = client;
+    event.type = atom(c, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2; // the person's own doing: the box they closed
+    event.data.data32[1] = keyboardOfferFilter()->lastInput;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+void watchKeyboardOffers(WindowHandle window, std::function<void()> onOffer)
+{
+    if (!xConnection() || !plausibleWindow(window))
+        return;
+    if (onOffer)
+        keyboardOfferFilter()->watched.insert(xcb_window_t(window), std::move(onOffer));
+    else
+        keyboardOfferFilter()->watched.remove(xcb_window_t(window));
 }
 
 void clearStartMinimized(WindowHandle window)

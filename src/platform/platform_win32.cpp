@@ -324,6 +324,16 @@ WindowHandle keyboardFocusWindow()
     return reinterpret_cast<WindowHandle>(info.hwndFocus);
 }
 
+bool giveKeyboardFocusAsOfLastInput(WindowHandle window)
+{
+    return giveKeyboardFocus(window);
+}
+
+bool keyboardAtRoot()
+{
+    return keyboardFocusWindow() == 0;
+}
+
 namespace {
 
 // Embedded windows of other programs, each to get the keyboard whenever the
@@ -398,6 +408,19 @@ void setFocusOnClick(WindowHandle window, bool enabled)
         g_focusTargets.push_back({embedded, nullptr, 0});
     if (!g_focusTimer)
         g_focusTimer = SetTimer(nullptr, 0, 100, watchForeground);
+}
+
+void offerKeyboardFocus(WindowHandle)
+{
+    // The activation of the window it lies in gives it the keyboard (setFocusOnClick).
+}
+
+void activateHostWindow(WindowHandle)
+{
+}
+
+void watchKeyboardOffers(WindowHandle, std::function<void()>)
+{
 }
 
 void clearStartMinimized(WindowHandle)

@@ -10,6 +10,7 @@
 #include "XInput.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QToolButton>
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void thousandsStyleButton();
     void oneBlockCommandsAreRefused_data();
     void oneBlockCommandsAreRefused();
+    void addModeWithShiftF8_data();
+    void addModeWithShiftF8();
 
 private:
     QPoint cell(int row, int column) const;
@@ -57,16 +60,11 @@ void TestPersonSimAreas::initTestCase()
 void TestPersonSimAreas::init()
 {
     // A1:E5 hold numbers (row * 10 + column), the rest is empty.
-    Editor fresh;
+    QStringList steps;
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
-            fresh.run(QStringLiteral("enter %1 %2").arg(velmora::formula::cellName(CellRef{r, c})).arg(r * 10 + c));
-    m_editor.reset(fresh.book());
-    m_window->refresh();
-    m_window->setCurrentCell(CellRef{0, 0});
-    m_window->activateWindow();
-    m_view->setFocus();
-    QTRY_VERIFY(m_view->hasFocus());
+            steps << QStringLiteral("enter %1 %2").arg(velmora::formula::cellName(CellRef{r, c})).arg(r * 10 + c);
+    QVERIFY(velmora::test::restartSimWindow(*m_window, m_editor, m_view, steps));
 }
 
 void TestPersonSimAreas::cleanupTestCase()
@@ -76,7 +74,7 @@ void TestPersonSimAreas::cleanupTestCase()
 
 QPoint TestPersonSimAreas::cell(int row, int column) const
 {
-    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+    return velmora::test::simCellOnScreen(*m_window, m_view, row, column);
 }
 
 QString TestPersonSimAreas::format(const char *at) const
@@ -162,6 +160,45 @@ void TestPersonSimAreas::oneBlockCommandsAreRefused()
     xinput::type(QStringLiteral("7"));
     xinput::key(XK_Return);
     QTRY_COMPARE(input(3, 3), QStringLiteral("7"));
+}
+
+void TestPersonSimAreas::addModeWithShiftF8_data()
+{
+    QTest::addColumn<unsigned>("leaveKey");
+    QTest::addColumn<int>("leaveModifiers");
+    QTest::newRow("Shift+F8 again leaves 添加") << unsigned(XK_F8) << int(Qt::ShiftModifier);
+    QTest::newRow("Esc leaves 添加") << unsigned(XK_Escape) << int(Qt::NoModifier);
+}
+
+void TestPersonSimAreas::addModeWithShiftF8()
+{
+    QFETCH(unsigned, leaveKey);
+    QFETCH(int, leaveModifiers);
+    auto *note = m_window->findChild<QLabel *>(QStringLiteral("statusAdd"));
+    QVERIFY(note);
+    xinput::clickAt(cell(0, 0));
+    QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(0, 0, 1, 1)}));
+    xinput::key(XK_F8, Qt::ShiftModifier);
+    QTRY_COMPARE(note->text(), QStringLiteral("添加"));
+    // The arrows go to C1 while A1 stays selected; Shift+Down stretches the new area.
+    xinput::key(XK_Right);
+    xinput::key(XK_Right);
+    xinput::key(XK_Down, Qt::ShiftModifier);
+    QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(0, 0, 1, 1), QRect(2, 0, 1, 2)}));
+    // A click adds the cell as a Ctrl+click would.
+    xinput::clickAt(cell(3, 4));
+    QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(0, 0, 1, 1), QRect(2, 0, 1, 2), QRect(4, 3, 1, 1)}));
+    xinput::shot(QStringLiteral("sim-areas-add-mode"));
+    xinput::click(m_window->findChild<QToolButton *>(QStringLiteral("toolBoldButton")));
+    for (const char *at : {"A1", "C1", "C2", "E4"})
+        QTRY_COMPARE(format(at), QStringLiteral("bold=1"));
+    for (const char *at : {"B1", "D4", "E3"})
+        QCOMPARE(format(at), QString());
+    xinput::key(leaveKey, Qt::KeyboardModifiers(leaveModifiers));
+    QTRY_COMPARE(note->text(), QString());
+    // Out of it, an arrow selects one cell again.
+    xinput::key(XK_Left);
+    QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(3, 3, 1, 1)}));
 }
 
 QTEST_MAIN(TestPersonSimAreas)

@@ -84,16 +84,10 @@ void TestPersonSimEditing::initTestCase()
 
 void TestPersonSimEditing::init()
 {
-    Editor fresh;
-    for (const char *step : {"enter A1 1", "enter B1 10", "enter B2 20", "enter B3 30", "enter F1 2", "enter C1 Apple",
-                             "enter C2 apple", "enter C3 apple pie", "activate Sheet2", "enter C4 apple", "activate Sheet1"})
-        fresh.run(QString::fromUtf8(step));
-    m_editor.reset(fresh.book());
-    m_window->refresh();
-    m_window->setCurrentCell(CellRef{0, 0});
-    m_window->activateWindow();
-    m_view->setFocus();
-    QTRY_VERIFY(m_view->hasFocus());
+    QVERIFY(velmora::test::restartSimWindow(*m_window, m_editor, m_view,
+                                            {"enter A1 1", "enter B1 10", "enter B2 20", "enter B3 30", "enter F1 2",
+                                             "enter C1 Apple", "enter C2 apple", "enter C3 apple pie", "activate Sheet2",
+                                             "enter C4 apple", "activate Sheet1"}));
 }
 
 void TestPersonSimEditing::cleanupTestCase()
@@ -103,7 +97,7 @@ void TestPersonSimEditing::cleanupTestCase()
 
 QPoint TestPersonSimEditing::cell(int row, int column) const
 {
-    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+    return velmora::test::simCellOnScreen(*m_window, m_view, row, column);
 }
 
 QString TestPersonSimEditing::input(int sheet, const char *ref) const

@@ -76,18 +76,13 @@ void TestPersonSimToolbars::initTestCase()
 
 void TestPersonSimToolbars::init()
 {
-    Editor fresh;
+    QStringList steps;
     const char *rows[][3] = {{"姓名", "语文", "数学"}, {"张伟", "80", "59"}, {"王芳", "92", "71"}, {"李娜", "75", "88"}};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c)
-            fresh.run(QStringLiteral("enter %1 %2").arg(velmora::formula::cellName(CellRef{r, c}), QString::fromUtf8(rows[r][c])));
+            steps << QStringLiteral("enter %1 %2").arg(velmora::formula::cellName(CellRef{r, c}), QString::fromUtf8(rows[r][c]));
     }
-    m_editor.reset(fresh.book());
-    m_window->refresh();
-    m_window->setCurrentCell(CellRef{0, 0});
-    m_window->activateWindow();
-    m_view->setFocus();
-    QTRY_VERIFY(m_view->hasFocus());
+    QVERIFY(velmora::test::restartSimWindow(*m_window, m_editor, m_view, steps));
 }
 
 void TestPersonSimToolbars::cleanupTestCase()
@@ -97,7 +92,7 @@ void TestPersonSimToolbars::cleanupTestCase()
 
 QPoint TestPersonSimToolbars::cell(int row, int column) const
 {
-    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+    return velmora::test::simCellOnScreen(*m_window, m_view, row, column);
 }
 
 QString TestPersonSimToolbars::format(const char *ref) const

@@ -81,15 +81,9 @@ void TestPersonSimValidation::initTestCase()
 
 void TestPersonSimValidation::init()
 {
-    Editor fresh;
-    for (const char *step : {"enter A1 姓名", "enter B1 部门", "enter E1 部门列表", "enter E2 销售部", "enter E3 财务部", "enter E4 人事部"})
-        fresh.run(QString::fromUtf8(step));
-    m_editor.reset(fresh.book());
-    m_window->refresh();
-    m_window->setCurrentCell(CellRef{0, 0});
-    m_window->activateWindow();
-    m_view->setFocus();
-    QTRY_VERIFY(m_view->hasFocus());
+    QVERIFY(velmora::test::restartSimWindow(*m_window, m_editor, m_view,
+                                            {"enter A1 姓名", "enter B1 部门", "enter E1 部门列表", "enter E2 销售部",
+                                             "enter E3 财务部", "enter E4 人事部"}));
 }
 
 void TestPersonSimValidation::cleanupTestCase()
@@ -99,7 +93,7 @@ void TestPersonSimValidation::cleanupTestCase()
 
 QPoint TestPersonSimValidation::cell(int row, int column) const
 {
-    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+    return velmora::test::simCellOnScreen(*m_window, m_view, row, column);
 }
 
 QString TestPersonSimValidation::input(const char *ref) const

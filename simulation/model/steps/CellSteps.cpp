@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
+#include <type_traits>
 
 namespace velmora::formula::steps {
 
@@ -241,50 +244,102 @@ bool copyStep(StepContext &ctx)
     const int tileColumns = transpose ? from->rows() : from->columns();
     const int downs = verb == QLatin1String("copy") && to->rows() % tileRows == 0 ? to->rows() / tileRows : 1;
     const int acrosses = verb == QLatin1String("copy") && to->columns() % tileColumns == 0 ? to->columns() / tileColumns : 1;
+    // Whole columns or rows bring their line's format (and, pasted whole, its
+    // width or height); only the cells that hold something on either side are
+    // visited, so a column costs what it holds.
+    const bool wholeColumns = !transpose && from->first.row == 0 && from->last.row == kMaxRows - 1;
+    const bool wholeRows = !transpose && from->first.column == 0 && from->last.column == kMaxColumns - 1;
+    const bool wholeLines = wholeColumns || wholeRows;
+    auto heldIn = [&ws](CellRef first, CellRef last, auto &&take) {
+        const Range block{first, last};
+        for (CellRef at : ws.cells.usedCellsIn(first, last))
+            take(at);
+        for (const auto &[at, f] : ws.formats)
+            if (block.contains(at)) take(at);
+    };
     for (int tile = 0; tile < downs * acrosses; ++tile) {
-        for (int row = from->first.row; row <= from->last.row; ++row) {
-            for (int col = from->first.column; col <= from->last.column; ++col) {
-                const CellRef src{row, col};
-                const int dr = row - from->first.row;
-                const int dc = col - from->first.column;
-                const CellRef origin{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
-                const CellRef dst = transpose ? CellRef{origin.row + dc, origin.column + dr} : CellRef{origin.row + dr, origin.column + dc};
-                if (!ws.cells.contains(dst))
-                    return fail(error, QStringLiteral("粘贴区域超出工作表"));
-                QString input = ws.cells.input(src);
-                if (ws.cells.isFormula(src) && how != QLatin1String("values") && verb == QLatin1String("copy")) {
-                    // A copied formula refers to the cells at the same distance, unless anchored with '$'.
-                    const int byRows = dst.row - src.row;
-                    const int byColumns = dst.column - src.column;
-                    input = rewriteReferences(input, [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
-                        return CellRef{absRow ? at.row : at.row + byRows, absColumn ? at.column : at.column + byColumns};
-                    });
-                }
-                if (how == QLatin1String("values") && ws.cells.isFormula(src)) {
-                    const Value v = ws.cells.value(src);
-                    input = v.isNumber() ? QString::number(v.toDouble(), 'g', 15) : v.display();
-                }
-                items.push_back({dst, input, ws.format(src)});
+        const CellRef origin{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
+        std::set<std::pair<int, int>> offsets; // (rows, columns) from the block's first cell
+        if (wholeLines) {
+            const CellRef last{origin.row + from->rows() - 1, origin.column + from->columns() - 1};
+            if (!ws.cells.contains(last))
+                return fail(error, QStringLiteral("粘贴区域超出工作表"));
+            heldIn(from->first, from->last, [&](CellRef at) { offsets.emplace(at.row - from->first.row, at.column - from->first.column); });
+            heldIn(origin, last, [&](CellRef at) { offsets.emplace(at.row - origin.row, at.column - origin.column); });
+        } else {
+            for (int dr = 0; dr < from->rows(); ++dr)
+                for (int dc = 0; dc < from->columns(); ++dc)
+                    offsets.emplace(dr, dc);
+        }
+        for (const auto &[dr, dc] : offsets) {
+            const CellRef src{from->first.row + dr, from->first.column + dc};
+            const CellRef dst = transpose ? CellRef{origin.row + dc, origin.column + dr} : CellRef{origin.row + dr, origin.column + dc};
+            if (!ws.cells.contains(dst))
+                return fail(error, QStringLiteral("粘贴区域超出工作表"));
+            QString input = ws.cells.input(src);
+            if (ws.cells.isFormula(src) && how != QLatin1String("values") && verb == QLatin1String("copy")) {
+                // A copied formula refers to the cells at the same distance, unless anchored with '$'.
+                const int byRows = dst.row - src.row;
+                const int byColumns = dst.column - src.column;
+                input = rewriteReferences(input, [=](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
+                    return CellRef{absRow ? at.row : at.row + byRows, absColumn ? at.column : at.column + byColumns};
+                });
+            }
+            if (how == QLatin1String("values") && ws.cells.isFormula(src)) {
+                const Value v = ws.cells.value(src);
+                input = v.isNumber() ? QString::number(v.toDouble(), 'g', 15) : v.display();
+            }
+            items.push_back({dst, input, ws.format(src)});
+        }
+    }
+    const bool formats = how == QLatin1String("all") || how == QLatin1String("formats") || how == QLatin1String("transpose");
+    if (wholeLines && formats) {
+        // The lines' own formats (and sizes, pasted whole) land on the lines they go to;
+        // read first, as the two blocks may overlap.
+        auto carry = [&](auto &map, int first, int last, int target, bool size) {
+            std::vector<std::optional<typename std::decay_t<decltype(map)>::mapped_type>> taken;
+            for (int line = first; line <= last; ++line) {
+                const auto it = map.find(line);
+                taken.push_back(it == map.end() ? std::nullopt : std::optional(it->second));
+            }
+            // A cut takes the lines' format along; their sizes stay.
+            if (verb == QLatin1String("move") && !size)
+                map.erase(map.lower_bound(first), map.upper_bound(last));
+            for (int i = 0; i < int(taken.size()); ++i) {
+                if (taken[size_t(i)])
+                    map[target + i] = *taken[size_t(i)];
+                else
+                    map.erase(target + i);
+            }
+        };
+        for (int tile = 0; tile < downs * acrosses; ++tile) {
+            const CellRef origin{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
+            if (wholeColumns) {
+                carry(ws.columnFormats, from->first.column, from->last.column, origin.column, false);
+                if (how == QLatin1String("all"))
+                    carry(ws.columnWidths, from->first.column, from->last.column, origin.column, true);
+            }
+            if (wholeRows) {
+                carry(ws.rowFormats, from->first.row, from->last.row, origin.row, false);
+                if (how == QLatin1String("all"))
+                    carry(ws.rowHeights, from->first.row, from->last.row, origin.row, true);
             }
         }
     }
     if (verb == QLatin1String("move")) {
-        for (int row = from->first.row; row <= from->last.row; ++row) {
-            for (int col = from->first.column; col <= from->last.column; ++col) {
-                ws.cells.setInput(CellRef{row, col}, QString());
-                ws.formats.erase(CellRef{row, col});
-            }
+        std::vector<CellRef> vacated;
+        heldIn(from->first, from->last, [&](CellRef at) { vacated.push_back(at); });
+        for (CellRef at : vacated) {
+            ws.cells.setInput(at, QString());
+            ws.formats.erase(at);
         }
     }
     for (const Item &item : items) {
         if (how != QLatin1String("formats"))
             ws.cells.setInput(item.at, item.input);
-        if (how == QLatin1String("all") || how == QLatin1String("formats") || how == QLatin1String("transpose")) {
-            if (item.format.isDefault())
-                ws.formats.erase(item.at);
-            else
-                ws.formats[item.at] = item.format;
-        }
+        // Kept as the cell's own where its row or column would show another.
+        if (formats)
+            ws.setFormat(item.at, item.format);
     }
     if (verb == QLatin1String("move") && how == QLatin1String("all")) {
         // Formulas naming moved cells (a range wholly inside the block) follow them.

@@ -145,10 +145,8 @@ bool sortStep(StepContext &ctx)
             const CellRef to = at(firstLine + int(i), cross);
             const auto &[input, format] = lines[i][size_t(cross - crossFirst)];
             ws.cells.setInput(to, input);
-            if (format.isDefault())
-                ws.formats.erase(to);
-            else
-                ws.formats[to] = format;
+            // Kept as the cell's own where its row or column would show another.
+            ws.setFormat(to, format);
         }
     }
     return true;

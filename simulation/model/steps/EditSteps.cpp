@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <set>
 
 namespace velmora::formula::steps {
 
@@ -29,10 +30,8 @@ QString movedInput(const Worksheet &ws, CellRef src, int byRows, int byColumns)
 
 void setFormat(Worksheet &ws, CellRef at, const CellFormat &format)
 {
-    if (format.isDefault())
-        ws.formats.erase(at);
-    else
-        ws.formats[at] = format;
+    // Kept as the cell's own where its row or column would show another.
+    ws.setFormat(at, format);
 }
 
 // "key=value" words from `first` on; false with why for a word without '='.
@@ -400,11 +399,63 @@ bool pasteSpecialStep(StepContext &ctx)
     }
     const QString sheetPrefix = sourceSheet == home ? QString()
                                                     : QLatin1Char('\'') + QString(src.name).replace(QStringLiteral("'"), QStringLiteral("''")) + QStringLiteral("'!");
+    // Whole columns or rows: their own format goes to the lines they land on,
+    // and only the cells that hold something on either side are visited.
+    const bool wholeColumns = !transpose && !link && from->first.row == 0 && from->last.row == kMaxRows - 1;
+    const bool wholeRows = !transpose && !link && from->first.column == 0 && from->last.column == kMaxColumns - 1;
+    const bool lineFormats = paste == QLatin1String("all") || paste == QLatin1String("formats") || paste == QLatin1String("noborders");
     for (int tile = 0; tile < downs * acrosses; ++tile) {
         origin = CellRef{to->first.row + tile / acrosses * tileRows, to->first.column + tile % acrosses * tileColumns};
-        for (int row = from->first.row; row <= from->last.row; ++row) {
-            for (int col = from->first.column; col <= from->last.column; ++col) {
-                const CellRef s{row, col};
+        std::vector<CellRef> sources;
+        if (wholeColumns || wholeRows) {
+            std::set<CellRef> held;
+            const CellRef last = destOf(from->last);
+            const Range target{origin, last};
+            for (CellRef at : src.cells.usedCellsIn(from->first, from->last))
+                held.insert(at);
+            for (const auto &[at, f] : src.formats)
+                if (from->contains(at)) held.insert(at);
+            const CellRef back{from->first.row - origin.row, from->first.column - origin.column};
+            for (CellRef at : ws.cells.usedCellsIn(origin, last))
+                held.insert(CellRef{at.row + back.row, at.column + back.column});
+            for (const auto &[at, f] : ws.formats)
+                if (target.contains(at)) held.insert(CellRef{at.row + back.row, at.column + back.column});
+            sources.assign(held.begin(), held.end());
+            if (lineFormats) {
+                auto carry = [&](const std::map<int, CellFormat> &from_, std::map<int, CellFormat> &to_, int first, int lastLine, int target_) {
+                    for (int line = first; line <= lastLine; ++line) {
+                        const int dst = target_ + line - first;
+                        const auto was = to_.find(dst);
+                        const CellFormat old = was == to_.end() ? CellFormat{} : was->second;
+                        const auto it = from_.find(line);
+                        CellFormat f = it == from_.end() ? CellFormat{} : it->second;
+                        if (paste == QLatin1String("noborders")) {
+                            f.border = old.border;
+                            f.borderLeft = old.borderLeft;
+                            f.borderRight = old.borderRight;
+                            f.borderTop = old.borderTop;
+                            f.borderBottom = old.borderBottom;
+                            f.diagonalDown = old.diagonalDown;
+                            f.diagonalUp = old.diagonalUp;
+                        }
+                        if (f.isDefault())
+                            to_.erase(dst);
+                        else
+                            to_[dst] = f;
+                    }
+                };
+                if (wholeColumns)
+                    carry(src.columnFormats, ws.columnFormats, from->first.column, from->last.column, origin.column);
+                if (wholeRows)
+                    carry(src.rowFormats, ws.rowFormats, from->first.row, from->last.row, origin.row);
+            }
+        } else {
+            for (int row = from->first.row; row <= from->last.row; ++row)
+                for (int col = from->first.column; col <= from->last.column; ++col)
+                    sources.push_back(CellRef{row, col});
+        }
+        {
+            for (const CellRef s : sources) {
                 const CellRef d = destOf(s);
                 const bool blank = src.cells.input(s).isEmpty();
                 if (link) {
