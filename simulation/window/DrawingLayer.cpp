@@ -73,6 +73,12 @@ void DrawingLayer::show(const Workbook &book)
     m_sheet = book.active();
     m_objects = ws.chartSheet ? std::vector<DrawingObject>{} : ws.objects;
     m_zoom = ws.zoom > 0 ? ws.zoom : 100;
+    // 工作表背景: the picture at its own size, tiled by the sheet behind the cells.
+    QPixmap tile;
+    const auto background = ws.background.isEmpty() || ws.chartSheet ? std::nullopt : FileStore::normalise(ws.background);
+    if (const StoredFile *file = background ? book.disk().find(*background) : nullptr; file && file->kind == StoredFile::Kind::Picture)
+        tile = objectlayer::pictureImage(*file, QSize(file->width, file->height));
+    m_view->setBackgroundTile(tile);
     while (count() > int(m_objects.size())) {
         delete m_frames.back();
         m_frames.pop_back();
