@@ -268,7 +268,7 @@ public:
         views->setToolTip(QStringLiteral("视图"));
         views->setIcon(d->style()->standardIcon(QStyle::SP_FileDialogListView));
         views->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        views->setPopupMode(QToolButton::InstantPopup);
+        // Popped up under the button without a loop of its own, as the toolbars' menus are.
         auto *menu = new QMenu(views);
         menu->setObjectName(QStringLiteral("viewsMenu"));
         const std::pair<const char *, const char *> choices[] = {
@@ -284,7 +284,7 @@ public:
                 setView(id);
             });
         }
-        views->setMenu(menu);
+        QObject::connect(views, &QToolButton::clicked, menu, [views, menu] { menu->popup(views->mapToGlobal(QPoint(0, views->height()))); });
         m_top->insertWidget(m_top->count() - 1, views);
         m_preview = new QLabel(d);
         m_preview->setObjectName(QStringLiteral("preview"));
