@@ -4,7 +4,9 @@
 #include "ObjectLayer.h"
 #include "SheetView.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -132,10 +134,7 @@ void DrawingLayer::show(const Workbook &book)
             emit selectionChanged();
             emit stepWanted(QStringLiteral("object %1 delete").arg(list));
         });
-        connect(frame, &ObjectFrame::activated, this, [this, index] {
-            // Opened once the double-click is over, so the mouse is not left held by the object.
-            QTimer::singleShot(0, this, [this, index] { emit formatWanted(index); });
-        });
+        connect(frame, &ObjectFrame::activated, this, [this, index] { formatAfterRelease(index); });
         connect(frame, &ObjectFrame::contextMenuWanted, this, [this](const QPoint &, const QPoint &global) { emit menuWanted(global); });
     }
     if (!sameSheet && !m_selected.empty()) {
@@ -234,8 +233,34 @@ void DrawingLayer::setDrawing(bool drawing)
         f->setAttribute(Qt::WA_TransparentForMouseEvents, drawing);
 }
 
+void DrawingLayer::formatAfterRelease(int object)
+{
+    // The double-click's own release is still to come: a dialog opened before
+    // it would leave the object holding the mouse, and the dialog's first
+    // click would only end that old press. So the dialog waits for the release.
+    m_pendingFormat = object;
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+        qApp->installEventFilter(this);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { openPendingFormat(); });
+}
+
+void DrawingLayer::openPendingFormat()
+{
+    qApp->removeEventFilter(this);
+    const int object = m_pendingFormat;
+    m_pendingFormat = -1;
+    // After the release has been delivered, out of the mouse handler.
+    if (object >= 0)
+        QTimer::singleShot(0, this, [this, object] { emit formatWanted(object); });
+}
+
 bool DrawingLayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_pendingFormat >= 0 && event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        openPendingFormat();
     // A press on the cells lets the objects go.
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress)
         deselect();

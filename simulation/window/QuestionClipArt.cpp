@@ -56,7 +56,7 @@ void QuestionWindow::buildClipArtPage()
     gallery->setGridSize(QSize(70, 76));
     gallery->setMovement(QListView::Static);
     gallery->setResizeMode(QListView::Adjust);
-    gallery->setMinimumHeight(200);
+    gallery->setMinimumHeight(90);
     gallery->setToolTip(QStringLiteral("单击以插入"));
     layout->addWidget(gallery, 1);
     auto *found = new QLabel(page);

@@ -5,6 +5,7 @@
 // dialog, after which the menu offers 删除背景. Every outcome is read off the
 // workbook's facts.
 #include "DrawingLayer.h"
+#include "ObjectFrame.h"
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "SheetView.h"
@@ -16,8 +17,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,6 +57,7 @@ void whenShown(const QString &name, const std::function<void(QWidget *)> &presse
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
             return;
+        xinput::settle(150); // mapped and placed before the first press
         presses(w);
     });
 }
@@ -100,6 +107,8 @@ private slots:
 
     void pictureInsertedFromTheDialogAndChangedByItsToolbar();
     void backgroundSetAndDeleted();
+    void formatDialogsPictureAndSizeTabs();
+    void clipArtFromTheTaskPane();
 
 private:
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
@@ -230,6 +239,78 @@ void TestPersonSimPictures::backgroundSetAndDeleted()
     xinput::key(XK_b);
     QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("background 1")));
     QTRY_VERIFY(velmora::test::isDrawnAs(empty, Qt::white));
+}
+
+void TestPersonSimPictures::formatDialogsPictureAndSizeTabs()
+{
+    QVERIFY(m_editor.run(QStringLiteral("object new kind=picture \"text=D:\\图片\\花.jpg\" cell=C3 size=96x72")));
+    m_window->refresh();
+    ObjectFrame *frame = nullptr;
+    QTRY_VERIFY((frame = m_view->viewport()->findChild<ObjectFrame *>(QStringLiteral("drawingFrame"))) != nullptr);
+    bool pressed = false;
+    whenShown(QStringLiteral("objectFormatDialog"), [&](QWidget *d) {
+        auto *tabs = child<QTabWidget>(d, "tabs");
+        QCOMPARE(tabs->tabText(2), QStringLiteral("图片"));
+        xinput::click(tabs->tabBar(), Qt::LeftButton, tabs->tabBar()->tabRect(2).center());
+        QTRY_COMPARE(tabs->currentIndex(), 2);
+        // 亮度 typed; 颜色 灰度 from its list by the keyboard.
+        auto *brightness = child<QSpinBox>(d, "brightness");
+        xinput::click(brightness);
+        xinput::key(XK_a, Qt::ControlModifier);
+        xinput::type(QStringLiteral("70"));
+        QTRY_COMPARE(brightness->value(), 70);
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("pictures-format-picture-tab"));
+        // 大小: half as wide by 比例; 锁定纵横比 takes the height along.
+        xinput::click(tabs->tabBar(), Qt::LeftButton, tabs->tabBar()->tabRect(1).center());
+        QTRY_COMPARE(tabs->currentIndex(), 1);
+        auto *scaleWidth = child<QSpinBox>(d, "scaleWidth");
+        QCOMPARE(scaleWidth->value(), 100);
+        xinput::click(scaleWidth);
+        xinput::key(XK_a, Qt::ControlModifier);
+        xinput::type(QStringLiteral("50"));
+        QTRY_COMPARE(child<QSpinBox>(d, "scaleHeight")->value(), 50);
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("pictures-format-size-tab"));
+        pressed = true;
+        xinput::click(child<QPushButton>(d, "ok"));
+    });
+    // A double-click on the picture opens its 设置图片格式.
+    const QPoint at = frame->mapToGlobal(frame->rect().center());
+    xinput::moveTo(at);
+    xinput::press(Qt::LeftButton);
+    xinput::release(Qt::LeftButton);
+    xinput::press(Qt::LeftButton);
+    xinput::release(Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+    QVERIFY(dialogDone());
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;size=48x36;brightness=70"));
+}
+
+void TestPersonSimPictures::clipArtFromTheTaskPane()
+{
+    // 插入(I) → 图片(P) → 剪贴画(C): the 任务窗格 opens at its 剪贴画 page.
+    xinput::key(XK_i, Qt::AltModifier);
+    xinput::settle(150);
+    xinput::key(XK_p);
+    xinput::settle(150);
+    xinput::key(XK_c);
+    QTRY_COMPARE(fact(QStringLiteral("view taskpane")), QStringLiteral("clipart"));
+    auto *words = m_window->findChild<QLineEdit *>(QStringLiteral("clipSearchText"));
+    auto *gallery = m_window->findChild<QListWidget *>(QStringLiteral("clipGallery"));
+    QVERIFY(words && gallery);
+    QTRY_VERIFY(words->isVisible());
+    xinput::click(words);
+    xinput::type(QStringLiteral("太阳"));
+    QTRY_COMPARE(words->text(), QStringLiteral("太阳"));
+    xinput::click(m_window->findChild<QPushButton *>(QStringLiteral("clipSearch")));
+    QTRY_COMPARE(gallery->count(), 1);
+    xinput::settle(100);
+    xinput::shot(QStringLiteral("pictures-clipart-pane"));
+    xinput::click(gallery->viewport(), Qt::LeftButton, gallery->visualItemRect(gallery->item(0)).center());
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=clipart;text=太阳;cell=B2;size=120x120"));
+    QVERIFY(m_editor.run(QStringLiteral("taskpane off")));
+    m_window->refresh();
 }
 
 QTEST_MAIN(TestPersonSimPictures)

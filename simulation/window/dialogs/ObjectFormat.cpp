@@ -42,6 +42,14 @@ constexpr double kPixelsPerCm = 96 / 2.54;
 
 namespace {
 
+// A label whose &letter goes to `buddy`.
+QLabel *buddyLabel(const char *text, QWidget *buddy)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
 // 大小: 尺寸和旋转, 比例 (锁定纵横比, 相对原始图片大小) and, for a picture, 原始尺寸 with 重新设置.
 struct SizePage {
     QDoubleSpinBox *height, *width;
@@ -73,11 +81,11 @@ SizePage sizePage(QTabWidget *tabs, const DrawingObject &object, bool picture, Q
     s.rotation->setRange(-360, 360);
     s.rotation->setSuffix(QStringLiteral("°"));
     s.rotation->setValue(object.rotation);
-    dimsGrid->addWidget(new QLabel(QStringLiteral("高度(&E):"), dims), 0, 0);
+    dimsGrid->addWidget(buddyLabel("高度(&E):", s.height), 0, 0);
     dimsGrid->addWidget(s.height, 0, 1);
-    dimsGrid->addWidget(new QLabel(QStringLiteral("宽度(&D):"), dims), 0, 2);
+    dimsGrid->addWidget(buddyLabel("宽度(&D):", s.width), 0, 2);
     dimsGrid->addWidget(s.width, 0, 3);
-    dimsGrid->addWidget(new QLabel(QStringLiteral("旋转(&T):"), dims), 1, 0);
+    dimsGrid->addWidget(buddyLabel("旋转(&T):", s.rotation), 1, 0);
     dimsGrid->addWidget(s.rotation, 1, 1);
     layout->addWidget(dims);
 
@@ -94,9 +102,9 @@ SizePage sizePage(QTabWidget *tabs, const DrawingObject &object, bool picture, Q
     s.keepRatio = new QCheckBox(QStringLiteral("锁定纵横比(&A)"), scale);
     s.keepRatio->setObjectName(QStringLiteral("keepRatio"));
     s.keepRatio->setChecked(picture);
-    scaleGrid->addWidget(new QLabel(QStringLiteral("高度(&H):"), scale), 0, 0);
+    scaleGrid->addWidget(buddyLabel("高度(&H):", s.scaleHeight), 0, 0);
     scaleGrid->addWidget(s.scaleHeight, 0, 1);
-    scaleGrid->addWidget(new QLabel(QStringLiteral("宽度(&W):"), scale), 0, 2);
+    scaleGrid->addWidget(buddyLabel("宽度(&W):", s.scaleWidth), 0, 2);
     scaleGrid->addWidget(s.scaleWidth, 0, 3);
     scaleGrid->addWidget(s.keepRatio, 1, 0, 1, 4);
     const bool known = picture && !original.isEmpty();
@@ -204,7 +212,7 @@ PicturePage picturePage(QTabWidget *tabs, const DrawingObject &object)
         (*box)->setSingleStep(0.1);
         (*box)->setSuffix(QStringLiteral(" 厘米"));
         (*box)->setValue(pixels / kPixelsPerCm);
-        cropGrid->addWidget(new QLabel(QString::fromUtf8(label), crop), at / 2, (at % 2) * 2);
+        cropGrid->addWidget(buddyLabel(label, *box), at / 2, (at % 2) * 2);
         cropGrid->addWidget(*box, at / 2, (at % 2) * 2 + 1);
         ++at;
     }
@@ -217,7 +225,7 @@ PicturePage picturePage(QTabWidget *tabs, const DrawingObject &object)
     for (const auto &[value, text] : kImageColours)
         s.colour->addItem(QString::fromUtf8(text), QString::fromLatin1(value));
     s.colour->setCurrentIndex(std::max(0, s.colour->findData(object.image)));
-    controlGrid->addWidget(new QLabel(QStringLiteral("颜色(&C):"), control), 0, 0);
+    controlGrid->addWidget(buddyLabel("颜色(&C):", s.colour), 0, 0);
     controlGrid->addWidget(s.colour, 0, 1, 1, 2);
     const std::tuple<QSpinBox **, const char *, const char *, int> levels[] = {
         {&s.brightness, "brightness", "亮度(&H):", object.brightness}, {&s.contrast, "contrast", "对比度(&N):", object.contrast}};
@@ -234,7 +242,7 @@ PicturePage picturePage(QTabWidget *tabs, const DrawingObject &object)
         slider->setValue(value);
         QObject::connect(slider, &QSlider::valueChanged, *box, &QSpinBox::setValue);
         QObject::connect(*box, &QSpinBox::valueChanged, slider, &QSlider::setValue);
-        controlGrid->addWidget(new QLabel(QString::fromUtf8(label), control), row, 0);
+        controlGrid->addWidget(buddyLabel(label, *box), row, 0);
         controlGrid->addWidget(slider, row, 1);
         controlGrid->addWidget(*box, row, 2);
         ++row;
