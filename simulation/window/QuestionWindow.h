@@ -123,6 +123,9 @@ private:
     void showAutoShapes();
     // DrawingToolbar.cpp: the 绘图 toolbar above the status bar, its 绘图 menu and drop-downs.
     void buildDrawingToolbar();
+    void paintDrawingIcons();
+    void bindDrawingArrange();
+    void bindDrawingLooks(QToolBar *bar);
     // A step on the selected drawing objects ("object 1,2 " + what); false, with a word in the status bar, when none is.
     bool stepOnObjects(const QString &what);
     // 插入函数 (with `function` chosen already: straight to its 函数参数) for the active cell.

@@ -2,6 +2,7 @@
 // 大小 (with 旋转), 保护, 属性, Web, and 图片 for pictures; the object step of what changed.
 #include "Dialogs.h"
 #include "DialogKit.h"
+#include "FillLinePage.h"
 #include "ObjectLayer.h"
 
 #include <QCheckBox>
@@ -279,6 +280,41 @@ int pixelsOf(double cm, int was)
 
 } // namespace
 
+QString FillLinePage::fillValue() const
+{
+    return noFill->isChecked() ? QStringLiteral("none") : fill->colour();
+}
+
+QString FillLinePage::lineValue() const
+{
+    return noLine->isChecked() ? QStringLiteral("none") : line->colour();
+}
+
+FillLinePage addFillLinePage(QTabWidget *tabs, const QString &fill, const QString &line)
+{
+    auto *page = new QWidget(tabs);
+    auto *form = new QFormLayout(page);
+    FillLinePage p;
+    p.fill = new ColourDropDown(ColourGrid::Top::NoFill, fill == QLatin1String("none") ? QString() : fill, "fillColour", page);
+    p.noFill = new QCheckBox(QStringLiteral("无填充颜色"), page);
+    p.noFill->setObjectName(QStringLiteral("noFill"));
+    p.noFill->setChecked(fill == QLatin1String("none"));
+    p.line = new ColourDropDown(ColourGrid::Top::Automatic, line == QLatin1String("none") ? QString() : line, "lineColour", page);
+    p.noLine = new QCheckBox(QStringLiteral("无线条颜色"), page);
+    p.noLine->setObjectName(QStringLiteral("noLine"));
+    p.noLine->setChecked(line == QLatin1String("none"));
+    form->addRow(new QLabel(QStringLiteral("填充"), page));
+    form->addRow(QStringLiteral("颜色(&C):"), p.fill);
+    form->addRow(QString(), p.noFill);
+    form->addRow(new QLabel(QStringLiteral("线条"), page));
+    form->addRow(QStringLiteral("颜色(&O):"), p.line);
+    form->addRow(QString(), p.noLine);
+    QObject::connect(p.fill, &ColourDropDown::picked, p.noFill, [box = p.noFill] { box->setChecked(false); });
+    QObject::connect(p.line, &ColourDropDown::picked, p.noLine, [box = p.noLine] { box->setChecked(false); });
+    tabs->addTab(page, QStringLiteral("颜色与线条"));
+    return p;
+}
+
 void compressPictures(QWidget *parent)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("压缩图片"), "compressPicturesDialog");
@@ -325,28 +361,7 @@ QString objectFormat(QWidget *parent, int index, const DrawingObject &object, in
     pageKeys(tabs);
     layout->addWidget(tabs);
 
-    // 颜色与线条
-    auto *linePage = new QWidget(tabs);
-    auto *lineForm = new QFormLayout(linePage);
-    const QString fillNow = object.fill == QLatin1String("none") ? QString() : object.fill;
-    auto *fill = new ColourDropDown(ColourGrid::Top::NoFill, fillNow, "fillColour", linePage);
-    auto *noFill = new QCheckBox(QStringLiteral("无填充颜色"), linePage);
-    noFill->setObjectName(QStringLiteral("noFill"));
-    noFill->setChecked(object.fill == QLatin1String("none"));
-    auto *line = new ColourDropDown(ColourGrid::Top::Automatic, object.line == QLatin1String("none") ? QString() : object.line,
-                                    "lineColour", linePage);
-    auto *noLine = new QCheckBox(QStringLiteral("无线条颜色"), linePage);
-    noLine->setObjectName(QStringLiteral("noLine"));
-    noLine->setChecked(object.line == QLatin1String("none"));
-    lineForm->addRow(new QLabel(QStringLiteral("填充"), linePage));
-    lineForm->addRow(QStringLiteral("颜色(&C):"), fill);
-    lineForm->addRow(QString(), noFill);
-    lineForm->addRow(new QLabel(QStringLiteral("线条"), linePage));
-    lineForm->addRow(QStringLiteral("颜色(&O):"), line);
-    lineForm->addRow(QString(), noLine);
-    QObject::connect(fill, &ColourDropDown::picked, noFill, [noFill] { noFill->setChecked(false); });
-    QObject::connect(line, &ColourDropDown::picked, noLine, [noLine] { noLine->setChecked(false); });
-    tabs->addTab(linePage, QStringLiteral("颜色与线条"));
+    const FillLinePage colours = addFillLinePage(tabs, object.fill, object.line);
 
     const SizePage size = sizePage(tabs, object, picture, original);
     std::optional<PicturePage> pictureTab;
@@ -384,8 +399,8 @@ QString objectFormat(QWidget *parent, int index, const DrawingObject &object, in
     QString step;
     if (d->exec() == QDialog::Accepted) {
         QStringList words{QStringLiteral("object"), QString::number(index + 1)};
-        const QString newFill = noFill->isChecked() ? QStringLiteral("none") : fill->colour();
-        const QString newLine = noLine->isChecked() ? QStringLiteral("none") : line->colour();
+        const QString newFill = colours.fillValue();
+        const QString newLine = colours.lineValue();
         if (newFill != object.fill)
             words << QStringLiteral("fill=") + newFill;
         if (newLine != object.line)
