@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -109,6 +111,7 @@ private slots:
     void backgroundSetAndDeleted();
     void formatDialogsPictureAndSizeTabs();
     void clipArtFromTheTaskPane();
+    void linkToAFileOfTheDisk();
 
 private:
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
@@ -311,6 +314,39 @@ void TestPersonSimPictures::clipArtFromTheTaskPane()
     QTRY_COMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=clipart;text=太阳;cell=B2;size=120x120"));
     QVERIFY(m_editor.run(QStringLiteral("taskpane off")));
     m_window->refresh();
+}
+
+void TestPersonSimPictures::linkToAFileOfTheDisk()
+{
+    bool pressed = false;
+    whenShown(QStringLiteral("hyperlinkDialog"), [&](QWidget *d) {
+        // 原有文件或网页: 查找范围 D:\图片, its pictures listed; 花.jpg clicked puts its path in 地址.
+        auto *folder = child<QComboBox>(d, "folder");
+        xinput::click(folder);
+        QTRY_VERIFY(folder->view()->isVisible());
+        const int at = folder->findData(QStringLiteral("D:\\图片"));
+        QVERIFY(at >= 0);
+        xinput::click(folder->view()->viewport(), Qt::LeftButton, folder->view()->visualRect(folder->model()->index(at, 0)).center());
+        QTRY_COMPARE(folder->currentIndex(), at);
+        auto *files = child<QListWidget>(d, "files");
+        QTRY_VERIFY(!files->findItems(QStringLiteral("花.jpg"), Qt::MatchExactly).isEmpty());
+        xinput::click(files->viewport(), Qt::LeftButton,
+                      files->visualItemRect(files->findItems(QStringLiteral("花.jpg"), Qt::MatchExactly).first()).center());
+        QTRY_COMPARE(child<QLineEdit>(d, "address")->text(), QStringLiteral("D:\\图片\\花.jpg"));
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("pictures-hyperlink-dialog"));
+        pressed = true;
+        xinput::click(child<QPushButton>(d, "ok"));
+    });
+    xinput::key(XK_k, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+    QVERIFY(dialogDone());
+    QTRY_COMPARE(fact(QStringLiteral("link 1!B2")), QStringLiteral("address=D:\\图片\\花.jpg;text=D:\\图片\\花.jpg"));
+    // A click on the link says which file would open; none is opened in practice.
+    auto *status = m_window->findChild<QLabel *>(QStringLiteral("status"));
+    QVERIFY(status);
+    xinput::clickAt(m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(1, 1)).center()));
+    QTRY_VERIFY2(status->text().contains(QStringLiteral("D:\\图片\\花.jpg")), qPrintable(status->text()));
 }
 
 QTEST_MAIN(TestPersonSimPictures)
