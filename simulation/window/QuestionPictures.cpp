@@ -17,8 +17,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 
 using velmora::formula::cellName;
 using velmora::formula::DrawingObject;
@@ -66,7 +68,7 @@ void contrastOrBrightness(QPainter &p, bool contrast, bool more)
         p.setBrush(QColor(0xff, 0xcc, 0x00));
         p.drawEllipse(3, 5, 6, 6);
         for (int k = 0; k < 8; ++k) {
-            const double a = k * M_PI / 4;
+            const double a = k * std::numbers::pi / 4;
             p.drawLine(QPointF(6 + 4.5 * std::cos(a), 8 + 4.5 * std::sin(a)), QPointF(6 + 6 * std::cos(a), 8 + 6 * std::sin(a)));
         }
     }
