@@ -1,5 +1,7 @@
 #include "Chart.h"
 
+#include "ChartSeries.h"
+
 #include "Workbook.h"
 
 #include <QRegularExpression>
@@ -196,21 +198,40 @@ void shiftChart(Chart &chart, bool rows, int from, int by, int limit, bool corne
     }
     if (!data)
         return;
-    const auto range = parseRange(chart.range);
-    if (!range)
-        return;
-    Range r = *range;
-    int &a = rows ? r.first.row : r.first.column;
-    int &b = rows ? r.last.row : r.last.column;
-    if (by > 0) {
-        a += a >= from ? by : 0;
-        b += b >= from ? by : 0;
-    } else {
-        a = line(a);
-        b = b < from ? b : b < end ? from - 1 : b + by;
+    // A range's ends moved as a formula's would; nullopt once all its lines are gone.
+    auto move = [&](Range r) -> std::optional<Range> {
+        int &a = rows ? r.first.row : r.first.column;
+        int &b = rows ? r.last.row : r.last.column;
+        if (by > 0) {
+            a += a >= from ? by : 0;
+            b += b >= from ? by : 0;
+        } else {
+            a = line(a);
+            b = b < from ? b : b < end ? from - 1 : b + by;
+        }
+        b = std::min(b, limit);
+        if (b < a) return std::nullopt;
+        return r;
+    };
+    if (const auto areas = parseAreas(chart.range)) {
+        QStringList kept;
+        for (const Range &area : *areas) {
+            if (const auto moved = move(area)) kept << rangeName(*moved);
+        }
+        chart.range = kept.isEmpty() ? QStringLiteral("#REF!") : kept.join(u',');
     }
-    b = std::min(b, limit);
-    chart.range = b < a ? QStringLiteral("#REF!") : rangeName(r);
+    for (const QString &key : {QStringLiteral("serieslist"), QStringLiteral("categories")}) {
+        const auto it = chart.options.find(key);
+        if (it == chart.options.end()) continue;
+        if (key == QLatin1String("categories")) {
+            const auto r = parseRange(it->second);
+            const auto moved = r ? move(*r) : std::nullopt;
+            it->second = moved ? rangeName(*moved) : QString();
+        } else {
+            it->second = shiftSeriesList(it->second, move);
+        }
+        if (it->second.isEmpty()) chart.options.erase(it);
+    }
 }
 
 const std::vector<ChartOption> &chartOptions()
@@ -238,6 +259,8 @@ const std::vector<ChartOption> &chartOptions()
         {QStringLiteral("height"), QStringLiteral("100")},     // 高度, % of the base
         {QStringLiteral("from"), QString()},             // a chart object's corners (ChartAnchor)
         {QStringLiteral("to"), QString()},
+        {QStringLiteral("serieslist"), QString()},       // 源数据's 系列 when the chart has its own (ChartSeries.h)
+        {QStringLiteral("categories"), QString()},       // and their 分类(X)轴标志
     };
     return options;
 }
@@ -260,6 +283,15 @@ std::optional<QString> normalChartOption(const QString &key, const QString &valu
     };
     if (key == QLatin1String("xtitle") || key == QLatin1String("ytitle"))
         return value;
+    if (key == QLatin1String("serieslist")) {
+        const auto list = parseSeriesList(value, why);
+        return list ? std::optional(seriesListText(*list)) : std::nullopt;
+    }
+    if (key == QLatin1String("categories")) {
+        if (value.isEmpty()) return value;
+        const auto r = parseRange(value);
+        return r ? std::optional(rangeName(*r)) : bad(QStringLiteral("一行或一列单元格"));
+    }
     if (key == QLatin1String("xaxis") || key == QLatin1String("yaxis") || key == QLatin1String("datatable")
         || key == QLatin1String("datatablekeys"))
         return value == QLatin1String("0") || value == QLatin1String("1") ? std::optional(value) : bad(QStringLiteral("0 或 1"));

@@ -2,6 +2,7 @@
 
 #include "Areas.h"
 #include "AutoFilter.h"
+#include "ChartSeries.h"
 #include "Decimals.h"
 #include "Input.h"
 #include "NumberFormat.h"
@@ -376,6 +377,9 @@ QString Chart::option(const QString &key) const
 ChartData chartData(const Sheet &cells, const Chart &chart)
 {
     ChartData data;
+    // Series added or removed one by one, or a chart of several areas: its own list.
+    if (!chart.option(QStringLiteral("serieslist")).isEmpty())
+        return chartDataFromSources(cells, chartSources(cells, chart));
     const auto range = parseRange(chart.range);
     if (!range)
         return data;

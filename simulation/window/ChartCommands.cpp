@@ -51,8 +51,11 @@ void QuestionWindow::bindChartCommands()
             return;
         const Worksheet &ws = m_editor.book().current();
         const Sheet *cells = chart->source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(chart->source);
+        // On a chart sheet the cells are another sheet's: nothing to pick on here.
+        const dialogs::PickSheet pick = chart->source.isEmpty() ? dialogs::PickSheet{m_view, [this] { return sheetName(); }}
+                                                                : dialogs::PickSheet{};
         if (cells)
-            sendAll(dialogs::chartSourceData(this, index, *chart, *cells));
+            sendAll(dialogs::chartSourceData(this, index, *chart, *cells, chart->source.isEmpty() ? ws.name : chart->source, pick));
     });
     c.bind(QStringLiteral("chartAddData"), [this, chartOf, sendAll] {
         const int index = chartInUse();

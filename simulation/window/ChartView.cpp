@@ -245,6 +245,45 @@ QPointF chartViewSlant(const Chart &chart)
             std::clamp(-std::sin(elevation) / std::sin(15 * degree), -2.5, 2.5)};
 }
 
+// What the parts of a chart with axes share once it is laid out: its kind,
+// the scales and where the plot, its front face and the strips around it are.
+struct AxisFrame {
+    bool shaped = false, horizontal = false, threeD = false, stacked = false, percent = false, xy = false, barsLike = false;
+    bool numericX = false;
+    int n = 0;
+    std::vector<int> drawOrder;
+    std::vector<double> totals; // per category, of the values' sizes (百分比堆积)
+    Scale scale, xScale;
+    bool showX = false, showY = false, table = false;
+    QString xTitle, yTitle;
+    QFont labelFont; // the value axis's: all labels are measured with it
+    int valueWidth = 0, catWidth = 0, nameWidth = 0, rowH = 0, xOrient = 0;
+    QRect plot, front, grid, tableRect, yTitleRect, xTitleRect;
+    QPoint back;
+    double depth = 0;
+    double slot = 0; // one category's share of the category axis
+    double toPix(double v) const
+    {
+        return std::clamp(scale.at(v), -0.05, 1.05) * (horizontal ? front.width() : front.height());
+    }
+    double xToPix(double v) const { return xScale.at(v) * front.width(); }
+};
+
+// A label turned by `orient` degrees about `anchor`: ending there (向上, or any
+// on the value axis' left) or starting there (向下 under the category axis).
+QRectF drawSlanted(QPainter &p, const QFontMetrics &fm, QPointF anchor, int orient, bool endsAtAnchor, const QString &text)
+{
+    const int w = fm.horizontalAdvance(text) + 2;
+    p.save();
+    p.translate(anchor);
+    p.rotate(-orient);
+    const QRectF r = endsAtAnchor ? QRectF(-w, -fm.height() / 2.0, w, fm.height()) : QRectF(0, -fm.height() / 2.0, w, fm.height());
+    p.drawText(r, (endsAtAnchor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+    const QRectF taken = p.transform().mapRect(r);
+    p.restore();
+    return p.transform().inverted().mapRect(taken);
+}
+
 class Painter {
 public:
     Painter(QPainter &p, const QRect &rect, const ChartData &data, const Chart &chart)
@@ -256,7 +295,21 @@ public:
 
 private:
     void legend(QRect &inner);
+    // A chart with axes, part by part.
     void axes(QRect inner);
+    void axisScales(AxisFrame &f) const;
+    bool axisLayout(AxisFrame &f, QRect inner); // false: too small to draw
+    void axisWalls(const AxisFrame &f);
+    void gridlines(const AxisFrame &f);
+    void valueAxis(const AxisFrame &f);
+    void categoryAxis(const AxisFrame &f);
+    void axisTitles(const AxisFrame &f);
+    void barSeries(const AxisFrame &f);
+    void lineSeries(const AxisFrame &f);
+    void xySeries(const AxisFrame &f);
+    void stockSeries(const AxisFrame &f);
+    void dataTable(const AxisFrame &f);
+    QString valueLabel(const AxisFrame &f, double t) const;
     void pie(QRect inner);
     void radar(QRect inner);
     void labelAt(QPointF at, int s, int c, double value, double percent, bool above = true);
@@ -586,22 +639,60 @@ void Painter::radar(QRect inner)
 
 void Painter::axes(QRect inner)
 {
+    AxisFrame f;
+    axisScales(f);
+    p.save();
+    if (axisLayout(f, inner)) {
+        axisWalls(f);
+        gridlines(f);
+        valueAxis(f);
+        categoryAxis(f);
+        axisTitles(f);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (f.barsLike)
+            barSeries(f);
+        else if (chart.type == QLatin1String("line") || chart.type == QLatin1String("area") || chart.type == QLatin1String("surface"))
+            lineSeries(f);
+        else if (f.xy)
+            xySeries(f);
+        else if (chart.type == QLatin1String("stock"))
+            stockSeries(f);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (f.table)
+            dataTable(f);
+    }
+    p.restore();
+}
+
+QString Painter::valueLabel(const AxisFrame &f, double t) const
+{
+    if (f.percent)
+        return QStringLiteral("%1%").arg(qRound(t * 100));
+    const QString code = look.get(QStringLiteral("yaxis"), "numfmt");
+    if (!code.isEmpty())
+        return velmora::formula::formatWithCode(velmora::formula::Value::number(t), code);
+    return number(t);
+}
+
+void Painter::axisScales(AxisFrame &f) const
+{
     const QString &type = chart.type;
     const QString &sub = chart.subtype;
-    const bool shaped = type == QLatin1String("cylinder") || type == QLatin1String("cone") || type == QLatin1String("pyramid");
-    const bool horizontal = type == QLatin1String("bar") || (shaped && sub.startsWith(QLatin1String("bar")));
-    const bool threeD = sub.startsWith(QLatin1String("3d")) || shaped || type == QLatin1String("surface")
-                        || (type == QLatin1String("bubble") && sub == QLatin1String("3d"));
-    const bool stacked = sub.contains(QLatin1String("stacked"));
-    const bool percent = sub.contains(QLatin1String("percent"));
-    const bool xy = type == QLatin1String("scatter") || type == QLatin1String("bubble");
-    const bool barsLike = type == QLatin1String("column") || type == QLatin1String("bar") || shaped;
-    const int n = categoryCount();
-    const std::vector<int> drawOrder = order();
+    f.shaped = type == QLatin1String("cylinder") || type == QLatin1String("cone") || type == QLatin1String("pyramid");
+    f.horizontal = type == QLatin1String("bar") || (f.shaped && sub.startsWith(QLatin1String("bar")));
+    f.threeD = sub.startsWith(QLatin1String("3d")) || f.shaped || type == QLatin1String("surface")
+               || (type == QLatin1String("bubble") && sub == QLatin1String("3d"));
+    f.stacked = sub.contains(QLatin1String("stacked"));
+    f.percent = sub.contains(QLatin1String("percent"));
+    f.xy = type == QLatin1String("scatter") || type == QLatin1String("bubble");
+    f.barsLike = type == QLatin1String("column") || type == QLatin1String("bar") || f.shaped;
+    f.n = categoryCount();
+    f.drawOrder = order();
+    const int n = f.n;
 
     // The value range: stacked sums, percent to 100.
     double low = 0, high = 0;
-    std::vector<double> totals(size_t(n), 0.0);
+    f.totals.assign(size_t(n), 0.0);
     for (int c = 0; c < n; ++c) {
         double up = 0, down = 0;
         for (int s = 0; s < seriesCount(); ++s) {
@@ -609,9 +700,9 @@ void Painter::axes(QRect inner)
             low = std::min(low, v);
             high = std::max(high, v);
             (v >= 0 ? up : down) += v;
-            totals[size_t(c)] += std::abs(v);
+            f.totals[size_t(c)] += std::abs(v);
         }
-        if (stacked && !percent) {
+        if (f.stacked && !f.percent) {
             high = std::max(high, up);
             low = std::min(low, down);
         }
@@ -623,26 +714,25 @@ void Painter::axes(QRect inner)
                 low = std::min(low, value(s, c));
         low = std::max(0.0, low * 0.9);
     }
-    if (percent) {
+    if (f.percent) {
         low = 0;
         high = 1;
     }
-    Scale scale = autoScale(low, high, look, QStringLiteral("yaxis"));
-    if (percent && look.get(QStringLiteral("yaxis"), "max").isEmpty()) {
-        scale.min = 0;
-        scale.max = 1;
-        scale.major = look.get(QStringLiteral("yaxis"), "major").isEmpty() ? 0.2 : scale.major;
+    f.scale = autoScale(low, high, look, QStringLiteral("yaxis"));
+    if (f.percent && look.get(QStringLiteral("yaxis"), "max").isEmpty()) {
+        f.scale.min = 0;
+        f.scale.max = 1;
+        f.scale.major = look.get(QStringLiteral("yaxis"), "major").isEmpty() ? 0.2 : f.scale.major;
     }
     double xLow = 1, xHigh = n;
-    bool numericX = false;
-    if (xy) {
-        numericX = true;
+    if (f.xy) {
+        f.numericX = true;
         for (const QString &cat : data.categories) {
             bool ok = false;
             cat.toDouble(&ok);
-            numericX = numericX && ok;
+            f.numericX = f.numericX && ok;
         }
-        if (numericX && n > 0) {
+        if (f.numericX && n > 0) {
             xLow = xHigh = data.categories[0].toDouble();
             for (const QString &cat : data.categories) {
                 xLow = std::min(xLow, cat.toDouble());
@@ -650,104 +740,88 @@ void Painter::axes(QRect inner)
             }
         }
     }
-    const Scale xScale = xy ? autoScale(std::min(0.0, xLow), xHigh, look, QStringLiteral("xaxis")) : Scale{};
+    f.xScale = f.xy ? autoScale(std::min(0.0, xLow), xHigh, look, QStringLiteral("xaxis")) : Scale{};
+}
 
+bool Painter::axisLayout(AxisFrame &f, QRect inner)
+{
     // Strips around the plot: axis titles, labels, the data table.
-    const bool showX = chart.option(QStringLiteral("xaxis")) == QLatin1String("1");
-    const bool showY = chart.option(QStringLiteral("yaxis")) == QLatin1String("1");
-    const QString xTitle = chart.option(QStringLiteral("xtitle"));
-    const QString yTitle = chart.option(QStringLiteral("ytitle"));
-    const bool table = chart.option(QStringLiteral("datatable")) == QLatin1String("1") && !xy && !horizontal;
-    p.save();
+    f.showX = chart.option(QStringLiteral("xaxis")) == QLatin1String("1");
+    f.showY = chart.option(QStringLiteral("yaxis")) == QLatin1String("1");
+    f.xTitle = chart.option(QStringLiteral("xtitle"));
+    f.yTitle = chart.option(QStringLiteral("ytitle"));
+    f.table = chart.option(QStringLiteral("datatable")) == QLatin1String("1") && !f.xy && !f.horizontal;
     p.setFont(look.font(QStringLiteral("yaxis"), px - 1));
-    const QFontMetrics fm(p.font());
-    const QString valueAxis = horizontal ? QStringLiteral("xaxis") : QStringLiteral("yaxis");
-    Q_UNUSED(valueAxis);
-    auto valueLabel = [&](double t) {
-        if (percent)
-            return QStringLiteral("%1%").arg(qRound(t * 100));
-        const QString code = look.get(QStringLiteral("yaxis"), "numfmt");
-        if (!code.isEmpty())
-            return velmora::formula::formatWithCode(velmora::formula::Value::number(t), code);
-        return number(t);
-    };
-    int valueWidth = 0;
-    for (double t : scale.ticks(scale.major))
-        valueWidth = std::max(valueWidth, fm.horizontalAdvance(valueLabel(t)));
-    int catWidth = 0;
+    f.labelFont = p.font();
+    const QFontMetrics fm(f.labelFont);
+    for (double t : f.scale.ticks(f.scale.major))
+        f.valueWidth = std::max(f.valueWidth, fm.horizontalAdvance(valueLabel(f, t)));
     for (const QString &c : data.categories)
-        catWidth = std::max(catWidth, fm.horizontalAdvance(c));
+        f.catWidth = std::max(f.catWidth, fm.horizontalAdvance(c));
     QRect plot = inner;
     const int titleSpace = fm.height() + 6;
-    QRect yTitleRect, xTitleRect;
-    if (!yTitle.isEmpty()) {
-        yTitleRect = QRect(plot.left(), plot.top(), titleSpace, plot.height());
+    if (!f.yTitle.isEmpty()) {
+        f.yTitleRect = QRect(plot.left(), plot.top(), titleSpace, plot.height());
         plot.setLeft(plot.left() + titleSpace);
     }
-    if (!xTitle.isEmpty()) {
-        xTitleRect = QRect(plot.left(), plot.bottom() - titleSpace, plot.width(), titleSpace);
+    if (!f.xTitle.isEmpty()) {
+        f.xTitleRect = QRect(plot.left(), plot.bottom() - titleSpace, plot.width(), titleSpace);
         plot.setBottom(plot.bottom() - titleSpace);
     }
-    const int nameWidth = table ? std::min(plot.width() / 3, [&] {
+    f.nameWidth = f.table ? std::min(plot.width() / 3, [&] {
         int w = 0;
         for (const QString &nm : data.names)
             w = std::max(w, fm.horizontalAdvance(nm));
         return w + 18;
     }()) : 0;
-    const int leftLabels = horizontal ? (showX ? catWidth + 6 : 0) : (showY ? valueWidth + 6 : 0);
+    const int leftLabels = f.horizontal ? (f.showX ? f.catWidth + 6 : 0) : (f.showY ? f.valueWidth + 6 : 0);
     // 斜排文字: labels turned by `orient` degrees take their slanted height.
-    const int xOrient = look.get(QStringLiteral("xaxis"), "orient").toInt();
-    const int slantedCats = int(catWidth * std::abs(std::sin(xOrient * std::numbers::pi / 180))) + fm.height();
-    const int bottomLabels = horizontal ? (showY ? fm.height() + 4 : 0) : (showX ? (xOrient ? slantedCats : fm.height()) + 4 : 0);
-    const int rowH = fm.height() + 3;
-    // A label turned about `anchor`: ending there (向上, or any on the value
-    // axis' left) or starting there (向下 under the category axis).
-    auto slanted = [&](QPointF anchor, int orient, bool endsAtAnchor, const QString &text) {
-        const int w = fm.horizontalAdvance(text) + 2;
-        p.save();
-        p.translate(anchor);
-        p.rotate(-orient);
-        const QRectF r = endsAtAnchor ? QRectF(-w, -fm.height() / 2.0, w, fm.height()) : QRectF(0, -fm.height() / 2.0, w, fm.height());
-        p.drawText(r, (endsAtAnchor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
-        const QRectF taken = p.transform().mapRect(r);
-        p.restore();
-        return p.transform().inverted().mapRect(taken);
-    };
-    QRect tableRect;
-    plot.setLeft(plot.left() + std::max(leftLabels, nameWidth));
+    f.xOrient = look.get(QStringLiteral("xaxis"), "orient").toInt();
+    const int slantedCats = int(f.catWidth * std::abs(std::sin(f.xOrient * std::numbers::pi / 180))) + fm.height();
+    const int bottomLabels = f.horizontal ? (f.showY ? fm.height() + 4 : 0) : (f.showX ? (f.xOrient ? slantedCats : fm.height()) + 4 : 0);
+    f.rowH = fm.height() + 3;
+    plot.setLeft(plot.left() + std::max(leftLabels, f.nameWidth));
     plot.setRight(plot.right() - 4);
-    if (table) {
-        tableRect = QRect(inner.left() + (yTitle.isEmpty() ? 0 : titleSpace), plot.bottom() - rowH * (seriesCount() + 1),
-                          plot.right() - inner.left() - (yTitle.isEmpty() ? 0 : titleSpace), rowH * (seriesCount() + 1));
-        plot.setBottom(tableRect.top());
+    if (f.table) {
+        f.tableRect = QRect(inner.left() + (f.yTitle.isEmpty() ? 0 : titleSpace), plot.bottom() - f.rowH * (seriesCount() + 1),
+                            plot.right() - inner.left() - (f.yTitle.isEmpty() ? 0 : titleSpace), f.rowH * (seriesCount() + 1));
+        plot.setBottom(f.tableRect.top());
     } else {
         plot.setBottom(plot.bottom() - bottomLabels);
     }
     plot.setTop(plot.top() + fm.height() / 2);
-    if (plot.width() < 10 || plot.height() < 10) {
-        p.restore();
-        return;
-    }
+    f.plot = plot;
+    if (plot.width() < 10 || plot.height() < 10)
+        return false;
     // Without 直角坐标轴 the 透视系数 deepens the view.
     const double perspective = chart.option(QStringLiteral("rightangle")) == QLatin1String("0")
                                    ? 1 + chart.option(QStringLiteral("perspective")).toDouble() / 100
                                    : 1;
-    const double depth = threeD ? std::min(12.0, plot.width() / 12.0) * perspective : 0;
-    const QPoint back = (view * depth).toPoint();
-    QRect front = plot.adjusted(std::max(0, -back.x()), std::max(0, -back.y()), -std::max(0, back.x()), -std::max(0, back.y()));
+    f.depth = f.threeD ? std::min(12.0, plot.width() / 12.0) * perspective : 0;
+    f.back = (view * f.depth).toPoint();
+    const QPoint back = f.back;
+    f.front = plot.adjusted(std::max(0, -back.x()), std::max(0, -back.y()), -std::max(0, back.x()), -std::max(0, back.y()));
     // 高度 (% of the base) without 自动缩放: a lower or a narrower plot.
-    if (threeD && chart.option(QStringLiteral("autoscale")) == QLatin1String("0")) {
+    if (f.threeD && chart.option(QStringLiteral("autoscale")) == QLatin1String("0")) {
         const double height = chart.option(QStringLiteral("height")).toDouble() / 100;
         if (height < 1)
-            front.setTop(front.bottom() - int(front.height() * height));
+            f.front.setTop(f.front.bottom() - int(f.front.height() * height));
         else
-            front.setWidth(int(front.width() / height));
+            f.front.setWidth(int(f.front.width() / height));
     }
+    f.grid = f.threeD ? f.front.translated(back) : plot;
+    f.slot = double(f.horizontal ? f.front.height() : f.front.width()) / std::max(1, f.n);
+    return true;
+}
 
+void Painter::axisWalls(const AxisFrame &f)
+{
     // The plot area, grey with a grey edge; 3-D: back wall, side wall and floor.
+    const QRect &front = f.front;
+    const QPoint back = f.back;
     p.setPen(look.border(QStringLiteral("plot"), QColor("#808080")));
     p.setBrush(look.fill(QStringLiteral("plot"), QColor("#c0c0c0")));
-    if (threeD) {
+    if (f.threeD) {
         p.drawRect(front.translated(back));
         const QPoint wallTop = back.x() >= 0 ? front.topLeft() : front.topRight();
         const QPoint wallBottom = back.x() >= 0 ? front.bottomLeft() : front.bottomRight();
@@ -756,347 +830,393 @@ void Painter::axes(QRect inner)
         p.drawPolygon(QPolygon{QPoint(front.left(), floor), QPoint(front.left(), floor) + back, QPoint(front.right(), floor) + back,
                                QPoint(front.right(), floor)});
     } else {
-        p.drawRect(plot);
+        p.drawRect(f.plot);
     }
-    add(QStringLiteral("plot"), plot);
-    const QRect grid = threeD ? front.translated(back) : plot;
+    add(QStringLiteral("plot"), f.plot);
+}
 
-    // Value positions along the value axis.
-    const int extent = horizontal ? front.width() : front.height();
-    auto toPix = [&](double v) { return std::clamp(scale.at(v), -0.05, 1.05) * extent; };
-    auto xToPix = [&](double v) { return xScale.at(v) * front.width(); };
-    const double slot = double(horizontal ? front.height() : front.width()) / std::max(1, n);
-
-    // Gridlines: 主要 black, 次要 grey; value gridlines across, category ones between categories.
+void Painter::gridlines(const AxisFrame &f)
+{
+    // 主要 black, 次要 grey; value gridlines across, category ones between categories.
+    const QRect &grid = f.grid;
     const QString ygrid = chart.option(QStringLiteral("ygrid"));
     const QString xgrid = chart.option(QStringLiteral("xgrid"));
     auto valueLines = [&](const Scale &sc, double step, const QPen &pen, bool alongX) {
         p.setPen(pen);
         for (double t : sc.ticks(step)) {
-            const double at = (alongX ? xScale.at(t) : sc.at(t)) * (alongX || horizontal ? grid.width() : grid.height());
-            if (horizontal || alongX)
+            const double at = (alongX ? f.xScale.at(t) : sc.at(t)) * (alongX || f.horizontal ? grid.width() : grid.height());
+            if (f.horizontal || alongX)
                 p.drawLine(QPointF(grid.left() + at, grid.top()), QPointF(grid.left() + at, grid.bottom()));
             else
                 p.drawLine(QPointF(grid.left(), grid.bottom() - at), QPointF(grid.right(), grid.bottom() - at));
         }
     };
     if (ygrid == QLatin1String("minor") || ygrid == QLatin1String("both"))
-        valueLines(scale, scale.minor, QPen(QColor("#808080"), 0.5), false);
+        valueLines(f.scale, f.scale.minor, QPen(QColor("#808080"), 0.5), false);
     if (ygrid == QLatin1String("major") || ygrid == QLatin1String("both"))
-        valueLines(scale, scale.major, QPen(Qt::black, 0.8), false);
-    if (xy) {
+        valueLines(f.scale, f.scale.major, QPen(Qt::black, 0.8), false);
+    if (f.xy) {
         if (xgrid == QLatin1String("minor") || xgrid == QLatin1String("both"))
-            valueLines(xScale, xScale.minor, QPen(QColor("#808080"), 0.5), true);
+            valueLines(f.xScale, f.xScale.minor, QPen(QColor("#808080"), 0.5), true);
         if (xgrid == QLatin1String("major") || xgrid == QLatin1String("both"))
-            valueLines(xScale, xScale.major, QPen(Qt::black, 0.8), true);
+            valueLines(f.xScale, f.xScale.major, QPen(Qt::black, 0.8), true);
     } else if (xgrid != QLatin1String("none")) {
         p.setPen(QPen(xgrid == QLatin1String("minor") ? QColor("#808080") : Qt::black, 0.8));
-        for (int c = 1; c < n; ++c) {
-            const double at = slot * c;
-            if (horizontal)
+        for (int c = 1; c < f.n; ++c) {
+            const double at = f.slot * c;
+            if (f.horizontal)
                 p.drawLine(QPointF(grid.left(), grid.bottom() - at), QPointF(grid.right(), grid.bottom() - at));
             else
                 p.drawLine(QPointF(grid.left() + at, grid.top()), QPointF(grid.left() + at, grid.bottom()));
         }
     }
+}
 
-    // Axis lines, ticks and labels.
+void Painter::valueAxis(const AxisFrame &f)
+{
+    // Its line, ticks and labels: down the left, or along the bottom of a bar chart.
+    const QRect &front = f.front;
+    const QFontMetrics fm(f.labelFont);
     p.setPen(QPen(look.border(QStringLiteral("yaxis"), Qt::black).color(), 1));
     p.setFont(look.font(QStringLiteral("yaxis"), px - 1));
-    if (showY) {
-        QRect labels;
-        for (double t : scale.ticks(scale.major)) {
-            const double at = toPix(t);
-            const QString text = valueLabel(t);
-            if (horizontal) {
-                const QRectF r(front.left() + at - 40, front.bottom() + 2, 80, fm.height());
-                p.drawLine(QPointF(front.left() + at, front.bottom()), QPointF(front.left() + at, front.bottom() + 3));
-                if (!table) p.drawText(r, Qt::AlignCenter, text);
-                labels |= r.toAlignedRect();
-            } else {
-                QRectF r(front.left() - valueWidth - 6, front.bottom() - at - fm.height() / 2.0, valueWidth + 2, fm.height());
-                p.drawLine(QPointF(front.left() - 3, front.bottom() - at), QPointF(front.left(), front.bottom() - at));
-                p.setPen(look.textColour(QStringLiteral("yaxis")));
-                if (const int orient = look.get(QStringLiteral("yaxis"), "orient").toInt())
-                    r = slanted(QPointF(r.right(), r.center().y()), orient, true, text);
-                else
-                    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
-                p.setPen(Qt::black);
-                labels |= r.toAlignedRect();
-            }
-        }
-        if (horizontal) p.drawLine(front.bottomLeft(), front.bottomRight());
-        else p.drawLine(front.bottomLeft(), front.topLeft());
-        add(QStringLiteral("yaxis"), horizontal ? labels.united(QRect(front.left(), front.bottom() - 2, front.width(), 5))
-                                                : labels.united(QRect(front.left() - 3, front.top(), 6, front.height())));
-    }
-    p.setFont(look.font(QStringLiteral("xaxis"), px - 1));
-    if (showX && !table) {
-        QRect labels;
-        // The category axis crosses the value axis at zero (or 分类轴交叉于).
-        bool ok = false;
-        const double cross = look.get(QStringLiteral("yaxis"), "cross").toDouble(&ok);
-        const double crossAt = toPix(ok ? cross : std::clamp(0.0, scale.min, scale.max));
-        if (horizontal)
-            p.drawLine(QPointF(front.left() + crossAt, front.top()), QPointF(front.left() + crossAt, front.bottom()));
-        else
-            p.drawLine(QPointF(front.left(), front.bottom() - crossAt), QPointF(front.right(), front.bottom() - crossAt));
-        if (xy) {
-            for (double t : xScale.ticks(xScale.major)) {
-                const QRectF r(front.left() + xToPix(t) - 40, front.bottom() + 2, 80, fm.height());
-                p.drawText(r, Qt::AlignCenter, number(t));
-                labels |= r.toAlignedRect();
-            }
+    if (!f.showY)
+        return;
+    QRect labels;
+    for (double t : f.scale.ticks(f.scale.major)) {
+        const double at = f.toPix(t);
+        const QString text = valueLabel(f, t);
+        if (f.horizontal) {
+            const QRectF r(front.left() + at - 40, front.bottom() + 2, 80, fm.height());
+            p.drawLine(QPointF(front.left() + at, front.bottom()), QPointF(front.left() + at, front.bottom() + 3));
+            if (!f.table) p.drawText(r, Qt::AlignCenter, text);
+            labels |= r.toAlignedRect();
         } else {
-            for (int c = 0; c < n; ++c) {
-                QRectF r;
-                if (horizontal)
-                    r = QRectF(front.left() - catWidth - 6, front.bottom() - slot * (c + 1), catWidth + 2, slot);
-                else
-                    r = QRectF(front.left() + slot * c, front.bottom() + 2, slot, fm.height());
-                p.setPen(look.textColour(QStringLiteral("xaxis")));
-                if (xOrient && horizontal)
-                    r = slanted(QPointF(r.right(), r.center().y()), xOrient, true, data.categories[c]);
-                else if (xOrient)
-                    r = slanted(QPointF(r.center().x(), r.top() + fm.height() / 2.0), xOrient, xOrient > 0, data.categories[c]);
-                else
-                    p.drawText(r, (horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter, data.categories[c]);
-                labels |= r.toAlignedRect();
-            }
+            QRectF r(front.left() - f.valueWidth - 6, front.bottom() - at - fm.height() / 2.0, f.valueWidth + 2, fm.height());
+            p.drawLine(QPointF(front.left() - 3, front.bottom() - at), QPointF(front.left(), front.bottom() - at));
+            p.setPen(look.textColour(QStringLiteral("yaxis")));
+            if (const int orient = look.get(QStringLiteral("yaxis"), "orient").toInt())
+                r = drawSlanted(p, fm, QPointF(r.right(), r.center().y()), orient, true, text);
+            else
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
+            p.setPen(Qt::black);
+            labels |= r.toAlignedRect();
         }
-        add(QStringLiteral("xaxis"), labels);
     }
-    if (!yTitle.isEmpty()) {
+    if (f.horizontal) p.drawLine(front.bottomLeft(), front.bottomRight());
+    else p.drawLine(front.bottomLeft(), front.topLeft());
+    add(QStringLiteral("yaxis"), f.horizontal ? labels.united(QRect(front.left(), front.bottom() - 2, front.width(), 5))
+                                              : labels.united(QRect(front.left() - 3, front.top(), 6, front.height())));
+}
+
+void Painter::categoryAxis(const AxisFrame &f)
+{
+    // Its line where it crosses the value axis, and the categories (or an XY chart's numbers).
+    const QRect &front = f.front;
+    const QFontMetrics fm(f.labelFont);
+    p.setFont(look.font(QStringLiteral("xaxis"), px - 1));
+    if (!f.showX || f.table)
+        return;
+    QRect labels;
+    // The category axis crosses the value axis at zero (or 分类轴交叉于).
+    bool ok = false;
+    const double cross = look.get(QStringLiteral("yaxis"), "cross").toDouble(&ok);
+    const double crossAt = f.toPix(ok ? cross : std::clamp(0.0, f.scale.min, f.scale.max));
+    if (f.horizontal)
+        p.drawLine(QPointF(front.left() + crossAt, front.top()), QPointF(front.left() + crossAt, front.bottom()));
+    else
+        p.drawLine(QPointF(front.left(), front.bottom() - crossAt), QPointF(front.right(), front.bottom() - crossAt));
+    if (f.xy) {
+        for (double t : f.xScale.ticks(f.xScale.major)) {
+            const QRectF r(front.left() + f.xToPix(t) - 40, front.bottom() + 2, 80, fm.height());
+            p.drawText(r, Qt::AlignCenter, number(t));
+            labels |= r.toAlignedRect();
+        }
+    } else {
+        const double slot = f.slot;
+        const int xOrient = f.xOrient;
+        for (int c = 0; c < f.n; ++c) {
+            QRectF r;
+            if (f.horizontal)
+                r = QRectF(front.left() - f.catWidth - 6, front.bottom() - slot * (c + 1), f.catWidth + 2, slot);
+            else
+                r = QRectF(front.left() + slot * c, front.bottom() + 2, slot, fm.height());
+            p.setPen(look.textColour(QStringLiteral("xaxis")));
+            if (xOrient && f.horizontal)
+                r = drawSlanted(p, fm, QPointF(r.right(), r.center().y()), xOrient, true, data.categories[c]);
+            else if (xOrient)
+                r = drawSlanted(p, fm, QPointF(r.center().x(), r.top() + fm.height() / 2.0), xOrient, xOrient > 0, data.categories[c]);
+            else
+                p.drawText(r, (f.horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter, data.categories[c]);
+            labels |= r.toAlignedRect();
+        }
+    }
+    add(QStringLiteral("xaxis"), labels);
+}
+
+void Painter::axisTitles(const AxisFrame &f)
+{
+    const QRect &plot = f.plot;
+    if (!f.yTitle.isEmpty()) {
         p.save();
         p.setFont(look.font(QStringLiteral("ytitle"), px, true));
         p.setPen(look.textColour(QStringLiteral("ytitle")));
-        p.translate(yTitleRect.center());
+        p.translate(f.yTitleRect.center());
         p.rotate(-90);
-        const QRect r(-plot.height() / 2, -yTitleRect.width() / 2, plot.height(), yTitleRect.width());
-        p.drawText(r, Qt::AlignCenter, yTitle);
+        const QRect r(-plot.height() / 2, -f.yTitleRect.width() / 2, plot.height(), f.yTitleRect.width());
+        p.drawText(r, Qt::AlignCenter, f.yTitle);
         p.restore();
-        const int h = QFontMetrics(look.font(QStringLiteral("ytitle"), px, true)).horizontalAdvance(yTitle) + 6;
-        add(QStringLiteral("ytitle"), QRect(yTitleRect.left(), plot.center().y() - h / 2, yTitleRect.width(), h));
+        const int h = QFontMetrics(look.font(QStringLiteral("ytitle"), px, true)).horizontalAdvance(f.yTitle) + 6;
+        add(QStringLiteral("ytitle"), QRect(f.yTitleRect.left(), plot.center().y() - h / 2, f.yTitleRect.width(), h));
     }
-    if (!xTitle.isEmpty()) {
+    if (!f.xTitle.isEmpty()) {
         p.save();
         p.setFont(look.font(QStringLiteral("xtitle"), px, true));
         p.setPen(look.textColour(QStringLiteral("xtitle")));
-        const int w = QFontMetrics(p.font()).horizontalAdvance(xTitle) + 6;
-        const QRect r(plot.center().x() - w / 2, xTitleRect.top(), w, xTitleRect.height());
-        p.drawText(r, Qt::AlignCenter, xTitle);
+        const int w = QFontMetrics(p.font()).horizontalAdvance(f.xTitle) + 6;
+        const QRect r(plot.center().x() - w / 2, f.xTitleRect.top(), w, f.xTitleRect.height());
+        p.drawText(r, Qt::AlignCenter, f.xTitle);
         add(QStringLiteral("xtitle"), r);
         p.restore();
     }
+}
 
-    // The series.
-    p.setRenderHint(QPainter::Antialiasing);
+void Painter::barSeries(const AxisFrame &f)
+{
+    // Each category's slot: the bars and a gap of `gap`% of one bar's width.
+    const QRect &front = f.front;
+    const QString &sub = chart.subtype;
+    const QFontMetrics fm(f.labelFont);
     const int series = seriesCount();
     const int overlap = chart.option(QStringLiteral("overlap")).toInt();
     const int gap = chart.option(QStringLiteral("gap")).toInt();
-    const bool piled = stacked || percent;
-    if (barsLike) {
-        // Each category's slot: the bars and a gap of `gap`% of one bar's width.
-        const int shown = piled || sub == QLatin1String("3d") ? 1 : series;
-        const double unit = slot / (shown - (shown - 1) * overlap / 100.0 + gap / 100.0);
-        const double step = unit * (1 - overlap / 100.0);
-        const QString shape = shaped ? type : QString();
-        for (int c = 0; c < n; ++c) {
-            double up = 0, down = 0;
-            for (int k = 0; k < series; ++k) {
-                const int s = drawOrder[size_t(k)];
-                double v = value(s, c);
-                if (percent)
-                    v = totals[size_t(c)] > 0 ? v / totals[size_t(c)] : 0;
-                double from = 0;
-                if (piled) {
-                    from = v >= 0 ? up : down;
-                    (v >= 0 ? up : down) += v;
-                }
-                const double a = toPix(piled ? from : std::clamp(0.0, scale.min, scale.max));
-                const double b = toPix(piled ? from + v : v);
-                const double offset = slot * c + unit * gap / 200.0 + (piled || sub == QLatin1String("3d") ? 0 : step * k);
-                const double d = threeD ? std::min(depth * 0.8, unit * 0.5) : 0;
-                QRectF bar = horizontal ? QRectF(front.left() + std::min(a, b), front.bottom() - offset - unit, std::abs(b - a), unit)
-                                        : QRectF(front.left() + offset, front.bottom() - std::max(a, b), unit, std::abs(b - a));
-                if (sub == QLatin1String("3d")) // rows of series one behind another
-                    bar.translate(view * (depth * (series - 1 - k) / std::max(1, series) * 0.8));
-                if (threeD) {
-                    box3d(p, bar, d, look.seriesFill(s), shape, view);
-                } else {
-                    p.setPen(look.border(QStringLiteral("series%1").arg(s + 1), Qt::black));
-                    p.setBrush(look.fill(QStringLiteral("series%1").arg(s + 1), look.seriesFill(s)));
-                    p.drawRect(bar);
-                }
-                add(QStringLiteral("series%1").arg(s + 1), bar);
-                labelAt(horizontal ? QPointF(bar.right() + 12, bar.center().y() + fm.height() / 2.0) : QPointF(bar.center().x(), bar.top()), s, c,
-                        value(s, c), -1);
-            }
-        }
-    } else if (type == QLatin1String("line") || type == QLatin1String("area") || type == QLatin1String("surface")) {
-        std::vector<double> base(size_t(n), 0.0);
-        std::vector<QPolygonF> lines;
+    const bool piled = f.stacked || f.percent;
+    const double slot = f.slot;
+    const int shown = piled || sub == QLatin1String("3d") ? 1 : series;
+    const double unit = slot / (shown - (shown - 1) * overlap / 100.0 + gap / 100.0);
+    const double step = unit * (1 - overlap / 100.0);
+    const QString shape = f.shaped ? chart.type : QString();
+    for (int c = 0; c < f.n; ++c) {
+        double up = 0, down = 0;
         for (int k = 0; k < series; ++k) {
-            const int s = drawOrder[size_t(k)];
-            QPolygonF line;
-            for (int c = 0; c < n; ++c) {
-                double v = value(s, c);
-                if (percent) v = totals[size_t(c)] > 0 ? v / totals[size_t(c)] : 0;
-                if (piled) { v += base[size_t(c)]; base[size_t(c)] = v; }
-                const double x = type == QLatin1String("line") ? slot * (c + 0.5) : (n > 1 ? front.width() * double(c) / (n - 1) : 0);
-                line << QPointF(front.left() + x, front.bottom() - toPix(v));
+            const int s = f.drawOrder[size_t(k)];
+            double v = value(s, c);
+            if (f.percent)
+                v = f.totals[size_t(c)] > 0 ? v / f.totals[size_t(c)] : 0;
+            double from = 0;
+            if (piled) {
+                from = v >= 0 ? up : down;
+                (v >= 0 ? up : down) += v;
             }
-            lines.push_back(line);
-        }
-        if (type == QLatin1String("line")) {
-            const bool markers = sub.contains(QLatin1String("markers"));
-            for (int k = 0; k < series; ++k) {
-                const int s = drawOrder[size_t(k)];
-                QPolygonF line = lines[size_t(k)];
-                if (threeD) {
-                    const double d = depth * 0.6;
-                    QPolygonF ribbon = line;
-                    for (int c = n - 1; c >= 0; --c) ribbon << line[c] + view * d;
-                    p.setPen(QPen(Qt::black, 0.5));
-                    p.setBrush(look.seriesFill(s));
-                    p.drawPolygon(ribbon);
-                } else {
-                    p.setPen(QPen(look.seriesLine(s), 2));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawPolyline(line);
-                    if (markers)
-                        for (const QPointF &pt : line)
-                            marker(p, pt, s, look.seriesLine(s));
-                }
-                add(QStringLiteral("series%1").arg(s + 1), line.boundingRect().adjusted(-3, -3, 3, 3));
-                for (int c = 0; c < n; ++c)
-                    labelAt(line[c], s, c, value(s, c), -1);
-            }
-        } else {
-            // Areas (and the surface's bands): the last series at the back.
-            for (int k = series - 1; k >= 0; --k) {
-                const int s = drawOrder[size_t(k)];
-                QPolygonF shape = lines[size_t(k)];
-                if (piled && k > 0) {
-                    for (int c = n - 1; c >= 0; --c) shape << lines[size_t(k - 1)][c];
-                } else {
-                    const double zero = front.bottom() - toPix(std::clamp(0.0, scale.min, scale.max));
-                    shape << QPointF(shape.last().x(), zero) << QPointF(shape.first().x(), zero);
-                }
-                if (threeD && !piled && type == QLatin1String("area"))
-                    shape.translate(view * (depth * k / std::max(1, series)));
-                p.setPen(QPen(Qt::black, 0.6));
-                if (type == QLatin1String("surface") && sub.contains(QLatin1String("wireframe")))
-                    p.setBrush(Qt::NoBrush);
-                else
-                    p.setBrush(look.seriesFill(s));
-                p.drawPolygon(shape);
-                add(QStringLiteral("series%1").arg(s + 1), shape.boundingRect());
-                for (int c = 0; c < n; ++c)
-                    labelAt(lines[size_t(k)][c], s, c, value(s, c), -1);
-            }
-        }
-    } else if (xy) {
-        for (int k = 0; k < series; ++k) {
-            const int s = drawOrder[size_t(k)];
-            QPolygonF points;
-            for (int c = 0; c < n; ++c) {
-                const double x = numericX ? data.categories[c].toDouble() : c + 1;
-                points << QPointF(front.left() + xToPix(x), front.bottom() - toPix(value(s, c)));
-            }
-            if (type == QLatin1String("bubble")) {
-                double most = 0;
-                for (int c = 0; c < n; ++c) most = std::max(most, std::abs(value(s, c)));
-                for (int c = 0; c < n; ++c) {
-                    const double r = most > 0 ? std::sqrt(std::abs(value(s, c)) / most) * slot * 0.4 + 2 : 3;
-                    QRadialGradient g(points[c] - QPointF(r / 3, r / 3), r * 1.3);
-                    g.setColorAt(0, sub == QLatin1String("3d") ? look.seriesFill(s).lighter(160) : look.seriesFill(s));
-                    g.setColorAt(1, look.seriesFill(s));
-                    p.setPen(QPen(Qt::black, 0.6));
-                    p.setBrush(g);
-                    p.drawEllipse(points[c], r, r);
-                }
+            const double a = f.toPix(piled ? from : std::clamp(0.0, f.scale.min, f.scale.max));
+            const double b = f.toPix(piled ? from + v : v);
+            const double offset = slot * c + unit * gap / 200.0 + (piled || sub == QLatin1String("3d") ? 0 : step * k);
+            const double d = f.threeD ? std::min(f.depth * 0.8, unit * 0.5) : 0;
+            QRectF bar = f.horizontal ? QRectF(front.left() + std::min(a, b), front.bottom() - offset - unit, std::abs(b - a), unit)
+                                      : QRectF(front.left() + offset, front.bottom() - std::max(a, b), unit, std::abs(b - a));
+            if (sub == QLatin1String("3d")) // rows of series one behind another
+                bar.translate(view * (f.depth * (series - 1 - k) / std::max(1, series) * 0.8));
+            if (f.threeD) {
+                box3d(p, bar, d, look.seriesFill(s), shape, view);
             } else {
-                const bool lines = !sub.isEmpty();
-                const bool markers = sub.isEmpty() || sub.endsWith(QLatin1String("markers"));
-                if (lines) {
-                    p.setPen(QPen(look.seriesLine(s), 2));
-                    p.setBrush(Qt::NoBrush);
-                    if (sub.startsWith(QLatin1String("smooth")) && points.size() > 2) {
-                        QPainterPath path(points[0]);
-                        for (int i = 1; i < points.size(); ++i) {
-                            const QPointF a = points[i - 1], b = points[i];
-                            path.cubicTo(QPointF((a.x() + b.x()) / 2, a.y()), QPointF((a.x() + b.x()) / 2, b.y()), b);
-                        }
-                        p.drawPath(path);
-                    } else {
-                        p.drawPolyline(points);
-                    }
-                }
+                p.setPen(look.border(QStringLiteral("series%1").arg(s + 1), Qt::black));
+                p.setBrush(look.fill(QStringLiteral("series%1").arg(s + 1), look.seriesFill(s)));
+                p.drawRect(bar);
+            }
+            add(QStringLiteral("series%1").arg(s + 1), bar);
+            labelAt(f.horizontal ? QPointF(bar.right() + 12, bar.center().y() + fm.height() / 2.0) : QPointF(bar.center().x(), bar.top()), s,
+                    c, value(s, c), -1);
+        }
+    }
+}
+
+void Painter::lineSeries(const AxisFrame &f)
+{
+    // Lines, areas and the surface's bands.
+    const QRect &front = f.front;
+    const QString &type = chart.type;
+    const QString &sub = chart.subtype;
+    const int n = f.n;
+    const int series = seriesCount();
+    const bool piled = f.stacked || f.percent;
+    std::vector<double> base(size_t(n), 0.0);
+    std::vector<QPolygonF> lines;
+    for (int k = 0; k < series; ++k) {
+        const int s = f.drawOrder[size_t(k)];
+        QPolygonF line;
+        for (int c = 0; c < n; ++c) {
+            double v = value(s, c);
+            if (f.percent) v = f.totals[size_t(c)] > 0 ? v / f.totals[size_t(c)] : 0;
+            if (piled) { v += base[size_t(c)]; base[size_t(c)] = v; }
+            const double x = type == QLatin1String("line") ? f.slot * (c + 0.5) : (n > 1 ? front.width() * double(c) / (n - 1) : 0);
+            line << QPointF(front.left() + x, front.bottom() - f.toPix(v));
+        }
+        lines.push_back(line);
+    }
+    if (type == QLatin1String("line")) {
+        const bool markers = sub.contains(QLatin1String("markers"));
+        for (int k = 0; k < series; ++k) {
+            const int s = f.drawOrder[size_t(k)];
+            QPolygonF line = lines[size_t(k)];
+            if (f.threeD) {
+                const double d = f.depth * 0.6;
+                QPolygonF ribbon = line;
+                for (int c = n - 1; c >= 0; --c) ribbon << line[c] + view * d;
+                p.setPen(QPen(Qt::black, 0.5));
+                p.setBrush(look.seriesFill(s));
+                p.drawPolygon(ribbon);
+            } else {
+                p.setPen(QPen(look.seriesLine(s), 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(line);
                 if (markers)
-                    for (const QPointF &pt : points)
+                    for (const QPointF &pt : line)
                         marker(p, pt, s, look.seriesLine(s));
             }
-            add(QStringLiteral("series%1").arg(s + 1), points.boundingRect().adjusted(-4, -4, 4, 4));
+            add(QStringLiteral("series%1").arg(s + 1), line.boundingRect().adjusted(-3, -3, 3, 3));
             for (int c = 0; c < n; ++c)
-                labelAt(points[c], s, c, value(s, c), -1);
+                labelAt(line[c], s, c, value(s, c), -1);
         }
-    } else if (type == QLatin1String("stock")) {
-        // 盘高-盘低-收盘: a line from high to low with a tick at the close; with 开盘, a box.
-        const bool volume = sub.startsWith(QLatin1String("v"));
-        const bool open = sub == QLatin1String("ohlc") || sub == QLatin1String("vohlc");
-        const int first = volume ? 1 : 0;
-        for (int c = 0; c < n; ++c) {
-            const double x = front.left() + slot * (c + 0.5);
-            auto y = [&](int s) { return front.bottom() - toPix(s < series ? value(s, c) : 0); };
-            if (volume) {
-                p.setPen(QPen(Qt::black, 0.6));
-                p.setBrush(look.seriesFill(0));
-                const double h = toPix(value(0, c)) * 0.3;
-                p.drawRect(QRectF(x - slot * 0.3, front.bottom() - h, slot * 0.6, h));
-            }
-            const int o = first, hi = first + (open ? 1 : 0), lo = hi + 1, cl = lo + 1;
-            p.setPen(QPen(Qt::black, 1));
-            p.drawLine(QPointF(x, y(hi)), QPointF(x, y(lo)));
-            if (open) {
-                p.setBrush(value(o, c) <= value(std::min(cl, series - 1), c) ? Qt::white : Qt::black);
-                p.drawRect(QRectF(x - slot * 0.2, std::min(y(o), y(cl)), slot * 0.4, std::abs(y(o) - y(cl))));
-            } else {
-                p.drawLine(QPointF(x, y(cl)), QPointF(x + slot * 0.2, y(cl)));
-            }
-            add(QStringLiteral("series%1").arg(hi + 1), QRectF(x - 3, y(hi), 6, y(lo) - y(hi)));
-        }
+        return;
     }
-    p.setRenderHint(QPainter::Antialiasing, false);
+    // Areas (and the surface's bands): the last series at the back.
+    for (int k = series - 1; k >= 0; --k) {
+        const int s = f.drawOrder[size_t(k)];
+        QPolygonF shape = lines[size_t(k)];
+        if (piled && k > 0) {
+            for (int c = n - 1; c >= 0; --c) shape << lines[size_t(k - 1)][c];
+        } else {
+            const double zero = front.bottom() - f.toPix(std::clamp(0.0, f.scale.min, f.scale.max));
+            shape << QPointF(shape.last().x(), zero) << QPointF(shape.first().x(), zero);
+        }
+        if (f.threeD && !piled && type == QLatin1String("area"))
+            shape.translate(view * (f.depth * k / std::max(1, series)));
+        p.setPen(QPen(Qt::black, 0.6));
+        if (type == QLatin1String("surface") && sub.contains(QLatin1String("wireframe")))
+            p.setBrush(Qt::NoBrush);
+        else
+            p.setBrush(look.seriesFill(s));
+        p.drawPolygon(shape);
+        add(QStringLiteral("series%1").arg(s + 1), shape.boundingRect());
+        for (int c = 0; c < n; ++c)
+            labelAt(lines[size_t(k)][c], s, c, value(s, c), -1);
+    }
+}
 
-    // 数据表: the categories over the columns, a row of values per series.
-    if (table) {
-        p.setFont(look.font(QStringLiteral("datatable"), px - 1));
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(look.fill(QStringLiteral("datatable"), Qt::white));
-        const QRect cells(front.left() - nameWidth, tableRect.top(), nameWidth + front.width(), tableRect.height());
-        p.drawRect(cells);
-        const bool keys = chart.option(QStringLiteral("datatablekeys")) == QLatin1String("1");
-        for (int r = 0; r <= series; ++r) {
-            const int y = tableRect.top() + r * rowH;
-            p.drawLine(cells.left(), y, cells.right(), y);
-            if (r == 0) {
-                for (int c = 0; c < n; ++c)
-                    p.drawText(QRectF(front.left() + slot * c, y, slot, rowH), Qt::AlignCenter, data.categories[c]);
-                continue;
-            }
-            const int s = r - 1;
-            if (keys)
-                p.fillRect(QRect(cells.left() + 3, y + rowH / 2 - 3, 6, 6), look.seriesFill(s));
-            p.drawText(QRect(cells.left() + (keys ? 12 : 3), y, nameWidth - 12, rowH), Qt::AlignLeft | Qt::AlignVCenter, data.names.value(s));
-            for (int c = 0; c < n; ++c)
-                p.drawText(QRectF(front.left() + slot * c, y, slot, rowH), Qt::AlignCenter, number(value(s, c)));
+void Painter::xySeries(const AxisFrame &f)
+{
+    // XY 散点图 and 气泡图: each point at its category's number (or its place) and value.
+    const QRect &front = f.front;
+    const QString &sub = chart.subtype;
+    const int n = f.n;
+    for (int k = 0; k < seriesCount(); ++k) {
+        const int s = f.drawOrder[size_t(k)];
+        QPolygonF points;
+        for (int c = 0; c < n; ++c) {
+            const double x = f.numericX ? data.categories[c].toDouble() : c + 1;
+            points << QPointF(front.left() + f.xToPix(x), front.bottom() - f.toPix(value(s, c)));
         }
-        for (int c = 0; c <= n; ++c)
-            p.drawLine(QPointF(front.left() + slot * c, cells.top()), QPointF(front.left() + slot * c, cells.bottom()));
-        add(QStringLiteral("datatable"), cells);
+        if (chart.type == QLatin1String("bubble")) {
+            double most = 0;
+            for (int c = 0; c < n; ++c) most = std::max(most, std::abs(value(s, c)));
+            for (int c = 0; c < n; ++c) {
+                const double r = most > 0 ? std::sqrt(std::abs(value(s, c)) / most) * f.slot * 0.4 + 2 : 3;
+                QRadialGradient g(points[c] - QPointF(r / 3, r / 3), r * 1.3);
+                g.setColorAt(0, sub == QLatin1String("3d") ? look.seriesFill(s).lighter(160) : look.seriesFill(s));
+                g.setColorAt(1, look.seriesFill(s));
+                p.setPen(QPen(Qt::black, 0.6));
+                p.setBrush(g);
+                p.drawEllipse(points[c], r, r);
+            }
+        } else {
+            const bool lines = !sub.isEmpty();
+            const bool markers = sub.isEmpty() || sub.endsWith(QLatin1String("markers"));
+            if (lines) {
+                p.setPen(QPen(look.seriesLine(s), 2));
+                p.setBrush(Qt::NoBrush);
+                if (sub.startsWith(QLatin1String("smooth")) && points.size() > 2) {
+                    QPainterPath path(points[0]);
+                    for (int i = 1; i < points.size(); ++i) {
+                        const QPointF a = points[i - 1], b = points[i];
+                        path.cubicTo(QPointF((a.x() + b.x()) / 2, a.y()), QPointF((a.x() + b.x()) / 2, b.y()), b);
+                    }
+                    p.drawPath(path);
+                } else {
+                    p.drawPolyline(points);
+                }
+            }
+            if (markers)
+                for (const QPointF &pt : points)
+                    marker(p, pt, s, look.seriesLine(s));
+        }
+        add(QStringLiteral("series%1").arg(s + 1), points.boundingRect().adjusted(-4, -4, 4, 4));
+        for (int c = 0; c < n; ++c)
+            labelAt(points[c], s, c, value(s, c), -1);
     }
-    p.restore();
+}
+
+void Painter::stockSeries(const AxisFrame &f)
+{
+    // 盘高-盘低-收盘: a line from high to low with a tick at the close; with 开盘, a box.
+    const QRect &front = f.front;
+    const QString &sub = chart.subtype;
+    const int series = seriesCount();
+    const double slot = f.slot;
+    const bool volume = sub.startsWith(QLatin1String("v"));
+    const bool open = sub == QLatin1String("ohlc") || sub == QLatin1String("vohlc");
+    const int first = volume ? 1 : 0;
+    for (int c = 0; c < f.n; ++c) {
+        const double x = front.left() + slot * (c + 0.5);
+        auto y = [&](int s) { return front.bottom() - f.toPix(s < series ? value(s, c) : 0); };
+        if (volume) {
+            p.setPen(QPen(Qt::black, 0.6));
+            p.setBrush(look.seriesFill(0));
+            const double h = f.toPix(value(0, c)) * 0.3;
+            p.drawRect(QRectF(x - slot * 0.3, front.bottom() - h, slot * 0.6, h));
+        }
+        const int o = first, hi = first + (open ? 1 : 0), lo = hi + 1, cl = lo + 1;
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(x, y(hi)), QPointF(x, y(lo)));
+        if (open) {
+            p.setBrush(value(o, c) <= value(std::min(cl, series - 1), c) ? Qt::white : Qt::black);
+            p.drawRect(QRectF(x - slot * 0.2, std::min(y(o), y(cl)), slot * 0.4, std::abs(y(o) - y(cl))));
+        } else {
+            p.drawLine(QPointF(x, y(cl)), QPointF(x + slot * 0.2, y(cl)));
+        }
+        add(QStringLiteral("series%1").arg(hi + 1), QRectF(x - 3, y(hi), 6, y(lo) - y(hi)));
+    }
+}
+
+void Painter::dataTable(const AxisFrame &f)
+{
+    // 数据表: the categories over the columns, a row of values per series.
+    const QRect &front = f.front;
+    const double slot = f.slot;
+    const int rowH = f.rowH;
+    const int series = seriesCount();
+    p.setFont(look.font(QStringLiteral("datatable"), px - 1));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(look.fill(QStringLiteral("datatable"), Qt::white));
+    const QRect cells(front.left() - f.nameWidth, f.tableRect.top(), f.nameWidth + front.width(), f.tableRect.height());
+    p.drawRect(cells);
+    const bool keys = chart.option(QStringLiteral("datatablekeys")) == QLatin1String("1");
+    for (int r = 0; r <= series; ++r) {
+        const int y = f.tableRect.top() + r * rowH;
+        p.drawLine(cells.left(), y, cells.right(), y);
+        if (r == 0) {
+            for (int c = 0; c < f.n; ++c)
+                p.drawText(QRectF(front.left() + slot * c, y, slot, rowH), Qt::AlignCenter, data.categories[c]);
+            continue;
+        }
+        const int s = r - 1;
+        if (keys)
+            p.fillRect(QRect(cells.left() + 3, y + rowH / 2 - 3, 6, 6), look.seriesFill(s));
+        p.drawText(QRect(cells.left() + (keys ? 12 : 3), y, f.nameWidth - 12, rowH), Qt::AlignLeft | Qt::AlignVCenter, data.names.value(s));
+        for (int c = 0; c < f.n; ++c)
+            p.drawText(QRectF(front.left() + slot * c, y, slot, rowH), Qt::AlignCenter, number(value(s, c)));
+    }
+    for (int c = 0; c <= f.n; ++c)
+        p.drawLine(QPointF(front.left() + slot * c, cells.top()), QPointF(front.left() + slot * c, cells.bottom()));
+    add(QStringLiteral("datatable"), cells);
 }
 
 } // namespace

@@ -143,7 +143,21 @@ void QuestionWindow::bindCommands()
             name = QStringLiteral("Sheet%1").arg(n);
         runStep(QStringLiteral("insertsheet ") + name);
     });
-    c.bind(QStringLiteral("actionChart"), [this, send] { send(dialogs::chartWizard(this, selectionOrRegion(), m_editor.book())); });
+    c.bind(QStringLiteral("actionChart"), [this, send] {
+        // Ctrl-selected areas go to the wizard as they are (left to right), not as their bounding box.
+        QList<QRect> areas = m_view->areas();
+        QString range = selectionOrRegion();
+        if (areas.size() > 1) {
+            std::sort(areas.begin(), areas.end(), [](const QRect &a, const QRect &b) {
+                return std::pair(a.left(), a.top()) < std::pair(b.left(), b.top());
+            });
+            QStringList names;
+            for (const QRect &a : areas)
+                names << rangeName(Range{CellRef{a.top(), a.left()}, CellRef{a.bottom(), a.right()}});
+            range = names.join(u',');
+        }
+        send(dialogs::chartWizard(this, range, m_editor.book(), {m_view, [this] { return sheetName(); }}));
+    });
     c.bind(QStringLiteral("actionInsertFunction"), [this, current] {
         // On a cell holding one call already, its arguments are edited.
         const auto call = velmora::formula::splitCall(m_editor.book().current().cells.input(current()));

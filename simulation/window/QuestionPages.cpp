@@ -97,7 +97,8 @@ void QuestionWindow::wirePageMenus()
 
 void QuestionWindow::openPageSetup(int tab)
 {
-    const auto answer = dialogs::pageSetupDialog(this, m_editor.book().current(), bookName(), tab, m_preview != nullptr);
+    const auto answer = dialogs::pageSetupDialog(this, m_editor.book().current(), bookName(), tab, m_preview != nullptr,
+                                                m_preview ? dialogs::PickSheet{} : dialogs::PickSheet{m_view, [this] { return sheetName(); }});
     if (!answer.step.isEmpty() && runStep(answer.step) && m_preview)
         m_preview->refresh();
     switch (answer.then) {

@@ -25,6 +25,8 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -61,8 +63,13 @@ private slots:
     void chartMenuStandsForDataWhileSelected();
     void threeDViewTurnsTheChart();
     void slantButtonsTurnTheSelectedAxisLabels();
+    void sourceDataAddsASeriesPickedOnTheSheet();
+    void wizardTakesCtrlSelectedAreas();
 
 private:
+    // Drags from cell to cell on the sheet while `d` is collapsed to its box
+    // (moved off the cells first when it lies over them, as a person would).
+    void pickOnSheet(QDialog *d, CellRef from, CellRef to);
     QPoint cell(int row, int column) const;
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
     // Runs `presses` on the modal dialog called `name` once it is up, while
@@ -121,8 +128,13 @@ bool TestPersonSimCharts::inDialog(const char *name, const std::function<void()>
     poll.setInterval(30);
     // The dialog runs its own loop: the presses start from inside it.
     connect(&poll, &QTimer::timeout, this, [&] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != QLatin1String(name) || !d->isVisible())
+        // Dialogs with range pickers are up without being modal: found by name.
+        QDialog *d = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                d = qobject_cast<QDialog *>(w);
+        }
+        if (!d)
             return;
         poll.stop();
         // A failed press leaves the dialog up: it is given up so the test goes on.
@@ -135,7 +147,15 @@ bool TestPersonSimCharts::inDialog(const char *name, const std::function<void()>
     poll.start();
     open();
     // A bool function cannot QTRY: the same wait, said by the result.
-    return QTest::qWaitFor([&] { return done && !QApplication::activeModalWidget(); }, 15000);
+    return QTest::qWaitFor([&] {
+        if (!done || QApplication::activeModalWidget())
+            return false;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return false;
+        }
+        return true;
+    }, 15000);
 }
 
 void TestPersonSimCharts::clickTab(QDialog *d, const char *tabs, const QString &label)
@@ -417,6 +437,101 @@ void TestPersonSimCharts::slantButtonsTurnTheSelectedAxisLabels()
     xinput::shot(QStringLiteral("chart-axis-slanted-down"));
     xinput::click(bar->findChild<QWidget *>(QStringLiteral("chartToolSlantUp")));
     QTRY_COMPARE(fact(QStringLiteral("chart 1 1 fmt xaxis")), QStringLiteral("orient=45"));
+}
+
+
+void TestPersonSimCharts::pickOnSheet(QDialog *d, CellRef from, CellRef to)
+{
+    const QPoint a = cell(from.row, from.column);
+    const QPoint b = cell(to.row, to.column);
+    const QRect cells = QRect(a, b).normalized().adjusted(-30, -30, 30, 30);
+    if (d->frameGeometry().intersects(cells)) {
+        d->move(d->x(), cells.bottom() + 60);
+        xinput::settle(150);
+    }
+    xinput::drag(a, b, Qt::LeftButton);
+}
+
+void TestPersonSimCharts::sourceDataAddsASeriesPickedOnTheSheet()
+{
+    // Two months charted; 三月 in D is added through 源数据's 系列 tab.
+    QVERIFY(m_editor.run(QStringLiteral("chart A1:C5")));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    const QString sheet = m_editor.book().current().name;
+    const bool done = inDialog("chartSourceData", [] {
+        xinput::key(XK_c, Qt::AltModifier); // 图表
+        xinput::settle(200);
+        xinput::key(XK_s); // 源数据
+    }, [&](QDialog *d) {
+        clickTab(d, "sourceTabs", QStringLiteral("系列"));
+        auto *list = d->findChild<QListWidget *>(QStringLiteral("seriesList"));
+        QCOMPARE(list->count(), 2);
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("addSeries")));
+        QTRY_COMPARE(list->count(), 3);
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("系列3"));
+        // 值: collapsed, D2:D5 dragged on the sheet, Enter restores.
+        auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("sourceTabs"));
+        auto *values = d->findChild<QLineEdit *>(QStringLiteral("seriesValues"));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("pickSeriesValues")));
+        QTRY_VERIFY(!tabs->isVisible());
+        QVERIFY(values->isVisible());
+        QTRY_VERIFY(d->height() < 80);
+        pickOnSheet(d, CellRef{1, 3}, CellRef{4, 3});
+        QTRY_COMPARE(values->text(), QStringLiteral("=%1!$D$2:$D$5").arg(sheet));
+        QTRY_COMPARE(m_view->marquee(), QRect(3, 1, 1, 4));
+        xinput::shot(QStringLiteral("chart-source-picking"));
+        QTRY_VERIFY(values->hasFocus());
+        xinput::key(XK_Return);
+        QTRY_VERIFY(tabs->isVisible());
+        QTRY_VERIFY(d->height() > 200);
+        // 名称: collapsed by its button, D1 clicked, restored by the button.
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("seriesName"));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("pickSeriesName")));
+        QTRY_VERIFY(!tabs->isVisible());
+        pickOnSheet(d, CellRef{0, 3}, CellRef{0, 3});
+        QTRY_COMPARE(name->text(), QStringLiteral("=%1!$D$1").arg(sheet));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("pickSeriesName")));
+        QTRY_VERIFY(tabs->isVisible());
+        QTRY_COMPARE(list->item(2)->text(), QStringLiteral("三月"));
+        xinput::shot(QStringLiteral("chart-source-series"));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("ok")));
+    });
+    QVERIFY(done);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 serieslist")), QStringLiteral("=B1|B2:B5,=C1|C2:C5,=D1|D2:D5"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 categories")), QStringLiteral("A2:A5"));
+    // The outline round the picked cells goes with the dialog.
+    QCOMPARE(m_view->marquee(), QRect());
+}
+
+void TestPersonSimCharts::wizardTakesCtrlSelectedAreas()
+{
+    // 姓名 and 二月: A5:A1 dragged (not from A1, which init clicked: that would be a double-click), C1:C5 added with Ctrl held.
+    xinput::drag(cell(4, 0), cell(0, 0), Qt::LeftButton);
+    xinput::drag(cell(0, 2), cell(4, 2), Qt::LeftButton, Qt::ControlModifier);
+    QTRY_COMPARE(m_view->areas().size(), 2);
+    const bool done = inDialog("chartWizard", [] {
+        xinput::key(XK_i, Qt::AltModifier); // 插入
+        xinput::settle(200);
+        xinput::key(XK_h); // 图表
+    }, [this](QDialog *d) {
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("next")));
+        QTRY_VERIFY(d->windowTitle().contains(QStringLiteral("步骤之 2")));
+        QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("dataRange"))->text(),
+                 QStringLiteral("=%1!$A$1:$A$5,%1!$C$1:$C$5").arg(m_editor.book().current().name));
+        clickTab(d, "sourceTabs", QStringLiteral("系列"));
+        auto *list = d->findChild<QListWidget *>(QStringLiteral("seriesList"));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("二月"));
+        xinput::shot(QStringLiteral("chart-wizard-areas"));
+        xinput::key(XK_f, Qt::AltModifier); // 完成
+    });
+    QVERIFY(done);
+    QTRY_VERIFY(fact(QStringLiteral("chart 1 1")).startsWith(QStringLiteral("type=column;range=A1:A5,C1:C5;series=cols;")));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 serieslist")), QStringLiteral("=C1|C2:C5"));
+    QCOMPARE(fact(QStringLiteral("chart 1 1 categories")), QStringLiteral("A2:A5"));
 }
 
 QTEST_MAIN(TestPersonSimCharts)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -41,7 +42,12 @@ public:
     {
         m_timer.setInterval(30);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            // 页面设置 is up without being modal (its range pickers select on the sheet): found by name.
             auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!d && w->objectName() == m_name && w->isVisible())
+                    d = qobject_cast<QDialog *>(w);
+            }
             if (!d || d->objectName() != m_name || !d->isVisible())
                 return;
             m_timer.stop();
@@ -133,8 +139,11 @@ private slots:
     void breakPreviewDragsABreak();
     void printPagesTwoToThreeTwice();
     void insertMenuPutsAndRemovesABreak();
+    void rangeBoxesCollapseToPickOnTheSheet_data();
+    void rangeBoxesCollapseToPickOnTheSheet();
 
 private:
+    QPoint cell(int row, int column) const;
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
     void menu(unsigned letter, unsigned item);
 
@@ -406,6 +415,85 @@ void TestPersonSimPage::insertMenuPutsAndRemovesABreak()
     xinput::key(XK_b);
     QTRY_COMPARE(fact(QStringLiteral("page 1 breaks")), QString());
     QCOMPARE(fact(QStringLiteral("page 1 colbreaks")), QString());
+}
+
+
+QPoint TestPersonSimPage::cell(int row, int column) const
+{
+    return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+}
+
+void TestPersonSimPage::rangeBoxesCollapseToPickOnTheSheet_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QPoint>("from"); // column, row
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("outline");
+    QTest::addColumn<bool>("byEnter"); // restored by Enter, else by the button
+    QTest::addColumn<QString>("fact");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("打印区域, a block") << "printArea" << "pickPrintArea" << QPoint(0, 1) << QPoint(1, 5) << "$A$2:$B$6"
+                                   << QRect(0, 1, 2, 5) << true << "page 1 printarea" << "A2:B6";
+    QTest::newRow("顶端标题行, whole rows") << "titleRows" << "pickTitleRows" << QPoint(1, 0) << QPoint(0, 1) << "$1:$2"
+                                      << QRect(0, 0, 256, 2) << false << "page 1 titlerows" << "$1:$2";
+    QTest::newRow("左端标题列, whole columns") << "titleColumns" << "pickTitleColumns" << QPoint(0, 2) << QPoint(0, 4) << "$A:$A"
+                                       << QRect(0, 0, 1, 65536) << true << "page 1 titlecols" << "$A:$A";
+}
+
+void TestPersonSimPage::rangeBoxesCollapseToPickOnTheSheet()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, text);
+    QFETCH(QRect, outline);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, fact);
+    QFETCH(QString, value);
+    const QByteArray buttonName = button.toLatin1();
+    WhenDialog setup("pageSetupDialog", [&](QDialog *d) {
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        openTab(d, QStringLiteral("工作表"));
+        auto *tabs = child<QTabWidget>(d, "tabs");
+        auto *edit = d->findChild<QLineEdit *>(box);
+        const QRect full = d->geometry();
+        clickChild(d, buttonName.constData());
+        // Shrunk to its title bar and the box; the rest of the dialog is gone.
+        QTRY_VERIFY(!tabs->isVisible());
+        QVERIFY(edit->isVisible());
+        QTRY_VERIFY(d->height() < 80);
+        const QPoint a = cell(from.y(), from.x());
+        const QPoint b = cell(to.y(), to.x());
+        const QRect cells = QRect(a, b).normalized().adjusted(-30, -30, 30, 30);
+        if (d->frameGeometry().intersects(cells)) {
+            d->move(d->x(), cells.bottom() + 60); // moved off the cells, as a person would
+            xinput::settle(150);
+        }
+        xinput::shot(QStringLiteral("page-setup-collapsed"));
+        xinput::drag(a, b, Qt::LeftButton);
+        QTRY_COMPARE(edit->text(), text);
+        QTRY_COMPARE(m_view->marquee(), outline);
+        // Nothing on the sheet was selected or typed into by the drag.
+        QCOMPARE(m_view->selectionBlock(), QRect(0, 0, 1, 1));
+        xinput::shot(QStringLiteral("page-setup-picked"));
+        if (byEnter) {
+            QTRY_VERIFY(edit->hasFocus());
+            xinput::key(XK_Return);
+        } else {
+            clickChild(d, buttonName.constData());
+        }
+        QTRY_VERIFY(tabs->isVisible());
+        QTRY_COMPARE(d->size(), full.size());
+        QCOMPARE(edit->text(), text); // restored with the reference in its box
+        clickChild(d, "ok");
+    });
+    menu(XK_f, XK_u); // 文件 → 页面设置
+    QTRY_VERIFY_WITH_TIMEOUT(setup.done(), 15000);
+    QTRY_COMPARE(this->fact(fact), value);
+    QCOMPARE(m_view->marquee(), QRect());
 }
 
 QTEST_MAIN(TestPersonSimPage)

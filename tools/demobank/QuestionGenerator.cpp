@@ -72,6 +72,8 @@ enum class Kind {
     PivotCross, PivotAverage, PivotExisting, PivotRefresh,
     MacroRecord,
     ManualRecalc, ShowFormulas, TracePrecedents, TextToNumber, Spelling,
+    ChartSeriesAdd, ChartSeriesRemove, ChartAreas,
+    Chart3DView, ChartSlant, HeaderFont,
 };
 
 bool isOperation(Kind kind)
@@ -115,7 +117,9 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::Logical, Kind::Information, Kind::Ranking, Kind::MathOf, Kind::DaysSince};
     case 5: return {Kind::ChartCreate, Kind::ChartTitle, Kind::ChartChangeType, Kind::ChartSubtype, Kind::ChartSheet,
                     Kind::ChartAxisTitles, Kind::ChartLegendPlace, Kind::ChartLabels, Kind::ChartGridlines, Kind::ChartDataTable,
-                    Kind::ChartAxisScale, Kind::ChartAreaFill, Kind::ChartMove, Kind::ChartTitleFont, Kind::ChartNewSheet, Kind::ChartGap};
+                    Kind::ChartAxisScale, Kind::ChartAreaFill, Kind::ChartMove, Kind::ChartTitleFont, Kind::ChartNewSheet, Kind::ChartGap,
+                    Kind::ChartSeriesAdd, Kind::ChartSeriesRemove, Kind::ChartAreas,
+                    Kind::Chart3DView, Kind::ChartSlant};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                     Kind::DataFormAdd,
@@ -124,7 +128,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::PivotCross, Kind::PivotAverage, Kind::PivotExisting, Kind::PivotRefresh};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
-                    Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin};
+                    Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin,
+                    Kind::HeaderFont};
     default:
         return {Kind::Entry, Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Count,
                 Kind::Percent, Kind::Round, Kind::If, Kind::Join, Kind::Product,
@@ -1303,6 +1308,77 @@ private:
             step(QStringLiteral("chartset 1 gap=%1").arg(gap));
             return QStringLiteral("将图表中数据系列的分类间距设置为%1（数据系列格式→选项）。").arg(gap);
         }
+        case Kind::ChartSeriesAdd: {
+            // 一月 charted; 三月, a column apart, added by 源数据's 系列 tab (no one block holds both).
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.series-add");
+            const int last = m_rows + 1;
+            m_task.start << QStringLiteral("chart A1:B%1 type=column series=cols legend=1 sheet=0 title=").arg(last);
+            step(QStringLiteral("chartset 1 serieslist==B1|B2:B%1,=D1|D2:D%1 categories=A2:A%1").arg(last));
+            const QString wordings[] = {
+                QStringLiteral("使用“图表→源数据”的“系列”选项卡，为图表添加一个系列：名称为D1单元格（三月），值为D2:D%1。"),
+                QStringLiteral("在图表中添加“三月”的数据：单击“源数据”对话框“系列”选项卡的“添加”按钮，名称引用D1，值引用D2:D%1。"),
+            };
+            return wordings[pick(2)].arg(last);
+        }
+        case Kind::ChartSeriesRemove: {
+            // Three months charted; 一月 or 二月 taken out (no smaller block leaves the others).
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.series-remove");
+            const int last = m_rows + 1;
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const int gone = pick(2);
+            QStringList kept;
+            for (int m = 0; m < 3; ++m) {
+                const QString c = formula::columnName(1 + m);
+                if (m != gone)
+                    kept << u'=' + c + QStringLiteral("1|") + c + QStringLiteral("2:") + c + QString::number(last);
+            }
+            step(QStringLiteral("chartset 1 serieslist=%1 categories=A2:A%2").arg(kept.join(u','), QString::number(last)));
+            const QString month = QString::fromUtf8(kMonths[gone]);
+            return pick(2) == 0 ? QStringLiteral("使用“图表→源数据”的“系列”选项卡，从图表中删除系列“%1”，其余系列保持不变。").arg(month)
+                                : QStringLiteral("图表中不再需要%1的数据：在“源数据”对话框的“系列”列表中选中“%1”并删除。").arg(month);
+        }
+        case Kind::ChartAreas: {
+            // 姓名 and one month a column or two apart: selected with Ctrl, not as one block.
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.areas");
+            const int last = m_rows + 1;
+            const int month = 1 + pick(2); // 二月 or 三月, never the column beside 姓名
+            const QString column = formula::columnName(1 + month);
+            const bool bar = pick(2) == 0;
+            const QString areas = QStringLiteral("A1:A%1,").arg(last) + column + QStringLiteral("1:") + column + QString::number(last);
+            step(QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=0 title=").arg(areas, bar ? QStringLiteral("bar") : QStringLiteral("column")));
+            return QStringLiteral("按住Ctrl键选定“姓名”列和“%1”列（%2）两个区域，用图表向导创建%3，系列产生在列，作为其中的对象插入（其余保持默认）。")
+                .arg(QString::fromUtf8(kMonths[month]), areas, bar ? QStringLiteral("条形图") : QStringLiteral("柱形图"));
+        }
+        case Kind::Chart3DView: {
+            // A 3-D column chart turned: 上下仰角 and 左右转角 never equal, so swapping them shows.
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.3dview");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title= subtype=3d-clustered").arg(table());
+            const int elevation = 20 + 5 * pick(3); // 20 … 30
+            const int rotation = 30 + 10 * pick(3); // 30 … 50
+            step(QStringLiteral("chartset 1 elevation=%1 rotation=%2").arg(elevation).arg(rotation));
+            return pick(2) == 0
+                       ? QStringLiteral("使用“图表→设置三维视图格式”，将三维柱形图的上下仰角设置为%1、左右转角设置为%2（其余保持默认）。")
+                             .arg(elevation).arg(rotation)
+                       : QStringLiteral("设置图表的三维视图格式：仰角%1度，转角%2度，保持直角坐标轴。").arg(elevation).arg(rotation);
+        }
+        case Kind::ChartSlant: {
+            // 斜排文字 on the category axis's names, or on the value axis's numbers.
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.slant");
+            m_task.start << QStringLiteral("chart %1 type=column series=cols legend=1 sheet=0 title=").arg(table());
+            const bool down = pick(2) == 0;
+            const bool values = pick(3) == 0;
+            step(QStringLiteral("chartformat 1 %1 orient=%2").arg(values ? QStringLiteral("yaxis") : QStringLiteral("xaxis")).arg(down ? -45 : 45));
+            const QString axis = values ? QStringLiteral("数值轴") : QStringLiteral("分类轴");
+            const QString button = down ? QStringLiteral("向下斜排文字") : QStringLiteral("向上斜排文字");
+            return pick(2) == 0 ? QStringLiteral("选中图表的%1，单击“图表”工具栏上的“%2”按钮。").arg(axis, button)
+                                : QStringLiteral("将图表%1的文字方向设置为%2（“图表”工具栏的“%3”或坐标轴格式的“对齐”选项卡）。")
+                                      .arg(axis, down ? QStringLiteral("-45度") : QStringLiteral("45度"), button);
+        }
         case Kind::ChartSubtype: {
             salesSheet();
             m_task.kind = QStringLiteral("chart.subtype");
@@ -2106,6 +2182,27 @@ private:
             step(QStringLiteral("page footer-left=&[日期] footer-right=%1").arg(note));
             return QStringLiteral("自定义页脚：左部插入日期（用“日期”按钮），右部输入“%1”。").arg(note);
         }
+        case Kind::HeaderFont: {
+            // 自定义页眉's 字体 button: the face, its style and size before the text.
+            marksSheet();
+            m_task.kind = QStringLiteral("page.header-font");
+            const char *const notes[] = {"期末考试", "成绩汇总", "教务处"};
+            const char *const faces[] = {"黑体", "楷体_GB2312", "隶书"};
+            const QString note = pickOf(notes, 3);
+            const QString face = pickOf(faces, 3);
+            const bool bold = pick(2) == 0;
+            const int size = 14 + 2 * pick(3);
+            const char *const sections[][2] = {{"header", "中部"}, {"header-left", "左部"}, {"header-right", "右部"}};
+            const int at = pick(3);
+            step(QStringLiteral("page %1").arg(formula::quoteWord(QStringLiteral("%1=&\"%2,%3\"&%4%5")
+                                                                       .arg(QLatin1String(sections[at][0]), face,
+                                                                            bold ? QStringLiteral("加粗") : QStringLiteral("倾斜"))
+                                                                       .arg(size)
+                                                                       .arg(note))));
+            return QStringLiteral("自定义页眉：在%1输入“%2”，并用“字体”按钮将其设置为%3、%4、%5磅。")
+                .arg(QString::fromUtf8(sections[at][1]), note, face, bold ? QStringLiteral("加粗") : QStringLiteral("倾斜"))
+                .arg(size);
+        }
         case Kind::SheetPrintOptions: {
             marksSheet();
             m_task.kind = QStringLiteral("page.sheet-options");
@@ -2137,7 +2234,8 @@ private:
             const int first = 3 + pick(2);
             const int second = first + 2 + pick(2);
             m_task.start << QStringLiteral("pagebreak %1").arg(first) << QStringLiteral("pagebreak %1").arg(second);
-            if (pick(2) == 0) {
+            // The kind's questions take its two tasks in turn (a coin could give a chapter only one).
+            if ((m_number / int(kindsOf(m_chapter).size())) % 2 == 0) {
                 step(QStringLiteral("removebreak %1").arg(second));
                 return QStringLiteral("删除“%1”第%2行上方的分页符（插入→删除分页符），保留其他分页符。").arg(m_table).arg(second);
             }

@@ -1,4 +1,5 @@
 // Charts on a sheet or on a chart sheet of their own.
+#include "ChartSeries.h"
 #include "Steps.h"
 
 #include <algorithm>
@@ -26,6 +27,13 @@ bool checkSubtype(const QString &type, QString &subtype, QString *error)
     return fail(error, QStringLiteral("%1没有“%2”子图表类型").arg(chartKind(type) ? chartKind(type)->name : type, subtypeWord(subtype)));
 }
 
+// The chart's own series list gives way to what its block gives.
+void dropOwnSeries(Chart &chart)
+{
+    chart.options.erase(QStringLiteral("serieslist"));
+    chart.options.erase(QStringLiteral("categories"));
+}
+
 // One key=value of a chart's settings: its type and data as well as the options.
 bool setChartKey(StepContext &ctx, Chart &chart, const QString &k, const QString &v, QString &subtype)
 {
@@ -36,6 +44,11 @@ bool setChartKey(StepContext &ctx, Chart &chart, const QString &k, const QString
     } else if (k == QLatin1String("subtype")) {
         subtype = v;
     } else if (k == QLatin1String("series") && (v == QLatin1String("rows") || v == QLatin1String("cols"))) {
+        // 按行/按列 reads the block again: series added one by one go. Areas
+        // side by side give their series one way only.
+        if (v != chart.series && chart.range.contains(u','))
+            return fail(error, QStringLiteral("由多个区域生成的图表，系列只能产生在各区域的方向上"));
+        if (v != chart.series) dropOwnSeries(chart);
         chart.series = v;
     } else if (k == QLatin1String("title")) {
         chart.title = v;
@@ -82,10 +95,27 @@ bool chartStep(StepContext &ctx)
     Worksheet &ws = ctx.sheet();
     QString *const error = ctx.error;
     // chart RANGE type=column series=cols title=… legend=1 sheet=0 [option=value …]
-    const auto r = ctx.range(1);
-    if (!r || (r->rows() < 2 && r->columns() < 2)) return ctx.badRange(1);
     Chart chart;
-    chart.range = rangeName(*r);
+    std::optional<Range> r;
+    const auto areas = w.size() > 1 && w[1].contains(u',') ? parseAreas(w[1]) : std::nullopt;
+    if (areas && areas->size() > 1) {
+        // Several areas: their lines side by side, the series list the chart's own.
+        QString series;
+        const auto sources = sourcesFromAreas(ws.cells, *areas, &series);
+        if (!sources || sources->series.empty())
+            return fail(error, QStringLiteral("选定区域“%1”不能用来作图：各区域应同行或同列").arg(w[1]));
+        QStringList names;
+        for (const Range &a : *areas) names << rangeName(a);
+        chart.range = names.join(u',');
+        chart.series = series;
+        chart.options[QStringLiteral("serieslist")] = seriesListText(sources->series);
+        if (!sources->categories.isEmpty()) chart.options[QStringLiteral("categories")] = sources->categories;
+        r = Range{areas->front().first, areas->back().last};
+    } else {
+        r = ctx.range(1);
+        if (!r || (r->rows() < 2 && r->columns() < 2)) return ctx.badRange(1);
+        chart.range = rangeName(*r);
+    }
     QString subtype;
     QString onSheet; // 作为其中的对象插入 on another sheet
     for (int i = 2; i < w.size(); ++i) {
@@ -168,6 +198,7 @@ bool chartChangeStep(StepContext &ctx)
         const auto r = ctx.range(2);
         if (!r) return ctx.badRange(2);
         chart->range = rangeName(*r);
+        dropOwnSeries(*chart);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "ChartDialogs.h"
 #include "ChartPages.h"
+#include "ChartSourceTabs.h"
 #include "ChartView.h"
 #include "DialogKit.h"
 
@@ -477,7 +478,7 @@ void ChartOptionsPage::update()
     m_preview->setChart(chart(), m_data);
 }
 
-QString chartWizard(QWidget *parent, const QString &range, const Workbook &book)
+QString chartWizard(QWidget *parent, const QString &range, const Workbook &book, const PickSheet &pick)
 {
     const Worksheet &ws = book.current();
     QDialog *d = makeDialog(parent, QStringLiteral("图表向导 - 4 步骤之 1 - 图表类型"), "chartWizard");
@@ -487,8 +488,17 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book)
     // The data as the wizard first reads it: 系列产生在 from the range's shape.
     Chart chart;
     chart.range = range;
-    if (const auto r = parseRange(range))
+    if (const auto r = parseRange(range)) {
         chart.series = chartSeriesFromShape(r->rows(), r->columns());
+    } else if (const auto areas = parseAreas(range)) {
+        // Several areas: the series run the way the areas stand.
+        QString series;
+        if (const auto sources = sourcesFromAreas(ws.cells, *areas, &series)) {
+            chart.series = series;
+            chart.options[QStringLiteral("serieslist")] = seriesListText(sources->series);
+            if (!sources->categories.isEmpty()) chart.options[QStringLiteral("categories")] = sources->categories;
+        }
+    }
     auto dataOf = [&ws](const Chart &c) { return chartData(ws.cells, c); };
 
     auto *typePage = new ChartTypePage(chart, dataOf(chart));
@@ -496,54 +506,7 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book)
 
     auto *p2 = new QWidget;
     auto *l2 = new QVBoxLayout(p2);
-    auto *sourceTabs = new QTabWidget(p2);
-    sourceTabs->setObjectName(QStringLiteral("sourceTabs"));
-    auto *rangeTab = new QWidget;
-    auto *rl = new QVBoxLayout(rangeTab);
-    auto *rangePreview = new ChartPreview(rangeTab);
-    rl->addWidget(rangePreview, 1);
-    auto *rangeRow = new QHBoxLayout;
-    auto *data = new QLineEdit(QStringLiteral("=%1!%2").arg(ws.name, range), rangeTab);
-    data->setObjectName(QStringLiteral("dataRange"));
-    auto *dataLabel = new QLabel(QStringLiteral("数据区域(&D):"), rangeTab);
-    dataLabel->setBuddy(data);
-    rangeRow->addWidget(dataLabel);
-    rangeRow->addWidget(data);
-    rl->addLayout(rangeRow);
-    auto *byRow = new QHBoxLayout;
-    byRow->addWidget(new QLabel(QStringLiteral("系列产生在:"), rangeTab));
-    auto *rows = new QRadioButton(QStringLiteral("行(&R)"), rangeTab);
-    rows->setObjectName(QStringLiteral("seriesRows"));
-    auto *cols = new QRadioButton(QStringLiteral("列(&L)"), rangeTab);
-    cols->setObjectName(QStringLiteral("seriesCols"));
-    (chart.series == QLatin1String("rows") ? rows : cols)->setChecked(true);
-    byRow->addWidget(rows);
-    byRow->addWidget(cols);
-    byRow->addStretch();
-    rl->addLayout(byRow);
-    sourceTabs->addTab(rangeTab, QStringLiteral("数据区域"));
-    auto *seriesTab = new QWidget;
-    auto *sl = new QGridLayout(seriesTab);
-    auto *seriesList = new QListWidget(seriesTab);
-    seriesList->setObjectName(QStringLiteral("seriesList"));
-    sl->addWidget(new QLabel(QStringLiteral("系列(S)"), seriesTab), 0, 0);
-    sl->addWidget(seriesList, 1, 0, 3, 1);
-    auto *seriesName = new QLineEdit(seriesTab);
-    seriesName->setObjectName(QStringLiteral("seriesName"));
-    seriesName->setReadOnly(true);
-    auto *seriesValues = new QLineEdit(seriesTab);
-    seriesValues->setObjectName(QStringLiteral("seriesValues"));
-    seriesValues->setReadOnly(true);
-    auto *categories = new QLineEdit(seriesTab);
-    categories->setObjectName(QStringLiteral("seriesCategories"));
-    categories->setReadOnly(true);
-    sl->addWidget(new QLabel(QStringLiteral("名称:"), seriesTab), 1, 1);
-    sl->addWidget(seriesName, 1, 2);
-    sl->addWidget(new QLabel(QStringLiteral("值:"), seriesTab), 2, 1);
-    sl->addWidget(seriesValues, 2, 2);
-    sl->addWidget(new QLabel(QStringLiteral("分类(X)轴标志:"), seriesTab), 4, 0);
-    sl->addWidget(categories, 4, 1, 1, 2);
-    sourceTabs->addTab(seriesTab, QStringLiteral("系列"));
+    auto *sourceTabs = new ChartSourceTabs(chart, ws.cells, ws.name, p2);
     l2->addWidget(sourceTabs);
     pages->addWidget(p2);
 
@@ -579,45 +542,28 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book)
     QObject::connect(asObject, &QRadioButton::toggled, onSheet, &QWidget::setEnabled);
     pages->addWidget(p4);
 
-    // What the wizard has so far, for the previews and the series list.
-    auto current = [=, &ws]() {
+    // What the wizard has so far, for the previews.
+    auto current = [=]() {
         Chart c = options->chart();
+        const Chart source = sourceTabs->chart();
         c.type = typePage->type();
         c.subtype = typePage->subtype();
-        QString text = data->text().trimmed();
-        if (text.startsWith(u'='))
-            text = text.mid(1);
-        if (const qsizetype bang = text.lastIndexOf(u'!'); bang >= 0)
-            text = text.mid(bang + 1);
-        c.range = text.remove(u'$');
-        c.series = rows->isChecked() ? QStringLiteral("rows") : QStringLiteral("cols");
-        Q_UNUSED(ws);
+        c.range = source.range;
+        c.series = source.series;
+        c.options.erase(QStringLiteral("serieslist"));
+        c.options.erase(QStringLiteral("categories"));
+        for (const QString key : {QStringLiteral("serieslist"), QStringLiteral("categories")}) {
+            if (source.options.count(key)) c.options[key] = source.options.at(key);
+        }
         return c;
     };
     auto refreshData = [=, &ws] {
         const Chart c = current();
         const ChartData cd = chartData(ws.cells, c);
-        rangePreview->setChart(c, cd);
         options->setType(c.type, c.subtype);
         options->setData(cd);
-        const int row = std::max(0, seriesList->currentRow());
-        seriesList->clear();
-        for (const QString &n : cd.names)
-            seriesList->addItem(n);
-        seriesList->setCurrentRow(std::min(row, seriesList->count() - 1));
-        categories->setText(cd.categories.join(QStringLiteral("，")));
     };
-    QObject::connect(seriesList, &QListWidget::currentRowChanged, d, [=, &ws](int row) {
-        const ChartData cd = chartData(ws.cells, current());
-        seriesName->setText(cd.names.value(row));
-        QStringList values;
-        if (row >= 0 && row < int(cd.values.size()))
-            for (double v : cd.values[size_t(row)])
-                values << QString::number(v);
-        seriesValues->setText(values.join(QStringLiteral("，")));
-    });
-    QObject::connect(data, &QLineEdit::textChanged, d, refreshData);
-    QObject::connect(rows, &QRadioButton::toggled, d, refreshData);
+    QObject::connect(sourceTabs, &ChartSourceTabs::changed, d, refreshData);
     QObject::connect(typePage, &ChartTypePage::changed, d, refreshData);
     refreshData();
 
@@ -649,7 +595,7 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book)
     d->resize(640, 440);
     typePage->typeList()->setFocus();
     QString step;
-    if (d->exec() == QDialog::Accepted) {
+    if (runWithPickers(d, pick) == QDialog::Accepted) {
         const Chart c = current();
         step = QStringLiteral("chart %1 type=%2 series=%3 legend=%4 sheet=%5 %6")
                    .arg(c.range, c.type, c.series)
@@ -658,6 +604,8 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book)
                    .arg(quoted(QStringLiteral("title"), c.title));
         if (!c.subtype.isEmpty())
             step += QStringLiteral(" subtype=") + c.subtype;
+        if (sourceTabs->ownSeries())
+            step += u' ' + sourceTabs->seriesWords().join(u' ');
         Chart plain;
         plain.title = c.title;
         plain.legend = c.legend;
@@ -692,50 +640,29 @@ QString chartTypeDialog(QWidget *parent, int index, const Chart &chart)
     return step;
 }
 
-QString chartSourceData(QWidget *parent, int index, const Chart &chart, const Sheet &cells)
+QString chartSourceData(QWidget *parent, int index, const Chart &chart, const Sheet &cells, const QString &sheetName,
+                        const PickSheet &pick)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("源数据"), "chartSourceData");
     auto *layout = new QVBoxLayout(d);
-    auto *preview = new ChartPreview(d);
-    layout->addWidget(preview, 1);
-    auto *row = new QHBoxLayout;
-    auto *data = new QLineEdit(chart.range, d);
-    data->setObjectName(QStringLiteral("dataRange"));
-    auto *label = new QLabel(QStringLiteral("数据区域(&D):"), d);
-    label->setBuddy(data);
-    row->addWidget(label);
-    row->addWidget(data);
-    layout->addLayout(row);
-    auto *by = new QHBoxLayout;
-    by->addWidget(new QLabel(QStringLiteral("系列产生在:"), d));
-    auto *rows = new QRadioButton(QStringLiteral("行(&R)"), d);
-    rows->setObjectName(QStringLiteral("seriesRows"));
-    auto *cols = new QRadioButton(QStringLiteral("列(&L)"), d);
-    cols->setObjectName(QStringLiteral("seriesCols"));
-    (chart.series == QLatin1String("rows") ? rows : cols)->setChecked(true);
-    by->addWidget(rows);
-    by->addWidget(cols);
-    by->addStretch();
-    layout->addLayout(by);
+    Chart shown = chart;
+    auto *tabs = new ChartSourceTabs(shown, cells, sheetName, d);
+    layout->addWidget(tabs, 1);
     layout->addWidget(okCancel(d));
-    auto show = [=, &cells] {
-        Chart c = chart;
-        c.range = data->text().trimmed().remove(u'$').remove(u'=');
-        c.series = rows->isChecked() ? QStringLiteral("rows") : QStringLiteral("cols");
-        preview->setChart(c, chartData(cells, c));
-    };
-    QObject::connect(data, &QLineEdit::textChanged, d, show);
-    QObject::connect(rows, &QRadioButton::toggled, d, show);
-    show();
-    d->resize(420, 360);
+    d->resize(440, 420);
     QStringList steps;
-    if (d->exec() == QDialog::Accepted) {
-        const QString range = data->text().trimmed().remove(u'$').remove(u'=');
-        if (range != chart.range)
-            steps << QStringLiteral("chartrange %1 %2").arg(index).arg(range);
-        const QString series = rows->isChecked() ? QStringLiteral("rows") : QStringLiteral("cols");
-        if (series != chart.series)
-            steps << QStringLiteral("chartset %1 series=%2").arg(index).arg(series);
+    if (runWithPickers(d, pick) == QDialog::Accepted) {
+        const Chart c = tabs->chart();
+        const bool hadOwn = !chart.option(QStringLiteral("serieslist")).isEmpty();
+        // The block read again (a new range, or its own series given up): chartrange drops the list.
+        if (c.range != chart.range || (hadOwn && !tabs->ownSeries() && c.series == chart.series))
+            steps << QStringLiteral("chartrange %1 %2").arg(index).arg(c.range);
+        if (c.series != chart.series)
+            steps << QStringLiteral("chartset %1 series=%2").arg(index).arg(c.series);
+        if (tabs->ownSeries()
+            && (c.option(QStringLiteral("serieslist")) != chart.option(QStringLiteral("serieslist"))
+                || c.option(QStringLiteral("categories")) != chart.option(QStringLiteral("categories")) || !steps.isEmpty()))
+            steps << QStringLiteral("chartset %1 %2").arg(index).arg(tabs->seriesWords().join(u' '));
     }
     delete d;
     return steps.join(u'\n');

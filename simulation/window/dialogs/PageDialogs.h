@@ -1,6 +1,7 @@
 #pragma once
 // 页面设置 with its four tabs, 自定义页眉/页脚 and 打印.
 #include "PageLayout.h"
+#include "RangePicker.h"
 #include "Workbook.h"
 
 #include <QString>
@@ -17,9 +18,10 @@ struct PageSetupAnswer {
     PageSetupThen then = PageSetupThen::Nothing;
 };
 // `book` names the workbook in the 页眉/页脚 presets. From 打印预览's 设置…
-// the 打印… and 打印预览 buttons are not offered, as there.
+// the 打印… and 打印预览 buttons are not offered, as there. With `pick`'s sheet the
+// 工作表 tab's range boxes collapse the dialog to pick on the sheet.
 PageSetupAnswer pageSetupDialog(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &book,
-                                int tab = 0, bool fromPreview = false);
+                                int tab = 0, bool fromPreview = false, const PickSheet &pick = {});
 
 // 自定义页眉 or 自定义页脚: the three sections' codes, changed in place; false when cancelled.
 bool customHeaderFooter(QWidget *parent, bool footer, QString sections[3]);

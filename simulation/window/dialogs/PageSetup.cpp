@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DialogKit.h"
 #include "PageDialogs.h"
+#include "RangePicker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -136,29 +137,6 @@ private:
     QString m_text[3];
 };
 
-// The button beside a range box: it shrinks the dialog to the box (and back).
-QToolButton *collapseButton(QWidget *parent, const char *name)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(QStringLiteral("折叠对话框"));
-    b->setFixedSize(22, 20);
-    QPixmap pm(16, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.fillRect(QRect(1, 1, 14, 12), Qt::white);
-    p.setPen(Qt::black);
-    p.drawRect(QRect(1, 1, 13, 11));
-    p.fillRect(QRect(1, 1, 14, 3), QColor(0, 0, 128));
-    p.setPen(Qt::red);
-    p.drawLine(5, 10, 11, 6);
-    p.drawLine(11, 6, 8, 6);
-    p.drawLine(11, 6, 11, 9);
-    p.end();
-    b->setIcon(QIcon(pm));
-    return b;
-}
-
 QDoubleSpinBox *cmBox(QWidget *parent, double value, const char *name)
 {
     auto *s = new QDoubleSpinBox(parent);
@@ -175,9 +153,20 @@ QString number(double v)
     return QString::number(v, 'g', 6);
 }
 
+// A range box's text without the "=" and sheet name a typed reference may carry: the setting is the sheet's own.
+QString ownSheet(QString text)
+{
+    text = text.trimmed();
+    if (text.startsWith(u'='))
+        text.remove(0, 1);
+    const qsizetype bang = text.lastIndexOf(u'!');
+    return bang >= 0 ? text.mid(bang + 1) : text;
+}
+
 } // namespace
 
-PageSetupAnswer pageSetupDialog(QWidget *parent, const Worksheet &sheet, const QString &book, int tab, bool fromPreview)
+PageSetupAnswer pageSetupDialog(QWidget *parent, const Worksheet &sheet, const QString &book, int tab, bool fromPreview,
+                                const PickSheet &pick)
 {
     const PageSetup &page = sheet.page;
     QDialog *d = makeDialog(parent, QStringLiteral("页面设置"), "pageSetupDialog");
@@ -421,42 +410,24 @@ PageSetupAnswer pageSetupDialog(QWidget *parent, const Worksheet &sheet, const Q
     // 工作表
     auto *sh = new QWidget;
     auto *shl = new QVBoxLayout(sh);
-    auto rangeRow = [&](const QString &label, const QString &value, const char *name, const char *button) {
+    auto rangeRow = [&](const QString &label, const QString &value, const char *name, const char *button, RangePicker::Kind kind) {
         auto *row = new QHBoxLayout;
-        auto *edit = new QLineEdit(value, sh);
-        edit->setObjectName(QLatin1String(name));
+        auto *picker = new RangePicker(value, kind, sh);
+        picker->edit()->setObjectName(QLatin1String(name));
+        picker->button()->setObjectName(QLatin1String(button));
         auto *l = new QLabel(label, sh);
-        l->setBuddy(edit);
+        l->setBuddy(picker->edit());
         l->setMinimumWidth(110);
         row->addWidget(l);
-        row->addWidget(edit, 1);
-        auto *b = collapseButton(sh, button);
-        row->addWidget(b);
+        row->addWidget(picker, 1);
         shl->addLayout(row);
-        // Shrunk to the box (and back), as while a range is picked.
-        QObject::connect(b, &QToolButton::clicked, d, [=] {
-            const bool shrink = tabs->isVisible();
-            for (QObject *o : d->children()) {
-                if (auto *w = qobject_cast<QWidget *>(o); w && w != tabs)
-                    w->setVisible(!shrink);
-            }
-            tabs->tabBar()->setVisible(!shrink);
-            for (QWidget *w : sh->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                w->setVisible(!shrink || w == edit || w == b);
-            if (shrink)
-                d->setFixedHeight(70);
-            else
-                d->setFixedHeight(QWIDGETSIZE_MAX), d->setMinimumHeight(0), d->adjustSize();
-            b->setAccessibleName(shrink ? QStringLiteral("展开对话框") : QStringLiteral("折叠对话框"));
-            edit->setFocus();
-        });
-        return edit;
+        return picker;
     };
-    auto *area = rangeRow(QStringLiteral("打印区域(&A):"), page.printArea, "printArea", "pickPrintArea");
+    auto *area = rangeRow(QStringLiteral("打印区域(&A):"), page.printArea, "printArea", "pickPrintArea", RangePicker::Kind::Cells);
     auto *tg = new QLabel(QStringLiteral("打印标题"), sh);
     shl->addWidget(tg);
-    auto *titles = rangeRow(QStringLiteral("顶端标题行(&R):"), page.titleRows, "titleRows", "pickTitleRows");
-    auto *titleCols = rangeRow(QStringLiteral("左端标题列(&C):"), page.titleColumns, "titleColumns", "pickTitleColumns");
+    auto *titles = rangeRow(QStringLiteral("顶端标题行(&R):"), page.titleRows, "titleRows", "pickTitleRows", RangePicker::Kind::Rows);
+    auto *titleCols = rangeRow(QStringLiteral("左端标题列(&C):"), page.titleColumns, "titleColumns", "pickTitleColumns", RangePicker::Kind::Columns);
     auto *printGroup = new QGroupBox(QStringLiteral("打印"), sh);
     auto *pgl = new QGridLayout(printGroup);
     auto check = [&](const QString &text, bool on, const char *name, int r, int c) {
@@ -542,7 +513,7 @@ PageSetupAnswer pageSetupDialog(QWidget *parent, const Worksheet &sheet, const Q
     layout->addLayout(top);
     layout->addWidget(okCancel(d));
     d->resize(520, 440);
-    if (d->exec() == QDialog::Accepted) {
+    if (runWithPickers(d, pick) == QDialog::Accepted) {
         QString step = QStringLiteral("page");
         auto add = [&step](const QString &key, const QString &value) { step += QLatin1Char(' ') + quoteWord(key + u'=' + value); };
         add(QStringLiteral("orientation"), landscape->isChecked() ? QStringLiteral("landscape") : QStringLiteral("portrait"));
@@ -565,9 +536,9 @@ PageSetupAnswer pageSetupDialog(QWidget *parent, const Worksheet &sheet, const Q
         add(QStringLiteral("footer-left"), footerParts[0]);
         add(QStringLiteral("footer"), footerParts[1]);
         add(QStringLiteral("footer-right"), footerParts[2]);
-        add(QStringLiteral("printarea"), area->text().trimmed());
-        add(QStringLiteral("titlerows"), titles->text().trimmed());
-        add(QStringLiteral("titlecols"), titleCols->text().trimmed());
+        add(QStringLiteral("printarea"), ownSheet(area->text()));
+        add(QStringLiteral("titlerows"), ownSheet(titles->text()));
+        add(QStringLiteral("titlecols"), ownSheet(titleCols->text()));
         add(QStringLiteral("gridlines"), gridlines->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         add(QStringLiteral("mono"), mono->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         add(QStringLiteral("draft"), draft->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

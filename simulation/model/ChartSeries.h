@@ -1,0 +1,54 @@
+#pragma once
+// A chart's series one by one, as 源数据's 系列 tab shows them: each with its
+// 名称 (a cell, or text typed) and 值 (a range), and the 分类(X)轴标志 they
+// share. A chart made from one block reads them off the block; once series
+// are added or removed, or the chart is made from several areas, the list
+// is the chart's own: the `serieslist` option ("=B1|B2:B6,利润|D2:D6") with
+// `categories` ("A2:A6").
+#include "Workbook.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace velmora::formula {
+
+struct ChartSeriesItem {
+    QString name;   // "=B1" for a cell, else the text itself ("" for 系列N)
+    QString values; // "B2:B6"
+    bool operator==(const ChartSeriesItem &) const = default;
+};
+
+struct ChartSources {
+    std::vector<ChartSeriesItem> series;
+    QString categories; // "A2:A6", "" for 1, 2, 3 …
+};
+
+// "=B1|B2:B6,利润|D2:D6" and back; nullopt (with `why`) for a list that does not read.
+std::optional<std::vector<ChartSeriesItem>> parseSeriesList(const QString &text, QString *why = nullptr);
+QString seriesListText(const std::vector<ChartSeriesItem> &list);
+
+// Where the chart's series come from: its own list when it has one, else
+// what its block gives, as chartData reads it.
+ChartSources chartSources(const Sheet &cells, const Chart &chart);
+
+// 图表向导 over several areas ("A1:A6,C1:C6"): the areas are read as one
+// block of their lines side by side, not their bounding box. Areas of the
+// same rows stand side by side as columns (series down them), of the same
+// columns one above the other as rows; the first line is the categories when
+// its top cell is empty or it holds text, the first cell of each series its
+// name when it is text. Nullopt when the areas do not line up.
+std::optional<ChartSources> sourcesFromAreas(const Sheet &cells, const std::vector<Range> &areas, QString *series);
+
+// "A1:A6,C1:C6" as its areas; nullopt when one does not read.
+std::optional<std::vector<Range>> parseAreas(const QString &text);
+
+// The data of a chart with its own series list.
+ChartData chartDataFromSources(const Sheet &cells, const ChartSources &sources);
+
+// A series list's references moved as inserted or deleted lines move cells
+// (`move` gives nullopt for a range that is gone: that series goes).
+QString shiftSeriesList(const QString &text, const std::function<std::optional<Range>(Range)> &move);
+
+} // namespace velmora::formula
