@@ -40,7 +40,8 @@ namespace {
 std::map<QString, QString> objectKeys(const QString &fact)
 {
     static const QRegularExpression split(
-        QStringLiteral(";(?=(kind|text|cell|offset|size|rotation|fill|line|color|font|fontsize|bold|italic|style|group)=)"));
+        QStringLiteral(";(?=(kind|text|cell|offset|size|rotation|fill|line|color|font|fontsize|bold|italic|style|group|flip|shadow|3d|"
+                       "weight|dash|arrowbegin|arrowend|image|brightness|contrast|crop)=)"));
     std::map<QString, QString> out;
     for (const QString &part : fact.split(split)) {
         const qsizetype eq = part.indexOf(u'=');

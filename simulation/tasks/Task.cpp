@@ -47,7 +47,7 @@ bool isFactKey(const QString &key)
         "|sheet \\d+ (name|tab|hidden)"
         "|(cell|format|comment) \\d+![A-Z]+\\d+"
         "|(link|commentshow|commentformat) \\d+![A-Z]+\\d+"
-        "|object \\d+ \\d+"
+        "|object \\d+ \\d+|background \\d+"
         "|view comments"
         "|row \\d+ \\d+ (height|hidden)"
         "|outline \\d+ (\\d+:\\d+|[A-Z]+:[A-Z]+|settings)"

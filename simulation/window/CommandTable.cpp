@@ -218,7 +218,8 @@ const std::vector<Command> &table()
         {.id = "specialSymbol", .text = "特殊符号(&Y)..."},
         // Drawing objects
         {.id = "insertClipArt", .text = "剪贴画(&C)...", .tip = "插入剪贴画"},
-        {.id = "insertPictureFile", .text = "来自文件(&F)...", .tip = "插入图片", .later = true},
+        {.id = "insertPictureFile", .text = "来自文件(&F)...", .tip = "插入图片"},
+        {.id = "sheetBackground", .text = "背景(&B)..."},
         {.id = "insertAutoShape", .text = "自选图形(&A)", .tip = "自选图形"},
         {.id = "insertWordArt", .text = "艺术字(&W)...", .tip = "插入艺术字"},
         {.id = "textboxHorizontal", .text = "横排(&H)", .tip = "文本框"},
@@ -355,7 +356,7 @@ const Menu &menuBar()
                  submenu("列(&C)", {item("actionColumnWidth"), item("actionAutoFitColumns"), item("actionHideColumns"),
                                     item("actionUnhideColumns"), item("actionStandardWidth")}),
                  submenu("工作表(&H)", {item("actionRenameSheet"), item("actionHideSheet"), item("actionUnhideSheet"),
-                                        item("actionTabColour")})},
+                                        item("sheetBackground"), item("actionTabColour")})},
                 "menuFormat"),
         submenu("工具(&T)",
                 {item("actionSpelling"), item("actionErrorCheck"), separator(), item("actionShareWorkbook"),

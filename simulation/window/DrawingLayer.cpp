@@ -4,7 +4,9 @@
 #include "ObjectLayer.h"
 #include "SheetView.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -73,6 +75,12 @@ void DrawingLayer::show(const Workbook &book)
     m_sheet = book.active();
     m_objects = ws.chartSheet ? std::vector<DrawingObject>{} : ws.objects;
     m_zoom = ws.zoom > 0 ? ws.zoom : 100;
+    // 工作表背景: the picture at its own size, tiled by the sheet behind the cells.
+    QPixmap tile;
+    const auto background = ws.background.isEmpty() || ws.chartSheet ? std::nullopt : FileStore::normalise(ws.background);
+    if (const StoredFile *file = background ? book.disk().find(*background) : nullptr; file && file->kind == StoredFile::Kind::Picture)
+        tile = objectlayer::pictureImage(*file, QSize(file->width, file->height));
+    m_view->setBackgroundTile(tile);
     while (count() > int(m_objects.size())) {
         delete m_frames.back();
         m_frames.pop_back();
@@ -126,10 +134,7 @@ void DrawingLayer::show(const Workbook &book)
             emit selectionChanged();
             emit stepWanted(QStringLiteral("object %1 delete").arg(list));
         });
-        connect(frame, &ObjectFrame::activated, this, [this, index] {
-            // Opened once the double-click is over, so the mouse is not left held by the object.
-            QTimer::singleShot(0, this, [this, index] { emit formatWanted(index); });
-        });
+        connect(frame, &ObjectFrame::activated, this, [this, index] { formatAfterRelease(index); });
         connect(frame, &ObjectFrame::contextMenuWanted, this, [this](const QPoint &, const QPoint &global) { emit menuWanted(global); });
     }
     if (!sameSheet && !m_selected.empty()) {
@@ -228,8 +233,34 @@ void DrawingLayer::setDrawing(bool drawing)
         f->setAttribute(Qt::WA_TransparentForMouseEvents, drawing);
 }
 
+void DrawingLayer::formatAfterRelease(int object)
+{
+    // The double-click's own release is still to come: a dialog opened before
+    // it would leave the object holding the mouse, and the dialog's first
+    // click would only end that old press. So the dialog waits for the release.
+    m_pendingFormat = object;
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+        qApp->installEventFilter(this);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { openPendingFormat(); });
+}
+
+void DrawingLayer::openPendingFormat()
+{
+    qApp->removeEventFilter(this);
+    const int object = m_pendingFormat;
+    m_pendingFormat = -1;
+    // After the release has been delivered, out of the mouse handler.
+    if (object >= 0)
+        QTimer::singleShot(0, this, [this, object] { emit formatWanted(object); });
+}
+
 bool DrawingLayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_pendingFormat >= 0 && event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        openPendingFormat();
     // A press on the cells lets the objects go.
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress)
         deselect();

@@ -49,6 +49,10 @@ protected:
 
 private:
     QRect objectRect(int object) const;
+    // A double-click's 格式 dialog, opened once its last release has come.
+    void formatAfterRelease(int object);
+    void openPendingFormat();
+    int m_pendingFormat = -1;
     void pressed(int object);
 
     SheetView *m_view;

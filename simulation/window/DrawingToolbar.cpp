@@ -69,15 +69,10 @@ bool QuestionWindow::stepOnObjects(const QString &what)
     return runStep(QStringLiteral("object %1 %2").arg(m_drawings->selectedList(), what));
 }
 
-void QuestionWindow::buildDrawingToolbar()
+// The pictures of the 绘图 toolbar's buttons.
+void QuestionWindow::paintDrawingIcons()
 {
     Commands &c = *m_commands;
-    auto *bar = new QToolBar(QStringLiteral("绘图"), m_frame);
-    bar->setObjectName(QStringLiteral("drawingToolbar"));
-    bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-
-    // The pictures of its buttons.
     auto icon = [&](const char *id, const QIcon &i) { c.action(QLatin1String(id))->setIcon(i); };
     icon("selectObjects", drawn([](QPainter &p) {
         p.setBrush(Qt::white);
@@ -177,6 +172,18 @@ void QuestionWindow::buildDrawingToolbar()
         p.drawRect(1, 5, 10, 10);
     }));
 
+}
+
+void QuestionWindow::buildDrawingToolbar()
+{
+    Commands &c = *m_commands;
+    auto *bar = new QToolBar(QStringLiteral("绘图"), m_frame);
+    bar->setObjectName(QStringLiteral("drawingToolbar"));
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    paintDrawingIcons();
+
     c.fill(bar, commands::drawingToolbar());
     auto button = [this, bar](const char *id) {
         return qobject_cast<QToolButton *>(bar->widgetForAction(m_commands->action(QLatin1String(id))));
@@ -224,6 +231,14 @@ void QuestionWindow::buildDrawingToolbar()
         }
     });
 
+    bindDrawingArrange();
+    bindDrawingLooks(bar);
+}
+
+// 组合, 对齐或分布 and 旋转或翻转, from the 绘图 menu.
+void QuestionWindow::bindDrawingArrange()
+{
+    Commands &c = *m_commands;
     // 组合, 取消组合, 重新组合.
     c.bind(QStringLiteral("objGroup"), [this] {
         const auto &picked = m_drawings->selected();
@@ -293,6 +308,25 @@ void QuestionWindow::buildDrawingToolbar()
     c.bind(QStringLiteral("flipHorizontal"), [keepSelected] { keepSelected(QStringLiteral("mirror=h")); });
     c.bind(QStringLiteral("flipVertical"), [keepSelected] { keepSelected(QStringLiteral("mirror=v")); });
 
+}
+
+// 填充颜色, 线条颜色, 字体颜色 and the 线型, 虚线线型, 箭头样式, 阴影 and 三维 menus of `bar`.
+void QuestionWindow::bindDrawingLooks(QToolBar *bar)
+{
+    Commands &c = *m_commands;
+    auto button = [this, bar](const char *id) {
+        return qobject_cast<QToolButton *>(bar->widgetForAction(m_commands->action(QLatin1String(id))));
+    };
+    auto popUnder = [button](const char *id, QMenu *m) {
+        if (QToolButton *b = button(id))
+            m->popup(b->mapToGlobal(QPoint(0, b->height())));
+    };
+    auto keepSelected = [this](const QString &what) {
+        const std::vector<int> picked = m_drawings->selected();
+        if (stepOnObjects(what))
+            for (const int k : picked)
+                m_drawings->select(k, true);
+    };
     // 填充颜色, 线条颜色, 字体颜色: the button repeats the last colour, its arrow offers the others.
     struct ColourButton {
         const char *id;

@@ -715,4 +715,15 @@ void paint(QPainter &p, const DrawingObject &o, const QRectF &box, int zoom, con
     p.restore();
 }
 
+QPixmap pictureImage(const velmora::formula::StoredFile &file, QSize size)
+{
+    QPixmap pm(size.expandedTo(QSize(1, 1)));
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    DrawingObject picture;
+    picture.kind = QStringLiteral("picture");
+    paintPicture(p, picture, QRectF(QPointF(0, 0), QSizeF(pm.size())), QColor(file.colour), 100);
+    return pm;
+}
+
 } // namespace objectlayer

@@ -2,9 +2,11 @@
 // Drawing objects as the sheet shows them: 自选图形 (lines, basic shapes,
 // arrows, flowchart symbols, stars and banners, callouts), 文本框, 艺术字 in
 // its gallery style, and the pictures and clip art we draw ourselves.
+#include "FileStore.h"
 #include "Objects.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -21,6 +23,8 @@ void paint(QPainter &p, const velmora::formula::DrawingObject &object, const QRe
 void paint(QPainter &p, const velmora::formula::DrawingObject &object, const QRectF &box, int zoom, const QColor &picture);
 // 艺术字库's style `style` (1-30) painting `text` into `box`: the gallery and the sheet use it alike.
 void paintWordArt(QPainter &p, int style, const QString &text, const QRectF &box, const QFont &font);
+// A picture file of the question's disk drawn whole into `size` (its 缩略图, a 背景's tile).
+QPixmap pictureImage(const velmora::formula::StoredFile &file, QSize size);
 // The pictures of our small 剪贴画 gallery, by name, drawn into `box`.
 QStringList clipArtNames();
 void paintClipArt(QPainter &p, const QString &name, const QRectF &box);

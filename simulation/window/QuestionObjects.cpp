@@ -113,13 +113,6 @@ void QuestionWindow::bindObjectCommands()
         if (runStep(words.join(u' ')))
             m_drawings->select(int(m_editor.book().current().objects.size()) - 1);
     });
-    c.bind(QStringLiteral("insertClipArt"), [this, current] {
-        const QString name = dialogs::clipArt(this);
-        if (name.isEmpty())
-            return;
-        if (runStep(QStringLiteral("object new kind=clipart text=%1 cell=%2 size=120x120").arg(quoteWord(name), cellName(current()))))
-            m_drawings->select(int(m_editor.book().current().objects.size()) - 1);
-    });
     auto selected = [this] { return m_drawings->selected().empty() ? -1 : m_drawings->selected().front(); };
     c.bind(QStringLiteral("formatObject"), [this, selected] { formatObject(selected()); });
     c.bind(QStringLiteral("deleteObject"), [this] {
@@ -169,6 +162,7 @@ void QuestionWindow::bindObjectCommands()
             m_drawings->select(int(m_editor.book().current().objects.size()) - 1);
     });
     buildDrawingToolbar();
+    bindPictureCommands();
     connect(m_drawings, &DrawingLayer::stepWanted, this, [this](const QString &step) { runStep(step); });
     connect(m_drawings, &DrawingLayer::formatWanted, this, [this](int index) { formatObject(index); });
     connect(m_drawings, &DrawingLayer::menuWanted, this, [this](const QPoint &at) {
@@ -235,12 +229,19 @@ void QuestionWindow::bindObjectCommands()
     });
 }
 
-void QuestionWindow::formatObject(int index)
+void QuestionWindow::formatObject(int index, int tab)
 {
     const auto &objects = m_editor.book().current().objects;
     if (index < 0 || index >= int(objects.size()))
         return;
-    const QString step = dialogs::objectFormat(this, index, objects[size_t(index)]);
+    // A picture's 原始尺寸 is its file's.
+    QSize original;
+    if (objects[size_t(index)].kind == QLatin1String("picture")) {
+        const auto path = velmora::formula::FileStore::normalise(objects[size_t(index)].text);
+        if (const auto *file = path ? m_editor.book().disk().find(*path) : nullptr)
+            original = QSize(file->width, file->height);
+    }
+    const QString step = dialogs::objectFormat(this, index, objects[size_t(index)], tab, original);
     if (!step.isEmpty())
         runStep(step);
 }
@@ -284,6 +285,24 @@ void QuestionWindow::followLink(CellRef at)
     if (!link.address.isEmpty()) {
         // No browser, mail program or other file is opened in practice: what would open is said.
         const QString target = link.sub.isEmpty() ? link.address : link.address + u'#' + link.sub;
+        // A file of the question's disk (a path, not a web or mail address): there, or said to be missing.
+        const bool web = link.address.contains(QLatin1String("://")) || link.address.startsWith(QLatin1String("www."), Qt::CaseInsensitive)
+                      || link.address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+        if (!web) {
+            // A bare name is looked for beside the book (in 我的文档 while it is unsaved).
+            using velmora::formula::FileStore;
+            const QString &saved = m_editor.book().file().path;
+            auto path = FileStore::normalise(link.address);
+            if (!path || !m_editor.book().disk().find(*path))
+                path = FileStore::normalise((saved.isEmpty() ? QStringLiteral("我的文档") : FileStore::folderOf(saved)) + u'\\' + link.address);
+            const auto *file = path ? m_editor.book().disk().find(*path) : nullptr;
+            if (!file) {
+                status(QStringLiteral("无法打开指定的文件：%1").arg(link.address));
+                return;
+            }
+            status(QStringLiteral("将打开 %1（练习中不打开其他程序）").arg(link.sub.isEmpty() ? file->path : file->path + u'#' + link.sub));
+            return;
+        }
         status(link.address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
                    ? QStringLiteral("将新建发给 %1 的邮件（练习中不打开邮件程序）").arg(link.address.mid(7))
                    : QStringLiteral("将打开 %1（练习中不打开其他程序）").arg(target));

@@ -116,11 +116,20 @@ private:
     void bindObjectCommands();
     // A click on a linked cell: the place in the workbook selected, or what would open said.
     void followLink(velmora::formula::CellRef at);
-    // 设置自选图形格式 for the index-th object; the 自选图形 palettes' menu.
-    void formatObject(int index);
+    // 设置自选图形格式 for the index-th object (at its `tab`); the 自选图形 palettes' menu.
+    void formatObject(int index, int tab = 0);
+    // QuestionPictures.cpp: 来自文件, 背景 and the 图片 toolbar.
+    void bindPictureCommands();
+    void buildPictureToolbar();
+    // QuestionClipArt.cpp: the 任务窗格's 剪贴画 page.
+    void buildClipArtPage();
+    int selectedPicture() const;
     void showAutoShapes();
     // DrawingToolbar.cpp: the 绘图 toolbar above the status bar, its 绘图 menu and drop-downs.
     void buildDrawingToolbar();
+    void paintDrawingIcons();
+    void bindDrawingArrange();
+    void bindDrawingLooks(QToolBar *bar);
     // A step on the selected drawing objects ("object 1,2 " + what); false, with a word in the status bar, when none is.
     bool stepOnObjects(const QString &what);
     // 插入函数 (with `function` chosen already: straight to its 函数参数) for the active cell.

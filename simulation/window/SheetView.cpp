@@ -437,6 +437,14 @@ void SheetView::paintEvent(QPaintEvent *)
     paintHeaders(p);
 }
 
+void SheetView::setBackgroundTile(const QPixmap &tile)
+{
+    if (tile.isNull() && m_backgroundTile.isNull())
+        return;
+    m_backgroundTile = tile;
+    viewport()->update();
+}
+
 void SheetView::startDrawing(const QString &kind)
 {
     m_drawKind = kind;
@@ -524,6 +532,16 @@ void SheetView::paintPane(QPainter &p, const Pane &pane)
     const int right = pane.rect.right();
     const int top = pane.rect.top();
     const int bottom = pane.rect.bottom();
+    m_blank = QBrush(Qt::white);
+    if (!m_backgroundTile.isNull()) {
+        // The tiles start at A1's corner and scroll with the cells.
+        m_blank = QBrush(m_backgroundTile);
+        QTransform at;
+        at.translate(columnX(pane.firstColumn) - m_columns.position(pane.firstColumn), rowY(pane.firstRow) - m_rows.position(pane.firstRow));
+        at.scale(m_zoom / 100.0, m_zoom / 100.0);
+        m_blank.setTransform(at);
+        p.fillRect(pane.rect, m_blank);
+    }
     for (int r = pane.firstRow; r <= pane.lastRow && options.on(QStringLiteral("gridlines")); ++r) {
         const int h = m_rows.size(r);
         if (h > 0)
@@ -543,7 +561,7 @@ void SheetView::paintPane(QPainter &p, const Pane &pane)
             // The pattern over the fill (or the white of the sheet), hiding the gridlines as a fill does.
             const QRect r = cellRect(at.row, at.column).adjusted(-1, -1, 0, 0);
             if (shown.fill.isEmpty())
-                p.fillRect(r, Qt::white);
+                p.fillRect(r, m_blank);
             cellpaint::drawPattern(p, r, shown.pattern, shown.patternColor.isEmpty() ? QColor(Qt::black) : QColor(shown.patternColor));
         }
     }
@@ -566,7 +584,7 @@ void SheetView::paintPane(QPainter &p, const Pane &pane)
         const CellFormat shown = ws.shownFormat(m.first);
         const QString &fill = shown.fill;
         const QRect r = blockRect(block);
-        p.fillRect(fill.isEmpty() ? r.adjusted(0, 0, -1, -1) : r.adjusted(-1, -1, 0, 0), fill.isEmpty() ? QColor(Qt::white) : QColor(fill));
+        p.fillRect(fill.isEmpty() ? r.adjusted(0, 0, -1, -1) : r.adjusted(-1, -1, 0, 0), fill.isEmpty() ? m_blank : QBrush(QColor(fill)));
         if (!shown.pattern.isEmpty())
             cellpaint::drawPattern(p, r.adjusted(-1, -1, 0, 0), shown.pattern,
                                    shown.patternColor.isEmpty() ? QColor(Qt::black) : QColor(shown.patternColor));
@@ -717,7 +735,7 @@ void SheetView::paintText(QPainter &p, const Pane &pane)
             for (int c = span.first; c < span.last; ++c) {
                 const int x = columnX(c) + m_columns.size(c) - 1;
                 const QString fill = ws.shownFormat(CellRef{at.row, c}).fill;
-                p.fillRect(QRect(x, clip.top(), 1, clip.height() - 1), fill.isEmpty() ? QColor(Qt::white) : QColor(fill));
+                p.fillRect(QRect(x, clip.top(), 1, clip.height() - 1), fill.isEmpty() ? m_blank : QBrush(QColor(fill)));
             }
         }
         p.save();

@@ -11,6 +11,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBrush>
+#include <QPixmap>
 #include <optional>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
@@ -74,6 +75,8 @@ public:
     // proportions; a click alone gives it a standard size). DrawingLayer
     // shows the objects drawn.
     void startDrawing(const QString &kind);
+    // 工作表背景: the picture tiled behind the cells from A1 on (null: none). Shown, never printed.
+    void setBackgroundTile(const QPixmap &tile);
     QString drawingKind() const { return m_drawKind; }
 
     // Text typed as from the keyboard (a symbol from 插入→符号): at the caret of
@@ -293,6 +296,8 @@ private:
     bool m_splitBars = false; // the panes are split, not frozen
     QBrush m_splitBrush{QColor(0xd4, 0xd0, 0xc8)};
     int m_zoom = 100;
+    QPixmap m_backgroundTile;
+    QBrush m_blank = QBrush(Qt::white); // what an unfilled cell shows: white, or the background's tile
     bool m_breakPreview = false;
     bool m_breaksShown = false;
     PageBreakView m_pageBreaks;

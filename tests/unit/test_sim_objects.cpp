@@ -453,6 +453,11 @@ void TestSimObjects::objectsJudgedByWhatTheTaskNames_data()
     QTest::newRow("fill missing") << "kind=rect;fill=#ff0000" << "object new kind=rect cell=C4 size=131x58" << false;
     QTest::newRow("another kind") << "kind=oval;fill=#ff0000" << drawn << false;
     QTest::newRow("a fill more than asked") << "kind=rect" << drawn << false;
+    // The keys the 绘图 and 图片 toolbars set come after the size: judged with it left out.
+    QTest::newRow("阴影 asked, drawn anywhere") << "kind=rect;shadow=6" << "object new kind=rect cell=C4 size=131x58 shadow=6" << true;
+    QTest::newRow("阴影 asked, another style") << "kind=rect;shadow=6" << "object new kind=rect cell=C4 size=131x58 shadow=2" << false;
+    QTest::newRow("虚线 and 箭头 asked") << "kind=line;dash=dash;arrowend=oval"
+                                     << "object new kind=line cell=C4 size=131x58 dash=dash arrowend=oval" << true;
     QTest::newRow("text with ;") << "kind=textbox;text=a;b=c" << "object new kind=textbox \"text=a;b=c\" cell=A1 size=9x9" << true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace velmora::demobank {
@@ -66,6 +67,7 @@ enum class Kind {
     TextColumns, TextColumnsFixed, ImportText,
     SubtotalItems, SubtotalNested, OutlineGroup, Consolidate,
     ShapeFill, ShapeGroup,
+    PictureFile, ClipArt, WordArt, TextBox, SheetBackground,
     WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
     PivotCross, PivotAverage, PivotExisting, PivotRefresh,
     PivotFields,
@@ -103,7 +105,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
                     Kind::ValidationInput,
                     Kind::ShapeFill, Kind::ShapeGroup,
-                    Kind::TextToNumber, Kind::Spelling};
+                    Kind::TextToNumber, Kind::Spelling,
+                    Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
@@ -156,6 +159,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::ValidationRangeList, Kind::ValidationLength, Kind::ValidationDates, Kind::ValidationWarning,
                 Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
                 Kind::ShapeFill, Kind::ShapeGroup,
+                Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground,
                 Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
                 Kind::ManualRecalc, Kind::ShowFormulas, Kind::TracePrecedents, Kind::TextToNumber, Kind::Spelling};
     }
@@ -268,6 +272,19 @@ public:
 
 private:
     int pick(int n) { return int(m_rng() % std::uint32_t(n)); }
+    // A picture folder with the asked picture and a decoy beside it: {folder, name, decoy's name}.
+    std::tuple<QString, QString, QString> placePictures()
+    {
+        const char *const folders[] = {"D:\\图片", "D:\\素材", "我的文档\\我的图片"};
+        const char *const names[] = {"风景.jpg", "标志.bmp", "花卉.gif", "校园.png", "产品.jpg"};
+        const char *const colours[] = {"#6699cc", "#cc6633", "#99cc66", "#cc99cc", "#ffcc33"};
+        const QString folder = pickOf(folders, 3);
+        const int n = pick(5), other = (n + 1 + pick(4)) % 5;
+        m_task.start << QStringLiteral("folder %1").arg(folder)
+                     << QStringLiteral("file %1\\%2 picture %3 %4x%5").arg(folder, QString::fromUtf8(names[n]), QLatin1String(colours[n])).arg(80 + 16 * n).arg(60 + 8 * n)
+                     << QStringLiteral("file %1\\%2 picture %3 64x64").arg(folder, QString::fromUtf8(names[other]), QLatin1String(colours[other]));
+        return {folder, QString::fromUtf8(names[n]), QString::fromUtf8(names[other])};
+    }
     QString pickOf(const char *const *list, int n) { return QString::fromUtf8(list[pick(n)]); }
 
     void set(int row, int column, const QString &input) { m_task.cells.emplace_back(CellRef{row, column}, input); }
@@ -2055,6 +2072,77 @@ private:
                                  .arg(QString::fromUtf8(pairs[p][1]), QString::fromUtf8(pairs[p][3]))
                            : QStringLiteral("组合“%1”下方的两个图形（%2、%3）。")
                                  .arg(m_table, QString::fromUtf8(pairs[p][1]), QString::fromUtf8(pairs[p][3]));
+        }
+        // Pictures, 剪贴画, 艺术字, 文本框 and 工作表背景: the pictures lie on the question's disk beside a decoy.
+        case Kind::PictureFile: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.picture");
+            const auto [folder, file, decoy] = placePictures();
+            const QString path = folder + u'\\' + file;
+            const char *const colours[][2] = {{"gray", "灰度"}, {"washout", "冲蚀"}, {"bw", "黑白"}};
+            const int c = pick(3);
+            step(QStringLiteral("object new kind=picture text=%1 cell=%2 size=96x72").arg(path, at(m_rows + 2, 1)));
+            step(QStringLiteral("object 1 image=%1").arg(QLatin1String(colours[c][0])));
+            const QString colour = QString::fromUtf8(colours[c][1]);
+            switch (pick(3)) {
+            case 0: return QStringLiteral("在“%1”下方插入图片%2（插入→图片→来自文件），并用“图片”工具栏将其颜色设置为%3。").arg(m_table, path, colour);
+            case 1: return QStringLiteral("将%1文件夹中的图片“%2”插入到%3单元格处，图片颜色为%4。").arg(folder, file, at(m_rows + 2, 1), colour);
+            default: return QStringLiteral("插入来自文件的图片%1（不要选%2），再通过“设置图片格式”把它的颜色改为%3。").arg(path, decoy, colour);
+            }
+        }
+        case Kind::ClipArt: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.clipart");
+            // Names of the gallery the 剪贴画 pane searches.
+            const char *const pictures[] = {"计算机", "书本", "奖杯", "房屋", "树木", "太阳", "电话", "地球"};
+            const QString name = pickOf(pictures, 8);
+            step(QStringLiteral("object new kind=clipart text=%1 cell=%2 size=120x120").arg(name, at(m_rows + 2, 1)));
+            return pick(2) ? QStringLiteral("在“%1”下方插入剪贴画“%2”（插入→图片→剪贴画，在任务窗格中搜索“%2”）。").arg(m_table, name)
+                           : QStringLiteral("利用“剪贴画”任务窗格搜索文字“%1”，把找到的剪贴画插入到%2单元格附近。").arg(name, at(m_rows + 2, 1));
+        }
+        case Kind::WordArt: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.wordart");
+            const char *const texts[] = {"销售统计", "年度报表", "业绩排行", "光荣榜"};
+            const char *const faces[] = {"隶书", "黑体", "楷体_GB2312", "华文行楷"};
+            const QString text = pickOf(texts, 4), face = pickOf(faces, 4);
+            const int row = 1 + pick(3), column = 1 + pick(5);
+            const int style = (row - 1) * 6 + column; // 艺术字库 counts row by row, six a row
+            const int size = pick(2) ? 36 : 28;
+            step(QStringLiteral("object new kind=wordart text=%1 cell=%2 size=200x50 style=%3 font=%4%5")
+                     .arg(text, at(m_rows + 2, 1))
+                     .arg(style)
+                     .arg(face, size == 36 ? QString() : QStringLiteral(" fontsize=%1").arg(size)));
+            if (pick(2))
+                return QStringLiteral("在“%1”下方插入艺术字“%2”：艺术字库中第%3行第%4列的式样，字体为%5，字号为%6。")
+                    .arg(m_table, text).arg(row).arg(column).arg(face).arg(size);
+            return QStringLiteral("插入艺术字（插入→图片→艺术字），选第%1行第%2列的样式，文字“%3”，%4，%5号。")
+                .arg(row).arg(column).arg(text, face).arg(size);
+        }
+        case Kind::TextBox: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.textbox");
+            const char *const notes[] = {"数据来源：销售部", "制表人：王芳", "单位：元", "仅供内部参考"};
+            const QString note = pickOf(notes, 4);
+            const bool vertical = pick(2) == 0;
+            step(QStringLiteral("object new kind=%1 text=%2 cell=%3 size=%4")
+                     .arg(vertical ? QStringLiteral("vtextbox") : QStringLiteral("textbox"), note, at(m_rows + 2, 1),
+                          vertical ? QStringLiteral("30x140") : QStringLiteral("160x30")));
+            const QString how = vertical ? QStringLiteral("竖排") : QStringLiteral("横排");
+            return pick(2) ? QStringLiteral("在“%1”下方插入一个%2文本框，输入文字“%3”（插入→文本框→%2）。").arg(m_table, how, note)
+                           : QStringLiteral("用“绘图”工具栏绘制%1文本框，其中文字为“%2”。").arg(how, note);
+        }
+        case Kind::SheetBackground: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.background");
+            const auto [folder, file, decoy] = placePictures();
+            const QString path = folder + u'\\' + file;
+            step(QStringLiteral("background %1").arg(path));
+            switch (pick(3)) {
+            case 0: return QStringLiteral("将%1设置为当前工作表的背景（格式→工作表→背景）。").arg(path);
+            case 1: return QStringLiteral("为“%1”所在的工作表添加背景图片，图片为%2文件夹中的“%3”。").arg(m_table, folder, file);
+            default: return QStringLiteral("用图片“%1”（位于%2，不是%3）作为工作表背景。").arg(file, folder, decoy);
+            }
         }
         case Kind::CommentShow: {
             salesSheet();

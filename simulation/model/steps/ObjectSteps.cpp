@@ -310,6 +310,16 @@ bool objectStep(StepContext &ctx)
             return fail(ctx.error, QStringLiteral("对象的大小有误"));
         if (!ws.cells.contains(object.cell))
             return fail(ctx.error, QStringLiteral("对象不在工作表内"));
+        if (object.kind == QLatin1String("picture") && !object.text.isEmpty()) {
+            // 来自文件: a picture of the question's disk, named as the disk has it.
+            const auto path = FileStore::normalise(object.text);
+            const StoredFile *file = path ? ctx.book.disk().find(*path) : nullptr;
+            if (!file)
+                return fail(ctx.error, QStringLiteral("找不到文件“%1”").arg(object.text));
+            if (file->kind != StoredFile::Kind::Picture)
+                return fail(ctx.error, QStringLiteral("“%1”不是图片").arg(object.text));
+            object.text = file->path;
+        }
         objects.push_back(object);
         return true;
     }

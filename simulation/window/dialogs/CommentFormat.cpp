@@ -1,6 +1,7 @@
 // 设置批注格式: 字体, 对齐, 颜色与线条 and 大小 of one comment's box.
 #include "Dialogs.h"
 #include "DialogKit.h"
+#include "FillLinePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,26 +79,7 @@ QString commentFormat(QWidget *parent, const QString &cell, const CommentLook &l
     alignForm->addRow(QStringLiteral("水平(&H):"), align);
     tabs->addTab(alignPage, QStringLiteral("对齐"));
 
-    // 颜色与线条
-    auto *linePage = new QWidget(tabs);
-    auto *lineForm = new QFormLayout(linePage);
-    auto *fill = new ColourDropDown(ColourGrid::Top::NoFill, value(look, "fill") == QLatin1String("none") ? QString() : value(look, "fill"),
-                                    "fillColour", linePage);
-    auto *noFill = new QCheckBox(QStringLiteral("无填充颜色"), linePage);
-    noFill->setObjectName(QStringLiteral("noFill"));
-    noFill->setChecked(value(look, "fill") == QLatin1String("none"));
-    auto *line = new ColourDropDown(ColourGrid::Top::Automatic, value(look, "line") == QLatin1String("none") ? QString() : value(look, "line"),
-                                    "lineColour", linePage);
-    auto *noLine = new QCheckBox(QStringLiteral("无线条颜色"), linePage);
-    noLine->setObjectName(QStringLiteral("noLine"));
-    noLine->setChecked(value(look, "line") == QLatin1String("none"));
-    lineForm->addRow(new QLabel(QStringLiteral("填充"), linePage));
-    lineForm->addRow(QStringLiteral("颜色(&C):"), fill);
-    lineForm->addRow(QString(), noFill);
-    lineForm->addRow(new QLabel(QStringLiteral("线条"), linePage));
-    lineForm->addRow(QStringLiteral("颜色(&O):"), line);
-    lineForm->addRow(QString(), noLine);
-    tabs->addTab(linePage, QStringLiteral("颜色与线条"));
+    const FillLinePage colours = addFillLinePage(tabs, value(look, "fill"), value(look, "line"));
 
     // 大小, in 厘米 as the dialog shows it
     auto *sizePage = new QWidget(tabs);
@@ -133,8 +115,8 @@ QString commentFormat(QWidget *parent, const QString &cell, const CommentLook &l
         add("size", size->currentText().trimmed() == QLatin1String("9") ? QString() : size->currentText().trimmed());
         add("color", colour->colour());
         add("align", align->currentData().toString());
-        add("fill", noFill->isChecked() ? QStringLiteral("none") : fill->colour());
-        add("line", noLine->isChecked() ? QStringLiteral("none") : line->colour());
+        add("fill", colours.fillValue());
+        add("line", colours.lineValue());
         // Sizes left as they were keep their points; a changed one is rounded to a point.
         const int newHeight = int(std::lround(height->value() * kPointsPerCm));
         const int newWidth = int(std::lround(width->value() * kPointsPerCm));

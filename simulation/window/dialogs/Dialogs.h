@@ -4,6 +4,7 @@
 // workbook itself changes only through the window's steps.
 #include "Workbook.h"
 
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <QStringList>
@@ -128,8 +129,10 @@ int wordArtGallery(QWidget *parent);
 // 编辑"艺术字"文字 for `object` (its text, font, size, bold, italic changed in it); empty when cancelled.
 QString wordArtText(QWidget *parent, const QStringList &faces, velmora::formula::DrawingObject &object);
 // 设置自选图形格式 (图片, 艺术字, 文本框) for the `index`-th (0-based) object: an object step, or empty.
-QString objectFormat(QWidget *parent, int index, const velmora::formula::DrawingObject &object, int tab = 0);
-// 剪贴画: the name of the picture chosen from our gallery, or empty.
-QString clipArt(QWidget *parent);
+// `original`: a picture's own size in pixels (its file's), for 大小's 比例 and 原始尺寸.
+QString objectFormat(QWidget *parent, int index, const velmora::formula::DrawingObject &object, int tab = 0,
+                     QSize original = {});
+// The 图片 toolbar's 压缩图片: how pictures would be stored on saving; it changes nothing a task sees.
+void compressPictures(QWidget *parent);
 
 } // namespace dialogs

@@ -5,6 +5,7 @@
 
 #include "DialogKit.h"
 #include "Dialogs.h"
+#include "ObjectLayer.h"
 #include "Protection.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +76,36 @@ const std::vector<FileType> &openTypes()
     return t;
 }
 
+// 插入图片 and 工作表背景: the picture files.
+const std::vector<FileType> &pictureTypes()
+{
+    static const std::vector<FileType> t{
+        {"", "所有图片 (*.emf; *.wmf; *.jpg; *.jpeg; *.jfif; *.jpe; *.png; *.bmp; *.dib; *.rle; *.gif; *.tif; *.tiff)",
+         {"emf", "wmf", "jpg", "jpeg", "jfif", "jpe", "png", "bmp", "dib", "rle", "gif", "tif", "tiff"}},
+        {"", "所有文件 (*.*)", {}},
+        {"", "Windows 位图 (*.bmp; *.dib; *.rle)", {"bmp", "dib", "rle"}},
+        {"", "JPEG 文件交换格式 (*.jpg; *.jpeg; *.jfif; *.jpe)", {"jpg", "jpeg", "jfif", "jpe"}},
+        {"", "可移植网络图形 (*.png)", {"png"}},
+        {"", "图形交换格式 (*.gif)", {"gif"}},
+    };
+    return t;
+}
+
+// A picture file as the dialog's 缩略图 and 预览 show it: the picture drawn into `size`, kept in proportion.
+QPixmap pictureThumbnail(const StoredFile &file, QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    const QSizeF own(std::max(1, file.width), std::max(1, file.height));
+    const QSize fitted = own.scaled(QSizeF(size) - QSizeF(4, 4), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
+    const QRect box(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+    p.drawPixmap(box.topLeft(), objectlayer::pictureImage(file, fitted));
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    return pm;
+}
+
 QString driveLabel(const QString &root)
 {
     return QStringLiteral("本地磁盘 (%1)").arg(root.left(2));
@@ -119,6 +151,7 @@ public:
             top->addWidget(m_tools);
         }
         top->addStretch();
+        m_top = top;
         grid->addLayout(top, 0, 1, 1, 2);
 
         // The places bar.
@@ -152,7 +185,9 @@ public:
         m_list->setObjectName(QStringLiteral("files"));
         m_list->setViewMode(QListView::ListMode);
         m_list->setMinimumSize(420, 220);
-        grid->addWidget(m_list, 1, 1, 1, 2);
+        m_listRow = new QHBoxLayout;
+        m_listRow->addWidget(m_list, 1);
+        grid->addLayout(m_listRow, 1, 1, 1, 2);
 
         auto *nameLabel = new QLabel(QStringLiteral("文件名(&N):"), d);
         m_name = new QLineEdit(d);
@@ -187,7 +222,7 @@ public:
         QObject::connect(m_type, &QComboBox::currentIndexChanged, d, [this] { fill(); });
         QObject::connect(m_list, &QListWidget::currentItemChanged, d, [this](QListWidgetItem *item) {
             if (item && !item->data(Qt::UserRole + 1).toBool())
-                m_name->setText(item->text());
+                m_name->setText(FileStore::nameOf(item->data(Qt::UserRole).toString()));
         });
         QObject::connect(m_list, &QListWidget::itemDoubleClicked, d, [this](QListWidgetItem *item) {
             if (item->data(Qt::UserRole + 1).toBool())
@@ -208,7 +243,85 @@ public:
     QComboBox *m_type;
     QPushButton *m_accept;
     QVBoxLayout *m_extra;
+    QHBoxLayout *m_top = nullptr;
+    QHBoxLayout *m_listRow = nullptr;
     QString m_folder; // a folder of the disk, or one of the places that are none
+    // The picture dialogs (插入图片, 工作表背景): their 视图 and its 预览 box.
+    bool m_pictures = false;
+    QString m_view = QStringLiteral("list"); // list, details, thumbnails, preview
+    QLabel *m_preview = nullptr;
+
+    // Made a picture dialog: 所有图片, the 视图 button, `acceptText` on the accept button.
+    void pictureMode(const QString &acceptText)
+    {
+        m_pictures = true;
+        m_accept->setText(acceptText);
+        {
+            QSignalBlocker block(m_type);
+            m_type->clear();
+            for (const FileType &t : pictureTypes())
+                m_type->addItem(QString::fromUtf8(t.label), QString());
+        }
+        auto *views = new QToolButton(d);
+        views->setObjectName(QStringLiteral("views"));
+        views->setText(QStringLiteral("视图"));
+        views->setToolTip(QStringLiteral("视图"));
+        views->setIcon(d->style()->standardIcon(QStyle::SP_FileDialogListView));
+        views->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // Popped up under the button without a loop of its own, as the toolbars' menus are.
+        auto *menu = new QMenu(views);
+        menu->setObjectName(QStringLiteral("viewsMenu"));
+        const std::pair<const char *, const char *> choices[] = {
+            {"thumbnails", "缩略图(&U)"}, {"list", "列表(&L)"}, {"details", "详细信息(&D)"}, {"preview", "预览(&W)"}};
+        for (const auto &[id, text] : choices) {
+            QAction *a = menu->addAction(QString::fromUtf8(text));
+            a->setObjectName(QString::fromLatin1(id));
+            a->setCheckable(true);
+            a->setChecked(m_view == QLatin1String(id));
+            QObject::connect(a, &QAction::triggered, d, [this, menu, a, id = QString::fromLatin1(id)] {
+                for (QAction *other : menu->actions())
+                    other->setChecked(other == a);
+                setView(id);
+            });
+        }
+        QObject::connect(views, &QToolButton::clicked, menu, [views, menu] { menu->popup(views->mapToGlobal(QPoint(0, views->height()))); });
+        m_top->insertWidget(m_top->count() - 1, views);
+        m_preview = new QLabel(d);
+        m_preview->setObjectName(QStringLiteral("preview"));
+        m_preview->setFixedSize(180, 180);
+        m_preview->setAlignment(Qt::AlignCenter);
+        m_preview->setFrameShape(QFrame::StyledPanel);
+        m_preview->hide();
+        m_listRow->addWidget(m_preview);
+        QObject::connect(m_list, &QListWidget::currentItemChanged, d, [this] { showPreview(); });
+    }
+
+    void setView(const QString &view)
+    {
+        m_view = view;
+        const bool thumbnails = view == QLatin1String("thumbnails");
+        m_list->setViewMode(thumbnails ? QListView::IconMode : QListView::ListMode);
+        m_list->setIconSize(thumbnails ? QSize(80, 80) : QSize(16, 16));
+        m_list->setGridSize(thumbnails ? QSize(104, 108) : QSize());
+        m_list->setMovement(QListView::Static);
+        m_list->setResizeMode(QListView::Adjust);
+        m_preview->setVisible(view == QLatin1String("preview"));
+        fill();
+    }
+
+    void showPreview()
+    {
+        if (!m_preview || !m_preview->isVisible())
+            return;
+        const QListWidgetItem *item = m_list->currentItem();
+        const StoredFile *file = item && !item->data(Qt::UserRole + 1).toBool() ? m_disk.find(item->data(Qt::UserRole).toString()) : nullptr;
+        if (file && file->kind == StoredFile::Kind::Picture)
+            m_preview->setPixmap(pictureThumbnail(*file, QSize(170, 170)));
+        else
+            m_preview->clear();
+    }
+
+    const std::vector<FileType> &types() const { return m_pictures ? pictureTypes() : m_saving ? saveTypes() : openTypes(); }
 
     bool isFolder() const { return m_disk.hasFolder(m_folder); }
 
@@ -291,15 +404,23 @@ public:
             const QString path = m_folder.endsWith(u'\\') ? m_folder + sub : m_folder + u'\\' + sub;
             addEntry(sub, path, QStyle::SP_DirIcon, true);
         }
-        const auto &types = m_saving ? saveTypes() : openTypes();
-        const QStringList extensions = types[size_t(std::max(0, m_type->currentIndex()))].extensions;
+        const QStringList extensions = types()[size_t(std::max(0, m_type->currentIndex()))].extensions;
         for (const StoredFile *file : m_disk.files(m_folder)) {
             const QString name = FileStore::nameOf(file->path);
             const QString extension = name.section(u'.', -1).toLower();
             if (!extensions.isEmpty() && (!name.contains(u'.') || !extensions.contains(extension)))
                 continue;
             addEntry(name, file->path, QStyle::SP_FileIcon, false);
+            if (!m_pictures || file->kind != StoredFile::Kind::Picture)
+                continue;
+            QListWidgetItem *item = m_list->item(m_list->count() - 1);
+            if (m_view == QLatin1String("thumbnails"))
+                item->setIcon(QIcon(pictureThumbnail(*file, QSize(80, 80))));
+            else if (m_view == QLatin1String("details"))
+                item->setText(QStringLiteral("%1    %2 x %3").arg(name).arg(file->width).arg(file->height));
         }
+        if (m_pictures && m_view != QLatin1String("list") && m_list->count())
+            showPreview();
     }
 
     // The path the name box and the folder shown give; empty (told) when none.
@@ -580,6 +701,36 @@ QString open(QWidget *parent, const FileStore &disk, const QString &folder, cons
         const StoredFile *file = disk.find(path);
         if (!file)
             return warn(f.d, QStringLiteral("找不到“%1”。请检查文件名是否正确。").arg(path));
+        chosen = file->path;
+        f.d->accept();
+    });
+    f.m_name->setFocus();
+    if (f.d->exec() != QDialog::Accepted)
+        chosen.clear();
+    return chosen;
+}
+
+QString openPicture(QWidget *parent, const FileStore &disk, const QString &folder, const QString &title, const char *name)
+{
+    FileDialog f(parent, disk, false, title, name);
+    f.pictureMode(QStringLiteral("插入(&S)"));
+    f.go(disk.hasFolder(folder) ? folder : kDocuments);
+    QString chosen;
+    QObject::connect(f.m_accept, &QPushButton::clicked, f.d, [&] {
+        if (f.m_name->text().trimmed().isEmpty())
+            return;
+        const QString path = f.chosenPath(QString());
+        if (path.isEmpty())
+            return;
+        if (disk.hasFolder(path)) {
+            f.m_name->clear();
+            return f.go(path);
+        }
+        const StoredFile *file = disk.find(path);
+        if (!file)
+            return warn(f.d, QStringLiteral("找不到“%1”。请检查文件名是否正确。").arg(path));
+        if (file->kind != StoredFile::Kind::Picture)
+            return warn(f.d, QStringLiteral("无法插入图片“%1”：它不是图片文件。").arg(FileStore::nameOf(file->path)));
         chosen = file->path;
         f.d->accept();
     });

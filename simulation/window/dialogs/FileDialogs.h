@@ -28,6 +28,11 @@ std::optional<bool> shareWorkbook(QWidget *parent, bool shared, const QString &u
 // with the same box titled 选取数据源.
 QString open(QWidget *parent, const velmora::formula::FileStore &disk, const QString &folder,
              const QString &title = QStringLiteral("打开"));
+// 插入图片 (插入→图片→来自文件) and 工作表背景: the picture files of the disk
+// (所有图片, the 视图 button's 缩略图/列表/详细信息/预览); the path of the
+// picture chosen, or empty when cancelled. Another kind of file is refused.
+QString openPicture(QWidget *parent, const velmora::formula::FileStore &disk, const QString &folder, const QString &title,
+                    const char *name);
 // The 密码 box of a protected file: the password typed, null when cancelled.
 QString askPassword(QWidget *parent, const QString &fileName);
 // The 密码 box of a file with a 修改权限密码: the password typed; `readOnly`

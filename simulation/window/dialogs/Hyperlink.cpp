@@ -4,6 +4,7 @@
 #include "DialogKit.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace velmora::formula;
 
@@ -129,7 +132,25 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
     auto *filePage = new QWidget(pages);
     auto *fileLayout = new QGridLayout(filePage);
     fileLayout->setContentsMargins(0, 0, 0, 0);
-    fileLayout->addWidget(new QLabel(QStringLiteral("查找范围(L):  我的文档"), filePage), 0, 0, 1, 2);
+    // 查找范围: the folders of the question's disk; 当前文件夹 lists the one chosen, 近期文件 the recent list.
+    auto *lookRow = new QHBoxLayout;
+    auto *folderLabel = new QLabel(QStringLiteral("查找范围(&L):"), filePage);
+    auto *folder = new QComboBox(filePage);
+    folder->setObjectName(QStringLiteral("folder"));
+    folderLabel->setBuddy(folder);
+    const FileStore &disk = book.disk();
+    std::function<void(const QString &, int)> addFolder = [&](const QString &path, int depth) {
+        if (!disk.hasFolder(path))
+            return;
+        folder->addItem(QString(depth * 2, u' ') + (depth ? FileStore::nameOf(path) : path), path);
+        for (const QString &sub : disk.folders(path))
+            addFolder(path.endsWith(u'\\') ? path + sub : path + u'\\' + sub, depth + 1);
+    };
+    for (const QString &root : {QStringLiteral("我的文档"), QStringLiteral("C:\\"), QStringLiteral("D:\\")})
+        addFolder(root, 0);
+    lookRow->addWidget(folderLabel);
+    lookRow->addWidget(folder, 1);
+    fileLayout->addLayout(lookRow, 0, 0, 1, 2);
     auto *lookIn = new QListWidget(filePage);
     lookIn->setObjectName(QStringLiteral("lookIn"));
     lookIn->addItems({QStringLiteral("当前文件夹(U)"), QStringLiteral("浏览过的网页(B)"), QStringLiteral("近期文件(C)")});
@@ -145,7 +166,23 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
     address->setObjectName(QStringLiteral("address"));
     addressLabel->setBuddy(address);
     fileLayout->addWidget(address, 2, 1);
-    QObject::connect(files, &QListWidget::currentTextChanged, address, &QLineEdit::setText);
+    auto listFiles = [files, lookIn, folder, &disk] {
+        files->clear();
+        QStringList paths;
+        if (lookIn->currentRow() == 0) {
+            for (const StoredFile *file : disk.files(folder->currentData().toString()))
+                paths << file->path;
+        } else if (lookIn->currentRow() == 2) {
+            paths = disk.recent();
+        }
+        for (const QString &path : paths) {
+            auto *item = new QListWidgetItem(lookIn->currentRow() == 0 ? FileStore::nameOf(path) : path, files);
+            item->setData(Qt::UserRole, path);
+        }
+    };
+    QObject::connect(folder, &QComboBox::currentIndexChanged, d, listFiles);
+    QObject::connect(lookIn, &QListWidget::currentRowChanged, d, listFiles);
+    listFiles();
     pages->addWidget(filePage);
 
     // 本文档中的位置
@@ -231,6 +268,12 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
             text->setText(shown);
     };
     QObject::connect(address, &QLineEdit::textEdited, d, follow);
+    QObject::connect(files, &QListWidget::currentItemChanged, d, [address, follow](QListWidgetItem *item) {
+        if (!item)
+            return;
+        address->setText(item->data(Qt::UserRole).toString());
+        follow(address->text());
+    });
     QObject::connect(mail, &QLineEdit::textEdited, d, [=](const QString &typed) {
         follow(typed.isEmpty() ? QString() : QStringLiteral("mailto:") + typed);
     });
