@@ -1,8 +1,9 @@
 // The window's own views and 工具's looking aids as a candidate works them,
 // through the X server: split panes that scroll apart (the split box
 // dragged in, each pane's scroll bar pressed, a bar dragged and dragged
-// away). Each ends in what the panes show and the workbook's facts; under
-// openbox too.
+// away), 公式求值 stepped through by its buttons and 监视窗口 with a watch
+// added from the cell's menu and deleted. Each ends in what the window
+// shows and the workbook's facts; under openbox too.
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "SheetView.h"
@@ -13,8 +14,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
 
 #include <X11/keysym.h>
 
@@ -33,8 +43,13 @@ private slots:
     void panesAboveAndBelowScrollApart();
     void panesLeftAndRightScrollApart();
     void barDraggedAndDraggedAway();
+    void evaluateStepByStepAndInto();
+    void watchAddedFollowedAndDeleted();
 
 private:
+    // `presses` works the modal dialog `name` from inside its own loop once `open` brought it up.
+    void withDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses);
+    QWidget *topLevel(const char *name) const;
     QPoint cell(int row, int column) const;
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
     // The row shown just above the bar across / just below it; the column just left / right of the bar down.
@@ -170,6 +185,152 @@ void TestPersonSimViewTools::barDraggedAndDraggedAway()
     QCOMPARE(m_view->splitBars().x(), -1);
     m_editor.run(QStringLiteral("unsplit"));
     m_window->refresh();
+}
+
+void TestPersonSimViewTools::withDialog(const char *name, const std::function<void()> &open,
+                                        const std::function<void(QDialog *)> &presses)
+{
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (ran || !d || d->objectName() != QLatin1String(name) || !d->isActiveWindow())
+            return;
+        poll.stop();
+        ran = true;
+        xinput::settle();
+        presses(d);
+        if (d->isVisible())
+            d->reject();
+    });
+    poll.start();
+    open();
+    QTRY_VERIFY(ran);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+QWidget *TestPersonSimViewTools::topLevel(const char *name) const
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+void TestPersonSimViewTools::evaluateStepByStepAndInto()
+{
+    // C3 =A1+B2*2 with A1 1 and B2 20; E5 =C3+1.
+    m_editor.run(QStringLiteral("enter E5 =C3+1"));
+    m_window->refresh();
+    xinput::clickAt(cell(2, 2));
+    QTRY_COMPARE(m_view->currentIndex().row(), 2);
+    // 工具→公式审核→公式求值 by its keys.
+    xinput::key(XK_t, Qt::AltModifier);
+    xinput::key(XK_u);
+    xinput::key(XK_f);
+    QDialog *d = nullptr;
+    QTRY_VERIFY((d = qobject_cast<QDialog *>(topLevel("evaluateFormulaDialog"))) && d->isActiveWindow());
+    auto *box = d->findChild<QTextEdit *>(QStringLiteral("evaluation"));
+    auto *evaluate = d->findChild<QPushButton *>(QStringLiteral("evaluate"));
+    QVERIFY(box && evaluate);
+    QCOMPARE(d->findChild<QLabel *>(QStringLiteral("reference"))->text(), QStringLiteral("Sheet1!$C$3"));
+    QCOMPARE(box->toPlainText(), QStringLiteral("=A1+B2*2"));
+    QVERIFY(box->toHtml().contains(QStringLiteral("underline")));
+    // 求值 four times: A1, B2, 20*2, 1+40; the last leaves the value and 重新启动.
+    const QStringList after{"=1+B2*2", "=1+20*2", "=1+40", "41"};
+    for (const QString &text : after) {
+        xinput::click(evaluate);
+        QTRY_COMPARE(box->toPlainText(), text);
+    }
+    QCOMPARE(evaluate->text(), QStringLiteral("重新启动(&E)"));
+    QTRY_COMPARE(fact(QStringLiteral("view evaluated")), QStringLiteral("Sheet1!C3"));
+    xinput::shot(QStringLiteral("viewtools-evaluate"));
+    xinput::click(d->findChild<QPushButton *>(QStringLiteral("close")));
+    QTRY_VERIFY(!topLevel("evaluateFormulaDialog"));
+
+    // From E5: 步入 opens C3's formula under it, 步出 brings its value back.
+    xinput::clickAt(cell(4, 4));
+    QTRY_COMPARE(m_view->currentIndex().row(), 4);
+    xinput::key(XK_t, Qt::AltModifier);
+    xinput::key(XK_u);
+    xinput::key(XK_f);
+    QTRY_VERIFY((d = qobject_cast<QDialog *>(topLevel("evaluateFormulaDialog"))) && d->isActiveWindow());
+    box = d->findChild<QTextEdit *>(QStringLiteral("evaluation"));
+    auto *stepIn = d->findChild<QPushButton *>(QStringLiteral("stepIn"));
+    auto *stepOut = d->findChild<QPushButton *>(QStringLiteral("stepOut"));
+    QVERIFY(stepIn->isEnabled());
+    QVERIFY(!stepOut->isEnabled());
+    xinput::click(stepIn);
+    QTRY_COMPARE(box->toPlainText(), QStringLiteral("=C3+1\n=A1+B2*2"));
+    QCOMPARE(d->findChild<QLabel *>(QStringLiteral("reference"))->text(), QStringLiteral("Sheet1!$E$5\nSheet1!$C$3"));
+    xinput::shot(QStringLiteral("viewtools-evaluate-stepin"));
+    QTRY_VERIFY(stepOut->isEnabled());
+    xinput::click(stepOut);
+    QTRY_COMPARE(box->toPlainText(), QStringLiteral("=41+1"));
+    // Escape closes it, as 关闭 does; the fact stays the first cell's, E5 was not worked to its end.
+    xinput::key(XK_Escape);
+    QTRY_VERIFY(!topLevel("evaluateFormulaDialog"));
+    QCOMPARE(fact(QStringLiteral("view evaluated")), QStringLiteral("Sheet1!C3"));
+}
+
+void TestPersonSimViewTools::watchAddedFollowedAndDeleted()
+{
+    // 添加监视点 from B2's menu: the cell offered; C3 typed instead.
+    xinput::clickAt(cell(1, 1));
+    QTRY_COMPARE(m_view->currentIndex().row(), 1);
+    withDialog(
+        "addWatchDialog",
+        [&] {
+            xinput::clickAt(cell(1, 1), Qt::RightButton);
+            QMenu *menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+            QAction *add = nullptr;
+            for (QAction *a : menu->actions()) {
+                if (a->text().startsWith(QStringLiteral("添加监视点")))
+                    add = a;
+            }
+            QVERIFY(add && add->isEnabled());
+            xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(add).center()));
+        },
+        [&](QDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("watchRange"));
+            QCOMPARE(edit->text(), QStringLiteral("=Sheet1!B2"));
+            // A reference to no cells is refused and the box stays.
+            xinput::type(QStringLiteral("=Sheet9!A1"));
+            xinput::key(XK_Return);
+            QTRY_VERIFY(d->findChild<QLabel *>(QStringLiteral("message"))->isVisible());
+            QVERIFY(d->isVisible());
+            xinput::key(XK_a, Qt::ControlModifier);
+            xinput::type(QStringLiteral("=Sheet1!$C$3"));
+            xinput::key(XK_Return);
+            QTRY_VERIFY(!d->isVisible());
+        });
+    QTRY_COMPARE(fact(QStringLiteral("view watches")), QStringLiteral("Sheet1!C3"));
+    QWidget *watch = nullptr;
+    QTRY_VERIFY((watch = topLevel("watchWindow")));
+    auto *list = watch->findChild<QTreeWidget *>(QStringLiteral("watchList"));
+    QTRY_COMPARE(list->topLevelItemCount(), 1);
+    const QStringList line{list->topLevelItem(0)->text(1), list->topLevelItem(0)->text(3), list->topLevelItem(0)->text(4),
+                           list->topLevelItem(0)->text(5)};
+    QCOMPARE(line, (QStringList{"Sheet1", "C3", "41", "=A1+B2*2"}));
+    // The value follows the book: A1 typed over.
+    m_window->activateWindow();
+    xinput::clickAt(cell(0, 0));
+    QTRY_COMPARE(m_view->currentIndex().row(), 0);
+    xinput::type(QStringLiteral("5"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(list->topLevelItem(0)->text(4), QStringLiteral("45"));
+    xinput::shot(QStringLiteral("viewtools-watch"));
+    // 删除监视 with the line selected.
+    xinput::clickAt(list->viewport()->mapToGlobal(list->visualItemRect(list->topLevelItem(0)).center()));
+    auto *remove = watch->findChild<QPushButton *>(QStringLiteral("removeWatch"));
+    QTRY_VERIFY(remove->isEnabled());
+    xinput::click(remove);
+    QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("view watches")));
+    QTRY_COMPARE(list->topLevelItemCount(), 0);
+    watch->close();
 }
 
 QTEST_MAIN(TestPersonSimViewTools)
