@@ -171,6 +171,7 @@ void SheetView::syncSheet()
             }
         }
     }
+    widenForFormulas();
     m_frozen = QPoint(ws.freeze.column, ws.freeze.row);
     // A split without frozen panes shows its panes the same way, parted by split bars.
     m_splitBars = ws.freeze == CellRef{0, 0} && ws.split != CellRef{0, 0};

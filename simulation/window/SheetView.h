@@ -242,6 +242,8 @@ private:
     void setUpSplitBars();
     void syncSplit();
     bool ensureVisibleSplit(int row, int column);
+    // 显示公式 shows every column about twice as wide (the widths kept stay as they are).
+    void widenForFormulas();
 
     void paintPane(QPainter &p, const Pane &pane);
     void paintText(QPainter &p, const Pane &pane);

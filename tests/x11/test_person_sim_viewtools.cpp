@@ -2,7 +2,8 @@
 // through the X server: split panes that scroll apart (the split box
 // dragged in, each pane's scroll bar pressed, a bar dragged and dragged
 // away), 公式求值 stepped through by its buttons and 监视窗口 with a watch
-// added from the cell's menu and deleted. Each ends in what the window
+// added from the cell's menu and deleted, 显示公式 by Ctrl+` widening the
+// columns and giving them back. Each ends in what the window
 // shows and the workbook's facts; under openbox too.
 #include "QuestionWindow.h"
 #include "SheetModel.h"
@@ -45,6 +46,7 @@ private slots:
     void barDraggedAndDraggedAway();
     void evaluateStepByStepAndInto();
     void watchAddedFollowedAndDeleted();
+    void showFormulasWidensColumns();
 
 private:
     // `presses` works the modal dialog `name` from inside its own loop once `open` brought it up.
@@ -331,6 +333,28 @@ void TestPersonSimViewTools::watchAddedFollowedAndDeleted()
     QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("view watches")));
     QTRY_COMPARE(list->topLevelItemCount(), 0);
     watch->close();
+}
+
+void TestPersonSimViewTools::showFormulasWidensColumns()
+{
+    m_editor.run(QStringLiteral("colwidth B 12"));
+    m_window->refresh();
+    auto width = [this](int column) { return m_view->visualRect(m_window->model()->index(0, column)).width(); };
+    const int a = width(0);
+    const int b = width(1);
+    QVERIFY(b > a);
+    const auto widths = m_editor.book().current().columnWidths;
+    xinput::key(XK_grave, Qt::ControlModifier);
+    QTRY_COMPARE(fact(QStringLiteral("option formulas")), QStringLiteral("1"));
+    // About twice as wide, each column from its own width; the widths kept stay.
+    QTRY_COMPARE(width(0), 2 * a);
+    QCOMPARE(width(1), 2 * b);
+    QCOMPARE(m_editor.book().current().columnWidths, widths);
+    xinput::shot(QStringLiteral("viewtools-formulas"));
+    xinput::key(XK_grave, Qt::ControlModifier);
+    QTRY_VERIFY(fact(QStringLiteral("option formulas")).isEmpty());
+    QTRY_COMPARE(width(0), a);
+    QCOMPARE(width(1), b);
 }
 
 QTEST_MAIN(TestPersonSimViewTools)
