@@ -254,8 +254,10 @@ bool FormulaEvaluation::nextIsCell(int *sheet, CellRef *cell) const
     const int index = part->sheet.isEmpty() ? m_sheet : m_book->indexOf(part->sheet);
     if (index < 0)
         return false;
-    *sheet = index;
-    *cell = part->ref;
+    if (sheet)
+        *sheet = index;
+    if (cell)
+        *cell = part->ref;
     return true;
 }
 

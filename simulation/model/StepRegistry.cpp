@@ -141,6 +141,7 @@ const std::vector<StepKind> &registeredSteps()
         {"unsplit", splitStep, StepUndo::NotUndone},
         {"watch", watchStep, StepUndo::NotUndone, StepSheet::Any},
         {"evaluate", evaluateStep, StepUndo::NotUndone},
+        {"resetignored", resetIgnoredStep, StepUndo::Snapshot, StepSheet::Any},
         // Links, comment boxes and drawing objects
         {"link", linkStep, StepUndo::Snapshot},
         {"commentshow", commentShowStep, StepUndo::Snapshot},

@@ -1,6 +1,7 @@
 // 公式求值 (each 求值 turns the underlined part into its value; 步入 and
-// 步出 through a referenced formula) and 监视窗口's watches, as the model
-// and the workbook's steps and facts give them.
+// 步出 through a referenced formula), 监视窗口's watches and the rules of
+// 选项→错误检查, as the model and the workbook's steps and facts give them.
+#include "Auditing.h"
 #include "Evaluation.h"
 #include "Workbook.h"
 
@@ -40,6 +41,8 @@ private slots:
     void stepInAndOut();
     void watchesAndEvaluatedFacts_data();
     void watchesAndEvaluatedFacts();
+    void errorRulesFromOptions_data();
+    void errorRulesFromOptions();
 };
 
 void TestSimEvaluation::stepByStep_data()
@@ -166,6 +169,35 @@ void TestSimEvaluation::watchesAndEvaluatedFacts()
     QVERIFY(!editor.run(refused, &error));
     QVERIFY(!error.isEmpty());
     check();
+}
+
+void TestSimEvaluation::errorRulesFromOptions_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // The cells with the green triangle, row by row.
+    QTest::addColumn<QStringList>("flagged");
+    // A1 '12 (text), B1 =1/0, C1 =A9*2 (A9 empty), D1 =B2+1 unlocked, B2 5.
+    QTest::newRow("defaults: errors, text numbers, unlocked formulas") << QStringList{} << QStringList{"A1", "B1", "D1"};
+    QTest::newRow("errors off") << QStringList{"option ruleerrors 0"} << QStringList{"A1", "D1"};
+    QTest::newRow("text numbers off") << QStringList{"option ruletext 0"} << QStringList{"B1", "D1"};
+    QTest::newRow("unlocked formulas off") << QStringList{"option ruleunlocked 0"} << QStringList{"A1", "B1"};
+    QTest::newRow("references to empty cells on") << QStringList{"option ruleempty 1"} << QStringList{"A1", "B1", "C1", "D1"};
+    QTest::newRow("an ignored error stays ignored") << QStringList{"ignoreerror B1"} << QStringList{"A1", "D1"};
+    QTest::newRow("重新设置忽略错误 shows it again") << QStringList{"ignoreerror B1", "ignoreerror A1", "resetignored"}
+                                                  << QStringList{"A1", "B1", "D1"};
+}
+
+void TestSimEvaluation::errorRulesFromOptions()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, flagged);
+    Editor editor;
+    runAll(editor, {"enter A1 '12", "enter B1 =1/0", "enter C1 =A9*2", "enter D1 =B2+1", "format D1 locked=0", "enter B2 5"});
+    runAll(editor, steps);
+    QStringList seen;
+    for (const CellRef &ref : problemCells(editor.book().current(), &editor.book().options()))
+        seen << cellName(ref);
+    QCOMPARE(seen, flagged);
 }
 
 QTEST_MAIN(TestSimEvaluation)

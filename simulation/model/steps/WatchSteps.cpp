@@ -66,4 +66,12 @@ bool evaluateStep(StepContext &ctx)
     return true;
 }
 
+bool resetIgnoredStep(StepContext &ctx)
+{
+    // 选项→错误检查→重新设置忽略错误: every error ignored on any sheet shows again.
+    for (Worksheet &ws : ctx.sheets())
+        ws.audit.ignored.clear();
+    return true;
+}
+
 } // namespace velmora::formula::steps
