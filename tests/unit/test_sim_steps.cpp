@@ -379,6 +379,13 @@ const std::map<QString, Generator> &generators()
         g["newwindow"] = [](Dice &, const Workbook &) { return QStringLiteral("newwindow"); };
         for (const char *verb : {"closewindow", "hidewindow", "unhidewindow"})
             g[verb] = [verb](Dice &d, const Workbook &) { return QStringLiteral("%1 %2").arg(QLatin1String(verb), some(d, {"1", "2", "3", "0", "x"})); };
+        // Mostly a window that is hidden, so that 取消隐藏 has one to show.
+        g["unhidewindow"] = [](Dice &d, const Workbook &b) {
+            const std::set<int> &hidden = b.file().windows.hidden;
+            if (!hidden.empty() && d.percent(70))
+                return QStringLiteral("unhidewindow %1").arg(*hidden.begin());
+            return QStringLiteral("unhidewindow ") + some(d, {"1", "2", "3", "0", "x"});
+        };
         g["arrange"] = [](Dice &d, const Workbook &) {
             return QStringLiteral("arrange ") + some(d, {"tiled", "horizontal", "vertical", "cascade", "tiled active", "diagonal"});
         };
@@ -662,6 +669,14 @@ const std::map<QString, Generator> &generators()
         g["fullscreen"] = [](Dice &d, const Workbook &) { return QStringLiteral("fullscreen ") + some(d, {"on", "off", "x"}); };
         g["split"] = plain(QStringLiteral("split"), C);
         g["unsplit"] = [](Dice &, const Workbook &) { return QStringLiteral("unsplit"); };
+        // 监视窗口, 公式求值, 重新设置忽略错误.
+        g["watch"] = [C, S](Dice &d, const Workbook &b) {
+            const QString how = some(d, {"add", "add", "remove", "clear", "x"});
+            const QString cell = d.percent(30) ? S(d, b) + QLatin1Char('!') + C(d, b) : C(d, b);
+            return how == QLatin1String("clear") ? QStringLiteral("watch clear") : QStringLiteral("watch %1 %2").arg(how, cell);
+        };
+        g["evaluate"] = plain(QStringLiteral("evaluate"), C);
+        g["resetignored"] = [](Dice &, const Workbook &) { return QStringLiteral("resetignored"); };
         return g;
     }();
     return table;
