@@ -229,13 +229,37 @@ std::vector<CellRef> invalidCells(const Worksheet &ws)
     return {found.begin(), found.end()};
 }
 
-std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell)
+std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell, const Options *rules)
 {
     if (ws.audit.ignored.count(cell) || ws.cells.input(cell).isEmpty())
         return std::nullopt;
+    auto ruleOn = [rules](const char *rule) {
+        if (rules)
+            return rules->on(QLatin1String(rule));
+        for (const OptionItem &item : optionItems()) {
+            if (qstrcmp(item.name, rule) == 0)
+                return qstrcmp(item.byDefault, "1") == 0;
+        }
+        return false;
+    };
+    // 列表数据验证错误 concerns the cells of a 列表 (数据→列表), which sheets here
+    // have none of: an entry its 有效性 refuses is shown by 圈释无效数据 instead.
     if (ws.cells.isFormula(cell)) {
         const Value v = ws.cells.value(cell);
-        if (!v.isError())
+        if (!v.isError()) {
+            if (ruleOn("ruleunlocked") && !ws.format(cell).locked)
+                return CellProblem{QStringLiteral("unlocked"), QStringLiteral("未锁定的单元格包含公式"),
+                                   QStringLiteral("此单元格包含公式，但未锁定以防止被更改。")};
+            if (ruleOn("ruleempty")) {
+                for (const Sheet::Reference &r : ws.cells.references(cell)) {
+                    if (r.sheet && r.first == r.last && r.sheet->input(r.first).isEmpty())
+                        return CellProblem{QStringLiteral("empty-reference"), QStringLiteral("公式引用空单元格"),
+                                           QStringLiteral("此单元格中的公式引用了空单元格。")};
+                }
+            }
+            return std::nullopt;
+        }
+        if (!ruleOn("ruleerrors"))
             return std::nullopt;
         struct Named {
             const char *code;
@@ -259,17 +283,17 @@ std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell)
         return CellProblem{QStringLiteral("error"), QStringLiteral("错误值"), code};
     }
     const Value v = ws.cells.value(cell);
-    if (v.isText() && parseNumber(v.textValue().trimmed()))
+    if (ruleOn("ruletext") && v.isText() && parseNumber(v.textValue().trimmed()))
         return CellProblem{QStringLiteral("text-number"), QStringLiteral("以文本形式存储的数字"),
                            QStringLiteral("此单元格中的数字为文本格式，或者其前面有撇号。")};
     return std::nullopt;
 }
 
-std::vector<CellRef> problemCells(const Worksheet &ws)
+std::vector<CellRef> problemCells(const Worksheet &ws, const Options *rules)
 {
     std::vector<CellRef> out;
     for (const CellRef &ref : ws.cells.usedCells()) {
-        if (cellProblem(ws, ref))
+        if (cellProblem(ws, ref, rules))
             out.push_back(ref);
     }
     return out;

@@ -61,9 +61,11 @@ struct CellProblem {
     QString title;  // as the dialog and the smart tag's first line name it
     QString detail; // the dialog's explanation
 };
-std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell);
+// `rules`: the 选项 of 错误检查 (null: every rule on as by default).
+class Options;
+std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell, const Options *rules = nullptr);
 // Cells with the green triangle, row by row.
-std::vector<CellRef> problemCells(const Worksheet &ws);
+std::vector<CellRef> problemCells(const Worksheet &ws, const Options *rules = nullptr);
 // 转换为数字: the entry a number stored as text becomes; nullopt for other cells.
 std::optional<QString> convertedNumber(const Worksheet &ws, CellRef cell);
 

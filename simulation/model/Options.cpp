@@ -42,6 +42,16 @@ const std::vector<OptionItem> &optionItems()
         // 保存
         {"autorecover", "1", "bool"},
         {"autorecoverminutes", "10", "int:1:120"},
+        // 错误检查: background checking, the triangles' colour, and the rules
+        {"errorcheck", "1", "bool"},
+        {"errorcolor", "", "colour"},
+        {"ruleerrors", "1", "bool"},
+        {"ruletext", "1", "bool"},
+        {"ruleinconsistent", "1", "bool"},
+        {"ruleomitted", "1", "bool"},
+        {"ruleunlocked", "1", "bool"},
+        {"ruleempty", "0", "bool"},
+        {"rulevalidation", "1", "bool"},
     };
     return items;
 }

@@ -140,6 +140,9 @@ const std::vector<StepKind> &registeredSteps()
         {"fullscreen", fullScreenStep, StepUndo::NotUndone, StepSheet::Any},
         {"split", splitStep, StepUndo::NotUndone},
         {"unsplit", splitStep, StepUndo::NotUndone},
+        {"watch", watchStep, StepUndo::NotUndone, StepSheet::Any},
+        {"evaluate", evaluateStep, StepUndo::NotUndone},
+        {"resetignored", resetIgnoredStep, StepUndo::Snapshot, StepSheet::Any},
         // Links, comment boxes and drawing objects
         {"link", linkStep, StepUndo::Snapshot},
         {"commentshow", commentShowStep, StepUndo::Snapshot},

@@ -196,6 +196,9 @@ const QStringList &taskPanePages();
 bool taskPaneStep(StepContext &ctx);
 bool fullScreenStep(StepContext &ctx);
 bool splitStep(StepContext &ctx);
+bool watchStep(StepContext &ctx);
+bool evaluateStep(StepContext &ctx);
+bool resetIgnoredStep(StepContext &ctx);
 // Fills, 序列, 选择性粘贴, 清除→批注, 工作组 (steps/EditSteps.cpp)
 bool fillInStep(StepContext &ctx);
 bool fillSheetsStep(StepContext &ctx);

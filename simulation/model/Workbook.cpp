@@ -1133,6 +1133,10 @@ QMap<QString, QString> Workbook::facts() const
         f.insert(QStringLiteral("view taskpane"), m_extras.taskPane);
     if (m_extras.fullScreen)
         f.insert(QStringLiteral("view fullscreen"), QStringLiteral("1"));
+    if (!m_extras.watches.isEmpty())
+        f.insert(QStringLiteral("view watches"), m_extras.watches.join(u','));
+    if (!m_extras.evaluated.isEmpty())
+        f.insert(QStringLiteral("view evaluated"), m_extras.evaluated);
     for (const auto &[name, style] : m_extras.styles)
         f.insert(QStringLiteral("style %1").arg(name), style.toText());
     if (m_allComments)

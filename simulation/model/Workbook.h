@@ -304,6 +304,10 @@ struct BookExtras {
     bool fullScreen = false;
     std::map<QString, CellFormat> styles;
     std::vector<Macro> macros; // 工具→宏, kept in 当前工作簿
+    // 监视窗口's watches ("Sheet1!B2", in the order added) and the last
+    // formula 公式求值 worked out to its value ("Sheet1!D2").
+    QStringList watches;
+    QString evaluated;
 };
 
 // A defined name (插入→名称→定义, the name box): cells of one sheet.

@@ -62,7 +62,7 @@ bool isFactKey(const QString &key)
         "|print \\d+"
         "|view \\d+ (freeze|zoom|selection)"
         "|view bar [^ ]+"
-        "|view \\d+ split|view (taskpane|fullscreen|group)|style .+|sheet \\d+ stdwidth"
+        "|view \\d+ split|view (taskpane|fullscreen|group|watches|evaluated)|style .+|sheet \\d+ stdwidth"
         "|view (windows|hiddenwindows|arrange|compare)|book shared"
         "|name [^ ]+"
         "|protect (\\d+|book)"

@@ -6,6 +6,7 @@
 #include "SheetView.h"
 
 #include "Auditing.h"
+#include "SheetModel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -59,12 +60,14 @@ void SheetView::paintAudit(QPainter &p)
     auto cellBox = [this](CellRef ref) { return blockRect(mergeAt(ref.row, ref.column)); };
     auto visible = [this](CellRef ref) { return m_rows.size(ref.row) > 0 && m_columns.size(ref.column) > 0; };
 
-    // 错误检查: the green triangle, on the cells in view only.
+    // 错误检查: the green triangle (选项: in a colour of its own, or none without background checking), on the cells in view only.
+    const velmora::formula::Options &rules = m_model->options();
+    const QString triangleColour = rules.value(QStringLiteral("errorcolor"));
     for (const Pane &pane : panes()) {
-        if (pane.rect.isEmpty())
+        if (pane.rect.isEmpty() || !rules.on(QStringLiteral("errorcheck")))
             continue;
         for (const CellRef &ref : ws.cells.usedCellsIn(CellRef{pane.firstRow, pane.firstColumn}, CellRef{pane.lastRow, pane.lastColumn})) {
-            if (!visible(ref) || !velmora::formula::cellProblem(ws, ref))
+            if (!visible(ref) || !velmora::formula::cellProblem(ws, ref, &rules))
                 continue;
             const QRectF r = cellBox(ref);
             const double side = std::max(4, zoomed(6));
@@ -73,7 +76,7 @@ void SheetView::paintAudit(QPainter &p)
             corner.lineTo(r.topLeft() + QPointF(1 + side, 1));
             corner.lineTo(r.topLeft() + QPointF(1, 1 + side));
             corner.closeSubpath();
-            p.fillPath(corner, kTriangleGreen);
+            p.fillPath(corner, triangleColour.isEmpty() ? kTriangleGreen : QColor(triangleColour));
         }
     }
 

@@ -183,7 +183,7 @@ void QuestionWindow::bindAuditCommands()
         };
         // The first problem at or after `from` (row by row); backwards before it.
         auto find = [this](CellRef from, bool forward, bool inclusive) -> std::optional<CellRef> {
-            const auto cells = velmora::formula::problemCells(m_editor.book().current());
+            const auto cells = velmora::formula::problemCells(m_editor.book().current(), &m_editor.book().options());
             if (forward) {
                 for (const CellRef &ref : cells) {
                     if (inclusive ? !(ref < from) : from < ref)
@@ -199,7 +199,7 @@ void QuestionWindow::bindAuditCommands()
         };
         auto show = [this](dialogs::ErrorCheck *dialog, CellRef at) {
             setCurrentCell(at);
-            const auto problem = velmora::formula::cellProblem(m_editor.book().current(), at);
+            const auto problem = velmora::formula::cellProblem(m_editor.book().current(), at, &m_editor.book().options());
             dialog->showProblem(at, m_editor.book().current().cells.input(at), *problem);
         };
         auto first = find(active, true, true);
@@ -264,7 +264,7 @@ void QuestionWindow::bindAuditCommands()
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
         const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
-        const auto problem = velmora::formula::cellProblem(m_editor.book().current(), at);
+        const auto problem = velmora::formula::cellProblem(m_editor.book().current(), at, &m_editor.book().options());
         if (!problem)
             return;
         QAction *title = menu->addAction(problem->title);
@@ -310,7 +310,7 @@ void QuestionWindow::placeSmartTag()
         return;
     const QModelIndex current = m_view->currentIndex();
     const CellRef at{current.row(), current.column()};
-    const bool problem = current.isValid() && velmora::formula::cellProblem(m_editor.book().current(), at).has_value();
+    const bool problem = current.isValid() && velmora::formula::cellProblem(m_editor.book().current(), at, &m_editor.book().options()).has_value();
     const QRect cell = problem ? m_view->visualRect(current) : QRect();
     if (cell.isEmpty() || m_view->isEditing()) {
         m_smartTag->hide();

@@ -68,6 +68,7 @@ void QuestionWindow::bindToolCommands()
     });
     connect(m_view, &SheetView::protectedCellEdited, this, &QuestionWindow::protectedCellEdited);
     bindAuditCommands();
+    bindEvaluateCommands();
 }
 
 void QuestionWindow::showToolState()

@@ -102,6 +102,8 @@ private:
     // 重新计算 (F9), 公式审核 with its toolbar, 错误检查 and its smart tag, 拼写检查
     // (QuestionAudit.cpp); showAuditState() the status bar's 计算 and the smart tag.
     void bindAuditCommands();
+    // 公式求值 and 监视窗口 (QuestionEvaluate.cpp).
+    void bindEvaluateCommands();
     void showAuditState();
     void placeSmartTag();
     QToolBar *m_auditing = nullptr;

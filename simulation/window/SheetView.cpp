@@ -93,6 +93,7 @@ SheetView::SheetView(QWidget *parent) : QAbstractScrollArea(parent)
         box->setCursor(bar == Qt::Vertical ? Qt::SplitVCursor : Qt::SplitHCursor);
         addScrollBarWidget(box, align);
     }
+    setUpSplitBars();
     m_ants.setInterval(160);
     connect(&m_ants, &QTimer::timeout, this, [this] {
         m_antsPhase = (m_antsPhase + 1) % 8;
@@ -104,8 +105,7 @@ QPoint SheetView::splitBars() const
 {
     if (!m_splitBars)
         return QPoint(-1, -1);
-    return QPoint(frozenColumns() > 0 ? headerWidth() + m_columns.position(frozenColumns()) - 1 : -1,
-                  frozenRows() > 0 ? headerHeight() + m_rows.position(frozenRows()) - 1 : -1);
+    return QPoint(frozenColumns() > 0 ? headerWidth() + leftWidth() - 1 : -1, frozenRows() > 0 ? headerHeight() + upperHeight() - 1 : -1);
 }
 
 void SheetView::setModel(SheetModel *model)
@@ -171,11 +171,13 @@ void SheetView::syncSheet()
             }
         }
     }
+    widenForFormulas();
     m_frozen = QPoint(ws.freeze.column, ws.freeze.row);
     // A split without frozen panes shows its panes the same way, parted by split bars.
     m_splitBars = ws.freeze == CellRef{0, 0} && ws.split != CellRef{0, 0};
     if (m_splitBars)
         m_frozen = QPoint(ws.split.column, ws.split.row);
+    syncSplit();
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(std::max(6, 12 * m_zoom / 100));
     setFont(f);
@@ -213,12 +215,13 @@ int SheetView::headerWidth() const
 
 int SheetView::topRow() const
 {
-    return std::max(frozenRows(), verticalScrollBar()->value());
+    // Split panes below a bar may scroll up to the first row too.
+    return m_splitBars ? verticalScrollBar()->value() : std::max(frozenRows(), verticalScrollBar()->value());
 }
 
 int SheetView::leftColumn() const
 {
-    return std::max(frozenColumns(), horizontalScrollBar()->value());
+    return m_splitBars ? horizontalScrollBar()->value() : std::max(frozenColumns(), horizontalScrollBar()->value());
 }
 
 void SheetView::updateScrollBars()
@@ -227,26 +230,26 @@ void SheetView::updateScrollBars()
         return;
     const int rowsShown = std::max(1, (viewport()->height() - headerHeight()) / std::max(1, m_rows.defaultSize()));
     const int columnsShown = std::max(1, (viewport()->width() - 40) / std::max(1, m_columns.defaultSize()));
-    verticalScrollBar()->setRange(frozenRows(), m_rows.count() - 1);
+    verticalScrollBar()->setRange(m_splitBars ? 0 : frozenRows(), m_rows.count() - 1);
     verticalScrollBar()->setPageStep(rowsShown);
-    horizontalScrollBar()->setRange(frozenColumns(), m_columns.count() - 1);
+    horizontalScrollBar()->setRange(m_splitBars ? 0 : frozenColumns(), m_columns.count() - 1);
     horizontalScrollBar()->setPageStep(columnsShown);
 }
 
 int SheetView::columnX(int column) const
 {
     const int base = headerWidth();
-    if (column < frozenColumns())
-        return base + m_columns.position(column);
-    return base + m_columns.position(frozenColumns()) + m_columns.position(column) - m_columns.position(leftColumn());
+    if (m_paneLeft ? *m_paneLeft : inLeft(column))
+        return base + m_columns.position(column) - m_columns.position(leftFirst());
+    return base + leftWidth() + m_columns.position(column) - m_columns.position(leftColumn());
 }
 
 int SheetView::rowY(int row) const
 {
     const int base = headerHeight();
-    if (row < frozenRows())
-        return base + m_rows.position(row);
-    return base + m_rows.position(frozenRows()) + m_rows.position(row) - m_rows.position(topRow());
+    if (m_paneTop ? *m_paneTop : inUpper(row))
+        return base + m_rows.position(row) - m_rows.position(upperFirst());
+    return base + upperHeight() + m_rows.position(row) - m_rows.position(topRow());
 }
 
 void SheetView::setBreakPreview(bool on)
@@ -282,9 +285,9 @@ int SheetView::columnAtX(int x) const
     const int inside = x - headerWidth();
     if (inside < 0)
         return -1;
-    const int frozen = m_columns.position(frozenColumns());
-    if (inside < frozen)
-        return m_columns.indexAt(inside);
+    const int frozen = leftWidth();
+    if (m_paneLeft ? *m_paneLeft : inside < frozen)
+        return std::min(m_columns.count() - 1, m_columns.indexAt(m_columns.position(leftFirst()) + inside));
     return std::min(m_columns.count() - 1, m_columns.indexAt(m_columns.position(leftColumn()) + inside - frozen));
 }
 
@@ -293,9 +296,9 @@ int SheetView::rowAtY(int y) const
     const int inside = y - headerHeight();
     if (inside < 0)
         return -1;
-    const int frozen = m_rows.position(frozenRows());
-    if (inside < frozen)
-        return m_rows.indexAt(inside);
+    const int frozen = upperHeight();
+    if (m_paneTop ? *m_paneTop : inside < frozen)
+        return std::min(m_rows.count() - 1, m_rows.indexAt(m_rows.position(upperFirst()) + inside));
     return std::min(m_rows.count() - 1, m_rows.indexAt(m_rows.position(topRow()) + inside - frozen));
 }
 
@@ -323,7 +326,7 @@ std::tuple<velmora::formula::CellRef, double, double> SheetView::sheetSpot(QPoin
 int SheetView::lastVisibleRow() const
 {
     const int inside = viewport()->height() - headerHeight();
-    const int frozen = m_rows.position(frozenRows());
+    const int frozen = upperHeight();
     return std::min(m_rows.count() - 1, m_rows.indexAt(m_rows.position(topRow()) + std::max(0, inside - frozen)));
 }
 
@@ -375,20 +378,25 @@ QList<SheetView::Pane> SheetView::panes() const
 {
     const int x0 = headerWidth();
     const int y0 = headerHeight();
-    const int fx = x0 + m_columns.position(frozenColumns());
-    const int fy = y0 + m_rows.position(frozenRows());
+    const int fx = x0 + leftWidth();
+    const int fy = y0 + upperHeight();
     const int w = viewport()->width();
     const int h = viewport()->height();
     const int lastRow = lastVisibleRow();
     const int lastColumn = lastVisibleColumn();
+    // The top and left panes' last lines: all frozen ones, or what a split pane's room holds.
+    const int upperLast = m_splitBars ? std::min(m_rows.count() - 1, m_rows.indexAt(m_rows.position(upperFirst()) + std::max(0, upperHeight() - 1)))
+                                      : frozenRows() - 1;
+    const int leftLast = m_splitBars ? std::min(m_columns.count() - 1, m_columns.indexAt(m_columns.position(leftFirst()) + std::max(0, leftWidth() - 1)))
+                                     : frozenColumns() - 1;
     QList<Pane> list;
     list.append(Pane{QRect(QPoint(fx, fy), QPoint(w - 1, h - 1)), topRow(), lastRow, leftColumn(), lastColumn});
     if (frozenRows() > 0)
-        list.append(Pane{QRect(QPoint(fx, y0), QPoint(w - 1, fy - 1)), 0, frozenRows() - 1, leftColumn(), lastColumn});
+        list.append(Pane{QRect(QPoint(fx, y0), QPoint(w - 1, fy - 1)), upperFirst(), upperLast, leftColumn(), lastColumn, true, false});
     if (frozenColumns() > 0)
-        list.append(Pane{QRect(QPoint(x0, fy), QPoint(fx - 1, h - 1)), topRow(), lastRow, 0, frozenColumns() - 1});
+        list.append(Pane{QRect(QPoint(x0, fy), QPoint(fx - 1, h - 1)), topRow(), lastRow, leftFirst(), leftLast, false, true});
     if (frozenRows() > 0 && frozenColumns() > 0)
-        list.append(Pane{QRect(QPoint(x0, y0), QPoint(fx - 1, fy - 1)), 0, frozenRows() - 1, 0, frozenColumns() - 1});
+        list.append(Pane{QRect(QPoint(x0, y0), QPoint(fx - 1, fy - 1)), upperFirst(), upperLast, leftFirst(), leftLast, true, true});
     return list;
 }
 
@@ -405,7 +413,11 @@ void SheetView::paintEvent(QPaintEvent *)
             continue;
         p.save();
         p.setClipRect(pane.rect);
+        m_paneTop = pane.top;
+        m_paneLeft = pane.left;
         paintPane(p, pane);
+        m_paneTop.reset();
+        m_paneLeft.reset();
         p.restore();
     }
     if (m_breakPreview)
@@ -419,18 +431,34 @@ void SheetView::paintEvent(QPaintEvent *)
         if (bars.x() >= 0)
             qDrawShadePanel(&p, QRect(bars.x() - 2, 0, 5, viewport()->height()), palette(), false, 1, &m_splitBrush);
     } else if (frozenRows() > 0) {
-        const int y = headerHeight() + m_rows.position(frozenRows()) - 1;
+        const int y = headerHeight() + upperHeight() - 1;
         p.drawLine(headerWidth(), y, viewport()->width(), y);
     }
-    if (frozenColumns() > 0) {
-        const int x = headerWidth() + m_columns.position(frozenColumns()) - 1;
+    if (frozenColumns() > 0 && !m_splitBars) {
+        const int x = headerWidth() + leftWidth() - 1;
         p.drawLine(x, headerHeight(), x, viewport()->height());
     }
     p.save();
     p.setClipRect(QRect(QPoint(headerWidth(), headerHeight()), viewport()->rect().bottomRight()));
-    paintSelection(p);
-    paintReferences(p);
-    paintAudit(p);
+    if (m_splitBars) {
+        // Split panes may show the same cells twice: the selection in each.
+        for (const Pane &pane : panes()) {
+            p.save();
+            p.setClipRect(pane.rect);
+            m_paneTop = pane.top;
+            m_paneLeft = pane.left;
+            paintSelection(p);
+            paintReferences(p);
+            paintAudit(p);
+            m_paneTop.reset();
+            m_paneLeft.reset();
+            p.restore();
+        }
+    } else {
+        paintSelection(p);
+        paintReferences(p);
+        paintAudit(p);
+    }
     paintObjects(p);
     paintCommentBoxes(p);
     p.restore();
@@ -904,11 +932,17 @@ void SheetView::paintHeaders(QPainter &p)
         p.setPen(Qt::black);
         p.drawText(r.adjusted(0, 0, -1, -1), Qt::AlignCenter, velmora::formula::columnName(c));
     };
-    for (int c = 0; c < frozenColumns(); ++c)
-        columnHeader(c);
-    p.setClipRect(QRect(hw + m_columns.position(frozenColumns()), oh, viewport()->width(), hh - oh));
+    if (frozenColumns() > 0) {
+        p.setClipRect(QRect(hw, oh, leftWidth(), hh - oh));
+        m_paneLeft = true;
+        for (int c = leftFirst(); c < m_columns.count() && columnX(c) < hw + leftWidth(); ++c)
+            columnHeader(c);
+    }
+    m_paneLeft = false;
+    p.setClipRect(QRect(hw + leftWidth(), oh, viewport()->width(), hh - oh));
     for (int c = leftColumn(); c <= lastVisibleColumn(); ++c)
         columnHeader(c);
+    m_paneLeft.reset();
     p.restore();
     p.setPen(kHeaderLine);
     p.drawLine(0, hh - 1, viewport()->width(), hh - 1);
@@ -933,11 +967,17 @@ void SheetView::paintHeaders(QPainter &p)
         p.setPen(Qt::black);
         p.drawText(rr.adjusted(0, 0, -1, -1), Qt::AlignCenter, QString::number(r + 1));
     };
-    for (int r = 0; r < frozenRows(); ++r)
-        rowHeader(r);
-    p.setClipRect(QRect(ox, hh + m_rows.position(frozenRows()), hw - ox, viewport()->height()));
+    if (frozenRows() > 0) {
+        p.setClipRect(QRect(ox, hh, hw - ox, upperHeight()));
+        m_paneTop = true;
+        for (int r = upperFirst(); r < m_rows.count() && rowY(r) < hh + upperHeight(); ++r)
+            rowHeader(r);
+    }
+    m_paneTop = false;
+    p.setClipRect(QRect(ox, hh + upperHeight(), hw - ox, viewport()->height()));
     for (int r = topRow(); r <= lastVisibleRow(); ++r)
         rowHeader(r);
+    m_paneTop.reset();
     p.restore();
     p.setPen(kHeaderLine);
     p.drawLine(hw - 1, 0, hw - 1, viewport()->height());
@@ -1393,6 +1433,8 @@ void SheetView::ensureVisible(int row, int column)
             ++at;
         return std::min(at, index);
     };
+    if (ensureVisibleSplit(row, column))
+        return;
     if (row >= frozenRows()) {
         const int room = viewport()->height() - headerHeight() - m_rows.position(frozenRows());
         if (row < topRow())

@@ -20,6 +20,7 @@
 #include <tuple>
 
 class QPlainTextEdit;
+class QScrollBar;
 class SheetModel;
 
 class SheetView : public QAbstractScrollArea {
@@ -61,6 +62,13 @@ public:
     QModelIndex indexAt(const QPoint &at) const;
     // 窗口→拆分: the split bars' viewport x and y (-1 for one not there).
     QPoint splitBars() const;
+    // Split panes scroll on their own (SheetViewSplit.cpp): the pane under a
+    // viewport point becomes the active one (the keyboard scrolls it), the
+    // row (across) or column a split bar let go at `pos` splits at, and the
+    // scroll bars of the top pane (vertical) and the left one (horizontal).
+    void setActivePane(QPoint at);
+    int splitLineAt(bool across, int pos) const;
+    QScrollBar *paneScrollBar(Qt::Orientation orientation) const;
 
     // 自动填充选项: the small button just past the corner of a block the fill
     // handle made (columns x rows; empty: none), till the next key or click elsewhere.
@@ -200,6 +208,7 @@ private:
     struct Pane {
         QRect rect;
         int firstRow, lastRow, firstColumn, lastColumn;
+        bool top = false, left = false; // the pane above a bar across / left of one down
     };
 
     const velmora::formula::Worksheet &sheet() const;
@@ -231,6 +240,19 @@ private:
     QList<Pane> panes() const;
     int lastVisibleRow() const;
     int lastVisibleColumn() const;
+    // The panes above and left of the bars (frozen or split): their size in
+    // pixels and first line shown; whether a line is shown there.
+    int upperHeight() const;
+    int leftWidth() const;
+    int upperFirst() const;
+    int leftFirst() const;
+    bool inUpper(int row) const;
+    bool inLeft(int column) const;
+    void setUpSplitBars();
+    void syncSplit();
+    bool ensureVisibleSplit(int row, int column);
+    // 显示公式 shows every column about twice as wide (the widths kept stay as they are).
+    void widenForFormulas();
 
     void paintPane(QPainter &p, const Pane &pane);
     void paintText(QPainter &p, const Pane &pane);
@@ -295,6 +317,16 @@ private:
     QPoint m_frozen; // columns x rows frozen at the top left
     bool m_splitBars = false; // the panes are split, not frozen
     QBrush m_splitBrush{QColor(0xd4, 0xd0, 0xc8)};
+    QScrollBar *m_upperBar = nullptr; // the top pane's own vertical bar
+    QScrollBar *m_leftBar = nullptr;  // the left pane's own horizontal bar
+    QPoint m_splitOrigin;                   // the line each bar is measured from (column x row)
+    QPoint m_lastSplit;
+    const void *m_lastSplitSheet = nullptr;
+    bool m_activeTop = false;
+    bool m_activeLeft = false;
+    // While a pane is painted, its lines map there (unset: where they are shown, the active pane first).
+    mutable std::optional<bool> m_paneTop;
+    mutable std::optional<bool> m_paneLeft;
     int m_zoom = 100;
     QPixmap m_backgroundTile;
     QBrush m_blank = QBrush(Qt::white); // what an unfilled cell shows: white, or the background's tile

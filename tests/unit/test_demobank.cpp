@@ -190,7 +190,7 @@ void TestDemobank::checkOperation(const QString &th, const velmora::formula::Tas
     // its windows (窗口) and its sharing.
     auto document = [](QMap<QString, QString> f) {
         static const QRegularExpression view(QStringLiteral(
-            "^(view (bar |\\d+ selection|\\d+ split|taskpane|fullscreen|group|windows|hiddenwindows|arrange|compare)"
+            "^(view (bar |\\d+ selection|\\d+ split|taskpane|fullscreen|group|windows|hiddenwindows|arrange|compare|watches|evaluated)"
             "|option |file |property |book shared)"));
         f.removeIf([](const auto &it) { return view.match(it.key()).hasMatch(); });
         return f;

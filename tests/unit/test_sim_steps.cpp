@@ -684,6 +684,14 @@ const std::map<QString, Generator> &generators()
         g["fullscreen"] = [](Dice &d, const Workbook &) { return QStringLiteral("fullscreen ") + some(d, {"on", "off", "x"}); };
         g["split"] = plain(QStringLiteral("split"), C);
         g["unsplit"] = [](Dice &, const Workbook &) { return QStringLiteral("unsplit"); };
+        // 监视窗口, 公式求值, 重新设置忽略错误.
+        g["watch"] = [C, S](Dice &d, const Workbook &b) {
+            const QString how = some(d, {"add", "add", "remove", "clear", "x"});
+            const QString cell = d.percent(30) ? S(d, b) + QLatin1Char('!') + C(d, b) : C(d, b);
+            return how == QLatin1String("clear") ? QStringLiteral("watch clear") : QStringLiteral("watch %1 %2").arg(how, cell);
+        };
+        g["evaluate"] = plain(QStringLiteral("evaluate"), C);
+        g["resetignored"] = [](Dice &, const Workbook &) { return QStringLiteral("resetignored"); };
         return g;
     }();
     return table;

@@ -694,6 +694,10 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("group: one sheet only") << "edit.group" << "^group \\d(,\\d)+$" << "group off";
     QTest::newRow("find: every note coloured") << "edit.find" << "^format E\\d+ " << "format E2:E20 ";
     QTest::newRow("split: frozen instead") << "view.split" << "^split" << "freeze";
+    QTest::newRow("evaluate: a cell below the list") << "book.evaluate" << "evaluate ([EF])(\\d+)" << "evaluate \\1\\2\\2";
+    QTest::newRow("evaluate: a mark, not a formula") << "book.evaluate" << "evaluate [EF]" << "evaluate D";
+    QTest::newRow("watch: both watches on one cell") << "book.watch" << "watch add E(\\d+)$" << "watch add E2";
+    QTest::newRow("watch: the neighbours watched") << "book.watch" << "watch add E(\\d+)$" << "watch add D\\1";
     QTest::newRow("task pane: another page") << "view.taskpane" << "taskpane \\w+" << "taskpane start";
     QTest::newRow("full screen: left off") << "view.fullscreen" << "fullscreen on" << "zoom 90";
     QTest::newRow("style: a number format instead") << "format.style" << "^style (\\S+) \\S+$" << "format \\1 numfmt=#,##0.00";

@@ -75,6 +75,7 @@ enum class Kind {
     ManualRecalc, ShowFormulas, TracePrecedents, TextToNumber, Spelling,
     ChartSeriesAdd, ChartSeriesRemove, ChartAreas,
     Chart3DView, ChartSlant, HeaderFont,
+    EvaluateFormula, WatchCells,
 };
 
 bool isOperation(Kind kind)
@@ -97,7 +98,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::ProtectSheet, Kind::UnprotectSheet, Kind::ProtectBook, Kind::ProtectInput,
                     Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
                     Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
-                    Kind::MacroRecord};
+                    Kind::MacroRecord,
+                    Kind::EvaluateFormula, Kind::WatchCells};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
@@ -161,7 +163,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::ShapeFill, Kind::ShapeGroup,
                 Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground,
                 Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
-                Kind::ManualRecalc, Kind::ShowFormulas, Kind::TracePrecedents, Kind::TextToNumber, Kind::Spelling};
+                Kind::ManualRecalc, Kind::ShowFormulas, Kind::TracePrecedents, Kind::TextToNumber, Kind::Spelling,
+                Kind::EvaluateFormula, Kind::WatchCells};
     }
 }
 
@@ -2782,6 +2785,48 @@ private:
             switch (pick(2)) {
             case 0: return QStringLiteral("设置工作表在单元格中显示公式，而不显示公式的计算结果。");
             default: return QStringLiteral("切换到公式审核模式（Ctrl+`），使“总分”列显示其公式。");
+            }
+        }
+        case Kind::EvaluateFormula: {
+            marksSheet();
+            m_task.kind = QStringLiteral("book.evaluate");
+            set(0, 4, QStringLiteral("总分"));
+            set(0, 5, QStringLiteral("平均分"));
+            for (int r = 1; r <= m_rows; ++r) {
+                m_task.start << QStringLiteral("enter E%1 =SUM(B%1:D%1)").arg(r + 1);
+                m_task.start << QStringLiteral("enter F%1 =ROUND(E%1/3,1)").arg(r + 1);
+            }
+            const int r = 1 + pick(m_rows);
+            const bool average = pick(2) == 0;
+            const QString cell = (average ? QStringLiteral("F") : QStringLiteral("E")) + QString::number(r + 1);
+            step(QStringLiteral("evaluate %1").arg(cell));
+            switch (pick(2)) {
+            case 0:
+                return QStringLiteral("用“工具→公式审核→公式求值”逐步求出%1的%2（%3）的公式，直到得出结果。")
+                    .arg(m_names[size_t(r - 1)], average ? QStringLiteral("平均分") : QStringLiteral("总分"), cell);
+            default:
+                return QStringLiteral("选定%1单元格，打开“公式求值”对话框，连续单击“求值”直到显示公式的计算结果。").arg(cell);
+            }
+        }
+        case Kind::WatchCells: {
+            marksSheet();
+            m_task.kind = QStringLiteral("book.watch");
+            set(0, 4, QStringLiteral("总分"));
+            for (int r = 1; r <= m_rows; ++r)
+                m_task.start << QStringLiteral("enter E%1 =SUM(B%1:D%1)").arg(r + 1);
+            // Two students' totals, the second further down.
+            const int first = 1 + pick(m_rows - 1);
+            const int second = first + 1 + pick(m_rows - first);
+            step(QStringLiteral("watch add E%1").arg(first + 1));
+            step(QStringLiteral("watch add E%1").arg(second + 1));
+            switch (pick(2)) {
+            case 0:
+                return QStringLiteral("用“监视窗口”监视%1和%2的总分（E%3和E%4）。")
+                    .arg(m_names[size_t(first - 1)], m_names[size_t(second - 1)])
+                    .arg(first + 1)
+                    .arg(second + 1);
+            default:
+                return QStringLiteral("为单元格E%1和E%2添加监视点，使它们显示在“监视窗口”中。").arg(first + 1).arg(second + 1);
             }
         }
         case Kind::TracePrecedents: {

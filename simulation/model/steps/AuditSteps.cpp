@@ -91,7 +91,7 @@ bool errorCellStep(StepContext &ctx)
                 ws.cells.setInput(ref, *number);
                 any = true;
             }
-        } else if (cellProblem(ws, ref)) {
+        } else if (cellProblem(ws, ref, &ctx.book.options())) {
             ws.audit.ignored.insert(ref);
             any = true;
         }

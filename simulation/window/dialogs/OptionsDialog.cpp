@@ -357,6 +357,52 @@ QWidget *savePage(QWidget *parent, const Options &o, Controls &c)
 }
 
 // A tab of the real dialog whose settings no question asks about: there, greyed.
+// 错误检查: background checking with the triangles' colour, 重新设置忽略错误, and the rules.
+QWidget *errorCheckPage(QWidget *parent, const Options &o, Controls &c, bool *resetIgnored)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    auto *settings = new QGroupBox(QStringLiteral("设置"), page);
+    auto *top = new QVBoxLayout(settings);
+    check(settings, "允许后台错误检查(&E)", "errorcheck", o, c, top);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("使用此颜色标识错误(&I):"), settings));
+    auto *colour = new ColourDropDown(ColourGrid::Top::Automatic, o.value(QStringLiteral("errorcolor")), "errorcolor", settings);
+    row->addWidget(colour);
+    auto *reset = new QPushButton(QStringLiteral("重新设置忽略错误(&G)"), settings);
+    reset->setObjectName(QStringLiteral("resetIgnored"));
+    reset->setAutoDefault(false);
+    row->addWidget(reset);
+    row->addStretch();
+    top->addLayout(row);
+    c.add(QStringLiteral("errorcolor"), [colour] { return colour->colour(); });
+    QObject::connect(reset, &QPushButton::clicked, page, [reset, resetIgnored] {
+        *resetIgnored = true;
+        reset->setEnabled(false);
+    });
+    layout->addWidget(settings);
+    auto *rules = new QGroupBox(QStringLiteral("规则"), page);
+    auto *grid = new QGridLayout(rules);
+    const std::pair<const char *, const char *> items[] = {
+        {"计算错误的单元格(&V)", "ruleerrors"},
+        {"文本格式的数字或者前面有撇号的数字(&N)", "ruletext"},
+        {"与区域中的其他公式不匹配的公式(&F)", "ruleinconsistent"},
+        {"遗漏了区域中的单元格的公式(&O)", "ruleomitted"},
+        {"未锁定的单元格包含公式(&K)", "ruleunlocked"},
+        {"引用空单元格的公式(&U)", "ruleempty"},
+        {"列表数据验证错误(&L)", "rulevalidation"},
+    };
+    int at = 0;
+    for (const auto &[text, option] : items) {
+        QCheckBox *box = check(rules, text, option, o, c, nullptr);
+        grid->addWidget(box, at % 4, at / 4);
+        ++at;
+    }
+    layout->addWidget(rules);
+    layout->addStretch();
+    return page;
+}
+
 QWidget *plainPage(QWidget *parent, const QString &text)
 {
     auto *page = new QWidget(parent);
@@ -448,7 +494,8 @@ QStringList options(QWidget *parent, const Workbook &book)
     tabs->addTab(plainPage(tabs, QStringLiteral("颜色")), QStringLiteral("颜色"));
     tabs->addTab(plainPage(tabs, QStringLiteral("国际")), QStringLiteral("国际"));
     tabs->addTab(savePage(tabs, o, c), QStringLiteral("保存"));
-    tabs->addTab(plainPage(tabs, QStringLiteral("错误检查")), QStringLiteral("错误检查"));
+    bool resetIgnored = false;
+    tabs->addTab(errorCheckPage(tabs, o, c, &resetIgnored), QStringLiteral("错误检查"));
     tabs->addTab(plainPage(tabs, QStringLiteral("拼写检查")), QStringLiteral("拼写检查"));
     Security security;
     tabs->addTab(securityPage(tabs, book.file().options, security), QStringLiteral("安全性"));
@@ -476,6 +523,8 @@ QStringList options(QWidget *parent, const Workbook &book)
         }
         if (const QString step = security.step(book.file().options); !step.isEmpty())
             steps << step;
+        if (resetIgnored)
+            steps << QStringLiteral("resetignored");
     }
     delete d;
     return steps;
