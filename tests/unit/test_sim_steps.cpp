@@ -1002,10 +1002,49 @@ void TestSimSteps::randomSequences()
         const QString changed = firstDifference(end, state(editor.book()));
         CHECK(changed.isEmpty(), QStringLiteral("redoing all gave %1").arg(changed));
     }
-    // A generator that never makes a working step tests nothing of it.
+    // A generator that never makes a working step tests nothing of it. Steps that
+    // act on what an earlier step made (a hidden window, a report, a macro) are
+    // rare in a random walk: those the walk missed get short walks that make the
+    // thing first, so that adding a step kind elsewhere cannot starve them.
     if (sequences >= 1000) {
-        for (const steps::StepKind *kind : kinds)
-            QVERIFY2(worked[QString::fromLatin1(kind->name)] > 0, qPrintable(QStringLiteral("%1 never ran").arg(QLatin1String(kind->name))));
+        static const std::map<QString, QStringList> needs = {
+            {QStringLiteral("unhidewindow"), {QStringLiteral("newwindow"), QStringLiteral("hidewindow")}},
+            {QStringLiteral("closewindow"), {QStringLiteral("newwindow")}},
+            {QStringLiteral("pivotfield"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotrefresh"), {QStringLiteral("pivot")}},
+            {QStringLiteral("runmacro"), {QStringLiteral("macro")}},
+            {QStringLiteral("macrooption"), {QStringLiteral("macro")}},
+            {QStringLiteral("deletemacro"), {QStringLiteral("macro")}},
+            {QStringLiteral("deletestyle"), {QStringLiteral("style")}},
+            {QStringLiteral("unprotect"), {QStringLiteral("protect")}},
+            {QStringLiteral("background"), {QStringLiteral("file"), QStringLiteral("file")}},
+            {QStringLiteral("infile"), {QStringLiteral("file"), QStringLiteral("file")}},
+        };
+        QStringList neverRan;
+        for (const steps::StepKind *kind : kinds) {
+            const QString name = QString::fromLatin1(kind->name);
+            const auto need = needs.find(name);
+            for (int s = 0; worked[name] == 0 && need != needs.end() && s < 300; ++s) {
+                Dice d(base + 7919 * quint64(s + 1));
+                Editor editor;
+                editor.reset(start);
+                QStringList walk = need->second;
+                walk << name << name << name;
+                for (const QString &k : walk) {
+                    if (!generators().count(k))
+                        continue;
+                    const QString step = generators().at(k)(d, editor.book());
+                    const bool done = editor.run(step, nullptr);
+                    if (done && k == name)
+                        ++worked[name];
+                    const QString problem = inconsistency(editor.book());
+                    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1\n  after \"%2\"").arg(problem, step)));
+                }
+            }
+            if (worked[name] == 0)
+                neverRan << name;
+        }
+        QVERIFY2(neverRan.isEmpty(), qPrintable(neverRan.join(QStringLiteral(", ")) + QStringLiteral(" never ran")));
     }
 }
 
