@@ -293,6 +293,9 @@ void TestPersonSimOutline::consolidateBrowsesAnotherBook()
     const QString proposed = QStringLiteral("'D:\\数据\\[一月.xls]Sheet1'!A1:B3");
     WhenShown inDialog("consolidateDialog", [&] {
         QTRY_VERIFY(dialogChild<QPushButton>("consolidateDialog", "browse"));
+        // Mapped and placed (a window manager moves it) before the first press.
+        if (QTest::qWaitForWindowExposed(dialogChild<QPushButton>("consolidateDialog", "browse")->window()))
+            xinput::settle(150);
         auto *reference = dialogChild<QLineEdit>("consolidateDialog", "reference");
         // The references the dialog remembers from before are taken off first.
         auto *all = dialogChild<QListWidget>("consolidateDialog", "references");
