@@ -344,6 +344,7 @@ void QuestionWindow::bindButtonCommands()
     c.bind(QStringLiteral("toolIndentLess"), [this] { stepIndent(-1); });
     c.bind(QStringLiteral("toolIndentMore"), [this] { stepIndent(1); });
 
+    c.bind(QStringLiteral("editClipboard"), [this] { runStep(QStringLiteral("taskpane clipboard")); });
     // 插入… and 删除… on cells: Excel's small dialogs.
     // With whole rows or columns selected neither asks: it inserts or deletes them.
     auto wholeLines = [this]() -> QString {

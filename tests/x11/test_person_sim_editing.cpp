@@ -50,6 +50,7 @@ private slots:
     void splitBoxDraggedAndBarDoubleClicked();
     void taskPaneByKeyAndDropDown();
     void wholeLinesInsertedAndDeletedWithoutAsking();
+    void clipboardPageFromEditMenu();
 
 private:
     QPoint cell(int row, int column) const;
@@ -387,6 +388,14 @@ void TestPersonSimEditing::wholeLinesInsertedAndDeletedWithoutAsking()
                [](QDialog *) { xinput::key(XK_Return); }); // 下方单元格上移 is preset
     QTRY_COMPARE(input(0, "B1"), QStringLiteral("30"));
     QCOMPARE(input(0, "A1"), QStringLiteral("1"));
+}
+
+void TestPersonSimEditing::clipboardPageFromEditMenu()
+{
+    xinput::key(XK_e, Qt::AltModifier);
+    xinput::key(XK_b);
+    QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view taskpane")), QStringLiteral("clipboard"));
+    QTRY_VERIFY(m_window->taskPane()->isVisible());
 }
 
 #include "test_person_sim_editing.moc"
