@@ -13,9 +13,11 @@
 #include "SimWindow.h"
 #include "Workbook.h"
 #include "XInput.h"
+#include "dialogs/RangePicker.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,6 +47,10 @@ private slots:
     void emptyReportLaidOutFromTheFieldList();
     void toolbarRefreshesTheReport();
     void importAsksForTheDataSource();
+    void finishAtStepOneMakesAnEmptyReport();
+    void stepTwoPicksOnTheSheetAndOptionsName();
+    void toolbarHidesAndShowsDetail();
+    void reportFormatFromTheGallery();
 
 private:
     QPoint cell(int row, int column) const;
@@ -52,6 +58,7 @@ private:
     // Runs `presses` on the modal dialog called `name` once it is up, while
     // `open` (keys or clicks that open it) goes through the server.
     bool inDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses);
+    static QDialog *shown(const char *name);
 
     Editor m_editor;
     std::unique_ptr<QuestionWindow> m_window;
@@ -96,6 +103,17 @@ QPoint TestPersonSimPivot::cell(int row, int column) const
     return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
 }
 
+QDialog *TestPersonSimPivot::shown(const char *name)
+{
+    // The wizard runs without a modal loop of its own (its range box picks on the sheet): found by name.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *d = qobject_cast<QDialog *>(w);
+        if (d && d->objectName() == QLatin1String(name) && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
 bool TestPersonSimPivot::inDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses)
 {
     bool done = false;
@@ -103,8 +121,8 @@ bool TestPersonSimPivot::inDialog(const char *name, const std::function<void()> 
     poll->setInterval(30);
     // The dialog runs its own loop: the presses start from inside it.
     connect(poll, &QTimer::timeout, this, [&, poll] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != QLatin1String(name) || !d->isVisible())
+        QDialog *d = shown(name);
+        if (!d)
             return;
         poll->stop();
         // A failed press leaves the dialog up: it is given up so the test goes on.
@@ -116,10 +134,7 @@ bool TestPersonSimPivot::inDialog(const char *name, const std::function<void()> 
     });
     poll->start();
     open();
-    const bool ok = QTest::qWaitFor([&] {
-        const QWidget *modal = QApplication::activeModalWidget();
-        return done && (!modal || modal->objectName() != QLatin1String(name));
-    }, 20000);
+    const bool ok = QTest::qWaitFor([&] { return done && !shown(name); }, 20000);
     poll->stop();
     poll->deleteLater();
     return ok;
@@ -139,7 +154,7 @@ void TestPersonSimPivot::wizardBuildsTheReportLaidOut()
             xinput::click(button(d, "pivotNext"));
             QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 2")));
             // The list around the active cell is proposed.
-            QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotRange"))->text(), QStringLiteral("Sheet1!A1:E7"));
+            QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotRange"))->text(), QStringLiteral("Sheet1!$A$1:$E$7"));
             xinput::click(button(d, "pivotNext"));
             QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
             QVERIFY(button(d, "pivotLayout")->isDefault()); // nothing on 数据 yet: 布局 is proposed
@@ -336,6 +351,130 @@ void TestPersonSimPivot::importAsksForTheDataSource()
         });
     QVERIFY(asked);
     QCOMPARE(title, QStringLiteral("选取数据源"));
+}
+
+void TestPersonSimPivot::finishAtStepOneMakesAnEmptyReport()
+{
+    // 完成 at once: the current region as an empty report on a new sheet.
+    const bool made = inDialog(
+        "pivotDialog",
+        [] {
+            xinput::key(XK_d, Qt::AltModifier);
+            xinput::key(XK_p);
+        },
+        [&](QDialog *d) {
+            QVERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 1")));
+            auto *finish = d->findChild<QPushButton *>(QStringLiteral("pivotFinish"));
+            QVERIFY(finish->isEnabled());
+            xinput::click(finish);
+        });
+    QVERIFY(made);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;at=A3"));
+    QCOMPARE(fact(QStringLiteral("sheets")), QStringLiteral("4"));
+}
+
+void TestPersonSimPivot::stepTwoPicksOnTheSheetAndOptionsName()
+{
+    auto button = [](QDialog *d, const char *name) { return d->findChild<QPushButton *>(QLatin1String(name)); };
+    const bool made = inDialog(
+        "pivotDialog",
+        [] {
+            xinput::key(XK_d, Qt::AltModifier);
+            xinput::key(XK_p);
+        },
+        [&](QDialog *d) {
+            xinput::click(button(d, "pivotNext"));
+            QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 2")));
+            auto *picker = d->findChild<dialogs::RangePicker *>(QStringLiteral("pivotRangePicker"));
+            QVERIFY(picker);
+            QCOMPARE(picker->edit()->text(), QStringLiteral("Sheet1!$A$1:$E$7"));
+            xinput::settle(150);
+            xinput::shot(QStringLiteral("pivot-wizard-step2"));
+            // Collapsed, the list is dragged on the sheet: 地区 … 销售额 only.
+            xinput::click(picker->button());
+            QTRY_VERIFY(picker->isCollapsed());
+            xinput::settle(150);
+            xinput::drag(cell(0, 0), cell(6, 3), Qt::LeftButton);
+            QTRY_COMPARE(picker->edit()->text(), QStringLiteral("Sheet1!$A$1:$D$7"));
+            xinput::click(picker->button());
+            QTRY_VERIFY(!picker->isCollapsed());
+            QTRY_VERIFY(button(d, "pivotNext")->isVisible());
+            xinput::settle(150);
+            xinput::click(button(d, "pivotNext"));
+            QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
+            // 选项: a name of its own, no 总计 line.
+            const bool set = inDialog(
+                "pivotOptionsDialog", [&] { xinput::click(button(d, "pivotOptions")); },
+                [](QDialog *o) {
+                    auto *name = o->findChild<QLineEdit *>(QStringLiteral("pivotOptionName"));
+                    QCOMPARE(name->text(), QStringLiteral("数据透视表1"));
+                    QTRY_VERIFY(name->hasFocus());
+                    xinput::type(QStringLiteral("sales"));
+                    QTRY_COMPARE(name->text(), QStringLiteral("sales"));
+                    auto *columnTotals = o->findChild<QCheckBox *>(QStringLiteral("pivotColumnTotals"));
+                    xinput::click(columnTotals, Qt::LeftButton, QPoint(8, columnTotals->height() / 2));
+                    QTRY_VERIFY(!columnTotals->isChecked());
+                    xinput::settle(100);
+                    xinput::shot(QStringLiteral("pivot-options"));
+                    xinput::click(o->findChild<QWidget *>(QStringLiteral("ok")));
+                });
+            QVERIFY(set);
+            xinput::click(button(d, "pivotFinish"));
+        });
+    QVERIFY(made);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:D7;at=A3;name=sales;coltotals=0"));
+}
+
+void TestPersonSimPivot::toolbarHidesAndShowsDetail()
+{
+    // 地区 outside 产品 at H1: H3 is 北京, an outer item.
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A,C data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(2, 7));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *hide = tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotHideDetailButton"));
+    auto *show = tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotShowDetailButton"));
+    QTRY_VERIFY(hide->isEnabled());
+    xinput::click(hide);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A,C;data=D:sum;at=H1;collapsed=A:北京"));
+    QCOMPARE(fact(QStringLiteral("cell 1!J3")), QStringLiteral("180"));
+    QCOMPARE(fact(QStringLiteral("cell 1!H4")), QStringLiteral("广州"));
+    xinput::click(show);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A,C;data=D:sum;at=H1"));
+    QCOMPARE(fact(QStringLiteral("cell 1!I3")), QStringLiteral("甲"));
+    // On an inner item (甲) there is no detail to hide.
+    xinput::clickAt(cell(2, 8));
+    QTRY_COMPARE(m_view->currentIndex().column(), 8);
+    QTRY_VERIFY(!hide->isEnabled());
+}
+
+void TestPersonSimPivot::reportFormatFromTheGallery()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A col=B data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 7));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    const bool chosen = inDialog(
+        "pivotFormatDialog", [&] { xinput::click(tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotFormatReportButton"))); },
+        [](QDialog *g) {
+            auto *list = g->findChild<QListWidget *>(QStringLiteral("pivotFormatGallery"));
+            QCOMPARE(list->count(), 21);
+            QCOMPARE(list->item(12)->text(), QStringLiteral("表3"));
+            xinput::settle(150);
+            xinput::shot(QStringLiteral("pivot-format-gallery"));
+            list->scrollToItem(list->item(12));
+            QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(12)).center()));
+            xinput::click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(12)).center());
+            QTRY_COMPARE(list->currentRow(), 12);
+            xinput::click(g->findChild<QWidget *>(QStringLiteral("ok")));
+        });
+    QVERIFY(chosen);
+    QTRY_VERIFY(fact(QStringLiteral("pivot 1 1")).endsWith(QStringLiteral(";format=表3")));
+    QVERIFY(m_editor.book().current().format(CellRef{1, 7}).bold); // the head row
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pivot-formatted"));
 }
 
 QTEST_MAIN(TestPersonSimPivot)
