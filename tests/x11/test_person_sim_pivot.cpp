@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -51,6 +53,7 @@ private slots:
     void stepTwoPicksOnTheSheetAndOptionsName();
     void toolbarHidesAndShowsDetail();
     void reportFormatFromTheGallery();
+    void wizardAgainFromTheReportsMenu();
 
 private:
     QPoint cell(int row, int column) const;
@@ -475,6 +478,59 @@ void TestPersonSimPivot::reportFormatFromTheGallery()
     QVERIFY(m_editor.book().current().format(CellRef{1, 7}).bold); // the head row
     xinput::settle(150);
     xinput::shot(QStringLiteral("pivot-formatted"));
+}
+
+void TestPersonSimPivot::wizardAgainFromTheReportsMenu()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 7));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *menuButton = tools->toolbar()->findChild<QToolButton *>(QStringLiteral("pivotMenuButton"));
+    auto *menu = menuButton->menu();
+    QAction *wizard = nullptr;
+    for (QAction *a : menu->actions())
+        wizard = a->text().startsWith(QStringLiteral("数据透视表向导")) ? a : wizard;
+    QVERIFY(wizard && wizard->isEnabled());
+    const bool changed = inDialog(
+        "pivotDialog",
+        [&] {
+            // The menu runs its own loop once the button is pressed: its entry is pressed from inside it.
+            auto *poll = new QTimer(this);
+            poll->setInterval(30);
+            connect(poll, &QTimer::timeout, this, [&, poll] {
+                if (!menu->isVisible())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                xinput::settle(100);
+                xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(wizard).center()));
+            });
+            poll->start();
+            xinput::click(menuButton);
+        },
+        [&](QDialog *d) {
+            // Step 3 at once, the report's place fixed.
+            QVERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
+            QVERIFY(!d->findChild<QWidget *>(QStringLiteral("pivotBack"))->isEnabled());
+            QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotLocation"))->text(), QStringLiteral("Sheet1!$H$1"));
+            const bool laidOut = inDialog(
+                "pivotLayoutDialog", [&] { xinput::click(d->findChild<QPushButton *>(QStringLiteral("pivotLayout"))); },
+                [&](QDialog *l) {
+                    auto *board = l->findChild<PivotLayoutBoard *>();
+                    auto at = [board](QRect r) { return board->mapToGlobal(r.center()); };
+                    QCOMPARE(board->pivot().rows, std::vector<int>{0});
+                    xinput::drag(at(board->fieldButton(1)), at(board->areaRect(PivotLayoutBoard::Column)), Qt::LeftButton); // 季度
+                    QTRY_COMPARE(board->pivot().columns, std::vector<int>{1});
+                    xinput::click(l->findChild<QWidget *>(QStringLiteral("ok")));
+                });
+            QVERIFY(laidOut);
+            xinput::click(d->findChild<QPushButton *>(QStringLiteral("pivotFinish")));
+        });
+    QVERIFY(changed);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A;col=B;data=D:sum;at=H1"));
+    QCOMPARE(fact(QStringLiteral("cell 1!I1")), QStringLiteral("季度"));
 }
 
 QTEST_MAIN(TestPersonSimPivot)
