@@ -184,7 +184,7 @@ PivotTools::PivotTools(QWidget *window, SheetView *view, Commands *commands, Hoo
         if (source < 0)
             return;
         QString func = d->func;
-        const QString header = velmora::formula::pivotHeader(m_hooks.book().sheet(source).cells, p->first.row, column);
+        const QString header = velmora::formula::pivotFieldName(*p, m_hooks.book().sheet(source).cells, column);
         if (dialogs::pivotDataField(m_window, header, &func) && func != d->func)
             m_hooks.run(QStringLiteral("pivotfield %1 %2 data:%3").arg(cellName(p->at), velmora::formula::columnName(column), func));
     });

@@ -116,6 +116,9 @@ void TestSimPivotReport::settings_data()
     QTest::newRow("计算字段 deleted: off 数据 too")
         << "pivot A1:E7 row=A data=D" << QStringList{"pivotcalc A3 提成 =销售额*0.1", "pivotcalc A3 提成 off"}
         << "source=Sheet1!A1:E7;row=A;data=D:sum;at=A3" << QStringList{"A3=求和项:销售额", "B5=180", "A9=", "C5="};
+    QTest::newRow("计算字段's caption dragged off the report")
+        << "pivot A1:E7 row=A" << QStringList{"pivotcalc A3 提成 =销售额*0.1", "pivotfield A3 提成 off"}
+        << "source=Sheet1!A1:E7;row=A;at=A3;calc=提成:=销售额*0.1" << QStringList{"A3=", "B5="};
     QTest::newRow("the wizard's 布局 again: areas set anew, the table keeps its place")
         << cross << QStringList{"pivotlayout A3 page=A row=C data=E:max"} << "source=Sheet1!A1:E7;page=A;row=C;data=E:max;at=A1"
         << QStringList{"A1=地区", "B1=(全部)", "A3=最大值项:数量", "A4=产品", "A5=甲", "B5=3", "A6=乙", "B6=6", "A7=总计", "B7=6",
@@ -158,6 +161,8 @@ void TestSimPivotReport::refused_data()
     QTest::newRow("a calculated field named as a list's field") << "pivotcalc A3 数量 =销售额*2" << "字段名";
     QTest::newRow("a calculated field formula that does not read") << "pivotcalc A3 提成 =销售额*(" << "公式";
     QTest::newRow("deleting a calculated field that is not there") << "pivotcalc A3 提成 off" << "提成";
+    QTest::newRow("a calculated field onto 行") << "pivotfield A3 单价 row" << "单价";
+    QTest::newRow("a calculated field averaged") << "pivotfield A3 单价 data:average" << "单价";
     QTest::newRow("布局 with one field on two areas") << "pivotlayout A3 row=A col=A" << "只能放在";
     QTest::newRow("布局 with a field outside the list") << "pivotlayout A3 row=F" << "数据区域内";
 }
@@ -170,6 +175,7 @@ void TestSimPivotReport::refused()
     must(e, QStringLiteral("pivot A1:E7 row=A,C data=D"));
     must(e, QStringLiteral("pivot A1:E7 row=B data=E at=Sheet4!H3"));
     must(e, QStringLiteral("pivotoptions H3 name=数据透视表2"));
+    must(e, QStringLiteral("pivotcalc A3 单价 =销售额/数量"));
     const auto before = e.book().facts();
     QString error;
     QVERIFY(!e.run(step, &error));

@@ -277,11 +277,20 @@ bool pivotFieldStep(StepContext &ctx)
     if (found == ws.pivots.end())
         return fail(ctx.error, QStringLiteral("该命令只能用于数据透视表"));
     PivotTable &p = *found;
-    const auto field = columnIndex(w[2]);
-    if (!field || *field < p.first.column || *field > p.last.column)
-        return fail(ctx.error, QStringLiteral("字段“%1”不在数据透视表的源数据区域内").arg(w[2]));
+    std::optional<int> field = columnIndex(w[2]);
     const qsizetype colon = w[3].indexOf(u':');
     const QString area = w[3].left(colon);
+    // A calculated field, by its name or its column past the list, goes only onto 数据 or off it.
+    for (size_t i = 0; i < p.calcs.size() && !field; ++i) {
+        if (p.calcs[i].name.compare(w[2], Qt::CaseInsensitive) == 0)
+            field = p.last.column + 1 + int(i);
+    }
+    // (its figures come from its formula: 求和 is its only 汇总方式).
+    const QString how = colon < 0 ? QString() : w[3].mid(colon + 1);
+    const bool calcOnData = field && p.calc(*field)
+        && (area == QLatin1String("off") || (area == QLatin1String("data") && (how.isEmpty() || how == QLatin1String("sum"))));
+    if (!field || *field < p.first.column || (*field > p.last.column && !calcOnData))
+        return fail(ctx.error, QStringLiteral("字段“%1”不在数据透视表的源数据区域内").arg(w[2]));
     const QString option = colon < 0 ? QString() : w[3].mid(colon + 1);
 
     const PivotTable before = p;
