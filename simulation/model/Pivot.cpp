@@ -317,9 +317,11 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
     Rows all;
     for (int row = p.first.row + 1; row <= p.last.row; ++row)
         all.push_back(row);
-    const std::vector<AxisEntry> rowAxis = axis(src, p, p.rows, all, p.columnTotals);
-    const std::vector<AxisEntry> colAxis = axis(src, p, p.columns, all, p.rowTotals);
     const int nData = int(p.data.size());
+    // 始终显示项目 off: without a data field the fields show their names but no items.
+    const bool items = nData > 0 || p.alwaysShow;
+    const std::vector<AxisEntry> rowAxis = items ? axis(src, p, p.rows, all, p.columnTotals) : std::vector<AxisEntry>{};
+    const std::vector<AxisEntry> colAxis = items ? axis(src, p, p.columns, all, p.rowTotals) : std::vector<AxisEntry>{{AxisEntry::Whole, {}, all}};
     const bool dataInRows = nData > 1; // several data fields: the 数据 field beside the row fields
     const int headerRows = g.headerRows;
     const int firstValueColumn = g.firstValueColumn;

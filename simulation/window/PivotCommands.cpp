@@ -193,8 +193,10 @@ void PivotTools::enableCommands(const PivotTable *p)
 {
     for (const char *id : {"pivotFormatReport", "pivotWizard", "pivotSelect", "pivotSelectLabels", "pivotSelectBoth",
                            "pivotSelectWhole", "pivotGroup", "pivotFormulas", "pivotCalcField", "pivotTableOptions",
-                           "pivotIncludeHidden", "pivotAlwaysShow"})
+                           "pivotAlwaysShow"})
         m_commands->action(QString::fromLatin1(id))->setEnabled(p);
+    // 包含隐藏项 is for reports over an OLAP cube: a list's report leaves it grey.
+    m_commands->action(QStringLiteral("pivotIncludeHidden"))->setEnabled(false);
     m_commands->action(QStringLiteral("pivotChart"))->setEnabled(p && !p->data.empty());
     m_commands->action(QStringLiteral("pivotSelectData"))->setEnabled(p && !p->data.empty());
     const QModelIndex at = m_view->currentIndex();

@@ -86,6 +86,12 @@ void TestSimPivotReport::settings_data()
     QTest::newRow("名称 and the toolbar's toggles")
         << cross << QStringList{"pivotoptions A3 name=季度销售 includehidden=1 alwaysshow=0"}
         << "source=Sheet1!A1:E7;row=A;col=B;data=D:sum;at=A3;name=季度销售;includehidden=1;alwaysshow=0" << QStringList{"D8=580"};
+    QTest::newRow("始终显示项目 off: without data fields no items, only the fields' names")
+        << "pivot A1:E7" << QStringList{"pivotfield A3 A row", "pivotfield A3 B col", "pivotoptions A3 alwaysshow=0"}
+        << "source=Sheet1!A1:E7;row=A;col=B;at=A3;alwaysshow=0" << QStringList{"A4=地区", "B3=季度", "A5=", "B4=", "A8=", "D4="};
+    QTest::newRow("始终显示项目 off: a data field brings the items")
+        << "pivot A1:E7" << QStringList{"pivotfield A3 A row", "pivotoptions A3 alwaysshow=0", "pivotfield A3 D data"}
+        << "source=Sheet1!A1:E7;row=A;data=D:sum;at=A3;alwaysshow=0" << QStringList{"A5=北京", "B5=180"};
     QTest::newRow("隐藏明细数据 on an outer item: one line with its totals")
         << nested << QStringList{"pivotdetail A5 hide"} << "source=Sheet1!A1:E7;row=A,C;data=D:sum;at=A3;collapsed=A:北京"
         << QStringList{"A5=北京", "B5=", "C5=180", "A6=广州", "B6=乙", "C6=80", "A7=广州 汇总", "A8=上海", "B8=甲", "C8=120",
