@@ -54,6 +54,7 @@ private slots:
     void toolbarHidesAndShowsDetail();
     void reportFormatFromTheGallery();
     void wizardAgainFromTheReportsMenu();
+    void chartFromTheToolbar();
 
 private:
     QPoint cell(int row, int column) const;
@@ -443,6 +444,8 @@ void TestPersonSimPivot::toolbarHidesAndShowsDetail()
     QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A,C;data=D:sum;at=H1;collapsed=A:北京"));
     QCOMPARE(fact(QStringLiteral("cell 1!J3")), QStringLiteral("180"));
     QCOMPARE(fact(QStringLiteral("cell 1!H4")), QStringLiteral("广州"));
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pivot-detail-hidden"));
     xinput::click(show);
     QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A,C;data=D:sum;at=H1"));
     QCOMPARE(fact(QStringLiteral("cell 1!I3")), QStringLiteral("甲"));
@@ -531,6 +534,21 @@ void TestPersonSimPivot::wizardAgainFromTheReportsMenu()
     QVERIFY(changed);
     QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A;col=B;data=D:sum;at=H1"));
     QCOMPARE(fact(QStringLiteral("cell 1!I1")), QStringLiteral("季度"));
+}
+
+void TestPersonSimPivot::chartFromTheToolbar()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A col=B data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 8));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    xinput::click(tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotChartButton")));
+    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Chart1"));
+    QVERIFY(m_editor.book().current().chartSheet);
+    QVERIFY(fact(QStringLiteral("chart 1 1")).contains(QStringLiteral("range=H2:J5")));
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("pivot-chart"));
 }
 
 QTEST_MAIN(TestPersonSimPivot)
