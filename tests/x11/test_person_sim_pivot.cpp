@@ -55,6 +55,7 @@ private slots:
     void reportFormatFromTheGallery();
     void wizardAgainFromTheReportsMenu();
     void chartFromTheToolbar();
+    void selectLabelsFromTheMenu();
 
 private:
     QPoint cell(int row, int column) const;
@@ -549,6 +550,41 @@ void TestPersonSimPivot::chartFromTheToolbar()
     QVERIFY(fact(QStringLiteral("chart 1 1")).contains(QStringLiteral("range=H2:J5")));
     xinput::settle(200);
     xinput::shot(QStringLiteral("pivot-chart"));
+}
+
+void TestPersonSimPivot::selectLabelsFromTheMenu()
+{
+    // Report at H1: 地区's items H3:H5 and 季度's I2:J2 are its labels (标志).
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A col=B data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 9));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *menuButton = tools->toolbar()->findChild<QToolButton *>(QStringLiteral("pivotMenuButton"));
+    auto *menu = menuButton->menu();
+    auto *select = menu->findChild<QMenu *>(QStringLiteral("pivotSelectMenu"));
+    QVERIFY(select);
+    // 选定 ▸ 标志 by the keyboard once the menu is up (it runs its own loop).
+    auto *poll = new QTimer(this);
+    poll->setInterval(30);
+    int stage = 0;
+    connect(poll, &QTimer::timeout, this, [&, poll] {
+        if (stage == 0 && menu->isVisible()) {
+            stage = 1;
+            xinput::settle(100);
+            xinput::key(XK_s);
+        } else if (stage == 1 && select->isVisible()) {
+            stage = 2;
+            poll->stop();
+            xinput::settle(100);
+            xinput::key(XK_l);
+        }
+    });
+    poll->start();
+    xinput::click(menuButton);
+    QTRY_COMPARE(stage, 2);
+    QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(QPoint(7, 2), QPoint(7, 5)), QRect(QPoint(8, 1), QPoint(10, 1))}));
+    poll->deleteLater();
 }
 
 QTEST_MAIN(TestPersonSimPivot)
