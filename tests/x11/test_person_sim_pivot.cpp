@@ -56,6 +56,7 @@ private slots:
     void wizardAgainFromTheReportsMenu();
     void chartFromTheToolbar();
     void selectLabelsFromTheMenu();
+    void calculatedFieldFromTheMenu();
 
 private:
     QPoint cell(int row, int column) const;
@@ -585,6 +586,69 @@ void TestPersonSimPivot::selectLabelsFromTheMenu()
     QTRY_COMPARE(stage, 2);
     QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(QPoint(7, 2), QPoint(7, 5)), QRect(QPoint(8, 1), QPoint(10, 1))}));
     poll->deleteLater();
+}
+
+void TestPersonSimPivot::calculatedFieldFromTheMenu()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 8));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *menuButton = tools->toolbar()->findChild<QToolButton *>(QStringLiteral("pivotMenuButton"));
+    auto *menu = menuButton->menu();
+    auto *formulas = menu->findChild<QMenu *>(QStringLiteral("pivotFormulasMenu"));
+    QVERIFY(formulas);
+    const bool added = inDialog(
+        "pivotCalcDialog",
+        [&] {
+            // 公式 ▸ 计算字段 by the keys once the menu is up (it runs its own loop).
+            auto *poll = new QTimer(this);
+            poll->setInterval(30);
+            connect(poll, &QTimer::timeout, this, [this, poll, menu, formulas, stage = 0]() mutable {
+                if (stage == 0 && menu->isVisible()) {
+                    stage = 1;
+                    xinput::settle(100);
+                    xinput::key(XK_m);
+                } else if (stage == 1 && formulas->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    xinput::settle(100);
+                    xinput::key(XK_f);
+                }
+            });
+            poll->start();
+            xinput::click(menuButton);
+        },
+        [](QDialog *c) {
+            auto *formula = c->findChild<QLineEdit *>(QStringLiteral("pivotCalcFormula"));
+            QTRY_VERIFY(formula->hasFocus());
+            xinput::type(QStringLiteral("="));
+            QTRY_COMPARE(formula->text(), QStringLiteral("="));
+            // 销售额 from the field list (Alt+F, the arrows, 插入字段 Alt+E), then the rate typed.
+            auto *fields = c->findChild<QListWidget *>(QStringLiteral("pivotCalcFields"));
+            xinput::key(XK_f, Qt::AltModifier);
+            QTRY_VERIFY(fields->hasFocus());
+            while (fields->currentRow() < 3) {
+                const int was = fields->currentRow();
+                xinput::key(XK_Down);
+                QTRY_VERIFY(fields->currentRow() != was);
+            }
+            QCOMPARE(fields->currentItem()->text(), QStringLiteral("销售额"));
+            xinput::key(XK_e, Qt::AltModifier);
+            QTRY_COMPARE(formula->text(), QStringLiteral("=销售额"));
+            QTRY_VERIFY(formula->hasFocus());
+            xinput::type(QStringLiteral("*0.1"));
+            QTRY_COMPARE(formula->text(), QStringLiteral("=销售额*0.1"));
+            xinput::settle(100);
+            xinput::shot(QStringLiteral("pivot-calc-field"));
+            xinput::key(XK_a, Qt::AltModifier); // 添加
+            QTRY_VERIFY(c->findChild<QPushButton *>(QStringLiteral("pivotCalcDelete"))->isEnabled());
+            xinput::key(XK_Return); // 确定
+        });
+    QVERIFY(added);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A;data=D:sum,字段1:sum;at=H1;calc=字段1:=销售额*0.1"));
+    QCOMPARE(fact(QStringLiteral("cell 1!J4")), QStringLiteral("18")); // 北京's 180 at 0.1
 }
 
 QTEST_MAIN(TestPersonSimPivot)

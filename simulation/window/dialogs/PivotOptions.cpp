@@ -232,11 +232,13 @@ QStringList pivotCalcField(QWidget *parent, const QStringList &fields, const std
     auto *fieldList = new QListWidget(d);
     fieldList->setObjectName(QStringLiteral("pivotCalcFields"));
     fieldList->addItems(fields);
+    fieldList->setMinimumHeight(fieldList->sizeHintForRow(0) * 8 + 4);
     auto *fieldLabel = new QLabel(QStringLiteral("字段(&F):"), d);
     fieldLabel->setBuddy(fieldList);
     grid->addWidget(fieldLabel, 2, 0, 1, 2);
     grid->addWidget(fieldList, 3, 0, 1, 2);
     auto *insert = new QPushButton(QStringLiteral("插入字段(&E)"), d);
+    insert->setObjectName(QStringLiteral("pivotCalcInsert"));
     grid->addWidget(insert, 4, 1, Qt::AlignLeft);
     auto *note = new QLabel(d);
     note->setObjectName(QStringLiteral("pivotCalcNote"));
