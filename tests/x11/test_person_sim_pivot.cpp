@@ -602,7 +602,8 @@ void TestPersonSimPivot::calculatedFieldFromTheMenu()
     const bool added = inDialog(
         "pivotCalcDialog",
         [&] {
-            // 公式 ▸ 计算字段 by the keys once the menu is up (it runs its own loop).
+            // 公式 ▸ 计算字段 by the keys once the menu is up (it runs its own loop). The dialog
+            // then opens while the button's press is still held here, so it is answered by keys too.
             auto *poll = new QTimer(this);
             poll->setInterval(30);
             connect(poll, &QTimer::timeout, this, [this, poll, menu, formulas, stage = 0]() mutable {
