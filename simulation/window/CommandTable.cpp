@@ -136,17 +136,30 @@ const std::vector<Command> &table()
         {.id = "actionPivot", .text = "数据透视表和数据透视图(&P)..."},
         {.id = "actionRefreshData", .text = "刷新数据(&R)", .tip = "刷新数据"},
         // The 数据透视表 toolbar and its menu.
-        {.id = "pivotFormatReport", .text = "设置报告格式(&F)...", .tip = "设置报告格式", .later = true},
-        {.id = "pivotChart", .text = "数据透视图(&P)", .tip = "图表向导", .later = true},
-        {.id = "pivotWizard", .text = "数据透视表向导(&W)...", .later = true},
-        {.id = "pivotHide", .text = "隐藏(&H)", .later = true},
-        {.id = "pivotSelect", .text = "选定(&S)", .later = true},
-        {.id = "pivotFormulas", .text = "公式(&M)", .later = true},
-        {.id = "pivotTableOptions", .text = "表选项(&O)...", .later = true},
-        {.id = "pivotHideDetail", .text = "隐藏明细数据(&H)", .tip = "隐藏明细数据", .later = true},
-        {.id = "pivotShowDetail", .text = "显示明细数据(&S)", .tip = "显示明细数据", .later = true},
-        {.id = "pivotIncludeHidden", .text = "包含隐藏项", .tip = "包含隐藏项", .later = true},
-        {.id = "pivotAlwaysShow", .text = "始终显示项目", .tip = "始终显示项目", .later = true},
+        {.id = "pivotFormatReport", .text = "设置报告格式(&F)...", .tip = "设置报告格式"},
+        {.id = "pivotChart", .text = "数据透视图(&P)", .tip = "图表向导"},
+        {.id = "pivotWizard", .text = "数据透视表向导(&W)..."},
+        {.id = "pivotOfflineOlap", .text = "离线 OLAP(&O)...", .later = true},
+        {.id = "pivotHide", .text = "隐藏(&H)"},
+        {.id = "pivotSelect", .text = "选定(&S)"},
+        {.id = "pivotSelectLabels", .text = "标志(&L)"},
+        {.id = "pivotSelectData", .text = "数据(&D)"},
+        {.id = "pivotSelectBoth", .text = "标志与数据(&B)"},
+        {.id = "pivotSelectWhole", .text = "整张表格(&E)"},
+        {.id = "pivotSelectEnable", .text = "启用选定内容(&N)", .later = true},
+        {.id = "pivotGroup", .text = "分组和显示明细数据(&G)"},
+        {.id = "pivotGroupItems", .text = "组合(&G)...", .later = true},
+        {.id = "pivotUngroupItems", .text = "取消组合(&U)", .later = true},
+        {.id = "pivotFormulas", .text = "公式(&M)"},
+        {.id = "pivotCalcField", .text = "计算字段(&F)..."},
+        {.id = "pivotCalcItem", .text = "计算项(&I)...", .later = true},
+        {.id = "pivotSolveOrder", .text = "求解次序(&S)...", .later = true},
+        {.id = "pivotListFormulas", .text = "列出公式(&L)", .later = true},
+        {.id = "pivotTableOptions", .text = "表选项(&O)..."},
+        {.id = "pivotHideDetail", .text = "隐藏明细数据(&H)", .tip = "隐藏明细数据"},
+        {.id = "pivotShowDetail", .text = "显示明细数据(&S)", .tip = "显示明细数据"},
+        {.id = "pivotIncludeHidden", .text = "包含隐藏项", .tip = "包含隐藏项", .checkable = true},
+        {.id = "pivotAlwaysShow", .text = "始终显示项目", .tip = "始终显示项目", .checkable = true},
         {.id = "pivotFieldSettings", .text = "字段设置(&N)...", .tip = "字段设置"},
         {.id = "pivotFieldList", .text = "显示字段列表(&L)", .tip = "隐藏/显示字段列表", .checkable = true},
         {.id = "actionMacros", .text = "宏(&M)...", .shortcut = "Alt+F8"},
@@ -436,9 +449,24 @@ QStringList pivotToolbar()
 QStringList pivotMenu()
 {
     return {QStringLiteral("pivotFormatReport"), QStringLiteral("pivotChart"), QStringLiteral("pivotWizard"),
-            QStringLiteral("actionRefreshData"), QStringLiteral("-"), QStringLiteral("pivotHide"),
-            QStringLiteral("pivotSelect"), QStringLiteral("-"), QStringLiteral("pivotFormulas"), QStringLiteral("-"),
-            QStringLiteral("pivotFieldSettings"), QStringLiteral("pivotTableOptions")};
+            QStringLiteral("actionRefreshData"), QStringLiteral("pivotOfflineOlap"), QStringLiteral("-"), QStringLiteral("pivotHide"),
+            QStringLiteral("pivotSelect"), QStringLiteral("-"), QStringLiteral("pivotGroup"), QStringLiteral("-"),
+            QStringLiteral("pivotFormulas"), QStringLiteral("pivotFieldSettings"), QStringLiteral("pivotTableOptions"),
+            QStringLiteral("pivotFieldList")};
+}
+
+QStringList pivotSubmenu(const QString &id)
+{
+    if (id == QLatin1String("pivotSelect"))
+        return {QStringLiteral("pivotSelectLabels"), QStringLiteral("pivotSelectData"), QStringLiteral("pivotSelectBoth"),
+                QStringLiteral("-"), QStringLiteral("pivotSelectWhole"), QStringLiteral("-"), QStringLiteral("pivotSelectEnable")};
+    if (id == QLatin1String("pivotGroup"))
+        return {QStringLiteral("pivotHideDetail"), QStringLiteral("pivotShowDetail"), QStringLiteral("-"),
+                QStringLiteral("pivotGroupItems"), QStringLiteral("pivotUngroupItems")};
+    if (id == QLatin1String("pivotFormulas"))
+        return {QStringLiteral("pivotCalcField"), QStringLiteral("pivotCalcItem"), QStringLiteral("pivotSolveOrder"),
+                QStringLiteral("pivotListFormulas")};
+    return {};
 }
 
 QStringList auditingToolbar()

@@ -10,6 +10,7 @@
 #include "SheetView.h"
 #include "dialogs/ChartDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/PivotDialogs.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/FunctionArguments.h"
 
@@ -257,7 +258,8 @@ void QuestionWindow::bindCommands()
     });
     // 数据透视表: a report that cannot be made (over its list, another report) is refused with a box.
     c.bind(QStringLiteral("actionPivot"), [this] {
-        const QString step = dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion());
+        const QString step = dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion(),
+                                                 dialogs::PickSheet{m_view, [this] { return sheetName(); }});
         if (!step.isEmpty() && !runStep(step))
             refuseEntry(m_stepError);
     });

@@ -464,6 +464,42 @@ const std::map<QString, Generator> &generators()
                 .arg(at, some(d, {"A", "B", "C", "D", "Z"}),
                      some(d, {"row", "col", "page", "data", "data:average", "data:median", "off", "off:data", "side"}));
         };
+        // A report's settings, looks, detail, chart, calculated fields and 布局; some off every report.
+        auto reportCell = [](Dice &d, const Workbook &b) {
+            const auto &pivots = b.current().pivots;
+            return !pivots.empty() && d.percent(85) ? cellName(pivots[size_t(d.below(int(pivots.size())))].at) : some(d, {"A1", "H3", "x"});
+        };
+        g["pivotoptions"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotoptions %1 %2").arg(reportCell(d, b), some(d, {"rowtotals=0", "coltotals=0", "rowtotals=1 coltotals=0", "name=汇总",
+                                                                                    "name=", "includehidden=1", "alwaysshow=0", "totals=0"}));
+        };
+        g["pivotformat"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotformat %1 %2").arg(reportCell(d, b), some(d, {"报表1", "表10", "无", "报表11"}));
+        };
+        g["pivotdetail"] = [](Dice &d, const Workbook &b) {
+            // Mostly an item of a report's outer row or column field, so that the detail goes or comes.
+            QStringList outer;
+            for (const PivotTable &p : b.current().pivots) {
+                const int source = b.indexOf(p.source);
+                if (source < 0)
+                    continue;
+                for (const auto &[ref, item] : layoutPivot(p, b.sheet(source).cells).items) {
+                    const bool inner = (!p.rows.empty() && item.first == p.rows.back()) || (!p.columns.empty() && item.first == p.columns.back());
+                    if (!inner)
+                        outer << cellName(ref);
+                }
+            }
+            const QString at = !outer.isEmpty() && d.percent(80) ? outer[d.below(int(outer.size()))] : some(d, {"A1", "A5", "H3", "x"});
+            return QStringLiteral("pivotdetail %1 %2").arg(at, some(d, {"hide", "hide", "show", "fold"}));
+        };
+        g["pivotchart"] = [reportCell](Dice &d, const Workbook &b) { return QStringLiteral("pivotchart ") + reportCell(d, b); };
+        g["pivotcalc"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotcalc %1 %2 %3")
+                .arg(reportCell(d, b), some(d, {"提成", "字段1", "A"}), some(d, {"=销售额*0.1", "=B*2", "off", "=A1", "=未知*2", "=1/0"}));
+        };
+        g["pivotlayout"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotlayout %1 %2").arg(reportCell(d, b), some(d, {"row=A,B data=C", "page=B row=A", "col=A data=D:max", "row=A col=A", "row=C"}));
+        };
         // 宏: recorded, run (some calling themselves), changed, deleted.
         g["macro"] = [](Dice &d, const Workbook &) {
             return QStringLiteral("macro %1 key=%2 from=%3 \"step=%4\" \"step=%5\"")
@@ -1012,6 +1048,14 @@ void TestSimSteps::randomSequences()
             {QStringLiteral("closewindow"), {QStringLiteral("newwindow")}},
             {QStringLiteral("pivotfield"), {QStringLiteral("pivot")}},
             {QStringLiteral("pivotrefresh"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotoptions"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotformat"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotdetail"), {QStringLiteral("pivot"), QStringLiteral("pivotlayout")}},
+            {QStringLiteral("pivotchart"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotcalc"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotlayout"), {QStringLiteral("pivot")}},
+            {QStringLiteral("tonumber"), {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("enter")}},
+            {QStringLiteral("ignoreerror"), {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("enter")}},
             {QStringLiteral("runmacro"), {QStringLiteral("macro")}},
             {QStringLiteral("macrooption"), {QStringLiteral("macro")}},
             {QStringLiteral("deletemacro"), {QStringLiteral("macro")}},

@@ -790,6 +790,15 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("pivot fields: the data counted") << "data.pivotfields" << " D data$" << " D data:count";
     QTest::newRow("pivot fields: no data field") << "data.pivotfields" << "^pivotfield G3 D data$" << "select G3";
     QTest::newRow("pivot fields: the column field left off") << "data.pivotfields" << " col$" << " off";
+    QTest::newRow("pivot options: the name left") << "data.pivotoptions" << " name=\\S+" << "";
+    QTest::newRow("pivot options: the totals kept") << "data.pivotoptions" << "(row|col)totals=0" << "\\1totals=1";
+    QTest::newRow("pivot detail: shown instead") << "data.pivotdetail" << "hide$" << "show";
+    QTest::newRow("pivot detail: not hidden") << "data.pivotdetail" << "^pivotdetail .*" << "select G3";
+    QTest::newRow("pivot format: none") << "data.pivotformat" << "(报表|表)\\d+$" << "无";
+    QTest::newRow("pivot format: not set") << "data.pivotformat" << "^pivotformat .*" << "select G3";
+    QTest::newRow("pivot chart: not made") << "data.pivotchart" << "^pivotchart G3$" << "select G3";
+    QTest::newRow("pivot calc: another rate") << "data.pivotcalc" << "\\*0\\.\\d+$" << "*0.5";
+    QTest::newRow("pivot calc: another name") << "data.pivotcalc" << "G3 \\S+ =" << "G3 字段1 =";
     QTest::newRow("macro: without its shortcut") << "book.macro" << " key=\\w" << "";
     QTest::newRow("macro: another name") << "book.macro" << "^(macro|runmacro) \\S+" << "\\1 宏1";
     QTest::newRow("macro: not run on the second cell") << "book.macro" << "^runmacro .*" << "select A1";
