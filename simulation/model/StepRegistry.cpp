@@ -158,6 +158,9 @@ const std::vector<StepKind> &registeredSteps()
         {"audit", auditStep, StepUndo::NotUndone},
         {"ignoreerror", errorCellStep, StepUndo::Snapshot},
         {"tonumber", errorCellStep, StepUndo::Snapshot},
+        {"copyformula", errorCellStep, StepUndo::Snapshot},
+        {"includecells", errorCellStep, StepUndo::Snapshot},
+        {"textdate", errorCellStep, StepUndo::Snapshot},
     };
     return steps;
 }

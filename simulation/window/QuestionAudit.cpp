@@ -221,17 +221,22 @@ void QuestionWindow::bindAuditCommands()
             connect(d, &dialogs::ErrorCheck::nextWanted, this, [step] { step(true); });
             connect(d, &dialogs::ErrorCheck::previousWanted, this, [step] { step(false); });
             // A cell put right (or ignored) is no longer a problem: on to the next.
-            auto act = [this, dialog, find, show, done](const QString &verb) {
+            auto act = [this, dialog, find, show, done](const QString &step) {
                 const CellRef at = dialog->cell();
-                if (!runStep(QStringLiteral("%1 %2").arg(verb, cellName(at))))
+                if (!runStep(step.arg(cellName(at))))
                     return;
                 const auto next = find(at, true, false);
                 if (!next)
                     return done(dialog);
                 show(dialog, *next);
             };
-            connect(d, &dialogs::ErrorCheck::convertWanted, this, [act] { act(QStringLiteral("tonumber")); });
-            connect(d, &dialogs::ErrorCheck::ignoreWanted, this, [act] { act(QStringLiteral("ignoreerror")); });
+            connect(d, &dialogs::ErrorCheck::fixWanted, this, [this, dialog, act](int fix) {
+                const auto problem = velmora::formula::cellProblem(m_editor.book().current(), dialog->cell(), &m_editor.book().options());
+                if (problem && fix < int(problem->fixes.size()))
+                    act(problem->fixes[size_t(fix)].step);
+            });
+            connect(d, &dialogs::ErrorCheck::ignoreWanted, this, [act] { act(QStringLiteral("ignoreerror %1")); });
+            connect(d, &dialogs::ErrorCheck::stepsWanted, m_commands->action(QStringLiteral("auditEvaluate")), &QAction::trigger);
             connect(d, &dialogs::ErrorCheck::traceWanted, this, [this, dialog] {
                 if (!runStep(QStringLiteral("audit error %1").arg(cellName(dialog->cell()))) && !m_stepError.isEmpty())
                     refuseEntry(m_stepError);
@@ -270,14 +275,19 @@ void QuestionWindow::bindAuditCommands()
         QAction *title = menu->addAction(problem->title);
         title->setEnabled(false);
         const QString range = selectedRange();
-        if (problem->rule == QLatin1String("text-number")) {
-            QAction *convert = menu->addAction(QStringLiteral("转换为数字(&C)"));
-            convert->setObjectName(QStringLiteral("smartTagConvert"));
-            connect(convert, &QAction::triggered, this, [this, range] { runStep(QStringLiteral("tonumber ") + range); });
+        // What mends the cell (转换为数字, 从上部复制公式, 更新公式以包含单元格 …), on the whole selection.
+        for (const velmora::formula::ProblemFix &fix : problem->fixes) {
+            QAction *mend = menu->addAction(fix.text);
+            mend->setObjectName(QStringLiteral("smartTagFix"));
+            connect(mend, &QAction::triggered, this, [this, step = fix.step, range] {
+                if (!runStep(step.arg(range)) && !m_stepError.isEmpty())
+                    refuseEntry(m_stepError);
+            });
         }
         menu->addAction(QStringLiteral("关于此错误的帮助(&H)"))->setEnabled(false);
         if (problem->rule == QLatin1String("error")) {
-            menu->addAction(QStringLiteral("显示计算步骤(&C)..."))->setEnabled(false);
+            QAction *steps = menu->addAction(QStringLiteral("显示计算步骤(&C)..."));
+            connect(steps, &QAction::triggered, m_commands->action(QStringLiteral("auditEvaluate")), &QAction::trigger);
             QAction *trace = menu->addAction(QStringLiteral("追踪错误(&T)"));
             connect(trace, &QAction::triggered, m_commands->action(QStringLiteral("auditError")), &QAction::trigger);
         }

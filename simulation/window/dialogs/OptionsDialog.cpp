@@ -385,6 +385,7 @@ QWidget *errorCheckPage(QWidget *parent, const Options &o, Controls &c, bool *re
     auto *grid = new QGridLayout(rules);
     const std::pair<const char *, const char *> items[] = {
         {"计算错误的单元格(&V)", "ruleerrors"},
+        {"文本日期，用两位数表示年份(&Y)", "ruletextdate"},
         {"文本格式的数字或者前面有撇号的数字(&N)", "ruletext"},
         {"与区域中的其他公式不匹配的公式(&F)", "ruleinconsistent"},
         {"遗漏了区域中的单元格的公式(&O)", "ruleomitted"},
