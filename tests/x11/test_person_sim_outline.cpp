@@ -2,7 +2,8 @@
 // the columns' level buttons and a + above a summary column, a nested
 // 分类汇总's level button 2, Alt+Shift+→ on a block (asking 行 or 列), and the
 // 合并计算 dialog with one reference typed and one picked on another sheet
-// with the collapse button. The window is built here so the workbook can be read.
+// with the collapse button (drags ending up and left too). The window is
+// built here so the workbook can be read.
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "SheetTabs.h"
@@ -257,6 +258,11 @@ void TestPersonSimOutline::consolidateTypedAndPicked()
         xinput::clickAt(tabs->mapToGlobal(tabs->tabRect(1).center()));
         QTRY_COMPARE(m_editor.book().active(), 1);
         xinput::drag(cell(0, 0), cell(2, 2), Qt::LeftButton);
+        QTRY_COMPARE(reference->text(), QStringLiteral("Sheet2!$A$1:$C$3"));
+        // Drags that end above and left of where they began pick the block between.
+        xinput::drag(cell(2, 2), cell(1, 1), Qt::LeftButton);
+        QTRY_COMPARE(reference->text(), QStringLiteral("Sheet2!$B$2:$C$3"));
+        xinput::drag(cell(2, 2), cell(0, 0), Qt::LeftButton);
         QTRY_COMPARE(reference->text(), QStringLiteral("Sheet2!$A$1:$C$3"));
         m_window->repaint();
         xinput::shot(QStringLiteral("sim_consolidate_picking"));
