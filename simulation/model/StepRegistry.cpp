@@ -161,6 +161,8 @@ const std::vector<StepKind> &registeredSteps()
         {"copyformula", errorCellStep, StepUndo::Snapshot},
         {"includecells", errorCellStep, StepUndo::Snapshot},
         {"textdate", errorCellStep, StepUndo::Snapshot},
+        // 模拟运算表
+        {"datatable", dataTableStep, StepUndo::Snapshot},
     };
     return steps;
 }

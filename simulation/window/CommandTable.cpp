@@ -155,7 +155,7 @@ const std::vector<Command> &table()
         {.id = "actionClearOutline", .text = "清除分级显示(&C)"},
         {.id = "actionOutlineSettings", .text = "设置(&E)..."},
         // 数据's other entries: 模拟运算表, and what 导入外部数据, 列表 and XML offer (not built: greyed).
-        {.id = "actionDataTable", .text = "模拟运算表(&T)...", .later = true},
+        {.id = "actionDataTable", .text = "模拟运算表(&T)..."},
         {.id = "importWebQuery", .text = "新建 Web 查询(&W)...", .later = true},
         {.id = "importDatabaseQuery", .text = "新建数据库查询(&N)...", .later = true},
         {.id = "importEditQuery", .text = "编辑查询(&Q)...", .later = true},

@@ -437,6 +437,13 @@ const std::map<QString, Generator> &generators()
                     step += u' ' + some(d, {"19", "20", "21"});
                 return step;
             };
+        // 模拟运算表 over a block, its input cells one, the other or both (or inside it).
+        g["datatable"] = [R, C](Dice &d, const Workbook &b) {
+            const QString range = R(d, b);
+            const QString row = d.percent(60) ? QStringLiteral(" row=") + C(d, b) : QString();
+            const QString column = d.percent(60) ? QStringLiteral(" col=") + C(d, b) : QString();
+            return QStringLiteral("datatable ") + range + row + column;
+        };
         // The outline's buttons, on rows that sum up a group or not.
         g["outlinelevel"] = [](Dice &d, const Workbook &) { return QStringLiteral("outlinelevel ") + some(d, {"1", "2", "3", "4", "0"}); };
         for (const char *verb : {"showdetail", "hidedetail"})
