@@ -118,6 +118,11 @@ void TestSimDataTable::workedOutAgainWhenInputsChange()
     // Undone, the values follow.
     QVERIFY(editor.undo());
     QVERIFY(qFuzzyCompare(number(editor, "F13"), 11576.250000000002));
+    // A row inserted above moves the tables whole, their input cells with them.
+    runAll(editor, {"insertrows 1"});
+    QCOMPARE(editor.book().current().cells.input(*parseCellRef(QStringLiteral("E3"))), QStringLiteral("{=TABLE(,B2)}"));
+    QVERIFY(qFuzzyCompare(number(editor, "E3"), 13310.000000000004));
+    QVERIFY(qFuzzyCompare(number(editor, "F14"), 11576.250000000002));
 }
 
 void TestSimDataTable::aPartIsRefused_data()
