@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "ToolIcons.h"
 #include "dialogs/ErrorCheck.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/SpellingCheck.h"
 
 #include <QAction>
@@ -171,8 +172,16 @@ void QuestionWindow::bindAuditCommands()
     });
     c.bind(QStringLiteral("auditShowToolbar"), [this] { m_commands->action(QStringLiteral("toolbarAuditing"))->setChecked(true); });
 
+    // 错误检查选项 (the smart tag's and the dialog's): 选项 open at its 错误检查 tab.
+    auto errorOptions = [this] {
+        for (const QString &step : dialogs::options(this, m_editor.book(), QStringLiteral("错误检查"))) {
+            if (!runStep(step))
+                return;
+        }
+        placeSmartTag();
+    };
     // 错误检查: from the active cell on, one problem cell at a time.
-    c.bind(QStringLiteral("actionErrorCheck"), [this] {
+    c.bind(QStringLiteral("actionErrorCheck"), [this, errorOptions] {
         auto *d = findChild<dialogs::ErrorCheck *>();
         const auto &ws = m_editor.book().current();
         const CellRef active{m_view->currentIndex().row(), m_view->currentIndex().column()};
@@ -236,6 +245,7 @@ void QuestionWindow::bindAuditCommands()
                     act(problem->fixes[size_t(fix)].step);
             });
             connect(d, &dialogs::ErrorCheck::ignoreWanted, this, [act] { act(QStringLiteral("ignoreerror %1")); });
+            connect(d, &dialogs::ErrorCheck::optionsWanted, this, errorOptions);
             connect(d, &dialogs::ErrorCheck::stepsWanted, m_commands->action(QStringLiteral("auditEvaluate")), &QAction::trigger);
             connect(d, &dialogs::ErrorCheck::traceWanted, this, [this, dialog] {
                 if (!runStep(QStringLiteral("audit error %1").arg(cellName(dialog->cell()))) && !m_stepError.isEmpty())
@@ -266,7 +276,7 @@ void QuestionWindow::bindAuditCommands()
     connect(m_smartTag, &QToolButton::clicked, menu,
             [this, menu] { menu->popup(m_smartTag->mapToGlobal(QPoint(0, m_smartTag->height()))); });
     m_smartTag->hide();
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, errorOptions] {
         menu->clear();
         const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
         const auto problem = velmora::formula::cellProblem(m_editor.book().current(), at, &m_editor.book().options());
@@ -299,7 +309,7 @@ void QuestionWindow::bindAuditCommands()
             m_formulaBar->end(false);
         });
         menu->addSeparator();
-        menu->addAction(QStringLiteral("错误检查选项(&O)..."))->setEnabled(false);
+        connect(menu->addAction(QStringLiteral("错误检查选项(&O)...")), &QAction::triggered, this, errorOptions);
         connect(menu->addAction(QStringLiteral("显示“公式审核”工具栏(&A)")), &QAction::triggered, this,
                 [this] { m_commands->action(QStringLiteral("toolbarAuditing"))->setChecked(true); });
     });

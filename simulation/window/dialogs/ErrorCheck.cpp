@@ -70,7 +70,7 @@ ErrorCheck::ErrorCheck(QWidget *parent) : QDialog(parent)
     layout->addLayout(body, 1);
     auto *bottom = new QHBoxLayout;
     auto *options = button(this, QStringLiteral("选项(&O)..."), "options", bottom);
-    options->setEnabled(false);
+    connect(options, &QPushButton::clicked, this, &ErrorCheck::optionsWanted);
     bottom->addStretch(1);
     auto *previous = button(this, QStringLiteral("上一个(&P)"), "previous", bottom);
     auto *next = button(this, QStringLiteral("下一个(&N)"), "next", bottom);

@@ -23,6 +23,7 @@ public:
 signals:
     void fixWanted(int fix); // the problem's fixes: 转换为数字, 从上部复制公式 …
     void stepsWanted();   // 显示计算步骤
+    void optionsWanted(); // 选项
     void ignoreWanted();  // 忽略错误
     void editWanted();    // 在编辑栏中编辑
     void traceWanted();   // 追踪错误

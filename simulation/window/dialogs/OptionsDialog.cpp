@@ -473,7 +473,7 @@ QWidget *securityPage(QWidget *parent, const SaveOptions &file, Security &s)
 
 } // namespace
 
-QStringList options(QWidget *parent, const Workbook &book)
+QStringList options(QWidget *parent, const Workbook &book, const QString &page)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("选项"), "optionsDialog");
     auto *layout = new QVBoxLayout(d);
@@ -501,6 +501,10 @@ QStringList options(QWidget *parent, const Workbook &book)
     Security security;
     tabs->addTab(securityPage(tabs, book.file().options, security), QStringLiteral("安全性"));
     pageKeys(tabs);
+    for (int i = 0; i < tabs->count() && !page.isEmpty(); ++i) {
+        if (tabs->tabText(i) == page)
+            tabs->setCurrentIndex(i);
+    }
     layout->addWidget(tabs);
     QDialogButtonBox *buttons = okCancel(d);
     layout->addWidget(buttons);
