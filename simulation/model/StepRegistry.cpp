@@ -164,6 +164,11 @@ const std::vector<StepKind> &registeredSteps()
         {"audit", auditStep, StepUndo::NotUndone},
         {"ignoreerror", errorCellStep, StepUndo::Snapshot},
         {"tonumber", errorCellStep, StepUndo::Snapshot},
+        {"copyformula", errorCellStep, StepUndo::Snapshot},
+        {"includecells", errorCellStep, StepUndo::Snapshot},
+        {"textdate", errorCellStep, StepUndo::Snapshot},
+        // 模拟运算表
+        {"datatable", dataTableStep, StepUndo::Snapshot},
     };
     return steps;
 }

@@ -239,5 +239,6 @@ bool objectAlignStep(StepContext &ctx);
 bool recalcStep(StepContext &ctx);
 bool auditStep(StepContext &ctx);
 bool errorCellStep(StepContext &ctx);
+bool dataTableStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

@@ -10,6 +10,7 @@
 #include "Steps.h"
 #include "Task.h"
 #include "Outline.h"
+#include "Auditing.h"
 #include "Workbook.h"
 
 #include <QRegularExpression>
@@ -415,6 +416,34 @@ const std::map<QString, Generator> &generators()
                 }
                 return QStringLiteral("%1 %2").arg(QLatin1String(verb), R(d, b));
             };
+        // 错误检查's mendings, mostly on a cell that breaks their rule.
+        for (const char *verb : {"copyformula", "includecells", "textdate"})
+            g[verb] = [verb, R](Dice &d, const Workbook &b) {
+                QString target = R(d, b);
+                const QLatin1String name(verb);
+                const QString rule = name == QLatin1String("copyformula") ? QStringLiteral("inconsistent")
+                                     : name == QLatin1String("includecells") ? QStringLiteral("omitted")
+                                                                             : QStringLiteral("text-date");
+                if (d.percent(70)) {
+                    for (CellRef at : problemCells(b.current(), &b.options())) {
+                        if (cellProblem(b.current(), at, &b.options())->rule == rule) {
+                            target = cellName(at);
+                            break;
+                        }
+                    }
+                }
+                QString step = QStringLiteral("%1 %2").arg(name, target);
+                if (name == QLatin1String("textdate"))
+                    step += u' ' + some(d, {"19", "20", "21"});
+                return step;
+            };
+        // 模拟运算表 over a block, its input cells one, the other or both (or inside it).
+        g["datatable"] = [R, C](Dice &d, const Workbook &b) {
+            const QString range = R(d, b);
+            const QString row = d.percent(60) ? QStringLiteral(" row=") + C(d, b) : QString();
+            const QString column = d.percent(60) ? QStringLiteral(" col=") + C(d, b) : QString();
+            return QStringLiteral("datatable ") + range + row + column;
+        };
         // The outline's buttons, on rows that sum up a group or not.
         g["outlinelevel"] = [](Dice &d, const Workbook &) { return QStringLiteral("outlinelevel ") + some(d, {"1", "2", "3", "4", "0"}); };
         for (const char *verb : {"showdetail", "hidedetail"})
@@ -1063,6 +1092,11 @@ void TestSimSteps::randomSequences()
             {QStringLiteral("unprotect"), {QStringLiteral("protect")}},
             {QStringLiteral("background"), {QStringLiteral("file"), QStringLiteral("file")}},
             {QStringLiteral("infile"), {QStringLiteral("file"), QStringLiteral("file")}},
+            // A step with its words is run as it stands: the cell its rule needs.
+            {QStringLiteral("copyformula"), {QStringLiteral("enter E4 =C4+D4")}},
+            {QStringLiteral("includecells"), {QStringLiteral("enter E9 =SUM(C2:C5)")}},
+            {QStringLiteral("textdate"), {QStringLiteral("enter A12 '98-3-5")}},
+            {QStringLiteral("tonumber"), {QStringLiteral("enter A12 '0123")}},
         };
         QStringList neverRan;
         for (const steps::StepKind *kind : kinds) {
@@ -1075,9 +1109,10 @@ void TestSimSteps::randomSequences()
                 QStringList walk = need->second;
                 walk << name << name << name;
                 for (const QString &k : walk) {
-                    if (!generators().count(k))
+                    const bool asItStands = k.contains(u' ');
+                    if (!asItStands && !generators().count(k))
                         continue;
-                    const QString step = generators().at(k)(d, editor.book());
+                    const QString step = asItStands ? k : generators().at(k)(d, editor.book());
                     const bool done = editor.run(step, nullptr);
                     if (done && k == name)
                         ++worked[name];

@@ -755,6 +755,10 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("consolidate: counted") << "data.consolidate" << "func=\\w+" << "func=count";
     QTest::newRow("consolidate: 最左列 not ticked") << "data.consolidate" << " left=1" << "";
     QTest::newRow("consolidate: 首行 not ticked") << "data.consolidate" << " top=1" << "";
+    QTest::newRow("模拟运算表: the column input given as the row's") << "data.datatable-one" << "col=" << "row=";
+    QTest::newRow("模拟运算表: a rate left out") << "data.datatable-one" << ":E(\\d+)" << ":E4";
+    QTest::newRow("模拟运算表: the input cells swapped") << "data.datatable-two" << "row=B2 col=B1" << "row=B1 col=B2";
+    QTest::newRow("模拟运算表: one variable only") << "data.datatable-two" << " row=B2" << "";
     QTest::newRow("freeze: another cell") << "view.freeze" << "freeze \\w+" << "freeze C3";
     QTest::newRow("zoom: another scale") << "view.zoom" << "zoom \\d+" << "zoom 100";
     QTest::newRow("comment: another cell") << "edit.comment" << "comment A(\\d+)" << "comment B\\1";

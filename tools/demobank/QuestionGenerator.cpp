@@ -77,6 +77,7 @@ enum class Kind {
     ChartSeriesAdd, ChartSeriesRemove, ChartAreas,
     Chart3DView, ChartSlant, HeaderFont,
     EvaluateFormula, WatchCells,
+    DataTableOne, DataTableTwo,
 };
 
 bool isOperation(Kind kind)
@@ -131,7 +132,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::SubtotalItems, Kind::SubtotalNested, Kind::OutlineGroup, Kind::Consolidate,
                     Kind::PivotCross, Kind::PivotAverage, Kind::PivotExisting, Kind::PivotRefresh,
                     Kind::PivotFields,
-                    Kind::PivotOptions, Kind::PivotDetail, Kind::PivotFormat, Kind::PivotChart, Kind::PivotCalc};
+                    Kind::PivotOptions, Kind::PivotDetail, Kind::PivotFormat, Kind::PivotChart, Kind::PivotCalc,
+                    Kind::DataTableOne, Kind::DataTableTwo};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
                     Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin,
@@ -2050,6 +2052,45 @@ private:
                                       "标签位置选“首行”和“最左列”。").arg(how);
             return QStringLiteral("以“汇总”工作表的A1为目标，对一月!A1:C5与二月!A1:C5进行合并计算，函数为“%1”，"
                                   "并同时使用首行和最左列作为标签。").arg(how);
+        }
+        case Kind::DataTableOne:
+        case Kind::DataTableTwo: {
+            // A loan: 年利率, 贷款年限, 贷款金额 and the monthly payment they give; the
+            // table's rates down D (and years along row 2 for two variables).
+            m_table = QStringLiteral("贷款计算表");
+            const char *const labels[] = {"年利率", "贷款年限", "贷款金额", "月还款额"};
+            for (int r = 0; r < 4; ++r)
+                set(r, 0, QString::fromUtf8(labels[r]));
+            set(0, 1, QStringLiteral("%1%").arg(4 + pick(4)));
+            set(1, 1, QString::number(5 * (2 + pick(3))));
+            set(2, 1, QString::number(10000 * (10 + pick(40))));
+            set(3, 1, QStringLiteral("=PMT(B1/12,B2*12,-B3)"));
+            const int rates = 4 + pick(3);
+            const int first = 30 + 5 * pick(4); // in tenths of a per cent
+            for (int r = 0; r < rates; ++r)
+                set(2 + r, 3, QStringLiteral("%1%").arg(QString::number((first + 5 * r) / 10.0)));
+            set(1, 3, QStringLiteral("=B4"));
+            m_rows = 4;
+            const int last = 2 + rates; // the table's last row, 1-based
+            if (kind == Kind::DataTableOne) {
+                m_task.kind = QStringLiteral("data.datatable-one");
+                step(QStringLiteral("datatable D2:E%1 col=B1").arg(last));
+                if (pick(2) == 0)
+                    return QStringLiteral("“%1”的B4是月还款额公式，E2中已有=B4。用“数据→模拟运算表”计算D3:D%2中各年利率下的月还款额"
+                                          "（选定D2:E%2，输入引用列的单元格为B1）。").arg(m_table).arg(last);
+                return QStringLiteral("在“%1”中以D2:E%2为模拟运算表区域，年利率B1为引用列的单元格，求不同年利率对应的月还款额。")
+                    .arg(m_table).arg(last);
+            }
+            m_task.kind = QStringLiteral("data.datatable-two");
+            const int years = 3;
+            for (int y = 0; y < years; ++y)
+                set(1, 4 + y, QString::number(5 * (y + 2)));
+            step(QStringLiteral("datatable D2:G%1 row=B2 col=B1").arg(last));
+            if (pick(2) == 0)
+                return QStringLiteral("用“数据→模拟运算表”在“%1”的E3:G%2中计算不同年利率（D3:D%2）和贷款年限（E2:G2）下的月还款额"
+                                      "（选定D2:G%2，输入引用行的单元格为B2，输入引用列的单元格为B1）。").arg(m_table).arg(last);
+            return QStringLiteral("“%1”中D2为=B4。以D2:G%2建立双变量模拟运算表：贷款年限B2为引用行的单元格，年利率B1为引用列的单元格。")
+                .arg(m_table).arg(last);
         }
         case Kind::Freeze: {
             salesSheet();
