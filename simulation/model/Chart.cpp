@@ -1,6 +1,7 @@
 #include "Chart.h"
 
 #include "ChartSeries.h"
+#include "ChartTrend.h"
 
 #include "Workbook.h"
 
@@ -261,6 +262,7 @@ const std::vector<ChartOption> &chartOptions()
         {QStringLiteral("to"), QString()},
         {QStringLiteral("serieslist"), QString()},       // 源数据's 系列 when the chart has its own (ChartSeries.h)
         {QStringLiteral("categories"), QString()},       // and their 分类(X)轴标志
+        {QStringLiteral("trendline"), QString()},        // 添加趋势线, one per series (ChartTrend.h)
     };
     return options;
 }
@@ -286,6 +288,10 @@ std::optional<QString> normalChartOption(const QString &key, const QString &valu
     if (key == QLatin1String("serieslist")) {
         const auto list = parseSeriesList(value, why);
         return list ? std::optional(seriesListText(*list)) : std::nullopt;
+    }
+    if (key == QLatin1String("trendline")) {
+        const auto list = parseTrendlines(value, why);
+        return list ? std::optional(trendlinesText(*list)) : std::nullopt;
     }
     if (key == QLatin1String("categories")) {
         if (value.isEmpty()) return value;

@@ -200,3 +200,139 @@ QString shiftSeriesList(const QString &text, const std::function<std::optional<R
 }
 
 } // namespace velmora::formula
+
+namespace velmora::formula {
+
+namespace {
+
+// Rows for columns: the one reading of a chart by rows and by columns.
+CellRef flip(CellRef c) { return CellRef{c.column, c.row}; }
+Range flip(const Range &r) { return Range{flip(r.first), flip(r.last)}; }
+QString flipName(const QString &text)
+{
+    const auto r = parseRange(text);
+    return r ? rangeName(flip(*r)) : text;
+}
+ChartSources flip(const ChartSources &s)
+{
+    ChartSources out;
+    for (const ChartSeriesItem &item : s.series)
+        out.series.push_back({item.name.startsWith(u'=') ? u'=' + flipName(item.name.mid(1)) : item.name, flipName(item.values)});
+    out.categories = flipName(s.categories);
+    return out;
+}
+
+// The column-wise reading (series down columns) of obviousAddition.
+std::optional<ChartAddition> obviousByColumns(const ChartSources &sources, const Range &added)
+{
+    std::vector<Range> values;
+    for (const ChartSeriesItem &s : sources.series) {
+        const auto r = parseRange(s.values);
+        if (!r || r->columns() != 1) return std::nullopt;
+        values.push_back(*r);
+    }
+    if (values.empty()) return std::nullopt;
+    const Range &v = values.front();
+    ChartAddition how;
+    // The same rows as the values (and the names' row above them): new series.
+    if (added.last.row == v.last.row && (added.first.row == v.first.row || added.first.row == v.first.row - 1)) {
+        how.names = added.first.row == v.first.row - 1;
+        return how;
+    }
+    // Columns standing for the series one by one (the categories' first), below or above them: new points.
+    if (added.last.row < v.first.row || added.first.row > v.last.row) {
+        const auto categories = parseRange(sources.categories);
+        const bool withCategories = categories && categories->columns() == 1 && added.first.column == categories->first.column;
+        const int first = added.first.column + (withCategories ? 1 : 0);
+        if (added.last.column - first + 1 != int(values.size())) return std::nullopt;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i].first.column != first + int(i)) return std::nullopt;
+        }
+        how.newSeries = false;
+        how.categories = withCategories;
+        return how;
+    }
+    return std::nullopt;
+}
+
+std::optional<ChartSources> addByColumns(const ChartSources &sources, const Range &added, const ChartAddition &how, QString *why)
+{
+    auto refuse = [why](const QString &text) -> std::optional<ChartSources> {
+        if (why) *why = text;
+        return std::nullopt;
+    };
+    ChartSources out = sources;
+    const int top = added.first.row + (how.names ? 1 : 0);
+    const int firstColumn = added.first.column + (how.categories ? 1 : 0);
+    if (top > added.last.row || firstColumn > added.last.column) return refuse(QStringLiteral("选定区域中没有可添加的数值"));
+    auto one = [](int row, int column) { return rangeName(Range{CellRef{row, column}, CellRef{row, column}}); };
+    if (how.newSeries) {
+        for (int c = firstColumn; c <= added.last.column; ++c)
+            out.series.push_back({how.names ? u'=' + one(added.first.row, c) : QString(),
+                                  rangeName(Range{CellRef{top, c}, CellRef{added.last.row, c}})});
+        if (how.categories && (how.replace || out.categories.isEmpty()))
+            out.categories = rangeName(Range{CellRef{top, added.first.column}, CellRef{added.last.row, added.first.column}});
+        return out;
+    }
+    // New points: each column goes on the end (or the start) of the series in its place.
+    auto extend = [&](const QString &text, int column) -> std::optional<QString> {
+        const auto r = parseRange(text);
+        if (!r || r->columns() != 1 || r->first.column != column) return std::nullopt;
+        if (top == r->last.row + 1) return rangeName(Range{r->first, CellRef{added.last.row, column}});
+        if (added.last.row == r->first.row - 1) return rangeName(Range{CellRef{top, column}, r->last});
+        return std::nullopt;
+    };
+    const int count = added.last.column - firstColumn + 1;
+    if (count > int(out.series.size())) return refuse(QStringLiteral("选定区域的系列数多于图表中的系列"));
+    for (int i = 0; i < count; ++i) {
+        ChartSeriesItem &s = out.series[size_t(i)];
+        const auto values = extend(s.values, firstColumn + i);
+        if (!values) return refuse(QStringLiteral("新建点应紧接在各系列的数值之后"));
+        s.values = *values;
+        if (how.names) s.name = u'=' + one(added.first.row, firstColumn + i);
+    }
+    if (how.categories && !out.categories.isEmpty()) {
+        const auto categories = extend(out.categories, added.first.column);
+        if (!categories) return refuse(QStringLiteral("新建点的类别应紧接在原有类别之后"));
+        out.categories = *categories;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<ChartAddition> obviousAddition(const Sheet &, const ChartSources &sources, bool seriesByRows, const Range &added)
+{
+    auto how = seriesByRows ? obviousByColumns(flip(sources), flip(added)) : obviousByColumns(sources, added);
+    if (how) how->byColumns = !seriesByRows;
+    return how;
+}
+
+ChartAddition guessedAddition(const Sheet &cells, const Range &added)
+{
+    ChartAddition how;
+    how.byColumns = chartSeriesFromShape(added.rows(), added.columns()) == QLatin1String("cols");
+    // Text along the first line names the series, text down the first across it the categories.
+    auto text = [&](int row, int column) { return cells.value(CellRef{row, column}).isText(); };
+    const Range r = how.byColumns ? added : flip(added);
+    auto at = [&](int row, int column) {
+        return how.byColumns ? text(row, column) : text(column, row);
+    };
+    if (r.columns() > 1) {
+        for (int row = r.first.row + 1; row <= r.last.row && !how.categories; ++row) how.categories = at(row, r.first.column);
+    }
+    if (r.rows() > 1) {
+        for (int c = r.first.column + (how.categories ? 1 : 0); c <= r.last.column && !how.names; ++c) how.names = at(r.first.row, c);
+    }
+    return how;
+}
+
+std::optional<ChartSources> addToSources(const ChartSources &sources, const Range &added, const ChartAddition &how, QString *why)
+{
+    if (how.byColumns) return addByColumns(sources, added, how, why);
+    auto out = addByColumns(flip(sources), flip(added), how, why);
+    if (out) *out = flip(*out);
+    return out;
+}
+
+} // namespace velmora::formula

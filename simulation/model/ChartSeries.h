@@ -51,4 +51,29 @@ ChartData chartDataFromSources(const Sheet &cells, const ChartSources &sources);
 // (`move` gives nullopt for a range that is gone: that series goes).
 QString shiftSeriesList(const QString &text, const std::function<std::optional<Range>(Range)> &move);
 
+
+// 添加数据 (and cells dropped on a chart): how the added cells are read, as
+// the 选择性粘贴 box of charts asks it.
+struct ChartAddition {
+    bool newSeries = true;  // 添加单元格为 新系列 (else 新建点)
+    bool byColumns = true;  // 数值(Y)轴在 列 (else 行)
+    bool names = false;     // 首行 (by rows 首列) 为系列名称
+    bool categories = false; // 首列 (by rows 首行) 中的类别(X标志)
+    bool replace = false;   // 替换现有类别
+    bool operator==(const ChartAddition &) const = default;
+};
+
+// What the added `cells` mean without asking, when they line up with the
+// chart's series: the same lines as its values (with the names' line above)
+// are new series, the same series' lines (with the categories' line first)
+// new points. Nullopt when the shape leaves it open: the box asks then.
+std::optional<ChartAddition> obviousAddition(const Sheet &cells, const ChartSources &sources, bool seriesByRows,
+                                             const Range &added);
+// What the box offers first for cells whose shape leaves it open.
+ChartAddition guessedAddition(const Sheet &cells, const Range &added);
+// The chart's series once `added` is read as `how` says; nullopt (with `why`)
+// when the new points do not continue every series' cells.
+std::optional<ChartSources> addToSources(const ChartSources &sources, const Range &added, const ChartAddition &how,
+                                         QString *why = nullptr);
+
 } // namespace velmora::formula

@@ -64,6 +64,8 @@ const std::vector<StepKind> &registeredSteps()
         {"chartset", chartSetStep, StepUndo::Snapshot, StepSheet::Any},
         {"chartformat", chartFormatStep, StepUndo::Snapshot, StepSheet::Any},
         {"chartdelete", chartDeleteStep, StepUndo::Snapshot, StepSheet::Any},
+        {"chartadd", chartAddStep, StepUndo::Snapshot, StepSheet::Any},
+        {"trendline", trendlineStep, StepUndo::Snapshot, StepSheet::Any},
         // Data tools
         {"sort", sortStep, StepUndo::Snapshot},
         {"subtotal", subtotalStep, StepUndo::Snapshot},

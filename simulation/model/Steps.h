@@ -132,6 +132,9 @@ bool chartChangeStep(StepContext &ctx);
 bool chartSetStep(StepContext &ctx);
 bool chartFormatStep(StepContext &ctx);
 bool chartDeleteStep(StepContext &ctx);
+// 添加数据 and 添加趋势线 (steps/ChartDataSteps.cpp)
+bool chartAddStep(StepContext &ctx);
+bool trendlineStep(StepContext &ctx);
 // Data tools (steps/DataSteps.cpp)
 bool sortStep(StepContext &ctx);
 bool autoFilterStep(StepContext &ctx);

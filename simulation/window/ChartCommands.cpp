@@ -1,8 +1,10 @@
 // The chart's commands: the 图表 menu, its context menu and a part's 格式.
 #include "ChartLayer.h"
+#include "ChartTrend.h"
 #include "ChartView.h"
 #include "Commands.h"
 #include "QuestionWindow.h"
+#include "dialogs/ChartAddDialogs.h"
 #include "dialogs/ChartDialogs.h"
 #include "dialogs/Dialogs.h"
 
@@ -62,15 +64,22 @@ void QuestionWindow::bindChartCommands()
         const Chart *chart = chartOf(index);
         if (!chart)
             return;
-        // 添加数据: the cells to add; the data range grows to take them in.
-        const QString more = dialogs::askText(this, QStringLiteral("添加数据"), QStringLiteral("选定区域(&R):"), QString());
-        const auto added = parseRange(more.trimmed().remove(u'$').remove(u'='));
-        const auto range = parseRange(chart->range);
-        if (!added || !range)
+        const Worksheet &ws = m_editor.book().current();
+        const Sheet *cells = chart->source.isEmpty() ? &ws.cells : m_editor.book().sheetNamed(chart->source);
+        const dialogs::PickSheet pick = chart->source.isEmpty() ? dialogs::PickSheet{m_view, [this] { return sheetName(); }}
+                                                                : dialogs::PickSheet{};
+        if (cells)
+            sendAll(dialogs::chartAddData(this, index, *chart, *cells, pick));
+    });
+    c.bind(QStringLiteral("chartTrendline"), [this, chartOf, dataOf, sendAll] {
+        const int index = chartInUse();
+        const Chart *chart = chartOf(index);
+        if (!chart || !chartTakesTrendlines(*chart))
             return;
-        const Range both{CellRef{std::min(range->first.row, added->first.row), std::min(range->first.column, added->first.column)},
-                         CellRef{std::max(range->last.row, added->last.row), std::max(range->last.column, added->last.column)}};
-        sendAll(QStringLiteral("chartrange %1 %2").arg(index).arg(rangeName(both)));
+        // From a selected series' context menu that series comes first.
+        const QString part = m_charts->selected() >= 0 ? m_charts->selectedPart() : QString();
+        const int series = part.startsWith(QLatin1String("series")) ? part.mid(6).toInt() : 0;
+        sendAll(dialogs::chartTrendline(this, index, *chart, dataOf(*chart), series));
     });
     c.bind(QStringLiteral("chartOptions"), [this, chartOf, dataOf, sendAll] {
         const int index = chartInUse();
@@ -122,6 +131,11 @@ void QuestionWindow::chartSelectionChanged()
         data->menuAction()->setVisible(!chart);
     if (QMenu *menu = findChild<QMenu *>(QStringLiteral("menuChart")))
         menu->menuAction()->setVisible(chart);
+    if (QAction *trend = m_commands->action(QStringLiteral("chartTrendline"))) {
+        const auto &charts = m_editor.book().current().charts;
+        const int index = chartInUse();
+        trend->setEnabled(index >= 1 && index <= int(charts.size()) && chartTakesTrendlines(charts[size_t(index - 1)]));
+    }
     // The context menu's first entry names the part it formats.
     if (QAction *format = m_commands->action(QStringLiteral("chartFormatPart"))) {
         const QString part = chart ? m_charts->selectedPart() : QStringLiteral("area");

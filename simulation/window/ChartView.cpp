@@ -1,5 +1,7 @@
 #include "ChartView.h"
 
+#include "ChartTrend.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -309,6 +311,7 @@ private:
     void xySeries(const AxisFrame &f);
     void stockSeries(const AxisFrame &f);
     void dataTable(const AxisFrame &f);
+    void trendlines(const AxisFrame &f);
     QString valueLabel(const AxisFrame &f, double t) const;
     void pie(QRect inner);
     void radar(QRect inner);
@@ -397,6 +400,13 @@ void Painter::legend(QRect &inner)
     std::vector<int> colours;
     for (int i = 0; i < names.size(); ++i)
         colours.push_back(i);
+    // Each trendline follows the series as an entry of its own, its key a line.
+    const int seriesEntries = int(names.size());
+    if (!slices && velmora::formula::chartTakesTrendlines(chart)) {
+        for (const auto &line : velmora::formula::parseTrendlines(chart.option(QStringLiteral("trendline"))).value_or(std::vector<velmora::formula::Trendline>{})) {
+            if (line.series <= seriesCount()) names << velmora::formula::trendlineName(line, data.names.value(line.series - 1));
+        }
+    }
     if (names.isEmpty())
         return;
     const QString place = chart.option(QStringLiteral("legendpos"));
@@ -437,7 +447,10 @@ void Painter::legend(QRect &inner)
         if (!across && at.y() + entryH > box.bottom() + 2)
             break;
         const QRect key(at.x(), at.y() + (entryH - keySide) / 2, keySide, keySide);
-        if (lines && !slices) {
+        if (i >= seriesEntries) {
+            p.setPen(QPen(Qt::black, 1));
+            p.drawLine(key.left() - 2, key.center().y(), key.right() + 2, key.center().y());
+        } else if (lines && !slices) {
             p.setPen(QPen(look.seriesLine(i), 2));
             p.drawLine(key.left() - 2, key.center().y(), key.right() + 2, key.center().y());
             marker(p, key.center(), i, look.seriesLine(i), 2.5);
@@ -657,6 +670,7 @@ void Painter::axes(QRect inner)
             xySeries(f);
         else if (chart.type == QLatin1String("stock"))
             stockSeries(f);
+        trendlines(f);
         p.setRenderHint(QPainter::Antialiasing, false);
         if (f.table)
             dataTable(f);
@@ -1224,6 +1238,111 @@ void Painter::dataTable(const AxisFrame &f)
 QList<QPair<QString, QRect>> paintChart(QPainter &p, const QRect &rect, const ChartData &data, const Chart &chart)
 {
     return Painter(p, rect, data, chart).run();
+}
+
+// Text with "^" raising the rest of its word, as the trendline's label writes x², e^0.3x and R².
+void drawRaised(QPainter &p, QPointF at, const QString &text)
+{
+    const QFont base = p.font();
+    QFont small = base;
+    small.setPixelSize(std::max(6, base.pixelSize() * 2 / 3));
+    const QFontMetricsF fm(base), sm(small);
+    double x = at.x();
+    for (const QString &word : text.split(u' ')) {
+        const qsizetype hat = word.indexOf(u'^');
+        const QString low = hat < 0 ? word : word.left(hat);
+        p.setFont(base);
+        p.drawText(QPointF(x, at.y()), low);
+        x += fm.horizontalAdvance(low);
+        if (hat >= 0) {
+            p.setFont(small);
+            p.drawText(QPointF(x, at.y() - fm.ascent() / 2.5), word.mid(hat + 1));
+            x += sm.horizontalAdvance(word.mid(hat + 1));
+        }
+        x += fm.horizontalAdvance(u' ');
+    }
+    p.setFont(base);
+}
+
+double raisedWidth(const QFont &base, const QString &text)
+{
+    QFont small = base;
+    small.setPixelSize(std::max(6, base.pixelSize() * 2 / 3));
+    const QFontMetricsF fm(base), sm(small);
+    double w = 0;
+    for (const QString &word : text.split(u' ')) {
+        const qsizetype hat = word.indexOf(u'^');
+        w += fm.horizontalAdvance(hat < 0 ? word : word.left(hat)) + (hat < 0 ? 0 : sm.horizontalAdvance(word.mid(hat + 1)))
+             + fm.horizontalAdvance(u' ');
+    }
+    return w;
+}
+
+void Painter::trendlines(const AxisFrame &f)
+{
+    using namespace velmora::formula;
+    if (!chartTakesTrendlines(chart) || f.threeD || f.stacked || f.percent) return;
+    const auto lines = parseTrendlines(chart.option(QStringLiteral("trendline")));
+    if (!lines || lines->empty()) return;
+    const QRect &front = f.front;
+    const std::vector<double> xs = trendXs(chart, data);
+    const int n = f.n;
+    const bool area = chart.type == QLatin1String("area");
+    // Where an x (1, 2, 3 … or an XY chart's number) and a value land in the plot.
+    auto point = [&](double x, double y) {
+        const double along = f.xy ? f.xToPix(x) : area ? (n > 1 ? front.width() * (x - 1) / (n - 1) : 0) : f.slot * (x - 0.5);
+        const double across = f.toPix(y);
+        return f.horizontal ? QPointF(front.left() + across, front.bottom() - along) : QPointF(front.left() + along, front.bottom() - across);
+    };
+    p.save();
+    p.setClipRect(front.adjusted(-1, -1, 2, 2));
+    for (const Trendline &line : *lines) {
+        const int s = line.series - 1;
+        if (s < 0 || s >= seriesCount()) continue;
+        std::vector<double> ys = data.values[size_t(s)];
+        ys.resize(size_t(n), 0);
+        QPolygonF path;
+        std::optional<TrendFit> fit;
+        if (line.type == QLatin1String("moving")) {
+            const auto means = movingAverage(ys, line.order);
+            for (int i = 0; i < n; ++i)
+                if (means[size_t(i)]) path << point(xs[size_t(i)], *means[size_t(i)]);
+        } else {
+            fit = fitTrend(line, xs, ys);
+            if (!fit) continue;
+            const auto [lowIt, highIt] = std::minmax_element(xs.begin(), xs.end());
+            const double low = *lowIt - line.backward, high = *highIt + line.forward;
+            const int steps = line.type == QLatin1String("linear") ? 1 : 60;
+            for (int i = 0; i <= steps; ++i) {
+                const double x = low + (high - low) * i / steps;
+                if ((line.type == QLatin1String("log") || line.type == QLatin1String("power")) && x <= 0) continue;
+                path << point(x, fit->at(x));
+            }
+        }
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(path);
+        if (!fit || (!line.equation && !line.rsquared) || path.isEmpty()) continue;
+        // The label near the line's right end, 公式 above R².
+        p.setClipping(false);
+        p.setFont(look.font(QStringLiteral("series%1").arg(s + 1), px - 1));
+        p.setPen(Qt::black);
+        QStringList texts;
+        if (line.equation) texts << fit->equation();
+        if (line.rsquared) texts << fit->rsquaredText();
+        const QFontMetrics fm(p.font());
+        double width = 0;
+        for (const QString &t : texts) width = std::max(width, raisedWidth(p.font(), t));
+        const QPointF end = path.last();
+        const double left = std::clamp(end.x() - width - 4, double(front.left() + 2), double(front.right()) - width);
+        double top = std::clamp(end.y() - fm.height() * texts.size() - 6, double(front.top() + 2), double(front.bottom()) - fm.height() * texts.size());
+        for (const QString &t : texts) {
+            drawRaised(p, QPointF(left, top + fm.ascent()), t);
+            top += fm.height() + 1;
+        }
+        p.setClipRect(front.adjusted(-1, -1, 2, 2));
+    }
+    p.restore();
 }
 
 ChartView::ChartView(QWidget *parent) : QWidget(parent)

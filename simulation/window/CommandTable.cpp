@@ -318,7 +318,7 @@ const std::vector<Command> &table()
         {.id = "chartOptions", .text = "图表选项(&O)..."},
         {.id = "chartLocation", .text = "位置(&L)..."},
         {.id = "chartAddData", .text = "添加数据(&A)..."},
-        {.id = "chartTrendline", .text = "添加趋势线(&R)...", .later = true},
+        {.id = "chartTrendline", .text = "添加趋势线(&R)..."},
         {.id = "chart3DView", .text = "设置三维视图格式(&V)..."},
         {.id = "chartFormatPart", .text = "图表区格式(&F)..."},
         {.id = "chartClear", .text = "清除(&A)"},
@@ -765,6 +765,11 @@ Menu chartMenu()
 {
     return {item("chartFormatPart"), item("chartType"), item("chartData"), item("chartOptions"), item("chartLocation"),
             item("chart3DView"), separator(), item("chartClear")};
+}
+
+Menu chartSeriesMenu()
+{
+    return {item("chartFormatPart"), item("chartType"), item("chartData"), item("chartTrendline"), separator(), item("chartClear")};
 }
 
 QChar accelerator(const QString &text)

@@ -82,6 +82,8 @@ Menu toolbarMenu();
 // 自动求和's drop-down.
 Menu autoSumMenu();
 Menu chartMenu();
+// A selected series' context menu.
+Menu chartSeriesMenu();
 // A drawing object's right-click menu, the 绘图 toolbar's 绘图 menu and its buttons.
 Menu objectMenu();
 Menu drawingMenu();

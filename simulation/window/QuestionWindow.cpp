@@ -199,7 +199,9 @@ void QuestionWindow::build()
     m_charts = new ChartLayer(m_view);
     connect(m_charts, &ChartLayer::stepWanted, this, [this](const QString &step) { runStep(step); });
     connect(m_charts, &ChartLayer::menuWanted, this, [this](const QPoint &at) {
-        m_commands->popup(commands::chartMenu(), at, QStringLiteral("chartMenu"));
+        // A series has its own menu, with 添加趋势线.
+        const bool series = m_charts->selectedPart().startsWith(QLatin1String("series"));
+        m_commands->popup(series ? commands::chartSeriesMenu() : commands::chartMenu(), at, QStringLiteral("chartMenu"));
     });
     connect(m_charts, &ChartLayer::formatWanted, this, [this](int chart, const QString &part) { formatChartPart(chart, part); });
     connect(m_charts, &ChartLayer::commandWanted, this, [this](const QString &id) {

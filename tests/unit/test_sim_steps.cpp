@@ -332,6 +332,18 @@ const std::map<QString, Generator> &generators()
         g["chartdelete"] = [](Dice &d, const Workbook &b) {
             return QStringLiteral("chartdelete %1").arg(d.between(0, int(b.current().charts.size()) + 1));
         };
+        g["chartadd"] = [R](Dice &d, const Workbook &b) {
+            QString step = QStringLiteral("chartadd %1 %2").arg(d.between(0, int(b.current().charts.size()) + 1)).arg(R(d, b));
+            const QStringList options{"as=series", "as=points", "by=rows", "by=cols", "names=1", "categories=1", "replace=1", "as=all"};
+            for (int i = d.below(3); i > 0; --i)
+                step += QLatin1Char(' ') + d.pick(options);
+            return step;
+        };
+        g["trendline"] = [](Dice &d, const Workbook &b) {
+            return QStringLiteral("trendline %1 %2 %3").arg(d.between(0, int(b.current().charts.size()) + 1)).arg(d.between(0, 3))
+                .arg(some(d, {"linear equation=1", "poly order=3 rsquared=1", "moving period=2", "exp intercept=2", "log forward=1",
+                              "power", "none", "cubic"}));
+        };
         // Data tools: mostly on the table A1:D6 (or a block near it)
         auto table = [R](Dice &d, const Workbook &b) {
             return d.percent(60) ? some(d, {"A1:D6", "A1:E6", "A1:C4", "B1:D6"}) : R(d, b);

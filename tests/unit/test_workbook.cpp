@@ -737,6 +737,12 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("3-D view: the elevation alone") << "chart.3dview" << " rotation=\\d+" << "";
     QTest::newRow("slant: the other axis") << "chart.slant" << " (x|y)axis " << " title ";
     QTest::newRow("slant: upright") << "chart.slant" << "orient=-?45" << "orient=90";
+    QTest::newRow("added data: another month") << "chart.adddata" << "chartadd 1 D1:D" << "chartadd 1 C1:C";
+    QTest::newRow("added data: without its name") << "chart.adddata" << "chartadd 1 D1:" << "chartadd 1 D2:";
+    QTest::newRow("added data: by rows") << "chart.adddata" << "chartadd 1 (\\S+)$" << "chartadd 1 \\1 as=series by=rows";
+    QTest::newRow("trendline: without the equation") << "chart.trendline" << " equation=1" << "";
+    QTest::newRow("trendline: on 一月") << "chart.trendline" << "trendline 1 \\d " << "trendline 1 1 ";
+    QTest::newRow("trendline: logarithmic") << "chart.trendline" << "trendline 1 (\\d) \\w+( order=\\d)?" << "trendline 1 \\1 log";
     QTest::newRow("header font: the plain face") << "page.header-font" << ",(加粗|倾斜)" << ",常规";
     QTest::newRow("header font: size kept") << "page.header-font" << "&(\\d+)" << "&12";
     QTest::newRow("header font: in the footer") << "page.header-font" << "page \"header" << "page \"footer";

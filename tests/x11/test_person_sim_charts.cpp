@@ -15,6 +15,7 @@
 #include "XInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +66,9 @@ private slots:
     void slantButtonsTurnTheSelectedAxisLabels();
     void sourceDataAddsASeriesPickedOnTheSheet();
     void wizardTakesCtrlSelectedAreas();
+    void addDataPickedOnTheSheet();
+    void addDataAsksHowToReadABlock();
+    void trendlineFromTheSeriesMenuWithItsEquation();
 
 private:
     // Drags from cell to cell on the sheet while `d` is collapsed to its box
@@ -532,6 +536,121 @@ void TestPersonSimCharts::wizardTakesCtrlSelectedAreas()
     QTRY_VERIFY(fact(QStringLiteral("chart 1 1")).startsWith(QStringLiteral("type=column;range=A1:A5,C1:C5;series=cols;")));
     QCOMPARE(fact(QStringLiteral("chart 1 1 serieslist")), QStringLiteral("=C1|C2:C5"));
     QCOMPARE(fact(QStringLiteral("chart 1 1 categories")), QStringLiteral("A2:A5"));
+}
+
+void TestPersonSimCharts::addDataPickedOnTheSheet()
+{
+    // 一月 and 二月 charted; 图表 → 添加数据, 三月 with its name dragged on the sheet.
+    QVERIFY(m_editor.run(QStringLiteral("chart A1:C5")));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    const QString sheet = m_editor.book().current().name;
+    const bool done = inDialog("chartAddData", [] {
+        xinput::key(XK_c, Qt::AltModifier); // 图表
+        xinput::settle(200);
+        xinput::key(XK_a); // 添加数据
+    }, [&](QDialog *d) {
+        xinput::shot(QStringLiteral("chart-add-data"));
+        auto *range = d->findChild<QLineEdit *>(QStringLiteral("addDataRange"));
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("pickAddDataRange")));
+        QTRY_VERIFY(d->height() < 80);
+        pickOnSheet(d, CellRef{0, 3}, CellRef{4, 3});
+        QTRY_COMPARE(range->text(), QStringLiteral("=%1!$D$1:$D$5").arg(sheet));
+        QTRY_VERIFY(range->hasFocus());
+        xinput::key(XK_Return); // restores the dialog
+        QTRY_VERIFY(d->height() > 80);
+        xinput::key(XK_Return); // 确定
+    });
+    QVERIFY(done);
+    // The next column with its name: the chart's block takes it in.
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1")), QStringLiteral("type=column;range=A1:D5;series=cols;title=;legend=1;sheet=0"));
+}
+
+void TestPersonSimCharts::addDataAsksHowToReadABlock()
+{
+    // A block below the table that lines up with nothing: the 选择性粘贴 box asks, rows are taken as series.
+    for (const char *step : {"enter B7 1", "enter C7 2", "enter D7 3", "enter B8 4", "enter C8 5", "enter D8 6", "chart A1:C5"})
+        QVERIFY(m_editor.run(QString::fromUtf8(step)));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    bool asked = false;
+    const bool done = inDialog("chartAddData", [] {
+        xinput::key(XK_c, Qt::AltModifier);
+        xinput::settle(200);
+        xinput::key(XK_a);
+    }, [&](QDialog *d) {
+        auto *range = d->findChild<QLineEdit *>(QStringLiteral("addDataRange"));
+        QTRY_VERIFY(range->hasFocus());
+        xinput::type(QStringLiteral("B7:D8"));
+        // The box comes up from 确定, with its own loop: its presses start from a poll inside it.
+        auto *poll = new QTimer(d);
+        poll->setInterval(30);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box || box->objectName() != QLatin1String("chartPasteSpecial"))
+                return;
+            poll->stop();
+            QTimer::singleShot(15000, box, [box] { qobject_cast<QDialog *>(box)->reject(); });
+            if (QTest::qWaitForWindowExposed(box))
+                xinput::settle(150);
+            xinput::shot(QStringLiteral("chart-paste-special"));
+            QWidget *rows = box->findChild<QWidget *>(QStringLiteral("byRows"));
+            xinput::click(rows, Qt::LeftButton, QPoint(8, rows->height() / 2));
+            QTRY_VERIFY(box->findChild<QRadioButton *>(QStringLiteral("byRows"))->isChecked());
+            QCOMPARE(box->findChild<QCheckBox *>(QStringLiteral("namesFirst"))->text(), QStringLiteral("首列为系列名称(&S)"));
+            asked = true;
+            xinput::key(XK_Return);
+        });
+        poll->start();
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("ok")));
+    });
+    QVERIFY(done);
+    QTRY_VERIFY(asked);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 serieslist")), QStringLiteral("=B1|B2:B5,=C1|C2:C5,|B7:D7,|B8:D8"));
+}
+
+void TestPersonSimCharts::trendlineFromTheSeriesMenuWithItsEquation()
+{
+    QVERIFY(m_editor.run(QStringLiteral("chart A1:C5 type=line")));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    auto *chart = frame()->findChild<ChartView *>();
+    QTRY_VERIFY(!chart->partRect(QStringLiteral("series2")).isEmpty());
+    // The second series' line: clicked twice (the chart, then the series), then its context menu.
+    const QRect line = chart->partRect(QStringLiteral("series2"));
+    const QPoint at = chart->mapToGlobal(line.topLeft() + QPoint(3, 3));
+    xinput::clickAt(frame()->mapToGlobal(frame()->rect().center()));
+    QTRY_VERIFY(frame()->isSelected());
+    xinput::clickAt(at);
+    QTRY_COMPARE(chart->selectedPart(), QStringLiteral("series2"));
+    const bool done = inDialog("chartTrendline", [at] {
+        xinput::clickAt(at, Qt::RightButton);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        xinput::key(XK_r); // 添加趋势线
+    }, [&](QDialog *d) {
+        QCOMPARE(d->findChild<QListWidget *>(QStringLiteral("trendSeries"))->currentRow(), 1);
+        xinput::click(d->findChild<QWidget *>(QStringLiteral("trend_poly")));
+        QTRY_VERIFY(d->findChild<QSpinBox *>(QStringLiteral("trendOrder"))->isEnabled());
+        xinput::shot(QStringLiteral("chart-trendline-type"));
+        clickTab(d, "trendTabs", QStringLiteral("选项"));
+        xinput::key(XK_e, Qt::AltModifier); // 显示公式
+        QTRY_VERIFY(d->findChild<QCheckBox *>(QStringLiteral("trendEquation"))->isChecked());
+        QWidget *r2 = d->findChild<QWidget *>(QStringLiteral("trendRSquared"));
+        xinput::click(r2, Qt::LeftButton, QPoint(8, r2->height() / 2)); // on its box
+
+        QTRY_VERIFY(d->findChild<QCheckBox *>(QStringLiteral("trendRSquared"))->isChecked());
+        xinput::shot(QStringLiteral("chart-trendline-options"));
+        xinput::key(XK_Return);
+    });
+    QVERIFY(done);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1 trendline")), QStringLiteral("2:poly:2;equation=1;rsquared=1"));
+    QTRY_VERIFY(chart->isVisible());
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("chart-trendline-drawn"));
 }
 
 QTEST_MAIN(TestPersonSimCharts)

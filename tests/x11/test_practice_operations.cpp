@@ -253,6 +253,8 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("图表: the chart's context menu") << 5 << "chart.changetype";
     QTest::newRow("图表: 图表向导 with a 子图表类型") << 5 << "chart.subtype";
     QTest::newRow("图表: 图表向导 作为新工作表插入") << 5 << "chart.sheet";
+    QTest::newRow("图表: 图表→添加数据") << 5 << "chart.adddata";
+    QTest::newRow("图表: 图表→添加趋势线 by the keyboard") << 5 << "chart.trendline";
     QTest::newRow("数据管理与分析: 排序 dialog") << 6 << "data.sort";
     QTest::newRow("数据管理与分析: 排序 then 分类汇总") << 6 << "data.subtotal";
     QTest::newRow("数据管理与分析: 高级筛选") << 6 << "data.advancedfilter";
@@ -555,6 +557,49 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
         xinput::settle(250);
         xinput::shot(QStringLiteral("dialog-%1").arg(kind));
         xinput::key(XK_f, Qt::AltModifier); // 完成
+        xinput::settle(500);
+    } else if (kind == QLatin1String("chart.adddata")) {
+        // chartadd 1 D1:D7: the chart selected, 图表 → 添加数据, the cells typed.
+        xinput::clickAt(inQuestion(kOnTheChart));
+        xinput::settle(300);
+        STEP(dialog(QStringLiteral("CA")));
+        xinput::type(words[2]);
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
+        xinput::settle(500);
+    } else if (kind == QLatin1String("chart.trendline")) {
+        // trendline 1 S TYPE [order=N] [forward=N] equation=1 [rsquared=1]
+        xinput::clickAt(inQuestion(kOnTheChart));
+        xinput::settle(300);
+        STEP(dialog(QStringLiteral("CR"))); // 图表 → 添加趋势线
+        const QString type = words[3];
+        const QMap<QString, unsigned> typeKeys{{"linear", XK_l}, {"poly", XK_p}, {"power", XK_w}, {"exp", XK_x}};
+        xinput::key(typeKeys.value(type, XK_l), Qt::AltModifier);
+        xinput::settle(150);
+        auto valueOf = [&](const QString &key) {
+            for (const QString &w : words)
+                if (w.startsWith(key + u'=')) return w.section(u'=', 1);
+            return QString();
+        };
+        if (type == QLatin1String("poly")) {
+            xinput::key(XK_d, Qt::AltModifier); // 阶数
+            xinput::key(XK_a, Qt::ControlModifier);
+            xinput::type(valueOf(QStringLiteral("order")));
+        }
+        xinput::key(XK_s, Qt::AltModifier); // 选择数据系列: the first is chosen
+        keys(XK_Down, words[2].toInt() - 1);
+        xinput::key(XK_Next, Qt::ControlModifier); // 选项
+        xinput::settle(150);
+        if (!valueOf(QStringLiteral("forward")).isEmpty()) {
+            xinput::key(XK_f, Qt::AltModifier); // 前推
+            xinput::type(valueOf(QStringLiteral("forward")));
+        }
+        xinput::key(XK_e, Qt::AltModifier); // 显示公式
+        if (words.contains(QStringLiteral("rsquared=1")))
+            xinput::key(XK_r, Qt::AltModifier); // 显示 R 平方值
+        xinput::settle(150);
+        xinput::shot(QStringLiteral("dialog-%1").arg(kind));
+        xinput::key(XK_Return);
         xinput::settle(500);
     } else if (kind == QLatin1String("data.pivot")) {
         // pivot A1:C7 row=A data=C func=sum / data=B func=count

@@ -78,6 +78,7 @@ enum class Kind {
     Chart3DView, ChartSlant, HeaderFont,
     EvaluateFormula, WatchCells,
     DataTableOne, DataTableTwo,
+    ChartAddData, ChartTrendline,
 };
 
 bool isOperation(Kind kind)
@@ -124,7 +125,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::ChartAxisTitles, Kind::ChartLegendPlace, Kind::ChartLabels, Kind::ChartGridlines, Kind::ChartDataTable,
                     Kind::ChartAxisScale, Kind::ChartAreaFill, Kind::ChartMove, Kind::ChartTitleFont, Kind::ChartNewSheet, Kind::ChartGap,
                     Kind::ChartSeriesAdd, Kind::ChartSeriesRemove, Kind::ChartAreas,
-                    Kind::Chart3DView, Kind::ChartSlant};
+                    Kind::Chart3DView, Kind::ChartSlant,
+                    Kind::ChartAddData, Kind::ChartTrendline};
     case 6: return {Kind::SortOne, Kind::SortTwo, Kind::Filter, Kind::Subtotal, Kind::AdvancedFilter, Kind::Pivot,
                     Kind::SortCustomOrder, Kind::SortStrokes, Kind::FilterCustom, Kind::FilterTop, Kind::AdvancedUnique,
                     Kind::DataFormAdd,
@@ -1479,6 +1481,50 @@ private:
             return pick(2) == 0 ? QStringLiteral("选中图表的%1，单击“图表”工具栏上的“%2”按钮。").arg(axis, button)
                                 : QStringLiteral("将图表%1的文字方向设置为%2（“图表”工具栏的“%3”或坐标轴格式的“对齐”选项卡）。")
                                       .arg(axis, down ? QStringLiteral("-45度") : QStringLiteral("45度"), button);
+        }
+        case Kind::ChartAddData: {
+            // 三月 (D) added to a chart of the months before it; with the 一月-only chart the block cannot grow to it.
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.adddata");
+            const int last = m_rows + 1;
+            const bool both = pick(2) == 0;
+            m_task.start << QStringLiteral("chart A1:%1%2 type=column series=cols legend=1 sheet=0 title=")
+                                .arg(both ? QStringLiteral("C") : QStringLiteral("B"))
+                                .arg(last);
+            step(QStringLiteral("chartadd 1 D1:D%1").arg(last));
+            const QString wordings[] = {
+                QStringLiteral("选中图表，使用“图表→添加数据”，将“三月”的数据（D1:D%1，含标题）作为新系列添加到图表中。"),
+                QStringLiteral("图表中还缺少三月的销售额：用“添加数据”对话框选定D1:D%1，把它添加到图表中（系列名称为“三月”）。"),
+                QStringLiteral("为工作表中的柱形图添加数据：区域D1:D%1（图表菜单中的“添加数据”）。"),
+            };
+            return wordings[pick(3)].arg(last);
+        }
+        case Kind::ChartTrendline: {
+            // A trendline on 二月 or 三月 with its 公式 shown; 对数 never asked, so it is the wrong type in a near miss.
+            salesSheet();
+            m_task.kind = QStringLiteral("chart.trendline");
+            const bool line = pick(2) == 0;
+            m_task.start << QStringLiteral("chart %1 type=%2 series=cols legend=1 sheet=0 title=")
+                                .arg(table(), line ? QStringLiteral("line") : QStringLiteral("column"));
+            const int month = 1 + pick(2);
+            const int type = pick(4);
+            const QString keys[] = {QStringLiteral("linear"), QStringLiteral("poly"), QStringLiteral("exp"), QStringLiteral("power")};
+            const QString names[] = {QStringLiteral("线性"), QStringLiteral("多项式"), QStringLiteral("指数"), QStringLiteral("乘方")};
+            const int order = 2 + pick(2);
+            const bool r2 = pick(2) == 0;
+            const int forward = pick(3);
+            QString words = QStringLiteral("trendline 1 %1 %2").arg(month + 1).arg(keys[type]);
+            if (type == 1) words += QStringLiteral(" order=%1").arg(order);
+            if (forward > 0) words += QStringLiteral(" forward=%1").arg(forward);
+            words += QStringLiteral(" equation=1");
+            if (r2) words += QStringLiteral(" rsquared=1");
+            step(words);
+            const QString what = type == 1 ? QStringLiteral("%1阶多项式").arg(order) : names[type];
+            QString extra = r2 ? QStringLiteral("，并显示公式和 R 平方值") : QStringLiteral("，并显示公式");
+            if (forward > 0) extra = QStringLiteral("，趋势预测前推%1个单位").arg(forward) + extra;
+            const QString month_ = QString::fromUtf8(kMonths[month]);
+            return pick(2) == 0 ? QStringLiteral("为图表中的“%1”系列添加%2趋势线%3（图表→添加趋势线）。").arg(month_, what, extra)
+                                : QStringLiteral("右击图表中的“%1”数据系列，添加趋势线：类型为%2%3。").arg(month_, what, extra);
         }
         case Kind::ChartSubtype: {
             salesSheet();

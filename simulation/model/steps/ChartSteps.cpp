@@ -1,5 +1,6 @@
 // Charts on a sheet or on a chart sheet of their own.
 #include "ChartSeries.h"
+#include "ChartTrend.h"
 #include "Steps.h"
 
 #include <algorithm>
@@ -32,6 +33,12 @@ void dropOwnSeries(Chart &chart)
 {
     chart.options.erase(QStringLiteral("serieslist"));
     chart.options.erase(QStringLiteral("categories"));
+}
+
+// A type without trendlines (3-D, stacked, pie …) loses them, as 图表类型 does.
+void dropTrendlinesIfNone(Chart &chart)
+{
+    if (!chartTakesTrendlines(chart)) chart.options.erase(QStringLiteral("trendline"));
 }
 
 // One key=value of a chart's settings: its type and data as well as the options.
@@ -192,6 +199,7 @@ bool chartChangeStep(StepContext &ctx)
         if (!checkSubtype(w[2], subtype, error)) return false;
         chart->type = w[2];
         chart->subtype = subtype;
+        dropTrendlinesIfNone(*chart);
     } else {
         if (ws.chartSheet && chart->source.isEmpty())
             return fail(error, QStringLiteral("图表的数据所在的工作表已删除"));
@@ -210,14 +218,12 @@ bool chartSetStep(StepContext &ctx)
     Chart *chart = chartArg(ctx, 1);
     if (!chart) return false;
     QString subtype = chart->subtype;
-    bool typed = false;
     for (int i = 2; i < ctx.words.size(); ++i) {
         const QString &word = ctx.words[i];
         const qsizetype eq = word.indexOf(u'=');
         const QString k = word.left(eq);
         if (eq < 0 || k == QLatin1String("sheet") || k == QLatin1String("range"))
             return fail(ctx.error, QStringLiteral("图表设置“%1”有误").arg(word));
-        typed = typed || k == QLatin1String("type");
         if (k == QLatin1String("type") && !word.contains(QLatin1String("subtype=")))
             subtype.clear();
         if (!setChartKey(ctx, *chart, k, word.mid(eq + 1), subtype)) return false;
@@ -226,7 +232,11 @@ bool chartSetStep(StepContext &ctx)
         return fail(ctx.error, QStringLiteral("图表工作表上的图表不能移动"));
     if (!checkSubtype(chart->type, subtype, ctx.error)) return false;
     chart->subtype = subtype;
-    Q_UNUSED(typed);
+    if (!chartTakesTrendlines(*chart) && chart->options.count(QStringLiteral("trendline"))) {
+        if (std::any_of(ctx.words.begin() + 2, ctx.words.end(), [](const QString &w) { return w.startsWith(QLatin1String("trendline=")); }))
+            return fail(ctx.error, QStringLiteral("此图表类型不能添加趋势线（三维、堆积图表和饼图等没有趋势线）"));
+        dropTrendlinesIfNone(*chart);
+    }
     return true;
 }
 
