@@ -396,6 +396,7 @@ void QuestionWindow::bindButtonCommands()
 
     bindObjectCommands();
     bindWindowCommands(); // QuestionWindows.cpp
+    buildToolbarList();   // QuestionCustomize.cpp
     c.checkBound();
 }
 
