@@ -85,6 +85,12 @@ QToolBar *QuestionWindow::floatingBar(const QString &name)
     // An empty bar of the candidate's still has room to drop on.
     bar->setMinimumSize(96, 24);
     layout->addWidget(bar);
+    // The list of toolbars, as on the docked bars.
+    frame->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frame, &QWidget::customContextMenuRequested, this, [this, frame](const QPoint &at) {
+        syncPaneEntries();
+        m_commands->popup(commands::toolbarMenu(), frame->mapToGlobal(at), QStringLiteral("toolbarMenu"));
+    });
     frame->hide();
     m_bars.insert(name, bar);
     return bar;
