@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,6 +46,7 @@ private slots:
     void buttonDraggedOffFormatting();
     void largeIconsFromTheOptionsTab();
     void drawingBarByKeyboard();
+    void toolbarMenuOpensCustomize();
 
 private:
     // 工具→自定义 by its keys, open beside the window with the keyboard.
@@ -291,6 +293,25 @@ void TestPersonSimCustomize::drawingBarByKeyboard()
     xinput::click(button);
     QTRY_VERIFY(!bar("drawingToolbar")->isVisible());
     QCOMPARE(fact(QStringLiteral("view bar 绘图")), QString());
+}
+
+void TestPersonSimCustomize::toolbarMenuOpensCustomize()
+{
+    // A right click on the 格式 bar past its last button: the list of toolbars, 自定义... at its foot.
+    QToolBar *formatting = bar("formattingToolbar");
+    xinput::clickAt(formatting->mapToGlobal(QPoint(formatting->width() - 6, formatting->height() / 2)), Qt::RightButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = m_window->findChild<QMenu *>(QStringLiteral("toolbarMenu"))) && menu->isVisible());
+    QAction *customize = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("customizeToolbars"))
+            customize = a;
+    }
+    QVERIFY(customize);
+    QVERIFY(menu->actions().constFirst()->isChecked()); // 常用
+    xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(customize).center()));
+    QDialog *d = nullptr;
+    QTRY_VERIFY((d = m_window->findChild<QDialog *>(QStringLiteral("customizeDialog"))) && d->isVisible());
 }
 
 QTEST_MAIN(TestPersonSimCustomize)
