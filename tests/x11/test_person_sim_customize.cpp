@@ -284,6 +284,9 @@ void TestPersonSimCustomize::drawingBarByKeyboard()
     // Alt, V opens 视图; T its 工具栏; D 绘图.
     xinput::key(XK_v, Qt::AltModifier);
     xinput::key(XK_t);
+    QMenu *list = nullptr;
+    QTRY_VERIFY((list = m_window->findChild<QMenu *>(QStringLiteral("menuToolbars"))) && list->isVisible());
+    xinput::shot(QStringLiteral("customize-view-toolbars"));
     xinput::key(XK_d);
     QTRY_COMPARE(fact(QStringLiteral("view bar 绘图")), QStringLiteral("shown"));
     QTRY_VERIFY(bar("drawingToolbar")->isVisible());
