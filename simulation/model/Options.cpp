@@ -53,6 +53,12 @@ const std::vector<OptionItem> &optionItems()
         {"ruleunlocked", "1", "bool"},
         {"ruleempty", "0", "bool"},
         {"rulevalidation", "1", "bool"},
+        // 工具→自定义's 选项 tab
+        {"tworows", "1", "bool"},
+        {"fullmenus", "1", "bool"},
+        {"largeicons", "0", "bool"},
+        {"screentips", "1", "bool"},
+        {"tipshortcuts", "0", "bool"},
     };
     return items;
 }

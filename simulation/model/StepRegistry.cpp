@@ -106,6 +106,7 @@ const std::vector<StepKind> &registeredSteps()
         {"unfreeze", unfreezeStep, StepUndo::Snapshot},
         {"select", selectStep, StepUndo::NotUndone},
         {"bar", barStep, StepUndo::NotUndone, StepSheet::Any},
+        {"toolbar", toolbarStep, StepUndo::NotUndone, StepSheet::Any},
         {"zoom", zoomStep, StepUndo::Snapshot, StepSheet::Any},
         // Files: the disk, the book's file and its 属性 are not undone (the editor keeps them)
         {"folder", folderStep, StepUndo::NotUndone, StepSheet::Any},

@@ -39,7 +39,7 @@ struct StepContext {
     std::vector<Worksheet> &sheets() { return book.m_sheets; }
     int &active() { return book.m_active; }
     std::map<QString, DefinedName> &names() { return book.m_names; }
-    std::set<QString> &hiddenBars() { return book.m_hiddenBars; }
+    Toolbars &toolbars() { return book.m_hiddenBars; }
     BookExtras &extras() { return book.m_extras; }
     bool &allComments() { return book.m_allComments; }
     std::map<QString, DefinedName>::const_iterator findName(const QString &name) const { return book.findName(name); }
@@ -175,6 +175,7 @@ bool freezeStep(StepContext &ctx);
 bool unfreezeStep(StepContext &ctx);
 bool selectStep(StepContext &ctx);
 bool barStep(StepContext &ctx);
+bool toolbarStep(StepContext &ctx);
 bool zoomStep(StepContext &ctx);
 // Files (steps/FileSteps.cpp)
 bool folderStep(StepContext &ctx);

@@ -1126,8 +1126,7 @@ QMap<QString, QString> Workbook::facts() const
         f.insert(QStringLiteral("protect book"), m_bookProtection.toText());
     for (const auto &[name, value] : m_options.changed().asKeyValueRange())
         f.insert(QStringLiteral("option %1").arg(name), value);
-    for (const QString &bar : m_hiddenBars)
-        f.insert(QStringLiteral("view bar %1").arg(bar), QStringLiteral("hidden"));
+    m_hiddenBars.facts(f);
     QStringList group;
     for (int i = 0; i < sheetCount(); ++i) {
         if (m_sheets[size_t(i)].grouped)
@@ -1161,8 +1160,7 @@ QMap<QString, QString> Workbook::facts() const
 
 const QStringList &Workbook::barNames()
 {
-    static const QStringList names{QStringLiteral("常用"), QStringLiteral("格式"), QStringLiteral("编辑栏"), QStringLiteral("状态栏")};
-    return names;
+    return Toolbars::fixedBars();
 }
 
 } // namespace velmora::formula

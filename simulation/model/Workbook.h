@@ -15,6 +15,7 @@
 #include "Pivot.h"
 #include "Macros.h"
 #include "Sheet.h"
+#include "Toolbars.h"
 
 #include <QMap>
 #include <functional>
@@ -351,12 +352,14 @@ public:
     // Every fact of the workbook: key -> value (see docs/question-tasks.md).
     QMap<QString, QString> facts() const;
 
-    // The bars a candidate can hide (视图→工具栏, 编辑栏, 状态栏).
+    // The bars a candidate can hide (视图→工具栏, 编辑栏, 状态栏) and what
+    // 工具→自定义 changed on the toolbars (Toolbars.h).
     static const QStringList &barNames();
-    bool barHidden(const QString &name) const { return m_hiddenBars.count(name) > 0; }
-    const std::set<QString> &hiddenBars() const { return m_hiddenBars; }
+    bool barHidden(const QString &name) const { return m_hiddenBars.hidden(name); }
+    const Toolbars &hiddenBars() const { return m_hiddenBars; }
+    const Toolbars &toolbars() const { return m_hiddenBars; }
     const BookExtras &extras() const { return m_extras; }
-    void setHiddenBars(const std::set<QString> &bars) { m_hiddenBars = bars; }
+    void setHiddenBars(const Toolbars &bars) { m_hiddenBars = bars; }
     // 视图→批注: every comment shown.
     bool allComments() const { return m_allComments; }
     void setAllComments(bool all) { m_allComments = all; }
@@ -386,7 +389,7 @@ private:
     std::vector<Worksheet> m_sheets;
     int m_active = 0;
     std::map<QString, DefinedName> m_names;
-    std::set<QString> m_hiddenBars;
+    Toolbars m_hiddenBars;
     FileStore m_disk;
     BookFile m_file;
     BookProtection m_bookProtection;

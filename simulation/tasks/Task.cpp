@@ -61,7 +61,7 @@ bool isFactKey(const QString &key)
         "|titlecols|gridlines|mono|draft|headings|comments|errors|order|colbreaks)"
         "|print \\d+"
         "|view \\d+ (freeze|zoom|selection)"
-        "|view bar [^ ]+"
+        "|view bar .+"
         "|view \\d+ split|view (taskpane|fullscreen|group|watches|evaluated)|style .+|sheet \\d+ stdwidth"
         "|view (windows|hiddenwindows|arrange|compare)|book shared"
         "|name [^ ]+"

@@ -3,6 +3,7 @@
 #include "Workbook.h"
 
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 namespace commands {
@@ -73,8 +74,8 @@ const std::vector<Command> &table()
         {.id = "actionStandardWidth", .text = "标准列宽(&S)..."},
         {.id = "actionStyle", .text = "样式(&S)..."},
         {.id = "toolbarDrawing", .text = "绘图(&D)", .checkable = true},
-        {.id = "toolbarChart", .text = "图表", .checkable = true, .later = true},
-        {.id = "toolbarReviewing", .text = "审阅", .checkable = true, .later = true},
+        {.id = "toolbarChart", .text = "图表", .checkable = true},
+        {.id = "toolbarReviewing", .text = "审阅", .checkable = true},
         {.id = "toolbarAuditing", .text = "公式审核(&U)", .checkable = true},
         // 插入
         {.id = "actionInsertCells", .text = "单元格(&E)..."},
@@ -312,7 +313,19 @@ const std::vector<Command> &table()
         {.id = "lookUp", .text = "查阅(&L)...", .later = true},
         {.id = "selectAllSheets", .text = "选定全部工作表(&S)"},
         {.id = "viewCode", .text = "查看代码(&V)", .later = true},
-        {.id = "customizeToolbars", .text = "自定义(&C)...", .later = true},
+        {.id = "customizeToolbars", .text = "自定义(&C)..."},
+        // 视图→工具栏's other bars, and the small bars' own buttons
+        {.id = "toolbarBorders", .text = "边框", .checkable = true},
+        {.id = "toolbarExternalData", .text = "外部数据", .checkable = true},
+        {.id = "toolbarProtection", .text = "保护", .checkable = true},
+        {.id = "toolbarTaskPane", .text = "任务窗格", .checkable = true},
+        {.id = "toolbarWatch", .text = "监视窗口", .checkable = true},
+        {.id = "toolbarWordArt", .text = "艺术字", .checkable = true},
+        {.id = "reviewNewComment", .text = "新批注(&M)", .tip = "新批注"},
+        {.id = "reviewShowAll", .text = "显示所有批注(&A)", .tip = "显示所有批注"},
+        {.id = "chartByRow", .text = "按行", .tip = "按行", .later = true},
+        {.id = "chartByColumn", .text = "按列", .tip = "按列", .later = true},
+        {.id = "chartLegend", .text = "图例", .tip = "图例", .later = true},
         {.id = "chartType", .text = "图表类型(&Y)..."},
         {.id = "chartData", .text = "源数据(&S)..."},
         {.id = "chartOptions", .text = "图表选项(&O)..."},
@@ -386,8 +399,7 @@ const Menu &menuBar()
                 "menuEdit"),
         submenu("视图(&V)",
                 {item("actionNormalView"), item("actionBreakPreview"), separator(), item("actionTaskPane"),
-                 submenu("工具栏(&T)", {item("toolbarStandard"), item("toolbarFormatting"), item("toolbarDrawing"), item("toolbarChart"),
-                                        item("toolbarReviewing"), item("toolbarAuditing"), separator(), item("customizeToolbars")}),
+                 submenu("工具栏(&T)", toolbarMenu(), "menuToolbars"),
                  item("actionFormulaBar"), item("actionStatusBar"), item("viewComments"), separator(), item("actionHeaderFooter"), separator(),
                  item("actionFullScreen"), item("actionZoom")},
                 "menuView"),
@@ -420,7 +432,7 @@ const Menu &menuBar()
                           item("auditShowToolbar")},
                          "menuAuditing"),
                  submenu("宏(&M)", {item("actionMacros"), item("actionRecordMacro")}, "menuMacro"),
-                 separator(), item("actionOptions")},
+                 separator(), item("customizeToolbars"), item("actionOptions")},
                 "menuTools"),
         submenu("数据(&D)",
                 {item("actionSort"),
@@ -725,7 +737,83 @@ Menu autoSumMenu()
 
 Menu toolbarMenu()
 {
-    return {item("toolbarStandard"), item("toolbarFormatting"), separator(), item("customizeToolbars")};
+    Menu menu;
+    for (const ToolbarEntry &bar : toolbars())
+        menu.push_back(item(bar.toggle));
+    menu.insert(menu.end(), {separator(), item("customizeToolbars")});
+    return menu;
+}
+
+const std::vector<ToolbarEntry> &toolbars()
+{
+    // As 视图→工具栏 lists them. The 任务窗格 and 监视窗口 entries show those windows.
+    static const std::vector<ToolbarEntry> bars{
+        {"常用", "toolbarStandard"},   {"格式", "toolbarFormatting"}, {"边框", "toolbarBorders"},
+        {"图表", "toolbarChart"},      {"绘图", "toolbarDrawing"},    {"外部数据", "toolbarExternalData"},
+        {"公式审核", "toolbarAuditing"}, {"保护", "toolbarProtection"}, {"审阅", "toolbarReviewing"},
+        {"任务窗格", "toolbarTaskPane"}, {"监视窗口", "toolbarWatch"},  {"艺术字", "toolbarWordArt"},
+    };
+    return bars;
+}
+
+QStringList toolbarButtons(const QString &bar)
+{
+    auto ids = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *id : list)
+            out << QString::fromLatin1(id);
+        return out;
+    };
+    if (bar == u"常用")
+        return standardToolbar();
+    if (bar == u"格式")
+        return formattingToolbar();
+    if (bar == u"绘图")
+        return drawingToolbar();
+    if (bar == u"公式审核")
+        return auditingToolbar();
+    if (bar == u"边框")
+        return ids({"toolBorders"});
+    if (bar == u"图表")
+        return ids({"chartFormatPart", "chartType", "chartLegend", "-", "chartByRow", "chartByColumn"});
+    if (bar == u"外部数据")
+        return ids({"actionImportData", "-", "actionRefreshData"});
+    if (bar == u"保护")
+        return ids({"actionProtectSheet", "actionAllowEditRanges", "actionProtectWorkbook", "actionShareWorkbook"});
+    if (bar == u"审阅")
+        return ids({"reviewNewComment", "-", "reviewShowAll", "deleteComment"});
+    if (bar == u"艺术字")
+        return ids({"insertWordArt"});
+    return {};
+}
+
+std::vector<CommandCategory> commandCategories()
+{
+    // A menu's commands, its submenus' too, each once; boxes and entries that
+    // only show bars stay out.
+    std::vector<CommandCategory> categories;
+    std::function<void(const Menu &, QStringList &)> collect = [&](const Menu &menu, QStringList &into) {
+        for (const Entry &e : menu) {
+            if (e.id.isEmpty())
+                collect(e.items, into);
+            else if (e.id != QLatin1String("-") && !e.id.startsWith(QLatin1String("toolbar")) && !into.contains(e.id))
+                into << e.id;
+        }
+    };
+    for (const Entry &menu : menuBar()) {
+        if (menu.name == QLatin1String("menuChart"))
+            continue;
+        CommandCategory c{menu.text.section(u'(', 0, 0), {}};
+        collect(menu.items, c.commands);
+        categories.push_back(c);
+    }
+    CommandCategory drawing{QStringLiteral("绘图"), {}};
+    for (const QString &id : drawingToolbar()) {
+        if (id != QLatin1String("-"))
+            drawing.commands << id;
+    }
+    categories.push_back(drawing);
+    return categories;
 }
 
 // A drawing object's right-click menu.

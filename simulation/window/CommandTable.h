@@ -78,7 +78,21 @@ Menu columnHeaderMenu();
 Menu cornerMenu();
 // `grouped`: several sheets are selected together (取消组合工作表 is offered).
 Menu sheetTabMenu(bool grouped = false);
-Menu toolbarMenu();
+Menu toolbarMenu(); // 视图→工具栏 and the toolbars' right-click menu
+// The toolbars 视图→工具栏 lists: the model's name and the entry's command.
+struct ToolbarEntry {
+    const char *name;
+    const char *toggle;
+};
+const std::vector<ToolbarEntry> &toolbars();
+// A built-in bar's own buttons ("-" for a separator).
+QStringList toolbarButtons(const QString &bar);
+// 自定义's 命令 tab: 类别 by menu, each with its commands.
+struct CommandCategory {
+    QString name;
+    QStringList commands;
+};
+std::vector<CommandCategory> commandCategories();
 // 自动求和's drop-down.
 Menu autoSumMenu();
 Menu chartMenu();

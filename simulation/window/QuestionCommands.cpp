@@ -411,6 +411,7 @@ void QuestionWindow::bindButtonCommands()
 
     bindObjectCommands();
     bindWindowCommands(); // QuestionWindows.cpp
+    buildToolbarList();   // QuestionCustomize.cpp
     c.checkBound();
 }
 

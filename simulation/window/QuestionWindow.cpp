@@ -163,12 +163,16 @@ void QuestionWindow::build()
     m_standard->setObjectName(QStringLiteral("standardToolbar"));
     m_formatting = new QToolBar(QStringLiteral("格式"), m_frame);
     m_formatting->setObjectName(QStringLiteral("formattingToolbar"));
+    // One above the other, or side by side (自定义's 选项).
+    m_toolbarRows = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_toolbarRows->setSpacing(1);
     for (QToolBar *bar : {m_standard, m_formatting}) {
         bar->setIconSize(QSize(16, 16));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         bar->setFixedHeight(22);
-        layout->addWidget(bar);
+        m_toolbarRows->addWidget(bar);
     }
+    layout->addLayout(m_toolbarRows);
 
     m_formulaRow = new QWidget(m_frame);
     auto *bar = new QHBoxLayout(m_formulaRow);
@@ -518,6 +522,7 @@ void QuestionWindow::wireContextMenus(QMenuBar *bar)
     for (QWidget *w : std::initializer_list<QWidget *>{bar, m_standard, m_formatting}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &at) {
+            syncPaneEntries();
             m_commands->popup(commands::toolbarMenu(), w->mapToGlobal(at), QStringLiteral("toolbarMenu"));
         });
     }
@@ -1102,6 +1107,7 @@ void QuestionWindow::showBars()
         toggle->setChecked(!book.barHidden(name));
     }
     m_refreshing = was;
+    showToolbars();
 }
 
 void QuestionWindow::commitFormulaBar()

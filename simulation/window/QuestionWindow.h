@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <QHash>
+#include <QPoint>
 #include <QPointer>
 
 #include <memory>
@@ -27,6 +29,10 @@ class QMenu;
 class QMenuBar;
 class QModelIndex;
 class QToolBar;
+class QBoxLayout;
+namespace dialogs {
+class CustomizeDialog;
+}
 class SheetModel;
 class PivotTools;
 class SheetTabs;
@@ -193,6 +199,27 @@ private:
     bool zoomTo(const QString &text);
     void stepIndent(int by);
     QToolButton *toolButton(const QString &id) const;
+    // 视图→工具栏 and 工具→自定义 (QuestionCustomize.cpp): every bar by its name, the
+    // small floating ones, the candidate's own, and the buttons added or dragged off.
+    void buildToolbarList();
+    QToolBar *floatingBar(const QString &name);
+    void placeFloatingBar(QWidget *frame);
+    QToolBar *namedBar(const QString &name) const;
+    QString barName(const QToolBar *bar) const;
+    QWidget *barFrame(QToolBar *bar) const;
+    void showToolbars();
+    void syncPaneEntries();
+    void showBarButtons(const QString &name, QToolBar *bar);
+    QToolBar *barAt(const QPoint &globalPos) const;
+    void dropCommand(const QString &command, const QPoint &globalPos);
+    bool barButtonEvent(QToolButton *button, QEvent *event);
+    void customize();
+    void showCustomizeState();
+    QHash<QString, QToolBar *> m_bars;
+    QBoxLayout *m_toolbarRows = nullptr;
+    QObject *m_barButtons = nullptr;
+    QPointer<dialogs::CustomizeDialog> m_customizeDialog;
+    QPoint m_barDragFrom;
     // The 任务窗格 and its pages (QuestionTaskPane.cpp).
     struct ClipItem {
         QString sheet, range, text;

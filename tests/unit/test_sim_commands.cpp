@@ -118,7 +118,7 @@ void TestSimCommands::lettersPickOneEntry()
                 const QString text = commands::entryText(e);
                 const QChar letter = commands::accelerator(text);
                 // The toolbars by name, as Excel lists them.
-                if (letter.isNull() && (e.id == QLatin1String("toolbarStandard") || e.id == QLatin1String("toolbarFormatting")))
+                if (letter.isNull() && e.id.startsWith(QLatin1String("toolbar")))
                     continue;
                 QVERIFY2(!letter.isNull(), qPrintable(path + QStringLiteral(": no letter for ") + text));
                 QVERIFY2(!taken.contains(letter),

@@ -594,6 +594,20 @@ const std::map<QString, Generator> &generators()
         g["bar"] = [](Dice &d, const Workbook &) {
             return QStringLiteral("bar %1 %2").arg(some(d, QStringList(Workbook::barNames()) << QStringLiteral("绘图")), some(d, {"on", "off", "maybe"}));
         };
+        g["toolbar"] = [](Dice &d, const Workbook &b) {
+            // Mostly a bar the book has, so that most of them run.
+            const QStringList custom = b.toolbars().customBars();
+            const QString bar = !custom.isEmpty() && d.percent(60) ? custom.first() : some(d, {"常用", "格式", "绘图", "编辑栏"});
+            const QString command = some(d, {"actionSort", "toolBold", "actionPrint", "排序"});
+            switch (d.below(6)) {
+            case 0: return QStringLiteral("toolbar new ") + some(d, {"a", "\"自定义 1\"", "常用", "\"\""});
+            case 1: return QStringLiteral("toolbar rename %1 %2").arg(quoteWord(bar), some(d, {"b", "格式"}));
+            case 2: return QStringLiteral("toolbar delete ") + quoteWord(bar);
+            case 3: return QStringLiteral("toolbar reset ") + quoteWord(bar);
+            case 4: return QStringLiteral("toolbar add %1 %2 %3").arg(quoteWord(bar), command, some(d, {"", "toolItalic"}));
+            default: return QStringLiteral("toolbar remove %1 %2").arg(quoteWord(bar), command);
+            }
+        };
         g["zoom"] = [](Dice &d, const Workbook &) { return QStringLiteral("zoom ") + some(d, {"75", "10", "400", "5", "x"}); };
         // Files
         g["folder"] = [](Dice &d, const Workbook &) { return QStringLiteral("folder ") + some(d, {"D:\\成绩", "我的文档\\报表", "成绩", "D:\\a?b"}); };

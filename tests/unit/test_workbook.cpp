@@ -839,6 +839,13 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("go to: another cell") << "view.goto" << "select [A-Z]+" << "select A";
     QTest::newRow("toolbar: another bar") << "view.toolbar" << "bar (常用|格式)" << "bar 编辑栏";
     QTest::newRow("formula or status bar: a toolbar instead") << "view.bar" << "bar (编辑栏|状态栏)" << "bar 常用";
+    QTest::newRow("customize: another bar") << "book.customize-show" << "bar \\S+ " << "bar 编辑栏 ";
+    QTest::newRow("customize: the new bar by another name") << "book.customize-new" << "(new|add) (\\S+)" << "\\1 \\2x";
+    QTest::newRow("customize: the command on 常用 instead") << "book.customize-new" << "add \\S+" << "add 常用";
+    QTest::newRow("customize: another command on the new bar") << "book.customize-new" << "action\\w+" << "actionGoTo";
+    QTest::newRow("customize: a bar without its command") << "book.customize-new" << "^toolbar add.*" << "";
+    QTest::newRow("customize: the command on the other bar") << "book.customize-add" << "add (常用|格式)" << "add 绘图";
+    QTest::newRow("customize: another command") << "book.customize-add" << "action\\w+" << "actionGoTo";
     QTest::newRow("unfreeze: frozen elsewhere instead") << "view.unfreeze" << "^unfreeze$" << "freeze C3";
     QTest::newRow("insert row: a column instead") << "rows.insert" << "insertrows \\d+:\\d+" << "insertcols B:B";
     QTest::newRow("insert column: a row instead") << "columns.insert" << "insertcols \\w+:\\w+" << "insertrows 2:2";

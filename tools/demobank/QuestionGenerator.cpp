@@ -79,6 +79,7 @@ enum class Kind {
     EvaluateFormula, WatchCells,
     DataTableOne, DataTableTwo,
     ChartAddData, ChartTrendline,
+    CustomizeShow, CustomizeNew, CustomizeAdd,
 };
 
 bool isOperation(Kind kind)
@@ -102,7 +103,8 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::SaveAsPassword, Kind::SaveAsType, Kind::FileProperties, Kind::SaveAsWeb,
                     Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
                     Kind::MacroRecord,
-                    Kind::EvaluateFormula, Kind::WatchCells};
+                    Kind::EvaluateFormula, Kind::WatchCells,
+                    Kind::CustomizeShow, Kind::CustomizeNew, Kind::CustomizeAdd};
     case 2: return {Kind::Entry, Kind::Replace, Kind::ClearRange, Kind::Series, Kind::PasteValues, Kind::Transpose, Kind::Comment,
                     Kind::Validation, Kind::ValidationList, Kind::FillHandle,
                     Kind::SeriesStop, Kind::PasteOperation, Kind::PasteSkipBlanks, Kind::GroupEntry, Kind::FindWhole,
@@ -170,7 +172,8 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground,
                 Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
                 Kind::ManualRecalc, Kind::ShowFormulas, Kind::TracePrecedents, Kind::TextToNumber, Kind::Spelling,
-                Kind::EvaluateFormula, Kind::WatchCells};
+                Kind::EvaluateFormula, Kind::WatchCells,
+                Kind::CustomizeShow, Kind::CustomizeNew, Kind::CustomizeAdd};
     }
 }
 
@@ -2475,6 +2478,63 @@ private:
             const char *const bars[] = {"常用", "格式"};
             const QString bar = pickOf(bars, 2);
             return showOrHide(bar, QStringLiteral("“%1”工具栏").arg(bar), QStringLiteral("视图→工具栏→%1").arg(bar));
+        }
+        // 工具→自定义: bars shown by name, a bar of the candidate's with a command on it, a command added to 常用.
+        case Kind::CustomizeShow: {
+            salesSheet();
+            m_task.kind = QStringLiteral("book.customize-show");
+            const char *const bars[] = {"绘图", "边框", "图表", "外部数据", "保护", "审阅", "艺术字", "公式审核"};
+            const QString bar = pickOf(bars, 8);
+            if (pick(3) == 0) {
+                m_task.start << QStringLiteral("bar %1 on").arg(bar);
+                step(QStringLiteral("bar %1 off").arg(bar));
+                return QStringLiteral("关闭窗口中的“%1”工具栏（视图→工具栏，或工具→自定义）。").arg(bar);
+            }
+            step(QStringLiteral("bar %1 on").arg(bar));
+            switch (pick(3)) {
+            case 0: return QStringLiteral("显示“%1”工具栏。").arg(bar);
+            case 1: return QStringLiteral("利用“工具→自定义”命令，在窗口中显示“%1”工具栏。").arg(bar);
+            default: return QStringLiteral("通过“视图→工具栏”菜单，将“%1”工具栏显示出来。").arg(bar);
+            }
+        }
+        case Kind::CustomizeNew: {
+            salesSheet();
+            m_task.kind = QStringLiteral("book.customize-new");
+            const char *const names[] = {"我的工具", "常用命令", "数据工具", "考试专用"};
+            // A command of the 命令 tab: its id, its 类别 and its name there.
+            const char *const commands[][3] = {{"actionSort", "数据", "排序"},          {"actionCopy", "编辑", "复制"},
+                                               {"actionPrintPreview", "文件", "打印预览"}, {"actionFind", "编辑", "查找"},
+                                               {"actionFormatCells", "格式", "单元格"},  {"actionInsertRows", "插入", "行"}};
+            const QString name = pickOf(names, 4);
+            const auto &command = commands[pick(6)];
+            step(QStringLiteral("toolbar new %1").arg(name));
+            step(QStringLiteral("toolbar add %1 %2").arg(name, QLatin1String(command[0])));
+            const QString category = QString::fromUtf8(command[1]);
+            const QString what = QString::fromUtf8(command[2]);
+            switch (pick(3)) {
+            case 0: return QStringLiteral("新建一个名为“%1”的工具栏，并将“%2”类别中的“%3”命令添加到该工具栏上。").arg(name, category, what);
+            case 1: return QStringLiteral("利用“工具→自定义”命令创建新工具栏“%1”，在其中添加“%3”按钮（%2类别）。").arg(name, category, what);
+            default: return QStringLiteral("新建工具栏，命名为“%1”，然后把“%2”菜单中的“%3”命令拖到这个工具栏上。").arg(name, category, what);
+            }
+        }
+        case Kind::CustomizeAdd: {
+            salesSheet();
+            m_task.kind = QStringLiteral("book.customize-add");
+            // Commands the bar lacks, with their 类别.
+            const char *const commands[][3] = {{"actionSort", "数据", "排序"},         {"actionFind", "编辑", "查找"},
+                                               {"actionFreeze", "窗口", "冻结窗格"},   {"actionInsertRows", "插入", "行"},
+                                               {"actionFormatCells", "格式", "单元格"}, {"actionPageSetup", "文件", "页面设置"}};
+            const auto &command = commands[pick(6)];
+            const bool formatting = pick(3) == 0;
+            const QString bar = formatting ? QStringLiteral("格式") : QStringLiteral("常用");
+            step(QStringLiteral("toolbar add %1 %2").arg(bar, QLatin1String(command[0])));
+            const QString category = QString::fromUtf8(command[1]);
+            const QString what = QString::fromUtf8(command[2]);
+            switch (pick(3)) {
+            case 0: return QStringLiteral("将“%1”类别中的“%2”命令添加到“%3”工具栏上。").arg(category, what, bar);
+            case 1: return QStringLiteral("利用“工具→自定义”命令，把“%1”按钮拖到“%2”工具栏中（%3类别）。").arg(what, bar, category);
+            default: return QStringLiteral("在“%1”工具栏上添加“%2”菜单的“%3”命令按钮。").arg(bar, category, what);
+            }
         }
         case Kind::Bar: {
             salesSheet();

@@ -35,17 +35,13 @@ bool barStep(StepContext &ctx)
 {
     const QStringList &w = ctx.words;
     QString *const error = ctx.error;
-    // bar NAME on|off: 视图→工具栏 常用/格式, 视图→编辑栏, 视图→状态栏.
+    // bar NAME on|off: 视图→工具栏 (any toolbar, the candidate's own too), 视图→编辑栏, 视图→状态栏.
     if (!ctx.needs(2)) return false;
-    if (!Workbook::barNames().contains(w[1]))
+    if (!ctx.toolbars().isBar(w[1]))
         return fail(error, QStringLiteral("没有“%1”栏").arg(w[1]));
-    if (w[2] == QLatin1String("off"))
-        ctx.hiddenBars().insert(w[1]);
-    else if (w[2] == QLatin1String("on"))
-        ctx.hiddenBars().erase(w[1]);
-    else
+    if (w[2] != QLatin1String("on") && w[2] != QLatin1String("off"))
         return fail(error, QStringLiteral("栏只能显示（on）或隐藏（off）"));
-    return true;
+    return ctx.toolbars().setShown(w[1], w[2] == QLatin1String("on"), error);
 }
 
 bool zoomStep(StepContext &ctx)
