@@ -50,4 +50,4 @@ echo "Made build-win/velmora-win64.zip and build-win/velmora-setup.exe"
 export WINEPREFIX="$root/build-win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
   wineboot --init >/dev/null 2>&1; wineserver -w
-  cd build-win && ctest --output-on-failure --timeout 300'
+  cd build-win && ctest --output-on-failure --timeout 300 -j2'

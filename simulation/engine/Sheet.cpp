@@ -1,8 +1,11 @@
 #include "Sheet.h"
+#include "TableEntry.h"
 #include "functions/Library.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace velmora::formula {
 
@@ -14,7 +17,40 @@ constexpr int kMaxChain = 400;
 
 using SheetCell = std::pair<const Sheet *, CellRef>;
 
+// {=TABLE(B1,A2)}, {=TABLE(,A2)}, {=TABLE(B1,)}: a call of TABLE with the two
+// input cells (a missing one an empty constant); null for any other entry.
+NodePtr tableFormula(const QString &input)
+{
+    if (!input.startsWith(QLatin1String("{=")))
+        return nullptr;
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\{=TABLE\\(\\s*(\\$?[A-Z]{1,3}\\$?[0-9]+)?\\s*,\\s*(\\$?[A-Z]{1,3}\\$?[0-9]+)?\\s*\\)\\}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = pattern.match(input);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return nullptr;
+    auto call = std::make_shared<Node>();
+    call->type = Node::Type::Call;
+    call->name = QStringLiteral("TABLE");
+    for (int i = 1; i <= 2; ++i) {
+        NodePtr arg = m.captured(i).isEmpty() ? nullptr : parseFormula(m.captured(i)).root;
+        if (m.captured(i).isEmpty() || !arg) {
+            if (!m.captured(i).isEmpty())
+                return nullptr; // beyond the sheet
+            auto missing = std::make_shared<Node>();
+            arg = missing;
+        }
+        call->args.push_back(arg);
+    }
+    return call;
+}
+
 } // namespace
+
+bool isDataTableEntry(const QString &input)
+{
+    return tableFormula(input) != nullptr;
+}
 
 class Evaluator {
 public:
@@ -47,7 +83,7 @@ public:
         activeCells().insert(key);
         const CellRef outer = m_self;
         m_self = ref;
-        Value result = evaluate(cell->formula);
+        Value result = isTableCell(*cell) ? tableValue(ref, *cell) : evaluate(cell->formula);
         m_self = outer;
         activeCells().erase(key);
         if (result.isEmpty())
@@ -173,6 +209,67 @@ private:
     {
         *sheet = m_sheet.m_links ? m_sheet.m_links->definedName(node.name, first, last) : nullptr;
         return *sheet != nullptr;
+    }
+
+    // 模拟运算表: a cell of its result block, {=TABLE(row input,column input)}.
+    static bool isTableCell(const Sheet::Cell &cell)
+    {
+        return cell.formula && cell.formula->type == Node::Type::Call && cell.formula->name == QLatin1String("TABLE")
+            && cell.input.startsWith(QLatin1String("{="));
+    }
+
+    // The table's formula worked out again with the input cells holding this
+    // cell's row and column values: on a copy of the sheet (its cells shared,
+    // its values its own), so that the sheet itself keeps what it shows. The
+    // block is the run of cells with this entry above and left of the cell;
+    // the formulas and the values to put in stand in the row above it and the
+    // column left of it.
+    Value tableValue(CellRef at, const Sheet::Cell &cell)
+    {
+        static thread_local int depth = 0;
+        if (depth > 0) // a table read while another is worked out
+            return Value::error(ErrorCode::Ref);
+        int top = at.row;
+        int left = at.column;
+        while (top > 0 && m_sheet.input(CellRef{top - 1, at.column}) == cell.input)
+            --top;
+        while (left > 0 && m_sheet.input(CellRef{at.row, left - 1}) == cell.input)
+            --left;
+        auto inputCell = [&cell](size_t i) -> std::optional<CellRef> {
+            const Node &arg = *cell.formula->args[i];
+            if (arg.type == Node::Type::Reference && arg.sheet.isEmpty())
+                return arg.ref;
+            return std::nullopt;
+        };
+        const auto row = inputCell(0);
+        const auto column = inputCell(1);
+        if (top == 0 || left == 0 || (!row && !column))
+            return Value::error(ErrorCode::Ref);
+        CellRef formula;
+        std::vector<std::pair<CellRef, CellRef>> put; // input cell, the cell whose value it takes
+        if (row && column) {
+            formula = CellRef{top - 1, left - 1};
+            put = {{*row, CellRef{top - 1, at.column}}, {*column, CellRef{at.row, left - 1}}};
+        } else if (column) {
+            formula = CellRef{top - 1, at.column};
+            put = {{*column, CellRef{at.row, left - 1}}};
+        } else {
+            formula = CellRef{at.row, left - 1};
+            put = {{*row, CellRef{top - 1, at.column}}};
+        }
+        Sheet trial = m_sheet;
+        trial.m_holding = false;
+        trial.m_held.reset();
+        for (const auto &[target, from] : put) {
+            Sheet::Cell value;
+            value.constant = cellValue(from);
+            value.input = value.constant.display();
+            trial.ownBlock(target.row)[target] = std::move(value);
+        }
+        ++depth;
+        const Value result = Evaluator(trial).cellValue(formula);
+        --depth;
+        return result;
     }
 
     Value store(CellRef ref, const Value &value)
@@ -572,6 +669,9 @@ bool Sheet::setInput(CellRef ref, const QString &input)
         ParseResult parsed = parseFormula(input.mid(1));
         cell.formula = parsed.root;
         cell.formulaError = parsed.error;
+    } else if (NodePtr table = tableFormula(input)) {
+        cell.isFormula = true;
+        cell.formula = std::move(table);
     } else {
         cell.constant = parseConstant(input);
     }

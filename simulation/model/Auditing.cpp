@@ -1,6 +1,10 @@
 #include "Auditing.h"
+#include "Input.h"
 #include "Workbook.h"
 
+#include <QDate>
+#include <QRegularExpression>
+#include <array>
 #include <algorithm>
 #include <map>
 
@@ -47,6 +51,70 @@ std::vector<AuditArrow> directPrecedents(const Workbook &book, const Sheet &cell
         out.push_back(arrow);
     }
     return out;
+}
+
+
+// A formula as it reads copied from `from` to `to`: relative references move along.
+QString shiftedFormula(const QString &formula, CellRef from, CellRef to)
+{
+    const int rows = to.row - from.row;
+    const int columns = to.column - from.column;
+    return rewriteReferences(formula, [rows, columns](CellRef at, bool absRow, bool absColumn) -> std::optional<CellRef> {
+        const CellRef moved{absRow ? at.row : at.row + rows, absColumn ? at.column : at.column + columns};
+        if (moved.row < 0 || moved.column < 0 || moved.row >= kMaxRows || moved.column >= kMaxColumns)
+            return std::nullopt;
+        return moved;
+    });
+}
+
+bool sameFormula(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The neighbour a formula breaking the pattern of its region takes its formula
+// from: the cells above and below (or left and right) agree, this one differs.
+struct Pattern {
+    CellRef from;
+    bool vertical;
+};
+std::optional<Pattern> brokenPattern(const Sheet &cells, CellRef cell)
+{
+    if (!cells.isFormula(cell))
+        return std::nullopt;
+    for (const bool vertical : {true, false}) {
+        const CellRef before = vertical ? CellRef{cell.row - 1, cell.column} : CellRef{cell.row, cell.column - 1};
+        const CellRef after = vertical ? CellRef{cell.row + 1, cell.column} : CellRef{cell.row, cell.column + 1};
+        if (!cells.contains(before) || !cells.contains(after) || !cells.isFormula(before) || !cells.isFormula(after))
+            continue;
+        const QString pattern = cells.input(before);
+        if (sameFormula(shiftedFormula(pattern, before, after), cells.input(after))
+            && !sameFormula(shiftedFormula(pattern, before, cell), cells.input(cell)))
+            return Pattern{before, vertical};
+    }
+    return std::nullopt;
+}
+
+// "98-3-5" or "98/3/5" kept as text: the year's two digits, the month and the day.
+std::optional<std::array<int, 3>> textDate(const Sheet &cells, CellRef cell)
+{
+    if (cells.isFormula(cell))
+        return std::nullopt;
+    const Value v = cells.value(cell);
+    if (!v.isText())
+        return std::nullopt;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{2})([-/])(\\d{1,2})\\2(\\d{1,2})$"));
+    const auto m = pattern.match(v.textValue().trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int month = m.captured(3).toInt();
+    const int day = m.captured(4).toInt();
+    // A day the month has in any year of either century (29 February in a leap year of both).
+    const QDate a(1900 + m.captured(1).toInt(), month, day);
+    const QDate b(2000 + m.captured(1).toInt(), month, day);
+    if (!a.isValid() && !b.isValid())
+        return std::nullopt;
+    return std::array<int, 3>{m.captured(1).toInt(), month, day};
 }
 
 } // namespace
@@ -247,14 +315,28 @@ std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell, const 
     if (ws.cells.isFormula(cell)) {
         const Value v = ws.cells.value(cell);
         if (!v.isError()) {
+            // In the order the 选项 tab lists the rules: the first one broken is shown.
+            if (ruleOn("ruleinconsistent")) {
+                if (const auto broken = brokenPattern(ws.cells, cell))
+                    return CellProblem{QStringLiteral("inconsistent"), QStringLiteral("公式不一致"),
+                                       QStringLiteral("此单元格中的公式与电子表格中该区域中的公式不同。"),
+                                       {{broken->vertical ? QStringLiteral("从上部复制公式(&A)") : QStringLiteral("从左侧复制公式(&L)"),
+                                         QStringLiteral("copyformula %1")}}};
+            }
+            if (ruleOn("ruleomitted") && widenedFormula(ws, cell))
+                return CellProblem{QStringLiteral("omitted"), QStringLiteral("公式遗漏了相邻的单元格"),
+                                   QStringLiteral("此单元格中的公式引用的区域旁边还有其他数字。"),
+                                   {{QStringLiteral("更新公式以包含单元格(&U)"), QStringLiteral("includecells %1")}}};
             if (ruleOn("ruleunlocked") && !ws.format(cell).locked)
-                return CellProblem{QStringLiteral("unlocked"), QStringLiteral("未锁定的单元格包含公式"),
-                                   QStringLiteral("此单元格包含公式，但未锁定以防止被更改。")};
+                return CellProblem{QStringLiteral("unlocked"), QStringLiteral("未保护的公式"),
+                                   QStringLiteral("此单元格包含公式，但未锁定以防止被更改。"),
+                                   {{QStringLiteral("锁定单元格(&L)"), QStringLiteral("format %1 locked=1")}}};
             if (ruleOn("ruleempty")) {
                 for (const Sheet::Reference &r : ws.cells.references(cell)) {
                     if (r.sheet && r.first == r.last && r.sheet->input(r.first).isEmpty())
                         return CellProblem{QStringLiteral("empty-reference"), QStringLiteral("公式引用空单元格"),
-                                           QStringLiteral("此单元格中的公式引用了空单元格。")};
+                                           QStringLiteral("此单元格中的公式引用了空单元格。"),
+                                           {{QStringLiteral("追踪空单元格(&T)"), QStringLiteral("audit precedents %1")}}};
                 }
             }
             return std::nullopt;
@@ -278,14 +360,20 @@ std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell, const 
         const QString code = v.display();
         for (const Named &n : named) {
             if (code == QLatin1String(n.code))
-                return CellProblem{QStringLiteral("error"), QString::fromUtf8(n.title), QString::fromUtf8(n.detail)};
+                return CellProblem{QStringLiteral("error"), QString::fromUtf8(n.title), QString::fromUtf8(n.detail), {}};
         }
-        return CellProblem{QStringLiteral("error"), QStringLiteral("错误值"), code};
+        return CellProblem{QStringLiteral("error"), QStringLiteral("错误值"), code, {}};
     }
     const Value v = ws.cells.value(cell);
+    if (ruleOn("ruletextdate") && textDate(ws.cells, cell))
+        return CellProblem{QStringLiteral("text-date"), QStringLiteral("包含两位数年份的文本日期"),
+                           QStringLiteral("此单元格包含一个只用两位数表示年份的文本日期。"),
+                           {{QStringLiteral("将 XX 转换为 19XX(&C)"), QStringLiteral("textdate %1 19")},
+                            {QStringLiteral("将 XX 转换为 20XX(&2)"), QStringLiteral("textdate %1 20")}}};
     if (ruleOn("ruletext") && v.isText() && parseNumber(v.textValue().trimmed()))
         return CellProblem{QStringLiteral("text-number"), QStringLiteral("以文本形式存储的数字"),
-                           QStringLiteral("此单元格中的数字为文本格式，或者其前面有撇号。")};
+                           QStringLiteral("此单元格中的数字为文本格式，或者其前面有撇号。"),
+                           {{QStringLiteral("转换为数字(&C)"), QStringLiteral("tonumber %1")}}};
     return std::nullopt;
 }
 
@@ -305,6 +393,59 @@ std::optional<QString> convertedNumber(const Worksheet &ws, CellRef cell)
     if (!problem || problem->rule != QLatin1String("text-number"))
         return std::nullopt;
     return formatNumber(*parseNumber(ws.cells.value(cell).textValue().trimmed()));
+}
+
+std::optional<QString> consistentFormula(const Worksheet &ws, CellRef cell)
+{
+    const auto broken = brokenPattern(ws.cells, cell);
+    if (!broken)
+        return std::nullopt;
+    return shiftedFormula(ws.cells.input(broken->from), broken->from, cell);
+}
+
+std::optional<QString> widenedFormula(const Worksheet &ws, CellRef cell)
+{
+    const Sheet &cells = ws.cells;
+    if (!cells.isFormula(cell))
+        return std::nullopt;
+    // A number next to the range, not the formula's own cell.
+    auto number = [&cells, cell](CellRef at) {
+        return at != cell && cells.contains(at) && !cells.input(at).isEmpty() && cells.value(at).isNumber();
+    };
+    bool widened = false;
+    // Ranges written into the formula on its own sheet, one row or one column of
+    // them: widened at both ends over the numbers that go on from them.
+    const QString out = rewriteSheetRanges(cells.input(cell), QString(), [&](Range r) -> std::optional<Range> {
+        const bool column = r.columns() == 1 && r.rows() > 1;
+        const bool row = r.rows() == 1 && r.columns() > 1;
+        if (!column && !row)
+            return r;
+        const int dr = column ? 1 : 0;
+        const int dc = row ? 1 : 0;
+        while (number(CellRef{r.first.row - dr, r.first.column - dc})) {
+            r.first = CellRef{r.first.row - dr, r.first.column - dc};
+            widened = true;
+        }
+        while (number(CellRef{r.last.row + dr, r.last.column + dc})) {
+            r.last = CellRef{r.last.row + dr, r.last.column + dc};
+            widened = true;
+        }
+        return r;
+    });
+    if (!widened)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QString> fullYearDate(const Worksheet &ws, CellRef cell, int century)
+{
+    const auto date = textDate(ws.cells, cell);
+    if (!date || (century != 19 && century != 20))
+        return std::nullopt;
+    const QDate full(century * 100 + (*date)[0], (*date)[1], (*date)[2]);
+    if (!full.isValid())
+        return std::nullopt;
+    return QStringLiteral("%1-%2-%3").arg(full.year()).arg(full.month()).arg(full.day());
 }
 
 void auditFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QString &n)

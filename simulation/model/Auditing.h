@@ -56,10 +56,18 @@ void removeLevel(std::vector<AuditArrow> &arrows, CellRef cell, bool dependents)
 std::vector<CellRef> invalidCells(const Worksheet &ws);
 
 // The 错误检查 rules a cell breaks; empty when none (or the error is ignored).
+// What can be done about it, as the smart tag's menu and the dialog's first
+// button offer it: the entry's text and the step it sends ("%1" the cells).
+struct ProblemFix {
+    QString text; // "从上部复制公式(&A)"
+    QString step; // "copyformula %1"
+};
 struct CellProblem {
-    QString rule;   // "error", "text-number"
+    // "error", "text-date", "text-number", "inconsistent", "omitted", "unlocked", "empty-reference"
+    QString rule;
     QString title;  // as the dialog and the smart tag's first line name it
     QString detail; // the dialog's explanation
+    std::vector<ProblemFix> fixes;
 };
 // `rules`: the 选项 of 错误检查 (null: every rule on as by default).
 class Options;
@@ -68,5 +76,12 @@ std::optional<CellProblem> cellProblem(const Worksheet &ws, CellRef cell, const 
 std::vector<CellRef> problemCells(const Worksheet &ws, const Options *rules = nullptr);
 // 转换为数字: the entry a number stored as text becomes; nullopt for other cells.
 std::optional<QString> convertedNumber(const Worksheet &ws, CellRef cell);
+// What each rule's mending makes of the cell's entry; nullopt when the cell
+// does not break that rule. 从上部/左侧复制公式: the neighbours' formula copied here.
+std::optional<QString> consistentFormula(const Worksheet &ws, CellRef cell);
+// 更新公式以包含单元格: the ranges widened over the numbers next to them.
+std::optional<QString> widenedFormula(const Worksheet &ws, CellRef cell);
+// 将 XX 转换为 19XX / 20XX: a text date with a two-digit year, `century` 19 or 20.
+std::optional<QString> fullYearDate(const Worksheet &ws, CellRef cell, int century);
 
 } // namespace velmora::formula

@@ -46,6 +46,7 @@ const std::vector<OptionItem> &optionItems()
         {"errorcheck", "1", "bool"},
         {"errorcolor", "", "colour"},
         {"ruleerrors", "1", "bool"},
+        {"ruletextdate", "1", "bool"},
         {"ruletext", "1", "bool"},
         {"ruleinconsistent", "1", "bool"},
         {"ruleomitted", "1", "bool"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace velmora::formula {
 
@@ -29,8 +30,8 @@ QString itemText(const Value &v)
     return v.isNumber() ? formatNumber(v.toDouble()) : v.display();
 }
 
-void build(const Sheet &src, const std::vector<int> &fields, size_t level, std::vector<Value> prefix, const Rows &rows,
-           std::vector<AxisEntry> &out)
+void build(const Sheet &src, const PivotTable &p, const std::vector<int> &fields, size_t level, std::vector<Value> prefix,
+           const Rows &rows, std::vector<AxisEntry> &out)
 {
     // Items in ascending order (the sheet's order for text); items equal but for case are one.
     std::vector<std::pair<Value, Rows>> items;
@@ -47,26 +48,67 @@ void build(const Sheet &src, const std::vector<int> &fields, size_t level, std::
     for (const auto &[key, under] : items) {
         std::vector<Value> keys = prefix;
         keys.push_back(key);
-        if (level + 1 == fields.size()) {
+        // An item whose detail is hidden is one line (column) with its totals.
+        const auto hidden = p.collapsed.find(fields[level]);
+        if (level + 1 == fields.size() || (hidden != p.collapsed.end() && hidden->second.count(itemText(key)))) {
             out.push_back({AxisEntry::Leaf, keys, under});
         } else {
-            build(src, fields, level + 1, keys, under, out);
+            build(src, p, fields, level + 1, keys, under, out);
             out.push_back({AxisEntry::Subtotal, keys, under});
         }
     }
 }
 
-std::vector<AxisEntry> axis(const Sheet &src, const std::vector<int> &fields, const Rows &all)
+std::vector<AxisEntry> axis(const Sheet &src, const PivotTable &p, const std::vector<int> &fields, const Rows &all, bool grand)
 {
     std::vector<AxisEntry> out;
     if (fields.empty()) {
         out.push_back({AxisEntry::Whole, {}, all});
         return out;
     }
-    build(src, fields, 0, {}, all, out);
-    out.push_back({AxisEntry::Grand, {}, all});
+    build(src, p, fields, 0, {}, all, out);
+    if (grand)
+        out.push_back({AxisEntry::Grand, {}, all});
     return out;
 }
+
+// A calculated field's formula evaluated over the sums of the fields it names.
+class CalcNames : public SheetLinks {
+public:
+    CalcNames(const PivotTable &p, const Sheet &src, const Rows &rows) : m_values(1, int(p.last.column - p.first.column + 2))
+    {
+        for (int c = p.first.column; c <= p.last.column; ++c) {
+            double sum = 0;
+            for (int row : rows) {
+                const Value v = src.value(CellRef{row, c});
+                if (v.isNumber())
+                    sum += v.toDouble();
+            }
+            m_names.push_back(pivotHeader(src, p.first.row, c).toUpper());
+            m_values.setInput(CellRef{0, c - p.first.column}, formatNumber(sum));
+        }
+    }
+    const Sheet *sheetNamed(const QString &) const override { return nullptr; }
+    const Sheet *definedName(const QString &name, CellRef *first, CellRef *last) const override
+    {
+        const qsizetype i = m_names.indexOf(name.toUpper());
+        if (i < 0)
+            return nullptr;
+        *first = *last = CellRef{0, int(i)};
+        return &m_values;
+    }
+    Value evaluate(const QString &formula) const
+    {
+        Sheet scratch(1, 1);
+        scratch.setLinks(this);
+        scratch.setInput(CellRef{0, 0}, formula.startsWith(u'=') ? formula : u'=' + formula);
+        return scratch.value(CellRef{0, 0});
+    }
+
+private:
+    QStringList m_names;
+    Sheet m_values;
+};
 
 Rows common(const Rows &a, const Rows &b)
 {
@@ -75,10 +117,15 @@ Rows common(const Rows &a, const Rows &b)
     return out;
 }
 
-QString summary(const Sheet &src, const PivotDataField &d, const Rows &rows)
+QString summary(const Sheet &src, const PivotTable &p, const PivotDataField &d, const Rows &rows)
 {
     if (rows.empty())
         return {};
+    if (const PivotCalcField *calc = p.calc(d.column)) {
+        // Worked out from the other fields' sums, whatever the 汇总方式.
+        const Value v = CalcNames(p, src, rows).evaluate(calc->formula);
+        return v.isNumber() ? formatNumber(v.toDouble()) : v.display();
+    }
     std::vector<double> numbers;
     int filled = 0;
     for (int row : rows) {
@@ -122,6 +169,8 @@ bool showsItem(const std::vector<AxisEntry> &entries, size_t i, size_t level)
     if (prev.kind != AxisEntry::Leaf)
         return true;
     for (size_t l = 0; l <= level; ++l) {
+        if (l >= prev.keys.size())
+            return true; // after an item shown without its detail
         if (compareCells(prev.keys[l], entries[i].keys[l]) != 0 || prev.keys[l].isEmpty() != entries[i].keys[l].isEmpty())
             return true;
     }
@@ -169,6 +218,41 @@ QString pivotHeader(const Sheet &source, int headerRow, int column)
     return v.isNumber() ? formatNumber(v.toDouble()) : v.display();
 }
 
+QString pivotFieldName(const PivotTable &p, const Sheet &source, int column)
+{
+    if (const PivotCalcField *c = p.calc(column))
+        return c->name;
+    return pivotHeader(source, p.first.row, column);
+}
+
+QString pivotCalcError(const PivotTable &p, const Sheet &source, const QString &formula)
+{
+    const QString text = formula.startsWith(u'=') ? formula : u'=' + formula;
+    const ParseResult parsed = parseFormula(text.mid(1));
+    if (!parsed.error.isEmpty())
+        return parsed.error;
+    // Every name must be a field of the list; cells have no place in it.
+    std::function<bool(const NodePtr &)> cells = [&](const NodePtr &n) {
+        if (!n)
+            return false;
+        if (n->type == Node::Type::Reference || n->type == Node::Type::Range)
+            return true;
+        return std::any_of(n->args.begin(), n->args.end(), cells);
+    };
+    if (cells(parsed.root))
+        return QStringLiteral("计算字段的公式不能引用单元格");
+    Rows none;
+    const Value v = CalcNames(p, source, none).evaluate(text);
+    if (v.isError() && v.display() == QLatin1String("#NAME?"))
+        return QStringLiteral("公式中有不是字段的名称");
+    return {};
+}
+
+QString pivotName(const PivotTable &p, int number)
+{
+    return p.name.isEmpty() ? QStringLiteral("数据透视表%1").arg(number) : p.name;
+}
+
 QString PivotTable::toText() const
 {
     auto fields = [](const std::vector<int> &columns) {
@@ -186,10 +270,31 @@ QString PivotTable::toText() const
         parts << QStringLiteral("col=") + fields(columns);
     QStringList data;
     for (const PivotDataField &d : this->data)
-        data << columnName(d.column) + u':' + d.func;
+        data << (calc(d.column) ? calc(d.column)->name : columnName(d.column)) + u':' + d.func;
     if (!data.isEmpty())
         parts << QStringLiteral("data=") + data.join(u',');
     parts << QStringLiteral("at=") + cellName(at);
+    if (!name.isEmpty())
+        parts << QStringLiteral("name=") + name;
+    if (!rowTotals)
+        parts << QStringLiteral("rowtotals=0");
+    if (!columnTotals)
+        parts << QStringLiteral("coltotals=0");
+    if (!style.isEmpty())
+        parts << QStringLiteral("format=") + style;
+    if (includeHidden)
+        parts << QStringLiteral("includehidden=1");
+    if (!alwaysShow)
+        parts << QStringLiteral("alwaysshow=0");
+    QStringList hidden;
+    for (const auto &[column, items] : collapsed) {
+        if (!items.empty())
+            hidden << columnName(column) + u':' + QStringList(items.begin(), items.end()).join(u'|');
+    }
+    if (!hidden.isEmpty())
+        parts << QStringLiteral("collapsed=") + hidden.join(u',');
+    for (const PivotCalcField &c : calcs)
+        parts << QStringLiteral("calc=%1:%2").arg(c.name, c.formula);
     return parts.join(u';');
 }
 
@@ -200,7 +305,7 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
         if (!text.isEmpty())
             out.cells[CellRef{row, column}] = text;
     };
-    auto header = [&](int column) { return pivotHeader(src, p.first.row, column); };
+    auto header = [&](int column) { return pivotFieldName(p, src, column); };
     // Page fields stand above the table, a blank row between.
     for (size_t i = 0; i < p.pages.size(); ++i) {
         put(p.at.row + int(i), p.at.column, header(p.pages[i]));
@@ -212,13 +317,28 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
     Rows all;
     for (int row = p.first.row + 1; row <= p.last.row; ++row)
         all.push_back(row);
-    const std::vector<AxisEntry> rowAxis = axis(src, p.rows, all);
-    const std::vector<AxisEntry> colAxis = axis(src, p.columns, all);
     const int nData = int(p.data.size());
+    // 始终显示项目 off: without a data field the fields show their names but no items.
+    const bool items = nData > 0 || p.alwaysShow;
+    const std::vector<AxisEntry> rowAxis = items ? axis(src, p, p.rows, all, p.columnTotals) : std::vector<AxisEntry>{};
+    const std::vector<AxisEntry> colAxis = items ? axis(src, p, p.columns, all, p.rowTotals) : std::vector<AxisEntry>{{AxisEntry::Whole, {}, all}};
     const bool dataInRows = nData > 1; // several data fields: the 数据 field beside the row fields
     const int headerRows = g.headerRows;
     const int firstValueColumn = g.firstValueColumn;
     auto caption = [&](int d) { return pivotCaption(p.data[size_t(d)].func, header(p.data[size_t(d)].column)); };
+    out.top = top;
+    out.left = left;
+    out.headerRows = headerRows;
+    out.labelColumns = firstValueColumn - left;
+    out.lines.assign(size_t(headerRows), PivotLayout::Head);
+    out.columns.assign(size_t(out.labelColumns), PivotLayout::Head);
+    auto part = [](const AxisEntry &e) {
+        return e.kind == AxisEntry::Subtotal ? PivotLayout::Subtotal
+             : e.kind == AxisEntry::Grand   ? PivotLayout::Grand
+                                            : PivotLayout::Item;
+    };
+    for (const AxisEntry &e : colAxis)
+        out.columns.push_back(part(e));
 
     // The corner: the data field's caption (none for several), the column fields' names.
     if (nData == 1)
@@ -246,8 +366,10 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
             break;
         case AxisEntry::Leaf:
             for (size_t l = 0; l < e.keys.size(); ++l) {
-                if (showsItem(colAxis, c, l))
+                if (showsItem(colAxis, c, l)) {
                     put(top + 1 + int(l), column, itemText(e.keys[l]));
+                    out.items[CellRef{top + 1 + int(l), column}] = {p.columns[l], itemText(e.keys[l])};
+                }
             }
             break;
         }
@@ -260,6 +382,7 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
         if (nData == 0 && e.kind == AxisEntry::Whole)
             continue;
         for (int d = 0; d < std::max(1, nData); ++d, ++line) {
+            out.lines.push_back(part(e));
             const QString dataCaption = nData > 0 ? caption(d) : QString();
             switch (e.kind) {
             case AxisEntry::Whole:
@@ -275,8 +398,10 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
             case AxisEntry::Leaf:
                 if (d == 0) {
                     for (size_t l = 0; l < e.keys.size(); ++l) {
-                        if (showsItem(rowAxis, r, l))
+                        if (showsItem(rowAxis, r, l)) {
                             put(line, left + int(l), itemText(e.keys[l]));
+                            out.items[CellRef{line, left + int(l)}] = {p.rows[l], itemText(e.keys[l])};
+                        }
                     }
                 }
                 if (dataInRows)
@@ -284,7 +409,7 @@ PivotLayout layoutPivot(const PivotTable &p, const Sheet &src)
                 break;
             }
             for (size_t c = 0; nData > 0 && c < colAxis.size(); ++c)
-                put(line, firstValueColumn + int(c), summary(src, p.data[size_t(d)], common(e.rows, colAxis[c].rows)));
+                put(line, firstValueColumn + int(c), summary(src, p, p.data[size_t(d)], common(e.rows, colAxis[c].rows)));
         }
     }
     out.end = CellRef{line - 1, firstValueColumn + int(colAxis.size()) - 1};
@@ -348,6 +473,83 @@ std::vector<PivotButton> pivotButtons(const PivotTable &p)
         out.push_back({CellRef{g.top, g.firstValueColumn + int(i)}, PivotArea::Column, p.columns[i]});
     if (p.data.size() == 1)
         out.push_back({CellRef{g.top, left}, PivotArea::Data, p.data.front().column});
+    return out;
+}
+
+const QStringList &pivotStyles()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (int i = 1; i <= 10; ++i)
+            out << QStringLiteral("报表%1").arg(i);
+        for (int i = 1; i <= 10; ++i)
+            out << QStringLiteral("表%1").arg(i);
+        out << QStringLiteral("无");
+        return out;
+    }();
+    return names;
+}
+
+PivotLook pivotLook(const QString &style, PivotLayout::Part line, PivotLayout::Part column, bool label)
+{
+    // Each style's head fill and font, its subtotal fill and its grand total's fill; the
+    // 报表 looks colour the item labels, the 表 looks the head; 无 and the plain look nothing.
+    struct Scheme {
+        const char *head, *headFont, *subtotal, *grand;
+    };
+    static const Scheme schemes[] = {
+        {"#000080", "#ffffff", "#c0c0c0", "#c0c0c0"}, {"#808080", "#ffffff", "#ffffcc", "#ffff99"},
+        {"#003366", "#ffffff", "#ccffff", "#99ccff"}, {"#800000", "#ffffff", "#ffcc99", "#ff9966"},
+        {"#008080", "#ffffff", "#ccffcc", "#99cc99"}, {"#333399", "#ffffff", "#ccccff", "#9999ff"},
+        {"#993366", "#ffffff", "#ffccff", "#ff99cc"}, {"#000000", "#ffffff", "#e3e3e3", "#c0c0c0"},
+        {"#336600", "#ffffff", "#ffffcc", "#ccff99"}, {"#c0c0c0", "#000000", "#ffffff", "#969696"},
+    };
+    const qsizetype index = pivotStyles().indexOf(style);
+    if (index < 0 || index >= 20)
+        return {};
+    const Scheme &s = schemes[index % 10];
+    const bool report = index < 10;
+    PivotLook look;
+    if (line == PivotLayout::Head) {
+        if (!report || label) {
+            look.fill = QString::fromLatin1(s.head);
+            look.color = QString::fromLatin1(s.headFont);
+        }
+        look.bold = true;
+    } else if (line == PivotLayout::Grand || column == PivotLayout::Grand) {
+        look.fill = QString::fromLatin1(s.grand);
+        look.bold = true;
+        look.lineAbove = line == PivotLayout::Grand;
+    } else if (line == PivotLayout::Subtotal || column == PivotLayout::Subtotal) {
+        look.fill = QString::fromLatin1(s.subtotal);
+        look.bold = report;
+    } else if (report && label) {
+        look.bold = true;
+    }
+    return look;
+}
+
+std::vector<std::pair<CellRef, CellRef>> pivotSelection(const PivotTable &p, PivotPart part)
+{
+    const Geometry g = geometry(p);
+    const int left = p.at.column;
+    const CellRef end = p.end;
+    const int body = g.top + g.headerRows;
+    std::vector<std::pair<CellRef, CellRef>> out;
+    switch (part) {
+    case PivotPart::Whole: out.push_back({p.at, end}); break;
+    case PivotPart::LabelsAndData: out.push_back({CellRef{g.top, left}, end}); break;
+    case PivotPart::Data:
+        if (!p.data.empty())
+            out.push_back({CellRef{body, g.firstValueColumn}, end});
+        break;
+    case PivotPart::Labels:
+        if (!p.rows.empty() || p.data.size() > 1)
+            out.push_back({CellRef{body, left}, CellRef{end.row, g.firstValueColumn - 1}});
+        if (!p.columns.empty())
+            out.push_back({CellRef{g.top + 1, g.firstValueColumn}, CellRef{body - 1, end.column}});
+        break;
+    }
     return out;
 }
 

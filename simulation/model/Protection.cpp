@@ -248,6 +248,17 @@ QString protectionRefusal(const Workbook &before, const Workbook &after, const Q
         const int at = after.indexOf(was.name);
         if (at < 0)
             continue;
+        // A report on the protected sheet: its layout changes only where 使用数据透视表 is
+        // allowed, and 刷新数据 not at all.
+        static const QSet<QString> reportSteps{QStringLiteral("pivotrefresh"), QStringLiteral("pivotfield"),
+                                               QStringLiteral("pivotoptions"), QStringLiteral("pivotformat"),
+                                               QStringLiteral("pivotdetail"), QStringLiteral("pivotcalc"),
+                                               QStringLiteral("pivotlayout")};
+        if (i == before.active() && reportSteps.contains(verb)) {
+            if (verb == QLatin1String("pivotrefresh") || !was.protection.allows(QStringLiteral("pivot")))
+                return lockedCellMessage();
+            continue;
+        }
         const QString why = sheetRefusal(was, after.sheet(at), words);
         if (!why.isEmpty())
             return why;

@@ -84,6 +84,12 @@ const std::vector<StepKind> &registeredSteps()
         {"pivot", pivotStep, StepUndo::Snapshot},
         {"pivotrefresh", pivotRefreshStep, StepUndo::Snapshot},
         {"pivotfield", pivotFieldStep, StepUndo::Snapshot},
+        {"pivotoptions", pivotOptionsStep, StepUndo::Snapshot},
+        {"pivotformat", pivotFormatStep, StepUndo::Snapshot},
+        {"pivotdetail", pivotDetailStep, StepUndo::Snapshot},
+        {"pivotchart", pivotChartStep, StepUndo::Snapshot},
+        {"pivotcalc", pivotCalcStep, StepUndo::Snapshot},
+        {"pivotlayout", pivotLayoutStep, StepUndo::Snapshot},
         {"macro", macroStep, StepUndo::Snapshot, StepSheet::Any},
         {"runmacro", runMacroStep, StepUndo::Snapshot, StepSheet::Any},
         {"macrooption", macroOptionStep, StepUndo::Snapshot, StepSheet::Any},
@@ -160,6 +166,11 @@ const std::vector<StepKind> &registeredSteps()
         {"audit", auditStep, StepUndo::NotUndone},
         {"ignoreerror", errorCellStep, StepUndo::Snapshot},
         {"tonumber", errorCellStep, StepUndo::Snapshot},
+        {"copyformula", errorCellStep, StepUndo::Snapshot},
+        {"includecells", errorCellStep, StepUndo::Snapshot},
+        {"textdate", errorCellStep, StepUndo::Snapshot},
+        // 模拟运算表
+        {"datatable", dataTableStep, StepUndo::Snapshot},
     };
     return steps;
 }

@@ -144,6 +144,12 @@ bool advancedFilterStep(StepContext &ctx);
 bool pivotStep(StepContext &ctx);
 bool pivotRefreshStep(StepContext &ctx);
 bool pivotFieldStep(StepContext &ctx);
+bool pivotOptionsStep(StepContext &ctx);
+bool pivotFormatStep(StepContext &ctx);
+bool pivotDetailStep(StepContext &ctx);
+bool pivotChartStep(StepContext &ctx);
+bool pivotCalcStep(StepContext &ctx);
+bool pivotLayoutStep(StepContext &ctx);
 // Subtotals and the outline (steps/OutlineSteps.cpp)
 bool subtotalStep(StepContext &ctx);
 bool outlineLevelStep(StepContext &ctx);
@@ -236,5 +242,6 @@ bool objectAlignStep(StepContext &ctx);
 bool recalcStep(StepContext &ctx);
 bool auditStep(StepContext &ctx);
 bool errorCellStep(StepContext &ctx);
+bool dataTableStep(StepContext &ctx);
 
 } // namespace velmora::formula::steps

@@ -3,6 +3,7 @@
 #include "Areas.h"
 #include "AutoFilter.h"
 #include "ChartSeries.h"
+#include "DataTable.h"
 #include "Decimals.h"
 #include "Input.h"
 #include "NumberFormat.h"
@@ -933,6 +934,11 @@ bool Workbook::run(const QString &step, QString *error)
     }
     // A protected sheet or workbook keeps what the step would have changed.
     if (const QString refused = protectionRefusal(before, *this, words); !refused.isEmpty()) {
+        *this = std::move(before);
+        return steps::fail(error, refused);
+    }
+    // A 模拟运算表 changes as a whole or not at all.
+    if (const QString refused = dataTableRefusal(before, *this); !refused.isEmpty()) {
         *this = std::move(before);
         return steps::fail(error, refused);
     }

@@ -46,6 +46,8 @@ QStringList formattingToolbar();
 QStringList auditingToolbar(); // 公式审核, floating over the sheet
 QStringList pivotToolbar();    // 数据透视表, after its 数据透视表 ▾ menu
 QStringList pivotMenu();       // that menu
+// The entries of the 数据透视表 menu's submenus (选定, 分组和显示明细数据, 公式); empty for the rest.
+QStringList pivotSubmenu(const QString &id);
 
 // The 边框 button's twelve choices, as its drop-down shows them (three rows of four).
 struct BorderChoice {

@@ -6,7 +6,7 @@
 #include "SheetModel.h"
 #include "SheetView.h"
 #include "Workbook.h"
-#include "dialogs/Dialogs.h"
+#include "dialogs/PivotDialogs.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -121,10 +121,25 @@ PivotTools::PivotTools(QWidget *window, SheetView *view, Commands *commands, Hoo
     auto *menu = new QMenu(menuButton);
     menu->setObjectName(QStringLiteral("pivotMenu"));
     for (const QString &id : commands::pivotMenu()) {
-        if (id == QLatin1String("-"))
+        if (id == QLatin1String("-")) {
             menu->addSeparator();
-        else
-            menu->addAction(commands->action(id));
+            continue;
+        }
+        QAction *entry = commands->action(id);
+        menu->addAction(entry);
+        // 选定, 分组和显示明细数据 and 公式 open their own lists.
+        const QStringList inner = commands::pivotSubmenu(id);
+        if (!inner.isEmpty()) {
+            auto *sub = new QMenu(menu);
+            sub->setObjectName(id + QStringLiteral("Menu"));
+            for (const QString &innerId : inner) {
+                if (innerId == QLatin1String("-"))
+                    sub->addSeparator();
+                else
+                    sub->addAction(commands->action(innerId));
+            }
+            entry->setMenu(sub);
+        }
     }
     menuButton->setMenu(menu);
     m_toolbar->addWidget(menuButton);
@@ -169,10 +184,12 @@ PivotTools::PivotTools(QWidget *window, SheetView *view, Commands *commands, Hoo
         if (source < 0)
             return;
         QString func = d->func;
-        const QString header = velmora::formula::pivotHeader(m_hooks.book().sheet(source).cells, p->first.row, column);
+        const QString header = velmora::formula::pivotFieldName(*p, m_hooks.book().sheet(source).cells, column);
         if (dialogs::pivotDataField(m_window, header, &func) && func != d->func)
             m_hooks.run(QStringLiteral("pivotfield %1 %2 data:%3").arg(cellName(p->at), velmora::formula::columnName(column), func));
     });
+
+    bindCommands();
 
     // The areas are drawn on a layer over the cells that lets the mouse through.
     m_layer = new QWidget(view->viewport());
@@ -233,8 +250,9 @@ void PivotTools::follow()
     // The toolbar stays once a report brought it; the field list only while in a report.
     if (p && m_listWanted && !m_fields->isVisible())
         placeFieldList(*p);
-    m_toolbar->setVisible(p || m_toolbar->isVisible());
+    m_toolbar->setVisible(!m_toolbarHidden && (p || m_toolbar->isVisible()));
     m_commands->action(QStringLiteral("pivotFieldSettings"))->setEnabled(p && !p->data.empty());
+    enableCommands(p);
     m_fields->setVisible(p && m_listWanted);
     if (p) {
         m_toolbar->raise();

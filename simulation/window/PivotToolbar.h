@@ -12,6 +12,7 @@
 
 namespace velmora::formula {
 class Workbook;
+struct Worksheet;
 }
 class Commands;
 class PivotFieldList;
@@ -44,6 +45,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The toolbar's and the 数据透视表 menu's entries (PivotCommands.cpp).
+    void bindCommands();
+    void enableCommands(const velmora::formula::PivotTable *p);
+    // The report's corner, where its steps are aimed, and the name 选项 shows.
+    QString anchor(const velmora::formula::PivotTable &p) const;
+    QString reportName(const velmora::formula::PivotTable &p) const;
+    const velmora::formula::Worksheet *listSheet(const velmora::formula::PivotTable &p) const;
+    void runAll(const QStringList &steps);
+    void selectParts(velmora::formula::PivotPart part);
     void paintZones(QWidget *on);
     QRect blockRect(const velmora::formula::PivotBlock &block) const;
     void place();
@@ -57,6 +67,7 @@ private:
     PivotFieldList *m_fields = nullptr;
     QWidget *m_layer = nullptr;
     bool m_listWanted = true; // 隐藏/显示字段列表
+    bool m_toolbarHidden = false; // 数据透视表 ▾ → 隐藏
     bool m_placed = false;
     // A field button pressed on the sheet, and whether it is being carried.
     int m_buttonColumn = -1;

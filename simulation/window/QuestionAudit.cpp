@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "ToolIcons.h"
 #include "dialogs/ErrorCheck.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/SpellingCheck.h"
 
 #include <QAction>
@@ -171,8 +172,16 @@ void QuestionWindow::bindAuditCommands()
     });
     c.bind(QStringLiteral("auditShowToolbar"), [this] { m_commands->action(QStringLiteral("toolbarAuditing"))->setChecked(true); });
 
+    // 错误检查选项 (the smart tag's and the dialog's): 选项 open at its 错误检查 tab.
+    auto errorOptions = [this] {
+        for (const QString &step : dialogs::options(this, m_editor.book(), QStringLiteral("错误检查"))) {
+            if (!runStep(step))
+                return;
+        }
+        placeSmartTag();
+    };
     // 错误检查: from the active cell on, one problem cell at a time.
-    c.bind(QStringLiteral("actionErrorCheck"), [this] {
+    c.bind(QStringLiteral("actionErrorCheck"), [this, errorOptions] {
         auto *d = findChild<dialogs::ErrorCheck *>();
         const auto &ws = m_editor.book().current();
         const CellRef active{m_view->currentIndex().row(), m_view->currentIndex().column()};
@@ -221,17 +230,23 @@ void QuestionWindow::bindAuditCommands()
             connect(d, &dialogs::ErrorCheck::nextWanted, this, [step] { step(true); });
             connect(d, &dialogs::ErrorCheck::previousWanted, this, [step] { step(false); });
             // A cell put right (or ignored) is no longer a problem: on to the next.
-            auto act = [this, dialog, find, show, done](const QString &verb) {
+            auto act = [this, dialog, find, show, done](const QString &step) {
                 const CellRef at = dialog->cell();
-                if (!runStep(QStringLiteral("%1 %2").arg(verb, cellName(at))))
+                if (!runStep(step.arg(cellName(at))))
                     return;
                 const auto next = find(at, true, false);
                 if (!next)
                     return done(dialog);
                 show(dialog, *next);
             };
-            connect(d, &dialogs::ErrorCheck::convertWanted, this, [act] { act(QStringLiteral("tonumber")); });
-            connect(d, &dialogs::ErrorCheck::ignoreWanted, this, [act] { act(QStringLiteral("ignoreerror")); });
+            connect(d, &dialogs::ErrorCheck::fixWanted, this, [this, dialog, act](int fix) {
+                const auto problem = velmora::formula::cellProblem(m_editor.book().current(), dialog->cell(), &m_editor.book().options());
+                if (problem && fix < int(problem->fixes.size()))
+                    act(problem->fixes[size_t(fix)].step);
+            });
+            connect(d, &dialogs::ErrorCheck::ignoreWanted, this, [act] { act(QStringLiteral("ignoreerror %1")); });
+            connect(d, &dialogs::ErrorCheck::optionsWanted, this, errorOptions);
+            connect(d, &dialogs::ErrorCheck::stepsWanted, m_commands->action(QStringLiteral("auditEvaluate")), &QAction::trigger);
             connect(d, &dialogs::ErrorCheck::traceWanted, this, [this, dialog] {
                 if (!runStep(QStringLiteral("audit error %1").arg(cellName(dialog->cell()))) && !m_stepError.isEmpty())
                     refuseEntry(m_stepError);
@@ -261,7 +276,7 @@ void QuestionWindow::bindAuditCommands()
     connect(m_smartTag, &QToolButton::clicked, menu,
             [this, menu] { menu->popup(m_smartTag->mapToGlobal(QPoint(0, m_smartTag->height()))); });
     m_smartTag->hide();
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, errorOptions] {
         menu->clear();
         const CellRef at{m_view->currentIndex().row(), m_view->currentIndex().column()};
         const auto problem = velmora::formula::cellProblem(m_editor.book().current(), at, &m_editor.book().options());
@@ -270,14 +285,19 @@ void QuestionWindow::bindAuditCommands()
         QAction *title = menu->addAction(problem->title);
         title->setEnabled(false);
         const QString range = selectedRange();
-        if (problem->rule == QLatin1String("text-number")) {
-            QAction *convert = menu->addAction(QStringLiteral("转换为数字(&C)"));
-            convert->setObjectName(QStringLiteral("smartTagConvert"));
-            connect(convert, &QAction::triggered, this, [this, range] { runStep(QStringLiteral("tonumber ") + range); });
+        // What mends the cell (转换为数字, 从上部复制公式, 更新公式以包含单元格 …), on the whole selection.
+        for (const velmora::formula::ProblemFix &fix : problem->fixes) {
+            QAction *mend = menu->addAction(fix.text);
+            mend->setObjectName(QStringLiteral("smartTagFix"));
+            connect(mend, &QAction::triggered, this, [this, step = fix.step, range] {
+                if (!runStep(step.arg(range)) && !m_stepError.isEmpty())
+                    refuseEntry(m_stepError);
+            });
         }
         menu->addAction(QStringLiteral("关于此错误的帮助(&H)"))->setEnabled(false);
         if (problem->rule == QLatin1String("error")) {
-            menu->addAction(QStringLiteral("显示计算步骤(&C)..."))->setEnabled(false);
+            QAction *steps = menu->addAction(QStringLiteral("显示计算步骤(&C)..."));
+            connect(steps, &QAction::triggered, m_commands->action(QStringLiteral("auditEvaluate")), &QAction::trigger);
             QAction *trace = menu->addAction(QStringLiteral("追踪错误(&T)"));
             connect(trace, &QAction::triggered, m_commands->action(QStringLiteral("auditError")), &QAction::trigger);
         }
@@ -289,7 +309,7 @@ void QuestionWindow::bindAuditCommands()
             m_formulaBar->end(false);
         });
         menu->addSeparator();
-        menu->addAction(QStringLiteral("错误检查选项(&O)..."))->setEnabled(false);
+        connect(menu->addAction(QStringLiteral("错误检查选项(&O)...")), &QAction::triggered, this, errorOptions);
         connect(menu->addAction(QStringLiteral("显示“公式审核”工具栏(&A)")), &QAction::triggered, this,
                 [this] { m_commands->action(QStringLiteral("toolbarAuditing"))->setChecked(true); });
     });

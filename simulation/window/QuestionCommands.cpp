@@ -10,6 +10,7 @@
 #include "SheetView.h"
 #include "dialogs/ChartDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/PivotDialogs.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/FunctionArguments.h"
 
@@ -39,7 +40,6 @@ void QuestionWindow::bindCommands()
         if (!step.isEmpty())
             runStep(step);
     };
-    auto noop = [this](const QString &what) { return [this, what] { status(QStringLiteral("练习中不能%1").arg(what)); }; };
     auto current = [this] { return CellRef{m_view->currentIndex().row(), m_view->currentIndex().column()}; };
 
     // 文件
@@ -258,7 +258,8 @@ void QuestionWindow::bindCommands()
     });
     // 数据透视表: a report that cannot be made (over its list, another report) is refused with a box.
     c.bind(QStringLiteral("actionPivot"), [this] {
-        const QString step = dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion());
+        const QString step = dialogs::pivotTable(this, m_editor.book().current(), selectionOrRegion(),
+                                                 dialogs::PickSheet{m_view, [this] { return sheetName(); }});
         if (!step.isEmpty() && !runStep(step))
             refuseEntry(m_stepError);
     });
@@ -345,9 +346,21 @@ void QuestionWindow::bindButtonCommands()
     c.bind(QStringLiteral("toolIndentLess"), [this] { stepIndent(-1); });
     c.bind(QStringLiteral("toolIndentMore"), [this] { stepIndent(1); });
 
+    c.bind(QStringLiteral("editClipboard"), [this] { runStep(QStringLiteral("taskpane clipboard")); });
     // 插入… and 删除… on cells: Excel's small dialogs.
-    c.bind(QStringLiteral("actionInsertCells"), [this] {
-        const QString how = dialogs::insertCells(this);
+    // With whole rows or columns selected neither asks: it inserts or deletes them.
+    auto wholeLines = [this]() -> QString {
+        const QRect block = m_view->selectionBlock();
+        if (block.width() >= velmora::formula::kMaxColumns)
+            return QStringLiteral("row");
+        if (block.height() >= velmora::formula::kMaxRows)
+            return QStringLiteral("column");
+        return {};
+    };
+    c.bind(QStringLiteral("actionInsertCells"), [this, wholeLines] {
+        QString how = wholeLines();
+        if (how.isEmpty())
+            how = dialogs::insertCells(this);
         if (how == QLatin1String("row"))
             runStep(QStringLiteral("insertrows ") + selectedRows());
         else if (how == QLatin1String("column"))
@@ -355,8 +368,10 @@ void QuestionWindow::bindButtonCommands()
         else if (!how.isEmpty())
             runStep(QStringLiteral("insertcells %1 %2").arg(selectedRange(), how));
     });
-    c.bind(QStringLiteral("deleteCells"), [this] {
-        const QString how = dialogs::deleteCells(this);
+    c.bind(QStringLiteral("deleteCells"), [this, wholeLines] {
+        QString how = wholeLines();
+        if (how.isEmpty())
+            how = dialogs::deleteCells(this);
         if (how == QLatin1String("row"))
             runStep(QStringLiteral("deleterows ") + selectedRows());
         else if (how == QLatin1String("column"))

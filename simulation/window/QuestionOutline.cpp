@@ -1,9 +1,11 @@
-// 数据→合并计算 and 组及分级显示: dialogs and the active cell turned into steps.
+// 数据→合并计算, 模拟运算表 and 组及分级显示: dialogs and the active cell turned into steps.
 #include "QuestionWindow.h"
 
 #include "Commands.h"
+#include "DataTable.h"
 #include "Outline.h"
 #include "SheetView.h"
+#include "dialogs/DataTableDialog.h"
 #include "dialogs/OutlineDialogs.h"
 
 using namespace velmora::formula;
@@ -64,6 +66,12 @@ void QuestionWindow::bindOutlineCommands()
         if (m_editor.book().active() != sheet)
             runStep(QStringLiteral("activate ") + quoteWord(m_editor.book().sheet(sheet).name));
         if (!runStep(step))
+            refuseEntry(m_stepError);
+    });
+    // 模拟运算表 over the selection: refused (as a box says) when the block or a cell is no good.
+    c.bind(QStringLiteral("actionDataTable"), [this] {
+        const QString step = dialogs::dataTable(this, m_view, selectedRange());
+        if (!step.isEmpty() && !runStep(step) && m_stepError != dataTablePartMessage()) // that one runStep shows itself
             refuseEntry(m_stepError);
     });
 }

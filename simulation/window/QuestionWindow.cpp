@@ -2,6 +2,7 @@
 
 #include "AreaCommands.h"
 #include "ChartLayer.h"
+#include "DataTable.h"
 #include "DrawingLayer.h"
 #include "ChartView.h"
 #include "Commands.h"
@@ -753,7 +754,7 @@ bool QuestionWindow::runStep(const QString &step)
         status(error);
         // Protection speaks with a box to acknowledge, as the spreadsheet does.
         if (error == velmora::formula::lockedCellMessage() || error == velmora::formula::wrongPasswordMessage()
-            || error == velmora::formula::multiAreaMessage())
+            || error == velmora::formula::multiAreaMessage() || error == velmora::formula::dataTablePartMessage())
             refuseEntry(error);
         return false;
     }

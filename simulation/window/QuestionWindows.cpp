@@ -445,14 +445,17 @@ void QuestionWindow::fillRecentFiles(QMenu *menu)
     const QStringList recent = m_editor.book().disk().recent().mid(0, shown);
     if (recent.isEmpty())
         return;
-    QAction *line = menu->addSeparator();
+    // Between 属性 and the line above 退出, as Excel lists them.
+    QList<QAction *> actions = menu->actions();
+    QAction *before = actions.size() >= 2 ? actions[actions.size() - 2] : nullptr;
+    QAction *line = menu->insertSeparator(before);
     line->setObjectName(QStringLiteral("recentFileLine"));
     for (int i = 0; i < recent.size(); ++i) {
         auto *entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(recent[i]), menu);
         entry->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
         const QString path = recent[i];
         connect(entry, &QAction::triggered, this, [this, path] { openPath(path); });
-        menu->addAction(entry);
+        menu->insertAction(before, entry);
     }
 }
 

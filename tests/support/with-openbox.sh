@@ -2,7 +2,10 @@
 # Runs one test on an X server of its own, with openbox managing its windows:
 # some faults (restoring, dragging) appear only under a window manager.
 set -u
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
+# Its own runtime folder too, for the single-instance lock and socket.
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/velmora-test-XXXXXX") || exit 1
+chmod 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   # The manager has taken the screen once it names its check window.
@@ -16,3 +19,6 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
   rc=$?
   kill $wm 2>/dev/null
   exit $rc' sh "$@"
+rc=$?
+rm -rf "$runtime"
+exit $rc

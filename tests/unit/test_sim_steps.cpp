@@ -10,6 +10,7 @@
 #include "Steps.h"
 #include "Task.h"
 #include "Outline.h"
+#include "Auditing.h"
 #include "Workbook.h"
 
 #include <QRegularExpression>
@@ -427,6 +428,34 @@ const std::map<QString, Generator> &generators()
                 }
                 return QStringLiteral("%1 %2").arg(QLatin1String(verb), R(d, b));
             };
+        // 错误检查's mendings, mostly on a cell that breaks their rule.
+        for (const char *verb : {"copyformula", "includecells", "textdate"})
+            g[verb] = [verb, R](Dice &d, const Workbook &b) {
+                QString target = R(d, b);
+                const QLatin1String name(verb);
+                const QString rule = name == QLatin1String("copyformula") ? QStringLiteral("inconsistent")
+                                     : name == QLatin1String("includecells") ? QStringLiteral("omitted")
+                                                                             : QStringLiteral("text-date");
+                if (d.percent(70)) {
+                    for (CellRef at : problemCells(b.current(), &b.options())) {
+                        if (cellProblem(b.current(), at, &b.options())->rule == rule) {
+                            target = cellName(at);
+                            break;
+                        }
+                    }
+                }
+                QString step = QStringLiteral("%1 %2").arg(name, target);
+                if (name == QLatin1String("textdate"))
+                    step += u' ' + some(d, {"19", "20", "21"});
+                return step;
+            };
+        // 模拟运算表 over a block, its input cells one, the other or both (or inside it).
+        g["datatable"] = [R, C](Dice &d, const Workbook &b) {
+            const QString range = R(d, b);
+            const QString row = d.percent(60) ? QStringLiteral(" row=") + C(d, b) : QString();
+            const QString column = d.percent(60) ? QStringLiteral(" col=") + C(d, b) : QString();
+            return QStringLiteral("datatable ") + range + row + column;
+        };
         // The outline's buttons, on rows that sum up a group or not.
         g["outlinelevel"] = [](Dice &d, const Workbook &) { return QStringLiteral("outlinelevel ") + some(d, {"1", "2", "3", "4", "0"}); };
         for (const char *verb : {"showdetail", "hidedetail"})
@@ -475,6 +504,42 @@ const std::map<QString, Generator> &generators()
             return QStringLiteral("pivotfield %1 %2 %3")
                 .arg(at, some(d, {"A", "B", "C", "D", "Z"}),
                      some(d, {"row", "col", "page", "data", "data:average", "data:median", "off", "off:data", "side"}));
+        };
+        // A report's settings, looks, detail, chart, calculated fields and 布局; some off every report.
+        auto reportCell = [](Dice &d, const Workbook &b) {
+            const auto &pivots = b.current().pivots;
+            return !pivots.empty() && d.percent(85) ? cellName(pivots[size_t(d.below(int(pivots.size())))].at) : some(d, {"A1", "H3", "x"});
+        };
+        g["pivotoptions"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotoptions %1 %2").arg(reportCell(d, b), some(d, {"rowtotals=0", "coltotals=0", "rowtotals=1 coltotals=0", "name=汇总",
+                                                                                    "name=", "includehidden=1", "alwaysshow=0", "totals=0"}));
+        };
+        g["pivotformat"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotformat %1 %2").arg(reportCell(d, b), some(d, {"报表1", "表10", "无", "报表11"}));
+        };
+        g["pivotdetail"] = [](Dice &d, const Workbook &b) {
+            // Mostly an item of a report's outer row or column field, so that the detail goes or comes.
+            QStringList outer;
+            for (const PivotTable &p : b.current().pivots) {
+                const int source = b.indexOf(p.source);
+                if (source < 0)
+                    continue;
+                for (const auto &[ref, item] : layoutPivot(p, b.sheet(source).cells).items) {
+                    const bool inner = (!p.rows.empty() && item.first == p.rows.back()) || (!p.columns.empty() && item.first == p.columns.back());
+                    if (!inner)
+                        outer << cellName(ref);
+                }
+            }
+            const QString at = !outer.isEmpty() && d.percent(80) ? outer[d.below(int(outer.size()))] : some(d, {"A1", "A5", "H3", "x"});
+            return QStringLiteral("pivotdetail %1 %2").arg(at, some(d, {"hide", "hide", "show", "fold"}));
+        };
+        g["pivotchart"] = [reportCell](Dice &d, const Workbook &b) { return QStringLiteral("pivotchart ") + reportCell(d, b); };
+        g["pivotcalc"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotcalc %1 %2 %3")
+                .arg(reportCell(d, b), some(d, {"提成", "字段1", "A"}), some(d, {"=销售额*0.1", "=B*2", "off", "=A1", "=未知*2", "=1/0"}));
+        };
+        g["pivotlayout"] = [reportCell](Dice &d, const Workbook &b) {
+            return QStringLiteral("pivotlayout %1 %2").arg(reportCell(d, b), some(d, {"row=A,B data=C", "page=B row=A", "col=A data=D:max", "row=A col=A", "row=C"}));
         };
         // 宏: recorded, run (some calling themselves), changed, deleted.
         g["macro"] = [](Dice &d, const Workbook &) {
@@ -1024,6 +1089,14 @@ void TestSimSteps::randomSequences()
             {QStringLiteral("closewindow"), {QStringLiteral("newwindow")}},
             {QStringLiteral("pivotfield"), {QStringLiteral("pivot")}},
             {QStringLiteral("pivotrefresh"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotoptions"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotformat"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotdetail"), {QStringLiteral("pivot"), QStringLiteral("pivotlayout")}},
+            {QStringLiteral("pivotchart"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotcalc"), {QStringLiteral("pivot")}},
+            {QStringLiteral("pivotlayout"), {QStringLiteral("pivot")}},
+            {QStringLiteral("tonumber"), {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("enter")}},
+            {QStringLiteral("ignoreerror"), {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("enter")}},
             {QStringLiteral("runmacro"), {QStringLiteral("macro")}},
             {QStringLiteral("macrooption"), {QStringLiteral("macro")}},
             {QStringLiteral("deletemacro"), {QStringLiteral("macro")}},
@@ -1031,6 +1104,11 @@ void TestSimSteps::randomSequences()
             {QStringLiteral("unprotect"), {QStringLiteral("protect")}},
             {QStringLiteral("background"), {QStringLiteral("file"), QStringLiteral("file")}},
             {QStringLiteral("infile"), {QStringLiteral("file"), QStringLiteral("file")}},
+            // A step with its words is run as it stands: the cell its rule needs.
+            {QStringLiteral("copyformula"), {QStringLiteral("enter E4 =C4+D4")}},
+            {QStringLiteral("includecells"), {QStringLiteral("enter E9 =SUM(C2:C5)")}},
+            {QStringLiteral("textdate"), {QStringLiteral("enter A12 '98-3-5")}},
+            {QStringLiteral("tonumber"), {QStringLiteral("enter A12 '0123")}},
         };
         QStringList neverRan;
         for (const steps::StepKind *kind : kinds) {
@@ -1043,9 +1121,10 @@ void TestSimSteps::randomSequences()
                 QStringList walk = need->second;
                 walk << name << name << name;
                 for (const QString &k : walk) {
-                    if (!generators().count(k))
+                    const bool asItStands = k.contains(u' ');
+                    if (!asItStands && !generators().count(k))
                         continue;
-                    const QString step = generators().at(k)(d, editor.book());
+                    const QString step = asItStands ? k : generators().at(k)(d, editor.book());
                     const bool done = editor.run(step, nullptr);
                     if (done && k == name)
                         ++worked[name];

@@ -761,6 +761,10 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("consolidate: counted") << "data.consolidate" << "func=\\w+" << "func=count";
     QTest::newRow("consolidate: 最左列 not ticked") << "data.consolidate" << " left=1" << "";
     QTest::newRow("consolidate: 首行 not ticked") << "data.consolidate" << " top=1" << "";
+    QTest::newRow("模拟运算表: the column input given as the row's") << "data.datatable-one" << "col=" << "row=";
+    QTest::newRow("模拟运算表: a rate left out") << "data.datatable-one" << ":E(\\d+)" << ":E4";
+    QTest::newRow("模拟运算表: the input cells swapped") << "data.datatable-two" << "row=B2 col=B1" << "row=B1 col=B2";
+    QTest::newRow("模拟运算表: one variable only") << "data.datatable-two" << " row=B2" << "";
     QTest::newRow("freeze: another cell") << "view.freeze" << "freeze \\w+" << "freeze C3";
     QTest::newRow("zoom: another scale") << "view.zoom" << "zoom \\d+" << "zoom 100";
     QTest::newRow("comment: another cell") << "edit.comment" << "comment A(\\d+)" << "comment B\\1";
@@ -796,6 +800,15 @@ void TestWorkbook::nearMisses_data()
     QTest::newRow("pivot fields: the data counted") << "data.pivotfields" << " D data$" << " D data:count";
     QTest::newRow("pivot fields: no data field") << "data.pivotfields" << "^pivotfield G3 D data$" << "select G3";
     QTest::newRow("pivot fields: the column field left off") << "data.pivotfields" << " col$" << " off";
+    QTest::newRow("pivot options: the name left") << "data.pivotoptions" << " name=\\S+" << "";
+    QTest::newRow("pivot options: the totals kept") << "data.pivotoptions" << "(row|col)totals=0" << "\\1totals=1";
+    QTest::newRow("pivot detail: shown instead") << "data.pivotdetail" << "hide$" << "show";
+    QTest::newRow("pivot detail: not hidden") << "data.pivotdetail" << "^pivotdetail .*" << "select G3";
+    QTest::newRow("pivot format: none") << "data.pivotformat" << "(报表|表)\\d+$" << "无";
+    QTest::newRow("pivot format: not set") << "data.pivotformat" << "^pivotformat .*" << "select G3";
+    QTest::newRow("pivot chart: not made") << "data.pivotchart" << "^pivotchart G3$" << "select G3";
+    QTest::newRow("pivot calc: another rate") << "data.pivotcalc" << "\\*0\\.\\d+$" << "*0.5";
+    QTest::newRow("pivot calc: another name") << "data.pivotcalc" << "G3 \\S+ =" << "G3 字段1 =";
     QTest::newRow("macro: without its shortcut") << "book.macro" << " key=\\w" << "";
     QTest::newRow("macro: another name") << "book.macro" << "^(macro|runmacro) \\S+" << "\\1 宏1";
     QTest::newRow("macro: not run on the second cell") << "book.macro" << "^runmacro .*" << "select A1";

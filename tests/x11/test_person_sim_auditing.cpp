@@ -36,6 +36,7 @@ private slots:
     void traceFromTheMenuAndRemove_data();
     void traceFromTheMenuAndRemove();
     void smartTagConvertsToNumber();
+    void smartTagCopiesTheFormulaFromAbove();
     void errorCheckDialogWalksTheCells();
     void spellingF7AndChange();
 
@@ -162,13 +163,41 @@ void TestPersonSimAuditing::smartTagConvertsToNumber()
     auto *menu = tag->findChild<QMenu *>(QStringLiteral("smartTagMenu"));
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
-    QAction *convert = menu->findChild<QAction *>(QStringLiteral("smartTagConvert"));
+    QAction *convert = menu->findChild<QAction *>(QStringLiteral("smartTagFix"));
     QVERIFY(convert);
     xinput::shot(QStringLiteral("auditing-smart-tag"));
     xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(convert).center()));
     QTRY_COMPARE(shown("A3"), QStringLiteral("42"));
     QCOMPARE(fact(QStringLiteral("cell 1!A1")), QStringLiteral("12"));
     QCOMPARE(fact(QStringLiteral("cell 1!A2")), QStringLiteral("30"));
+    QTRY_VERIFY(!tag->isVisible());
+}
+
+void TestPersonSimAuditing::smartTagCopiesTheFormulaFromAbove()
+{
+    // C2 multiplies where the formulas above and below it add.
+    load({"enter A1 1", "enter A2 2", "enter A3 3", "enter B1 10", "enter B2 20", "enter B3 30", "enter C1 =A1+B1",
+          "enter C2 =A2*B2", "enter C3 =A3+B3"});
+    QCOMPARE(shown("C2"), QStringLiteral("40"));
+    auto *tag = m_view->viewport()->findChild<QToolButton *>(QStringLiteral("errorSmartTag"));
+    QVERIFY(tag);
+    xinput::clickAt(cell(1, 2));
+    QTRY_VERIFY(tag->isVisible());
+    xinput::click(tag);
+    auto *menu = tag->findChild<QMenu *>(QStringLiteral("smartTagMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    // The menu as Excel has it: the problem, what mends it, then help and the rest.
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(texts.mid(0, 5), (QStringList{"公式不一致", "从上部复制公式(&A)", "关于此错误的帮助(&H)", "忽略错误(&I)", "在编辑栏中编辑(&F)"}));
+    QAction *copy = menu->findChild<QAction *>(QStringLiteral("smartTagFix"));
+    QVERIFY(copy);
+    xinput::shot(QStringLiteral("auditing-smart-tag-inconsistent"));
+    xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(copy).center()));
+    QTRY_COMPARE(fact(QStringLiteral("cell 1!C2")), QStringLiteral("=A2+B2"));
+    QCOMPARE(shown("C2"), QStringLiteral("22"));
     QTRY_VERIFY(!tag->isVisible());
 }
 
@@ -181,13 +210,13 @@ void TestPersonSimAuditing::errorCheckDialogWalksTheCells()
     QCOMPARE(dialog->cell(), (CellRef{0, 0}));
     xinput::shot(QStringLiteral("auditing-error-check"));
     // 转换为数字 on A1, then 忽略错误 on B1, then A2 converted: nothing is left.
-    xinput::click(dialog->findChild<QPushButton *>(QStringLiteral("convert")));
+    xinput::click(dialog->findChild<QPushButton *>(QStringLiteral("fix")));
     QTRY_COMPARE(dialog->cell(), (CellRef{0, 1}));
     QCOMPARE(fact(QStringLiteral("cell 1!A1")), QStringLiteral("7"));
     xinput::click(dialog->findChild<QPushButton *>(QStringLiteral("ignore")));
     QTRY_COMPARE(dialog->cell(), (CellRef{1, 0}));
     QCOMPARE(fact(QStringLiteral("view ignored 1")), QStringLiteral("B1"));
-    xinput::click(dialog->findChild<QPushButton *>(QStringLiteral("convert")));
+    xinput::click(dialog->findChild<QPushButton *>(QStringLiteral("fix")));
     // The walk ends with its box; Return closes it.
     QTRY_VERIFY(!m_window->findChild<dialogs::ErrorCheck *>());
     QCOMPARE(fact(QStringLiteral("cell 1!A2")), QStringLiteral("8"));

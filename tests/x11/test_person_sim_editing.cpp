@@ -49,6 +49,8 @@ private slots:
     void groupByCtrlClickAndTyping();
     void splitBoxDraggedAndBarDoubleClicked();
     void taskPaneByKeyAndDropDown();
+    void wholeLinesInsertedAndDeletedWithoutAsking();
+    void clipboardPageFromEditMenu();
 
 private:
     QPoint cell(int row, int column) const;
@@ -359,4 +361,41 @@ void TestPersonSimEditing::taskPaneByKeyAndDropDown()
 }
 
 QTEST_MAIN(TestPersonSimEditing)
+void TestPersonSimEditing::wholeLinesInsertedAndDeletedWithoutAsking()
+{
+    const QPoint corner = m_view->viewport()->mapToGlobal(QPoint(0, 0));
+    // A row header pressed, then 编辑→删除: the row goes at once.
+    xinput::clickAt(QPoint(corner.x() + 10, cell(1, 0).y())); // the headers are inside the viewport
+    QTRY_COMPARE(m_editor.book().current().selection.last.column, velmora::formula::kMaxColumns - 1);
+    xinput::key(XK_e, Qt::AltModifier);
+    xinput::key(XK_d);
+    QTRY_COMPARE(input(0, "B2"), QStringLiteral("30"));
+    QVERIFY(!QApplication::activeModalWidget());
+    // A column header pressed, then 插入→单元格: a column comes in at once.
+    xinput::clickAt(QPoint(cell(0, 2).x(), corner.y() + 8));
+    QTRY_COMPARE(m_editor.book().current().selection.last.row, velmora::formula::kMaxRows - 1);
+    xinput::key(XK_i, Qt::AltModifier);
+    xinput::key(XK_e);
+    QTRY_COMPARE(input(0, "D1"), QStringLiteral("Apple"));
+    QVERIFY(!QApplication::activeModalWidget());
+    // A cell still asks how the others move.
+    select("B1", "B1");
+    withDialog("deleteCellsDialog",
+               [] {
+                   xinput::key(XK_e, Qt::AltModifier);
+                   xinput::key(XK_d);
+               },
+               [](QDialog *) { xinput::key(XK_Return); }); // 下方单元格上移 is preset
+    QTRY_COMPARE(input(0, "B1"), QStringLiteral("30"));
+    QCOMPARE(input(0, "A1"), QStringLiteral("1"));
+}
+
+void TestPersonSimEditing::clipboardPageFromEditMenu()
+{
+    xinput::key(XK_e, Qt::AltModifier);
+    xinput::key(XK_b);
+    QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view taskpane")), QStringLiteral("clipboard"));
+    QTRY_VERIFY(m_window->taskPane()->isVisible());
+}
+
 #include "test_person_sim_editing.moc"

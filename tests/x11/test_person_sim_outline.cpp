@@ -2,7 +2,9 @@
 // the columns' level buttons and a + above a summary column, a nested
 // 分类汇总's level button 2, Alt+Shift+→ on a block (asking 行 or 列), and the
 // 合并计算 dialog with one reference typed and one picked on another sheet
-// with the collapse button. The window is built here so the workbook can be read.
+// with the collapse button (drags ending up and left too), and 模拟运算表's
+// dialog with its input cell picked on the sheet. The window is built here
+// so the workbook can be read.
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "SheetTabs.h"
@@ -70,6 +72,7 @@ private slots:
     void groupShortcutAsksRowsOrColumns();
     void consolidateTypedAndPicked();
     void consolidateBrowsesAnotherBook();
+    void dataTableThroughItsDialog();
 
 private:
     void load(const QStringList &steps);
@@ -258,6 +261,11 @@ void TestPersonSimOutline::consolidateTypedAndPicked()
         QTRY_COMPARE(m_editor.book().active(), 1);
         xinput::drag(cell(0, 0), cell(2, 2), Qt::LeftButton);
         QTRY_COMPARE(reference->text(), QStringLiteral("Sheet2!$A$1:$C$3"));
+        // Drags that end above and left of where they began pick the block between.
+        xinput::drag(cell(2, 2), cell(1, 1), Qt::LeftButton);
+        QTRY_COMPARE(reference->text(), QStringLiteral("Sheet2!$B$2:$C$3"));
+        xinput::drag(cell(2, 2), cell(0, 0), Qt::LeftButton);
+        QTRY_COMPARE(reference->text(), QStringLiteral("Sheet2!$A$1:$C$3"));
         m_window->repaint();
         xinput::shot(QStringLiteral("sim_consolidate_picking"));
         QTRY_VERIFY(reference->hasFocus());
@@ -330,6 +338,60 @@ void TestPersonSimOutline::consolidateBrowsesAnotherBook()
     // By position from the saved book: its 10, not the open book's 1000.
     QTRY_COMPARE(m_editor.book().current().cells.input(CellRef{1, 1}), QStringLiteral("10"));
     QCOMPARE(m_editor.book().active(), 2);
+}
+
+void TestPersonSimOutline::dataTableThroughItsDialog()
+{
+    // B1 a rate, B2 an amount, E1 what it grows to in a year; rates down D2:D4.
+    load({"enter B1 0.05", "enter B2 1000", "enter E1 =B2*(1+B1)", "enter D2 0.1", "enter D3 0.2", "enter D4 0.5"});
+    WhenShown inDialog("dataTableDialog", [&] {
+        QTRY_VERIFY(dialogChild<QLineEdit>("dataTableDialog", "columnInput"));
+        auto *column = dialogChild<QLineEdit>("dataTableDialog", "columnInput");
+        if (QTest::qWaitForWindowExposed(column->window()))
+            xinput::settle(100);
+        // 输入引用列的单元格 by its letter, then picked: the collapse button, a click on B1, Enter back.
+        xinput::key(XK_c, Qt::AltModifier);
+        QTRY_VERIFY(column->hasFocus());
+        xinput::click(dialogChild<QToolButton>("dataTableDialog", "pickColumn"));
+        QTRY_VERIFY(!dialogChild<QLineEdit>("dataTableDialog", "rowInput")->isVisible());
+        xinput::drag(cell(0, 1), cell(0, 1), Qt::LeftButton);
+        QTRY_COMPARE(column->text(), QStringLiteral("$B$1"));
+        m_window->repaint();
+        xinput::shot(QStringLiteral("sim_datatable_picking"));
+        QTRY_VERIFY(column->hasFocus());
+        xinput::key(XK_Return);
+        QTRY_VERIFY(dialogChild<QLineEdit>("dataTableDialog", "rowInput")->isVisible());
+        xinput::shot(QStringLiteral("sim_datatable"));
+        xinput::key(XK_Return);
+    });
+    // The table's block dragged, then 数据→模拟运算表 by the keyboard: Alt+D, T.
+    xinput::drag(cell(0, 3), cell(3, 4), Qt::LeftButton);
+    QTRY_COMPARE(m_window->selectedRange(), QStringLiteral("D1:E4"));
+    xinput::key(XK_d, Qt::AltModifier);
+    xinput::settle(150);
+    xinput::key(XK_t);
+    const auto &cells = m_editor.book().current().cells;
+    QTRY_COMPARE(cells.input(CellRef{1, 4}), QStringLiteral("{=TABLE(,B1)}"));
+    QVERIFY(inDialog.ran);
+    QCOMPARE(cells.value(CellRef{1, 4}).display(), QStringLiteral("1100"));
+    QCOMPARE(cells.value(CellRef{3, 4}).display(), QStringLiteral("1500"));
+    // A part of the table refuses a typed entry with the box Excel shows.
+    backToWindow();
+    xinput::clickAt(cell(2, 4));
+    xinput::type(QStringLiteral("7"));
+    xinput::key(XK_Return);
+    QWidget *box = nullptr;
+    QTRY_VERIFY((box = m_window->findChild<QWidget *>(QStringLiteral("entryRefused"))) && box->isVisible());
+    QTRY_VERIFY(box->isActiveWindow());
+    xinput::shot(QStringLiteral("sim_datatable_refused"));
+    xinput::key(XK_Return);
+    QTRY_VERIFY(!m_window->findChild<QWidget *>(QStringLiteral("entryRefused")));
+    // The entry waits in the cell for correcting; Esc gives it up.
+    QTRY_VERIFY(m_view->isEditing());
+    xinput::key(XK_Escape);
+    QTRY_VERIFY(!m_view->isEditing());
+    // (A refused step puts the book back as it was: its cells are read anew.)
+    QCOMPARE(m_editor.book().current().cells.input(CellRef{2, 4}), QStringLiteral("{=TABLE(,B1)}"));
 }
 
 QTEST_MAIN(TestPersonSimOutline)

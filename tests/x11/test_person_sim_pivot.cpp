@@ -13,9 +13,13 @@
 #include "SimWindow.h"
 #include "Workbook.h"
 #include "XInput.h"
+#include "dialogs/RangePicker.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,6 +49,14 @@ private slots:
     void emptyReportLaidOutFromTheFieldList();
     void toolbarRefreshesTheReport();
     void importAsksForTheDataSource();
+    void finishAtStepOneMakesAnEmptyReport();
+    void stepTwoPicksOnTheSheetAndOptionsName();
+    void toolbarHidesAndShowsDetail();
+    void reportFormatFromTheGallery();
+    void wizardAgainFromTheReportsMenu();
+    void chartFromTheToolbar();
+    void selectLabelsFromTheMenu();
+    void calculatedFieldFromTheMenu();
 
 private:
     QPoint cell(int row, int column) const;
@@ -52,6 +64,7 @@ private:
     // Runs `presses` on the modal dialog called `name` once it is up, while
     // `open` (keys or clicks that open it) goes through the server.
     bool inDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses);
+    static QDialog *shown(const char *name);
 
     Editor m_editor;
     std::unique_ptr<QuestionWindow> m_window;
@@ -96,6 +109,17 @@ QPoint TestPersonSimPivot::cell(int row, int column) const
     return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
 }
 
+QDialog *TestPersonSimPivot::shown(const char *name)
+{
+    // The wizard runs without a modal loop of its own (its range box picks on the sheet): found by name.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *d = qobject_cast<QDialog *>(w);
+        if (d && d->objectName() == QLatin1String(name) && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
 bool TestPersonSimPivot::inDialog(const char *name, const std::function<void()> &open, const std::function<void(QDialog *)> &presses)
 {
     bool done = false;
@@ -103,8 +127,8 @@ bool TestPersonSimPivot::inDialog(const char *name, const std::function<void()> 
     poll->setInterval(30);
     // The dialog runs its own loop: the presses start from inside it.
     connect(poll, &QTimer::timeout, this, [&, poll] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != QLatin1String(name) || !d->isVisible())
+        QDialog *d = shown(name);
+        if (!d)
             return;
         poll->stop();
         // A failed press leaves the dialog up: it is given up so the test goes on.
@@ -116,10 +140,7 @@ bool TestPersonSimPivot::inDialog(const char *name, const std::function<void()> 
     });
     poll->start();
     open();
-    const bool ok = QTest::qWaitFor([&] {
-        const QWidget *modal = QApplication::activeModalWidget();
-        return done && (!modal || modal->objectName() != QLatin1String(name));
-    }, 20000);
+    const bool ok = QTest::qWaitFor([&] { return done && !shown(name); }, 20000);
     poll->stop();
     poll->deleteLater();
     return ok;
@@ -139,7 +160,7 @@ void TestPersonSimPivot::wizardBuildsTheReportLaidOut()
             xinput::click(button(d, "pivotNext"));
             QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 2")));
             // The list around the active cell is proposed.
-            QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotRange"))->text(), QStringLiteral("Sheet1!A1:E7"));
+            QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotRange"))->text(), QStringLiteral("Sheet1!$A$1:$E$7"));
             xinput::click(button(d, "pivotNext"));
             QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
             QVERIFY(button(d, "pivotLayout")->isDefault()); // nothing on 数据 yet: 布局 is proposed
@@ -336,6 +357,299 @@ void TestPersonSimPivot::importAsksForTheDataSource()
         });
     QVERIFY(asked);
     QCOMPARE(title, QStringLiteral("选取数据源"));
+}
+
+void TestPersonSimPivot::finishAtStepOneMakesAnEmptyReport()
+{
+    // 完成 at once: the current region as an empty report on a new sheet.
+    const bool made = inDialog(
+        "pivotDialog",
+        [] {
+            xinput::key(XK_d, Qt::AltModifier);
+            xinput::key(XK_p);
+        },
+        [&](QDialog *d) {
+            QVERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 1")));
+            auto *finish = d->findChild<QPushButton *>(QStringLiteral("pivotFinish"));
+            QVERIFY(finish->isEnabled());
+            xinput::click(finish);
+        });
+    QVERIFY(made);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;at=A3"));
+    QCOMPARE(fact(QStringLiteral("sheets")), QStringLiteral("4"));
+}
+
+void TestPersonSimPivot::stepTwoPicksOnTheSheetAndOptionsName()
+{
+    auto button = [](QDialog *d, const char *name) { return d->findChild<QPushButton *>(QLatin1String(name)); };
+    const bool made = inDialog(
+        "pivotDialog",
+        [] {
+            xinput::key(XK_d, Qt::AltModifier);
+            xinput::key(XK_p);
+        },
+        [&](QDialog *d) {
+            xinput::click(button(d, "pivotNext"));
+            QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 2")));
+            auto *picker = d->findChild<dialogs::RangePicker *>(QStringLiteral("pivotRangePicker"));
+            QVERIFY(picker);
+            QCOMPARE(picker->edit()->text(), QStringLiteral("Sheet1!$A$1:$E$7"));
+            xinput::settle(150);
+            xinput::shot(QStringLiteral("pivot-wizard-step2"));
+            // Collapsed, the list is dragged on the sheet: 地区 … 销售额 only.
+            xinput::click(picker->button());
+            QTRY_VERIFY(picker->isCollapsed());
+            xinput::settle(150);
+            xinput::drag(cell(0, 0), cell(6, 3), Qt::LeftButton);
+            QTRY_COMPARE(picker->edit()->text(), QStringLiteral("Sheet1!$A$1:$D$7"));
+            xinput::click(picker->button());
+            QTRY_VERIFY(!picker->isCollapsed());
+            QTRY_VERIFY(button(d, "pivotNext")->isVisible());
+            xinput::settle(150);
+            xinput::click(button(d, "pivotNext"));
+            QTRY_VERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
+            // 选项: a name of its own, no 总计 line.
+            const bool set = inDialog(
+                "pivotOptionsDialog", [&] { xinput::click(button(d, "pivotOptions")); },
+                [](QDialog *o) {
+                    auto *name = o->findChild<QLineEdit *>(QStringLiteral("pivotOptionName"));
+                    QCOMPARE(name->text(), QStringLiteral("数据透视表1"));
+                    QTRY_VERIFY(name->hasFocus());
+                    xinput::type(QStringLiteral("sales"));
+                    QTRY_COMPARE(name->text(), QStringLiteral("sales"));
+                    auto *columnTotals = o->findChild<QCheckBox *>(QStringLiteral("pivotColumnTotals"));
+                    xinput::click(columnTotals, Qt::LeftButton, QPoint(8, columnTotals->height() / 2));
+                    QTRY_VERIFY(!columnTotals->isChecked());
+                    xinput::settle(100);
+                    xinput::shot(QStringLiteral("pivot-options"));
+                    xinput::click(o->findChild<QWidget *>(QStringLiteral("ok")));
+                });
+            QVERIFY(set);
+            xinput::click(button(d, "pivotFinish"));
+        });
+    QVERIFY(made);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:D7;at=A3;name=sales;coltotals=0"));
+}
+
+void TestPersonSimPivot::toolbarHidesAndShowsDetail()
+{
+    // 地区 outside 产品 at H1: H3 is 北京, an outer item.
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A,C data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(2, 7));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *hide = tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotHideDetailButton"));
+    auto *show = tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotShowDetailButton"));
+    QTRY_VERIFY(hide->isEnabled());
+    xinput::click(hide);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A,C;data=D:sum;at=H1;collapsed=A:北京"));
+    QCOMPARE(fact(QStringLiteral("cell 1!J3")), QStringLiteral("180"));
+    QCOMPARE(fact(QStringLiteral("cell 1!H4")), QStringLiteral("广州"));
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pivot-detail-hidden"));
+    xinput::click(show);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A,C;data=D:sum;at=H1"));
+    QCOMPARE(fact(QStringLiteral("cell 1!I3")), QStringLiteral("甲"));
+    // On an inner item (甲) there is no detail to hide.
+    xinput::clickAt(cell(2, 8));
+    QTRY_COMPARE(m_view->currentIndex().column(), 8);
+    QTRY_VERIFY(!hide->isEnabled());
+}
+
+void TestPersonSimPivot::reportFormatFromTheGallery()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A col=B data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 7));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    const bool chosen = inDialog(
+        "pivotFormatDialog", [&] { xinput::click(tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotFormatReportButton"))); },
+        [](QDialog *g) {
+            auto *list = g->findChild<QListWidget *>(QStringLiteral("pivotFormatGallery"));
+            QCOMPARE(list->count(), 21);
+            QCOMPARE(list->item(12)->text(), QStringLiteral("表3"));
+            xinput::settle(150);
+            xinput::shot(QStringLiteral("pivot-format-gallery"));
+            list->scrollToItem(list->item(12));
+            QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(12)).center()));
+            xinput::click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(12)).center());
+            QTRY_COMPARE(list->currentRow(), 12);
+            xinput::click(g->findChild<QWidget *>(QStringLiteral("ok")));
+        });
+    QVERIFY(chosen);
+    QTRY_VERIFY(fact(QStringLiteral("pivot 1 1")).endsWith(QStringLiteral(";format=表3")));
+    QVERIFY(m_editor.book().current().format(CellRef{1, 7}).bold); // the head row
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pivot-formatted"));
+}
+
+void TestPersonSimPivot::wizardAgainFromTheReportsMenu()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 7));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *menuButton = tools->toolbar()->findChild<QToolButton *>(QStringLiteral("pivotMenuButton"));
+    auto *menu = menuButton->menu();
+    QAction *wizard = nullptr;
+    for (QAction *a : menu->actions())
+        wizard = a->text().startsWith(QStringLiteral("数据透视表向导")) ? a : wizard;
+    QVERIFY(wizard && wizard->isEnabled());
+    const bool changed = inDialog(
+        "pivotDialog",
+        [&] {
+            // The menu runs its own loop once the button is pressed: its entry is pressed from inside it.
+            auto *poll = new QTimer(this);
+            poll->setInterval(30);
+            connect(poll, &QTimer::timeout, this, [&, poll] {
+                if (!menu->isVisible())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                xinput::settle(100);
+                xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(wizard).center()));
+            });
+            poll->start();
+            xinput::click(menuButton);
+        },
+        [&](QDialog *d) {
+            // Step 3 at once, the report's place fixed.
+            QVERIFY(d->windowTitle().endsWith(QStringLiteral("3 步骤之 3")));
+            QVERIFY(!d->findChild<QWidget *>(QStringLiteral("pivotBack"))->isEnabled());
+            QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("pivotLocation"))->text(), QStringLiteral("Sheet1!$H$1"));
+            const bool laidOut = inDialog(
+                "pivotLayoutDialog", [&] { xinput::click(d->findChild<QPushButton *>(QStringLiteral("pivotLayout"))); },
+                [&](QDialog *l) {
+                    auto *board = l->findChild<PivotLayoutBoard *>();
+                    auto at = [board](QRect r) { return board->mapToGlobal(r.center()); };
+                    QCOMPARE(board->pivot().rows, std::vector<int>{0});
+                    xinput::drag(at(board->fieldButton(1)), at(board->areaRect(PivotLayoutBoard::Column)), Qt::LeftButton); // 季度
+                    QTRY_COMPARE(board->pivot().columns, std::vector<int>{1});
+                    xinput::click(l->findChild<QWidget *>(QStringLiteral("ok")));
+                });
+            QVERIFY(laidOut);
+            xinput::click(d->findChild<QPushButton *>(QStringLiteral("pivotFinish")));
+        });
+    QVERIFY(changed);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A;col=B;data=D:sum;at=H1"));
+    QCOMPARE(fact(QStringLiteral("cell 1!I1")), QStringLiteral("季度"));
+}
+
+void TestPersonSimPivot::chartFromTheToolbar()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A col=B data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 8));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    xinput::click(tools->toolbar()->findChild<QWidget *>(QStringLiteral("pivotChartButton")));
+    QTRY_COMPARE(m_editor.book().current().name, QStringLiteral("Chart1"));
+    QVERIFY(m_editor.book().current().chartSheet);
+    QVERIFY(fact(QStringLiteral("chart 1 1")).contains(QStringLiteral("range=H2:J5")));
+    xinput::settle(200);
+    xinput::shot(QStringLiteral("pivot-chart"));
+}
+
+void TestPersonSimPivot::selectLabelsFromTheMenu()
+{
+    // Report at H1: 地区's items H3:H5 and 季度's I2:J2 are its labels (标志).
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A col=B data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 9));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *menuButton = tools->toolbar()->findChild<QToolButton *>(QStringLiteral("pivotMenuButton"));
+    auto *menu = menuButton->menu();
+    auto *select = menu->findChild<QMenu *>(QStringLiteral("pivotSelectMenu"));
+    QVERIFY(select);
+    // 选定 ▸ 标志 by the keyboard once the menu is up (it runs its own loop).
+    auto *poll = new QTimer(this);
+    poll->setInterval(30);
+    int stage = 0;
+    connect(poll, &QTimer::timeout, this, [&, poll] {
+        if (stage == 0 && menu->isVisible()) {
+            stage = 1;
+            xinput::settle(100);
+            xinput::key(XK_s);
+        } else if (stage == 1 && select->isVisible()) {
+            stage = 2;
+            poll->stop();
+            xinput::settle(100);
+            xinput::key(XK_l);
+        }
+    });
+    poll->start();
+    xinput::click(menuButton);
+    QTRY_COMPARE(stage, 2);
+    QTRY_COMPARE(m_view->areas(), (QList<QRect>{QRect(QPoint(7, 2), QPoint(7, 5)), QRect(QPoint(8, 1), QPoint(10, 1))}));
+    poll->deleteLater();
+}
+
+void TestPersonSimPivot::calculatedFieldFromTheMenu()
+{
+    QVERIFY(m_editor.run(QStringLiteral("pivot A1:E7 row=A data=D at=H1")));
+    m_window->refresh();
+    auto *tools = m_window->findChild<PivotTools *>();
+    xinput::clickAt(cell(3, 8));
+    QTRY_VERIFY(tools->toolbar()->isVisible());
+    auto *menuButton = tools->toolbar()->findChild<QToolButton *>(QStringLiteral("pivotMenuButton"));
+    auto *menu = menuButton->menu();
+    auto *formulas = menu->findChild<QMenu *>(QStringLiteral("pivotFormulasMenu"));
+    QVERIFY(formulas);
+    const bool added = inDialog(
+        "pivotCalcDialog",
+        [&] {
+            // 公式 ▸ 计算字段 by the keys once the menu is up (it runs its own loop). The dialog
+            // then opens while the button's press is still held here, so it is answered by keys too.
+            auto *poll = new QTimer(this);
+            poll->setInterval(30);
+            connect(poll, &QTimer::timeout, this, [this, poll, menu, formulas, stage = 0]() mutable {
+                if (stage == 0 && menu->isVisible()) {
+                    stage = 1;
+                    xinput::settle(100);
+                    xinput::key(XK_m);
+                } else if (stage == 1 && formulas->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    xinput::settle(100);
+                    xinput::key(XK_f);
+                }
+            });
+            poll->start();
+            xinput::click(menuButton);
+        },
+        [](QDialog *c) {
+            auto *formula = c->findChild<QLineEdit *>(QStringLiteral("pivotCalcFormula"));
+            QTRY_VERIFY(formula->hasFocus());
+            xinput::type(QStringLiteral("="));
+            QTRY_COMPARE(formula->text(), QStringLiteral("="));
+            // 销售额 from the field list (Alt+F, the arrows, 插入字段 Alt+E), then the rate typed.
+            auto *fields = c->findChild<QListWidget *>(QStringLiteral("pivotCalcFields"));
+            xinput::key(XK_f, Qt::AltModifier);
+            QTRY_VERIFY(fields->hasFocus());
+            while (fields->currentRow() < 3) {
+                const int was = fields->currentRow();
+                xinput::key(XK_Down);
+                QTRY_VERIFY(fields->currentRow() != was);
+            }
+            QCOMPARE(fields->currentItem()->text(), QStringLiteral("销售额"));
+            xinput::key(XK_e, Qt::AltModifier);
+            QTRY_COMPARE(formula->text(), QStringLiteral("=销售额"));
+            QTRY_VERIFY(formula->hasFocus());
+            xinput::type(QStringLiteral("*0.1"));
+            QTRY_COMPARE(formula->text(), QStringLiteral("=销售额*0.1"));
+            xinput::settle(100);
+            xinput::shot(QStringLiteral("pivot-calc-field"));
+            xinput::key(XK_a, Qt::AltModifier); // 添加
+            QTRY_VERIFY(c->findChild<QPushButton *>(QStringLiteral("pivotCalcDelete"))->isEnabled());
+            xinput::key(XK_Return); // 确定
+        });
+    QVERIFY(added);
+    QTRY_COMPARE(fact(QStringLiteral("pivot 1 1")), QStringLiteral("source=Sheet1!A1:E7;row=A;data=D:sum,字段1:sum;at=H1;calc=字段1:=销售额*0.1"));
+    QCOMPARE(fact(QStringLiteral("cell 1!J4")), QStringLiteral("18")); // 北京's 180 at 0.1
 }
 
 QTEST_MAIN(TestPersonSimPivot)

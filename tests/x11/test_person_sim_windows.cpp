@@ -262,6 +262,11 @@ void TestPersonSimWindows::recentFileOpenedReadOnly()
     emit fileMenu->aboutToShow();
     QCOMPARE(fileMenu->findChild<QAction *>(QStringLiteral("recentFile1"))->text(), QStringLiteral("&1 D:\\成绩\\期末.xls"));
     QCOMPARE(fileMenu->findChild<QAction *>(QStringLiteral("recentFile2"))->text(), QStringLiteral("&2 D:\\成绩\\期中.xls"));
+    // Above the line over 退出, as Excel lists them.
+    const QList<QAction *> entries = fileMenu->actions();
+    QCOMPARE(entries.last()->objectName(), QStringLiteral("fileExit"));
+    QVERIFY(entries.at(entries.size() - 2)->isSeparator());
+    QCOMPARE(entries.at(entries.size() - 3)->objectName(), QStringLiteral("recentFile2"));
     withDialog("writePasswordDialog", [&] { choose(m_window.get(), "menuFile", "recentFile1"); }, [](QWidget *d) {
         xinput::shot(QStringLiteral("windows-write-password"));
         xinput::click(d->findChild<QPushButton *>(QStringLiteral("readOnly")));

@@ -232,7 +232,7 @@ void TestPracticeOperations::operationPerChapter_data()
     QTest::newRow("Excel 2003基础知识: 视图→工具栏") << 0 << "view.toolbar";
     QTest::newRow("Excel 2003基础知识: 视图→编辑栏/状态栏") << 0 << "view.bar";
     QTest::newRow("Excel 2003基础知识: 窗口→取消冻结窗格") << 0 << "view.unfreeze";
-    QTest::newRow("工作簿与工作表操作: 编辑→删除→整行") << 1 << "rows.delete";
+    QTest::newRow("工作簿与工作表操作: 编辑→删除…→整行") << 1 << "rows.delete";
     QTest::newRow("工作簿与工作表操作: the tab's context menu") << 1 << "sheet.tabcolor";
     QTest::newRow("数据输入与编辑: 编辑→清除→内容") << 2 << "edit.clearcontents";
     QTest::newRow("数据输入与编辑: the fill handle") << 2 << "edit.fill";
@@ -270,7 +270,10 @@ void TestPracticeOperations::answer(const QString &kind, const velmora::formula:
     const QStringList words = step.split(u' ');
     if (kind == QLatin1String("rows.delete")) {
         STEP(nameBox(QStringLiteral("A") + words[1].section(u':', 0, 0)));
-        STEP(menu(QStringLiteral("EDR"))); // 编辑 → 删除 → 整行
+        STEP(dialog(QStringLiteral("ED"))); // 编辑 → 删除..., then 整行 and 确定
+        xinput::key(XK_r, Qt::AltModifier);
+        xinput::settle(250); // the mnemonic clicks after a moment
+        xinput::key(XK_Return);
     } else if (kind == QLatin1String("edit.clearcontents")) {
         STEP(nameBox(words[1]));
         STEP(menu(QStringLiteral("EAC"))); // 编辑 → 清除 → 内容

@@ -71,11 +71,13 @@ enum class Kind {
     WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
     PivotCross, PivotAverage, PivotExisting, PivotRefresh,
     PivotFields,
+    PivotOptions, PivotDetail, PivotFormat, PivotChart, PivotCalc,
     MacroRecord,
     ManualRecalc, ShowFormulas, TracePrecedents, TextToNumber, Spelling,
     ChartSeriesAdd, ChartSeriesRemove, ChartAreas,
     Chart3DView, ChartSlant, HeaderFont,
     EvaluateFormula, WatchCells,
+    DataTableOne, DataTableTwo,
     ChartAddData, ChartTrendline,
 };
 
@@ -131,7 +133,9 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
                     Kind::SubtotalItems, Kind::SubtotalNested, Kind::OutlineGroup, Kind::Consolidate,
                     Kind::PivotCross, Kind::PivotAverage, Kind::PivotExisting, Kind::PivotRefresh,
-                    Kind::PivotFields};
+                    Kind::PivotFields,
+                    Kind::PivotOptions, Kind::PivotDetail, Kind::PivotFormat, Kind::PivotChart, Kind::PivotCalc,
+                    Kind::DataTableOne, Kind::DataTableTwo};
     case 7: return {Kind::PageOrientation, Kind::PageScaleHeader, Kind::PrintArea, Kind::PageBreak, Kind::Margins, Kind::TitleRows,
                     Kind::PageFit, Kind::PageCenter, Kind::FooterPreset, Kind::CustomHeader, Kind::SheetPrintOptions,
                     Kind::PrintOrder, Kind::PrintJob, Kind::RemoveBreak, Kind::MoveBreak, Kind::PreviewMargin,
@@ -1206,6 +1210,77 @@ private:
             };
             return wordings[pick(2)].arg(down, across, page);
         }
+        // A report beside the list, changed from the 数据透视表 toolbar and its menu.
+        case Kind::PivotOptions: {
+            m_task.kind = QStringLiteral("data.pivotoptions");
+            regionSalesSheet();
+            m_task.start << QStringLiteral("pivot %1 row=A col=B data=D at=Sheet1!G3").arg(table());
+            static const char *const names[] = {"地区销售汇总", "季度销售", "销售统计"};
+            const QString name = pickOf(names, 3);
+            const int off = pick(3); // 行总计, 列总计 or both
+            const QString totals[] = {QStringLiteral("rowtotals=0"), QStringLiteral("coltotals=0"), QStringLiteral("rowtotals=0 coltotals=0")};
+            const QString said[] = {QStringLiteral("行总计"), QStringLiteral("列总计"), QStringLiteral("行总计和列总计")};
+            step(QStringLiteral("pivotoptions G3 name=%1 %2").arg(name, totals[off]));
+            const QString wordings[] = {
+                QStringLiteral("将Sheet1中G3处数据透视表的名称改为“%1”，并取消%2（数据透视表工具栏：数据透视表→表选项）。"),
+                QStringLiteral("打开G3处数据透视表的“数据透视表选项”，名称设为“%1”，不显示%2。"),
+            };
+            return wordings[pick(2)].arg(name, said[off]);
+        }
+        case Kind::PivotDetail: {
+            m_task.kind = QStringLiteral("data.pivotdetail");
+            regionSalesSheet();
+            // 地区 outside 产品: G3 holds the first region.
+            m_task.start << QStringLiteral("pivot %1 row=A,C data=D at=Sheet1!G1").arg(table());
+            const bool all = pick(2) == 0;
+            step(all ? QStringLiteral("pivotdetail G2 hide") : QStringLiteral("pivotdetail G3 hide"));
+            if (all)
+                return QStringLiteral("在Sheet1的数据透视表中隐藏“地区”字段所有项的明细数据（选中G2的“地区”字段按钮，单击数据透视表工具栏上的“隐藏明细数据”）。");
+            const QString wordings[] = {
+                QStringLiteral("在Sheet1的数据透视表中，隐藏G3单元格中地区的明细数据（数据透视表工具栏上的“隐藏明细数据”）。"),
+                QStringLiteral("数据透视表按地区和产品汇总了销售额。请只显示G3中地区的汇总，隐藏它的产品明细。"),
+            };
+            return wordings[pick(2)];
+        }
+        case Kind::PivotFormat: {
+            m_task.kind = QStringLiteral("data.pivotformat");
+            regionSalesSheet();
+            m_task.start << QStringLiteral("pivot %1 row=A col=B data=D at=Sheet1!G3").arg(table());
+            const QString style = pick(2) == 0 ? QStringLiteral("报表%1").arg(1 + pick(10)) : QStringLiteral("表%1").arg(1 + pick(10));
+            step(QStringLiteral("pivotformat G3 %1").arg(style));
+            const QString wordings[] = {
+                QStringLiteral("为Sheet1中G3处的数据透视表设置报告格式“%1”（数据透视表工具栏上的“设置报告格式”）。"),
+                QStringLiteral("用“设置报告格式”把G3处的数据透视表套用为“%1”格式。"),
+            };
+            return wordings[pick(2)].arg(style);
+        }
+        case Kind::PivotChart: {
+            m_task.kind = QStringLiteral("data.pivotchart");
+            regionSalesSheet();
+            const bool cross = pick(2) == 0;
+            m_task.start << QStringLiteral("pivot %1 row=A %2data=D at=Sheet1!G3").arg(table(), cross ? QStringLiteral("col=B ") : QString());
+            step(QStringLiteral("pivotchart G3"));
+            const QString wordings[] = {
+                QStringLiteral("根据Sheet1中G3处的数据透视表创建数据透视图（数据透视表工具栏上的“图表向导”按钮）。"),
+                QStringLiteral("为G3处的数据透视表生成数据透视图，图表放在新的图表工作表中。"),
+            };
+            return wordings[pick(2)];
+        }
+        case Kind::PivotCalc: {
+            m_task.kind = QStringLiteral("data.pivotcalc");
+            regionSalesSheet();
+            m_task.start << QStringLiteral("pivot %1 row=A data=D at=Sheet1!G3").arg(table());
+            static const char *const names[] = {"提成", "奖金", "税额"};
+            static const char *const rates[] = {"0.05", "0.08", "0.1", "0.15"};
+            const QString name = pickOf(names, 3);
+            const QString rate = pickOf(rates, 4);
+            step(QStringLiteral("pivotcalc G3 %1 =销售额*%2").arg(name, rate));
+            const QString wordings[] = {
+                QStringLiteral("在G3处的数据透视表中插入计算字段“%1”，公式为“=销售额*%2”（数据透视表→公式→计算字段）。"),
+                QStringLiteral("为Sheet1的数据透视表添加计算字段：名称“%1”，公式“=销售额*%2”，并显示在数据区域。"),
+            };
+            return wordings[pick(2)].arg(name, rate);
+        }
         case Kind::ChartSheet: {
             salesSheet();
             m_task.kind = QStringLiteral("chart.sheet");
@@ -2023,6 +2098,45 @@ private:
                                       "标签位置选“首行”和“最左列”。").arg(how);
             return QStringLiteral("以“汇总”工作表的A1为目标，对一月!A1:C5与二月!A1:C5进行合并计算，函数为“%1”，"
                                   "并同时使用首行和最左列作为标签。").arg(how);
+        }
+        case Kind::DataTableOne:
+        case Kind::DataTableTwo: {
+            // A loan: 年利率, 贷款年限, 贷款金额 and the monthly payment they give; the
+            // table's rates down D (and years along row 2 for two variables).
+            m_table = QStringLiteral("贷款计算表");
+            const char *const labels[] = {"年利率", "贷款年限", "贷款金额", "月还款额"};
+            for (int r = 0; r < 4; ++r)
+                set(r, 0, QString::fromUtf8(labels[r]));
+            set(0, 1, QStringLiteral("%1%").arg(4 + pick(4)));
+            set(1, 1, QString::number(5 * (2 + pick(3))));
+            set(2, 1, QString::number(10000 * (10 + pick(40))));
+            set(3, 1, QStringLiteral("=PMT(B1/12,B2*12,-B3)"));
+            const int rates = 4 + pick(3);
+            const int first = 30 + 5 * pick(4); // in tenths of a per cent
+            for (int r = 0; r < rates; ++r)
+                set(2 + r, 3, QStringLiteral("%1%").arg(QString::number((first + 5 * r) / 10.0)));
+            set(1, 3, QStringLiteral("=B4"));
+            m_rows = 4;
+            const int last = 2 + rates; // the table's last row, 1-based
+            if (kind == Kind::DataTableOne) {
+                m_task.kind = QStringLiteral("data.datatable-one");
+                step(QStringLiteral("datatable D2:E%1 col=B1").arg(last));
+                if (pick(2) == 0)
+                    return QStringLiteral("“%1”的B4是月还款额公式，E2中已有=B4。用“数据→模拟运算表”计算D3:D%2中各年利率下的月还款额"
+                                          "（选定D2:E%2，输入引用列的单元格为B1）。").arg(m_table).arg(last);
+                return QStringLiteral("在“%1”中以D2:E%2为模拟运算表区域，年利率B1为引用列的单元格，求不同年利率对应的月还款额。")
+                    .arg(m_table).arg(last);
+            }
+            m_task.kind = QStringLiteral("data.datatable-two");
+            const int years = 3;
+            for (int y = 0; y < years; ++y)
+                set(1, 4 + y, QString::number(5 * (y + 2)));
+            step(QStringLiteral("datatable D2:G%1 row=B2 col=B1").arg(last));
+            if (pick(2) == 0)
+                return QStringLiteral("用“数据→模拟运算表”在“%1”的E3:G%2中计算不同年利率（D3:D%2）和贷款年限（E2:G2）下的月还款额"
+                                      "（选定D2:G%2，输入引用行的单元格为B2，输入引用列的单元格为B1）。").arg(m_table).arg(last);
+            return QStringLiteral("“%1”中D2为=B4。以D2:G%2建立双变量模拟运算表：贷款年限B2为引用行的单元格，年利率B1为引用列的单元格。")
+                .arg(m_table).arg(last);
         }
         case Kind::Freeze: {
             salesSheet();

@@ -1,5 +1,6 @@
-// 重新计算 (F9, Shift+F9), 公式审核's arrows and circles, 错误检查's 忽略错误 and 转换为数字.
+// 重新计算 (F9, Shift+F9), 公式审核's arrows and circles, and what 错误检查 mends or ignores.
 #include "../Steps.h"
+#include "Input.h"
 
 namespace velmora::formula::steps {
 
@@ -76,29 +77,63 @@ bool auditStep(StepContext &ctx)
 
 bool errorCellStep(StepContext &ctx)
 {
-    // ignoreerror R: 忽略错误; tonumber R: 转换为数字, on every cell of R that breaks the rule.
+    // ignoreerror R: 忽略错误; tonumber R: 转换为数字; copyformula R: 从上部/左侧复制公式;
+    // includecells R: 更新公式以包含单元格; textdate R 19|20: 将 XX 转换为 19XX / 20XX;
+    // each on every cell of R that breaks the rule.
     if (!ctx.needs(1))
         return false;
     const auto r = ctx.range(1);
     if (!r)
         return ctx.badRange(1);
     Worksheet &ws = ctx.sheet();
-    const bool convert = ctx.words[0] == QLatin1String("tonumber");
+    const QString verb = ctx.words[0];
+    int century = 0;
+    if (verb == QLatin1String("textdate")) {
+        if (!ctx.needs(2))
+            return false;
+        century = ctx.words[2].toInt();
+        if (century != 19 && century != 20)
+            return fail(ctx.error, QStringLiteral("世纪应为 19 或 20，而不是“%1”").arg(ctx.words[2]));
+    }
+    // The new entries are worked out before any is made: a mended cell must
+    // not change what its neighbours' rules see.
+    std::vector<std::pair<CellRef, QString>> mended;
     bool any = false;
     for (const CellRef &ref : ws.cells.usedCellsIn(r->first, r->last)) {
-        if (convert) {
-            if (const auto number = convertedNumber(ws, ref)) {
-                ws.cells.setInput(ref, *number);
-                any = true;
-            }
-        } else if (cellProblem(ws, ref, &ctx.book.options())) {
+        std::optional<QString> entry;
+        if (verb == QLatin1String("tonumber"))
+            entry = convertedNumber(ws, ref);
+        else if (verb == QLatin1String("copyformula"))
+            entry = consistentFormula(ws, ref);
+        else if (verb == QLatin1String("includecells"))
+            entry = widenedFormula(ws, ref);
+        else if (verb == QLatin1String("textdate"))
+            entry = fullYearDate(ws, ref, century);
+        else if (cellProblem(ws, ref, &ctx.book.options())) {
             ws.audit.ignored.insert(ref);
             any = true;
         }
+        if (entry)
+            mended.emplace_back(ref, *entry);
     }
-    if (!any)
-        return fail(ctx.error, convert ? QStringLiteral("所选单元格中没有以文本形式存储的数字。")
-                                       : QStringLiteral("所选单元格中没有错误。"));
+    for (const auto &[ref, entry] : mended) {
+        // A date brings its format, as typed.
+        const auto typed = readTypedNumber(entry);
+        ws.cells.setInput(ref, typed ? typed->entry : entry);
+        if (typed && !typed->numberFormat.isEmpty() && ws.format(ref).numberFormat.isEmpty())
+            ws.formats[ref].numberFormat = typed->numberFormat;
+    }
+    if (!any && mended.empty()) {
+        if (verb == QLatin1String("tonumber"))
+            return fail(ctx.error, QStringLiteral("所选单元格中没有以文本形式存储的数字。"));
+        if (verb == QLatin1String("copyformula"))
+            return fail(ctx.error, QStringLiteral("所选单元格中没有与区域中的其他公式不匹配的公式。"));
+        if (verb == QLatin1String("includecells"))
+            return fail(ctx.error, QStringLiteral("所选单元格中没有遗漏了区域中的单元格的公式。"));
+        if (verb == QLatin1String("textdate"))
+            return fail(ctx.error, QStringLiteral("所选单元格中没有用两位数表示年份的文本日期。"));
+        return fail(ctx.error, QStringLiteral("所选单元格中没有错误。"));
+    }
     return true;
 }
 

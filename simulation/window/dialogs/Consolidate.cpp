@@ -2,6 +2,7 @@
 #include "DialogKit.h"
 #include "Dialogs.h"
 #include "FileDialogs.h"
+#include "RangePicker.h"
 
 #include "Consolidate.h"
 #include "SheetView.h"
@@ -12,14 +13,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -89,12 +87,12 @@ QString outlineSettings(QWidget *parent, bool below, bool right)
 namespace {
 
 // The 合并计算 dialog. It is not modal: while it is open the sheet takes
-// picks into 引用位置 and its tabs switch sheets; the rest of the window waits.
+// picks into 引用位置 (its collapse button) and its tabs switch sheets; the
+// rest of the window waits.
 class ConsolidateDialog : public QDialog {
 public:
-    ConsolidateDialog(QWidget *parent, SheetView *view, std::function<QString()> sheetName, const QStringList &remembered,
-                      const FileStore *disk)
-        : QDialog(parent, Qt::Dialog), m_view(view), m_sheetName(std::move(sheetName))
+    ConsolidateDialog(QWidget *parent, std::function<QString()> sheetName, const QStringList &remembered, const FileStore *disk)
+        : QDialog(parent, Qt::Dialog), m_sheetName(std::move(sheetName))
     {
         setObjectName(QStringLiteral("consolidateDialog"));
         setWindowTitle(QStringLiteral("合并计算"));
@@ -108,25 +106,18 @@ public:
             m_function->addItem(QString::fromUtf8(labels[i]), names[i]);
         grid->addWidget(m_function, 1, 0, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("引用位置(&R):"), this), 2, 0, 1, 3);
-        auto *refRow = new QHBoxLayout;
-        m_reference = new QLineEdit(this);
+        m_picker = new RangePicker(QString(), RangePicker::Kind::SheetCells, this);
+        m_reference = m_picker->edit();
         m_reference->setObjectName(QStringLiteral("reference"));
-        refRow->addWidget(m_reference);
-        m_pick = new QToolButton(this);
-        m_pick->setObjectName(QStringLiteral("pick"));
-        m_pick->setText(QStringLiteral("▣"));
-        m_pick->setToolTip(QStringLiteral("折叠对话框"));
-        refRow->addWidget(m_pick);
-        grid->addLayout(refRow, 3, 0, 1, 2);
+        m_picker->button()->setObjectName(QStringLiteral("pick"));
+        grid->addWidget(m_picker, 3, 0, 1, 2);
         auto *browse = new QPushButton(QStringLiteral("浏览(&B)..."), this);
         browse->setObjectName(QStringLiteral("browse"));
         browse->setEnabled(disk);
         grid->addWidget(browse, 3, 2);
         // 浏览: a workbook of the question's disk, its first sheet's used cells proposed.
         connect(browse, &QPushButton::clicked, this, [this, disk] {
-            m_browsing = true;
             const QString path = dialogs::open(this, *disk, QStringLiteral("我的文档"), QStringLiteral("浏览"));
-            m_browsing = false;
             const StoredFile *file = path.isEmpty() ? nullptr : disk->find(path);
             if (!file || file->kind != StoredFile::Kind::Workbook || !file->book || file->book->sheetCount() == 0)
                 return;
@@ -185,11 +176,8 @@ public:
             m_reference->clear();
         });
         connect(m_all, &QListWidget::currentTextChanged, m_reference, &QLineEdit::setText);
-        connect(m_pick, &QToolButton::clicked, this, [this] { m_collapsed ? expand() : collapse(); });
         m_reference->setFocus();
-        qApp->installEventFilter(this);
     }
-    ~ConsolidateDialog() override { qApp->removeEventFilter(this); }
 
     QStringList references() const
     {
@@ -225,71 +213,6 @@ protected:
         QDialog::accept();
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (m_browsing) // the 浏览 box takes the mouse and keys as any dialog
-            return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        const bool outside = widget && widget->window() != this && !widget->inherits("QToolTip")
-                             && widget->window()->windowType() != Qt::ToolTip;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease: {
-            if (!outside)
-                return false;
-            // The sheet tabs switch the sheet ranges are picked from.
-            for (QWidget *w = widget; w; w = w->parentWidget()) {
-                if (w->inherits("SheetTabs"))
-                    return false;
-            }
-            if (m_view && watched == m_view->viewport()) {
-                auto *mouse = static_cast<QMouseEvent *>(event);
-                const QModelIndex index = m_view->indexAt(mouse->position().toPoint());
-                const QPoint cell = index.isValid() ? QPoint(index.column(), index.row()) : QPoint(-1, -1);
-                if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && cell.x() >= 0) {
-                    m_anchor = cell;
-                    pick(QRect(cell, QSize(1, 1)));
-                } else if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && m_anchor.x() >= 0
-                           && cell.x() >= 0) {
-                    pick(QRect(m_anchor, cell).normalized());
-                } else if (event->type() == QEvent::MouseButtonRelease) {
-                    m_anchor = QPoint(-1, -1);
-                    activateWindow();
-                    m_reference->setFocus();
-                }
-            }
-            return true;
-        }
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-            if (outside) {
-                const int key = static_cast<QKeyEvent *>(event)->key();
-                if (event->type() == QEvent::KeyPress && (key == Qt::Key_Return || key == Qt::Key_Enter))
-                    m_collapsed ? expand() : accept();
-                else if (event->type() == QEvent::KeyPress && key == Qt::Key_Escape)
-                    reject();
-                event->accept();
-                return true;
-            }
-            if (event->type() == QEvent::KeyPress && m_collapsed) {
-                const int key = static_cast<QKeyEvent *>(event)->key();
-                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    expand();
-                    return true;
-                }
-            }
-            return false;
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            return outside;
-        default:
-            return false;
-        }
-    }
-
 private:
     void addReference()
     {
@@ -306,49 +229,12 @@ private:
             m_all->addItem(full);
         m_reference->setText(full);
     }
-    void pick(const QRect &block)
-    {
-        const Range range{CellRef{block.top(), block.left()}, CellRef{block.bottom(), block.right()}};
-        m_reference->setText(referenceText(m_sheetName(), range).mid(1));
-        if (m_view)
-            m_view->setMarquee(block);
-    }
-    void collapse()
-    {
-        m_collapsed = true;
-        m_fullSize = size();
-        for (QObject *child : children()) {
-            if (auto *w = qobject_cast<QWidget *>(child); w && w != m_reference && w != m_pick)
-                w->setVisible(false);
-        }
-        setFixedHeight(m_reference->sizeHint().height() + 16);
-        m_reference->setFocus();
-    }
-    void expand()
-    {
-        m_collapsed = false;
-        for (QObject *child : children()) {
-            if (auto *w = qobject_cast<QWidget *>(child); w && w->objectName() != QLatin1String("qt_scrollarea_hcontainer"))
-                w->setVisible(true);
-        }
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        resize(m_fullSize);
-        activateWindow();
-        m_reference->setFocus();
-    }
-
-    SheetView *m_view;
     std::function<QString()> m_sheetName;
-    bool m_browsing = false;
     QComboBox *m_function;
+    RangePicker *m_picker;
     QLineEdit *m_reference;
-    QToolButton *m_pick;
     QListWidget *m_all;
     QCheckBox *m_top, *m_left, *m_links;
-    QPoint m_anchor{-1, -1};
-    QSize m_fullSize;
-    bool m_collapsed = false;
 };
 
 } // namespace
@@ -356,14 +242,8 @@ private:
 QString consolidate(QWidget *parent, SheetView *view, const std::function<QString()> &sheetName, const QString &dest,
                     QStringList *remembered, const FileStore *disk)
 {
-    ConsolidateDialog d(parent, view, sheetName, remembered ? *remembered : QStringList(), disk);
-    d.show();
-    d.activateWindow();
-    QEventLoop loop;
-    QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (view)
-        view->setMarquee(QRect());
+    ConsolidateDialog d(parent, sheetName, remembered ? *remembered : QStringList(), disk);
+    runWithPickers(&d, PickSheet{view, sheetName});
     if (remembered)
         *remembered = d.references();
     return d.result() == QDialog::Accepted ? d.step(dest) : QString();

@@ -92,10 +92,7 @@ QIcon validationStyleIcon(const QString &style);
 QString advancedFilter(QWidget *parent, const QString &list);
 // 格式→自动套用格式 for `range`: an autoformat step, or empty when cancelled.
 QString autoFormat(QWidget *parent, const QString &range);
-// 数据→数据透视表和数据透视图 over `range`: a pivot step, or empty when cancelled.
-QString pivotTable(QWidget *parent, const velmora::formula::Worksheet &sheet, const QString &range);
-// 数据透视表字段 of the data field headed `field`: its 汇总方式 into `func`; false when cancelled.
-bool pivotDataField(QWidget *parent, const QString &field, QString *func);
+// 数据透视表's dialogs: PivotDialogs.h.
 // 工具→宏→录制新宏: the name, Ctrl+ key and 说明 (`description` proposed); false when cancelled.
 struct MacroSettings {
     QString name;

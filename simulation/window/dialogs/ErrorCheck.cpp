@@ -54,11 +54,12 @@ ErrorCheck::ErrorCheck(QWidget *parent) : QDialog(parent)
     text->addWidget(frame, 1);
     body->addLayout(text, 1);
     auto *side = new QVBoxLayout;
-    // The first button is what the error allows: 转换为数字 for a number stored
-    // as text, 显示计算步骤 for an error value.
-    m_convert = button(this, QStringLiteral("转换为数字(&C)"), "convert", side);
+    // The first buttons are what the problem allows: 转换为数字 for a number
+    // stored as text, 从上部复制公式 for a formula out of pattern …, 显示计算
+    //步骤 for an error value.
+    m_fixes[0] = button(this, QString(), "fix", side);
+    m_fixes[1] = button(this, QString(), "fix2", side);
     m_steps = button(this, QStringLiteral("显示计算步骤(&C)..."), "steps", side);
-    m_steps->setEnabled(false); // 公式求值 comes later
     m_trace = button(this, QStringLiteral("追踪错误(&T)"), "trace", side);
     auto *help = button(this, QStringLiteral("关于此错误的帮助(&H)"), "help", side);
     help->setEnabled(false);
@@ -69,12 +70,14 @@ ErrorCheck::ErrorCheck(QWidget *parent) : QDialog(parent)
     layout->addLayout(body, 1);
     auto *bottom = new QHBoxLayout;
     auto *options = button(this, QStringLiteral("选项(&O)..."), "options", bottom);
-    options->setEnabled(false);
+    connect(options, &QPushButton::clicked, this, &ErrorCheck::optionsWanted);
     bottom->addStretch(1);
     auto *previous = button(this, QStringLiteral("上一个(&P)"), "previous", bottom);
     auto *next = button(this, QStringLiteral("下一个(&N)"), "next", bottom);
     layout->addLayout(bottom);
-    connect(m_convert, &QPushButton::clicked, this, &ErrorCheck::convertWanted);
+    for (int i = 0; i < 2; ++i)
+        connect(m_fixes[i], &QPushButton::clicked, this, [this, i] { emit fixWanted(i); });
+    connect(m_steps, &QPushButton::clicked, this, &ErrorCheck::stepsWanted);
     connect(m_trace, &QPushButton::clicked, this, &ErrorCheck::traceWanted);
     connect(ignore, &QPushButton::clicked, this, &ErrorCheck::ignoreWanted);
     connect(edit, &QPushButton::clicked, this, &ErrorCheck::editWanted);
@@ -91,10 +94,14 @@ void ErrorCheck::showProblem(velmora::formula::CellRef cell, const QString &entr
     m_entry->setText(entry);
     m_title->setText(problem.title);
     m_detail->setText(problem.detail);
-    const bool textNumber = problem.rule == QLatin1String("text-number");
-    m_convert->setVisible(textNumber);
-    m_steps->setVisible(!textNumber);
-    m_trace->setVisible(!textNumber);
+    for (size_t i = 0; i < 2; ++i) {
+        m_fixes[i]->setVisible(i < problem.fixes.size());
+        if (i < problem.fixes.size())
+            m_fixes[i]->setText(problem.fixes[i].text);
+    }
+    const bool error = problem.rule == QLatin1String("error");
+    m_steps->setVisible(error);
+    m_trace->setVisible(error);
 }
 
 } // namespace dialogs

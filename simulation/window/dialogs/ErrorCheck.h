@@ -21,7 +21,9 @@ public:
     velmora::formula::CellRef cell() const { return m_cell; }
 
 signals:
-    void convertWanted(); // 转换为数字
+    void fixWanted(int fix); // the problem's fixes: 转换为数字, 从上部复制公式 …
+    void stepsWanted();   // 显示计算步骤
+    void optionsWanted(); // 选项
     void ignoreWanted();  // 忽略错误
     void editWanted();    // 在编辑栏中编辑
     void traceWanted();   // 追踪错误
@@ -34,7 +36,7 @@ private:
     QLabel *m_entry;
     QLabel *m_title;
     QLabel *m_detail;
-    QPushButton *m_convert;
+    QPushButton *m_fixes[2];
     QPushButton *m_steps;
     QPushButton *m_trace;
 };

@@ -385,6 +385,7 @@ QWidget *errorCheckPage(QWidget *parent, const Options &o, Controls &c, bool *re
     auto *grid = new QGridLayout(rules);
     const std::pair<const char *, const char *> items[] = {
         {"计算错误的单元格(&V)", "ruleerrors"},
+        {"文本日期，用两位数表示年份(&Y)", "ruletextdate"},
         {"文本格式的数字或者前面有撇号的数字(&N)", "ruletext"},
         {"与区域中的其他公式不匹配的公式(&F)", "ruleinconsistent"},
         {"遗漏了区域中的单元格的公式(&O)", "ruleomitted"},
@@ -472,7 +473,7 @@ QWidget *securityPage(QWidget *parent, const SaveOptions &file, Security &s)
 
 } // namespace
 
-QStringList options(QWidget *parent, const Workbook &book)
+QStringList options(QWidget *parent, const Workbook &book, const QString &page)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("选项"), "optionsDialog");
     auto *layout = new QVBoxLayout(d);
@@ -500,6 +501,10 @@ QStringList options(QWidget *parent, const Workbook &book)
     Security security;
     tabs->addTab(securityPage(tabs, book.file().options, security), QStringLiteral("安全性"));
     pageKeys(tabs);
+    for (int i = 0; i < tabs->count() && !page.isEmpty(); ++i) {
+        if (tabs->tabText(i) == page)
+            tabs->setCurrentIndex(i);
+    }
     layout->addWidget(tabs);
     QDialogButtonBox *buttons = okCancel(d);
     layout->addWidget(buttons);

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace dialogs {
 
-QStringList options(QWidget *parent, const velmora::formula::Workbook &book);
+// `page`: the tab shown first (错误检查 from the smart tag's 错误检查选项); empty: the first.
+QStringList options(QWidget *parent, const velmora::formula::Workbook &book, const QString &page = QString());
 
 } // namespace dialogs

@@ -2,6 +2,7 @@
 // the 数据透视表字段 dialog of a data field.
 #include "Dialogs.h"
 #include "DialogKit.h"
+#include "PivotDialogs.h"
 #include "PivotLayout.h"
 
 #include <QButtonGroup>
@@ -163,6 +164,9 @@ static bool pivotLayoutDialog(QWidget *parent, const Worksheet &sheet, const Ran
         if (!sheet.cells.value(CellRef{list.first.row + 1, c}).isNumber())
             counted << c;
     }
+    // A report's calculated fields follow its list's.
+    for (const PivotCalcField &c : pivot->calcs)
+        fields << c.name;
     auto *board = new KeyboardBoard(fields, list.first.column, d);
     board->count = int(fields.size());
     board->first = list.first.column;
@@ -189,7 +193,23 @@ static bool pivotLayoutDialog(QWidget *parent, const Worksheet &sheet, const Ran
     return ok;
 }
 
-QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range)
+namespace {
+
+// What the wizard gives back: the list, the layout and the options chosen, and how it ended.
+struct WizardResult {
+    bool accepted = false;
+    std::optional<Range> list;
+    PivotTable pivot;
+    PivotOptions options;
+    bool existing = false;
+    QString location;
+    bool chart = false;
+};
+
+// The wizard over `sheet`: a new report from `range`, or `report` again (opened at step 3,
+// its place fixed, named `name`).
+WizardResult runWizard(QWidget *parent, const Worksheet &sheet, const QString &range, const PickSheet &pick,
+                       const PivotTable *report, const QString &name, const QString &reportSheet)
 {
     QDialog *d = makeDialog(parent, kTitle + QStringLiteral(" - 3 步骤之 1"), "pivotDialog");
     auto *outer = new QVBoxLayout(d);
@@ -224,19 +244,32 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
     v1->addStretch();
     pages->addWidget(page1);
 
-    // Step 2: the list.
+    // Step 2: the list, written as the sheet's absolute reference and picked on the sheet.
     auto *page2 = new QWidget(pages);
     auto *v2 = new QVBoxLayout(page2);
     v2->addWidget(new QLabel(QStringLiteral("键入或选定要建立数据透视表的数据源区域:"), page2));
     auto *row2 = new QHBoxLayout;
-    auto *rangeEdit = new QLineEdit(range.isEmpty() ? QString() : QStringLiteral("%1!%2").arg(sheet.name, range), page2);
+    QString listText;
+    if (report)
+        listText = referenceText(report->source, Range{report->first, report->last}).mid(1);
+    else if (const auto r = parseRange(range); r && !range.isEmpty())
+        listText = referenceText(sheet.name, *r).mid(1);
+    auto *picker = new RangePicker(listText, RangePicker::Kind::Reference, page2);
+    picker->setObjectName(QStringLiteral("pivotRangePicker"));
+    picker->setSheet(pick);
+    QLineEdit *rangeEdit = picker->edit();
     rangeEdit->setObjectName(QStringLiteral("pivotRange"));
+    // The wizard writes the reference without the formula's "=".
+    QObject::connect(picker, &RangePicker::edited, rangeEdit, [rangeEdit] {
+        if (rangeEdit->text().startsWith(u'='))
+            rangeEdit->setText(rangeEdit->text().mid(1));
+    });
     auto *rangeLabel = new QLabel(QStringLiteral("选定区域(&R):"), page2);
     rangeLabel->setBuddy(rangeEdit);
     auto *browse = new QPushButton(QStringLiteral("浏览(&W)..."), page2);
     browse->setEnabled(false); // lists of other files are not offered
     row2->addWidget(rangeLabel);
-    row2->addWidget(rangeEdit, 1);
+    row2->addWidget(picker, 1);
     row2->addWidget(browse);
     v2->addLayout(row2);
     auto *rangeNote = new QLabel(page2);
@@ -265,7 +298,6 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
     layoutButton->setObjectName(QStringLiteral("pivotLayout"));
     auto *optionsButton = new QPushButton(QStringLiteral("选项(&O)..."), page3);
     optionsButton->setObjectName(QStringLiteral("pivotOptions"));
-    optionsButton->setEnabled(false); // the report's options keep their defaults here
     layoutButton->setAutoDefault(false);
     optionsButton->setAutoDefault(false);
     auto *buttons3 = new QHBoxLayout;
@@ -300,39 +332,57 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
     }
     outer->addLayout(row);
 
-    PivotTable pivot;
-    std::optional<Range> list;
+    WizardResult result;
+    PivotTable &pivot = result.pivot;
+    std::optional<Range> &list = result.list;
+    if (report) {
+        // Again on a report: its list and layout, its place kept, at step 3.
+        pivot = *report;
+        list = Range{report->first, report->last};
+        result.options = {name, report->rowTotals, report->columnTotals, report->style != QLatin1String("无")};
+        existing->setChecked(true);
+        location->setText(QStringLiteral("%1!%2").arg(reportSheet, referenceText(QStringLiteral("x"), Range{report->at, report->at}).section(u'!', 1)));
+        for (QWidget *w : {static_cast<QWidget *>(newSheet), static_cast<QWidget *>(existing), static_cast<QWidget *>(location)})
+            w->setEnabled(false);
+        pages->setCurrentIndex(2);
+    }
+    const PivotOptions optionsAtStart = result.options;
     auto refresh = [=, &pivot]() {
         const int i = pages->currentIndex();
         d->setWindowTitle(kTitle + QStringLiteral(" - 3 步骤之 %1").arg(i + 1));
-        back->setEnabled(i > 0);
+        back->setEnabled(i > 0 && !report);
         next->setEnabled(i < 2);
-        finish->setEnabled(i == 2);
         next->setDefault(i < 2);
         finish->setDefault(i == 2 && !pivot.data.empty());
         layoutButton->setDefault(i == 2 && pivot.data.empty());
         finishNote->setText(pivot.data.empty() ? QStringLiteral("请单击“布局”，将字段按钮拖到“数据”等区域。")
                                                : QStringLiteral("单击“完成”按钮创建数据透视表。"));
     };
+    // The list typed in step 2; false (said under the box, step 2 shown) when it is none.
+    auto takeList = [=, &list, &pivot]() -> bool {
+        const auto r = listRange(sheet, rangeEdit->text());
+        if (!r) {
+            pages->setCurrentIndex(1);
+            refresh();
+            rangeNote->setText(QStringLiteral("数据源引用无效。"));
+            rangeEdit->setFocus();
+            rangeEdit->selectAll();
+            return false;
+        }
+        rangeNote->clear();
+        if (!list || *list != *r)
+            pivot = PivotTable{}; // another list: its fields start unplaced
+        list = r;
+        return true;
+    };
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     QObject::connect(back, &QPushButton::clicked, d, [=] {
         pages->setCurrentIndex(pages->currentIndex() - 1);
         refresh();
     });
-    QObject::connect(next, &QPushButton::clicked, d, [=, &list, &pivot] {
-        if (pages->currentIndex() == 1) {
-            const auto r = listRange(sheet, rangeEdit->text());
-            if (!r) {
-                rangeNote->setText(QStringLiteral("数据源引用无效。"));
-                rangeEdit->setFocus();
-                rangeEdit->selectAll();
-                return;
-            }
-            rangeNote->clear();
-            if (!list || *list != *r)
-                pivot = PivotTable{}; // another list: its fields start unplaced
-            list = r;
-        }
+    QObject::connect(next, &QPushButton::clicked, d, [=] {
+        if (pages->currentIndex() == 1 && !takeList())
+            return;
         pages->setCurrentIndex(pages->currentIndex() + 1);
         refresh();
         if (pages->currentIndex() == 1)
@@ -343,10 +393,22 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
             refresh();
         // The keyboard comes back to the wizard (the window system may leave it nowhere), on 完成 once it can finish.
         d->activateWindow();
-        (finish->isEnabled() ? finish : layoutButton)->setFocus();
+        (pivot.data.empty() ? layoutButton : finish)->setFocus();
     });
+    QObject::connect(optionsButton, &QPushButton::clicked, d, [=, &result] {
+        PivotOptions options = result.options;
+        if (options.name.isEmpty())
+            options.name = QStringLiteral("数据透视表1");
+        if (pivotOptions(d, &options))
+            result.options = options;
+        d->activateWindow();
+        optionsButton->setFocus();
+    });
+    // 完成 at any step: before step 3 the list as it stands, as an empty report on a new sheet.
     QObject::connect(finish, &QPushButton::clicked, d, [=] {
-        if (existing->isChecked() && location->text().trimmed().isEmpty()) {
+        if (pages->currentIndex() < 2 && !takeList())
+            return;
+        if (pages->currentIndex() == 2 && existing->isChecked() && location->text().trimmed().isEmpty()) {
             finishNote->setText(QStringLiteral("数据透视表的位置无效。"));
             location->setFocus();
             return;
@@ -354,39 +416,85 @@ QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range
         d->accept();
     });
     refresh();
-    fromList->setFocus();
+    (report ? static_cast<QWidget *>(layoutButton) : fromList)->setFocus();
 
-    QString step;
-    // 完成 without 布局: an empty report, laid out on the sheet.
-    if (d->exec() == QDialog::Accepted && list) {
-        auto fields = [](const std::vector<int> &columns) {
-            QStringList names;
-            for (int c : columns)
-                names << columnName(c);
-            return names.join(u',');
-        };
-        QStringList words{QStringLiteral("pivot"), rangeName(*list)};
-        if (!pivot.pages.empty())
-            words << QStringLiteral("page=") + fields(pivot.pages);
-        if (!pivot.rows.empty())
-            words << QStringLiteral("row=") + fields(pivot.rows);
-        if (!pivot.columns.empty())
-            words << QStringLiteral("col=") + fields(pivot.columns);
-        QStringList data;
-        for (const PivotDataField &f : pivot.data)
-            data << columnName(f.column) + u':' + f.func;
-        if (!data.isEmpty())
-            words << QStringLiteral("data=") + data.join(u',');
-        if (existing->isChecked()) {
-            const QString at = QStringLiteral("at=") + location->text().trimmed();
-            words << (at.contains(u' ') ? u'"' + at + u'"' : at);
-        }
-        if (chart->isChecked())
-            words << QStringLiteral("chart=1");
-        step = words.join(u' ');
-    }
+    result.accepted = runWithPickers(d, pick) == QDialog::Accepted && list;
+    result.existing = existing->isChecked();
+    result.location = location->text().trimmed();
+    result.chart = chart->isChecked();
     delete d;
-    return step;
+    return result;
+}
+
+QString fieldNames(const std::vector<int> &columns)
+{
+    QStringList names;
+    for (int c : columns)
+        names << columnName(c);
+    return names.join(u',');
+}
+
+// page=… row=… col=… data=… for `p`'s areas (calculated fields on 数据 by their names).
+QStringList areaWords(const PivotTable &p)
+{
+    QStringList words;
+    if (!p.pages.empty())
+        words << QStringLiteral("page=") + fieldNames(p.pages);
+    if (!p.rows.empty())
+        words << QStringLiteral("row=") + fieldNames(p.rows);
+    if (!p.columns.empty())
+        words << QStringLiteral("col=") + fieldNames(p.columns);
+    QStringList data;
+    for (const PivotDataField &f : p.data)
+        data << (p.calc(f.column) ? p.calc(f.column)->name : columnName(f.column)) + u':' + f.func;
+    if (!data.isEmpty())
+        words << QStringLiteral("data=") + data.join(u',');
+    return words;
+}
+
+} // namespace
+
+QString pivotTable(QWidget *parent, const Worksheet &sheet, const QString &range, const PickSheet &pick)
+{
+    const WizardResult r = runWizard(parent, sheet, range, pick, nullptr, QString(), QString());
+    if (!r.accepted)
+        return {};
+    QStringList words{QStringLiteral("pivot"), rangeName(*r.list)};
+    words << areaWords(r.pivot);
+    if (r.existing) {
+        const QString at = QStringLiteral("at=") + r.location;
+        words << (at.contains(u' ') ? u'"' + at + u'"' : at);
+    }
+    if (r.chart)
+        words << QStringLiteral("chart=1");
+    // 选项: a name of its own, totals off, no 自动套用格式.
+    PivotOptions plain;
+    plain.name = QStringLiteral("数据透视表1");
+    PivotOptions chosen = r.options;
+    if (chosen.name.isEmpty())
+        chosen.name = plain.name;
+    words << pivotOptionWords(plain, chosen);
+    if (!chosen.autoFormat)
+        words << QStringLiteral("format=无");
+    return words.join(u' ');
+}
+
+QStringList pivotWizardAgain(QWidget *parent, const Worksheet &source, const PivotTable &report, const QString &cell, const QString &name,
+                             const QString &reportSheet)
+{
+    const WizardResult r = runWizard(parent, source, QString(), {}, &report, name, reportSheet);
+    QStringList steps;
+    if (!r.accepted)
+        return steps;
+    if (areaWords(r.pivot) != areaWords(report))
+        steps << (QStringList{QStringLiteral("pivotlayout"), cell} + areaWords(r.pivot)).join(u' ');
+    const PivotOptions before{name, report.rowTotals, report.columnTotals, report.style != QLatin1String("无")};
+    const QStringList words = pivotOptionWords(before, r.options);
+    if (!words.isEmpty())
+        steps << (QStringList{QStringLiteral("pivotoptions"), cell} + words).join(u' ');
+    if (r.options.autoFormat != before.autoFormat && !r.options.autoFormat)
+        steps << QStringLiteral("pivotformat %1 无").arg(cell);
+    return steps;
 }
 
 bool pivotDataField(QWidget *parent, const QString &field, QString *func)

@@ -174,6 +174,9 @@ void RangePicker::pick(const QRect &block)
     case Kind::Cells:
         text = referenceText(QStringLiteral("x"), range).section(u'!', 1);
         break;
+    case Kind::SheetCells:
+        text = referenceText(m_sheet.sheetName ? m_sheet.sheetName() : QString(), range).mid(1);
+        break;
     case Kind::Rows:
         text = QStringLiteral("$%1:$%2").arg(block.top() + 1).arg(block.bottom() + 1);
         outline = QRect(0, block.top(), 256, block.height());

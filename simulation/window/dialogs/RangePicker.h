@@ -32,8 +32,9 @@ class RangePicker : public QWidget {
     Q_OBJECT
 public:
     // How a picked block is written: `=Sheet1!$A$1:$B$5` (Reference), `$A$1:$B$5`
-    // (Cells, a sheet's own setting), `$1:$3` (Rows) or `$A:$B` (Columns).
-    enum class Kind { Reference, Cells, Rows, Columns };
+    // (Cells, a sheet's own setting), `$1:$3` (Rows), `$A:$B` (Columns) or
+    // `Sheet1!$A$1:$B$5` (SheetCells, as 合并计算 lists its sources).
+    enum class Kind { Reference, Cells, Rows, Columns, SheetCells };
 
     RangePicker(const QString &text, Kind kind, QWidget *parent = nullptr);
     QLineEdit *edit() const { return m_edit; }
