@@ -1,5 +1,6 @@
 // The chart's commands: the 图表 menu, its context menu and a part's 格式.
 #include "ChartLayer.h"
+#include "ChartSeries.h"
 #include "ChartTrend.h"
 #include "ChartView.h"
 #include "Commands.h"
@@ -106,6 +107,29 @@ void QuestionWindow::bindChartCommands()
         if (index > 0 && !m_editor.book().current().chartSheet)
             sendAll(QStringLiteral("chartdelete %1").arg(index));
     });
+}
+
+void QuestionWindow::dropOnChart(int chart, const QRect &cells)
+{
+    const Worksheet &ws = m_editor.book().current();
+    if (chart < 0 || chart >= int(ws.charts.size()) || ws.chartSheet)
+        return;
+    const Chart &target = ws.charts[size_t(chart)];
+    const Range added{CellRef{cells.top(), cells.left()}, CellRef{cells.bottom(), cells.right()}};
+    QString step = QStringLiteral("chartadd %1 %2").arg(chart + 1).arg(rangeName(added));
+    // As with 添加数据: the box asks only when the cells' shape leaves it open.
+    if (!obviousAddition(ws.cells, chartSources(ws.cells, target), target.series == QLatin1String("rows"), added)) {
+        const auto how = dialogs::chartPasteSpecial(this, guessedAddition(ws.cells, added));
+        if (!how)
+            return;
+        step += QStringLiteral(" as=%1 by=%2 names=%3 categories=%4 replace=%5")
+                    .arg(how->newSeries ? QStringLiteral("series") : QStringLiteral("points"),
+                         how->byColumns ? QStringLiteral("cols") : QStringLiteral("rows"))
+                    .arg(how->names ? 1 : 0)
+                    .arg(how->categories ? 1 : 0)
+                    .arg(how->replace ? 1 : 0);
+    }
+    runStep(step);
 }
 
 void QuestionWindow::formatChartPart(int chart, const QString &part)

@@ -372,3 +372,14 @@ void ChartLayer::showToolbar()
     m_toolbar->raise();
     place();
 }
+
+int ChartLayer::chartAt(const QPoint &globalPos) const
+{
+    // The last drawn lies on top.
+    for (int i = count() - 1; i >= 0; --i) {
+        const ObjectFrame *f = frame(i);
+        if (f && f->isVisible() && f->rect().contains(f->mapFromGlobal(globalPos)))
+            return i;
+    }
+    return -1;
+}

@@ -31,6 +31,8 @@ public:
     int count() const { return int(m_frames.size()); }
     ObjectFrame *frame(int chart) const;
     ChartView *chartView(int chart) const;
+    // The chart (0-based) whose frame shows at a point of the screen, -1 when none.
+    int chartAt(const QPoint &globalPos) const;
     // The selected chart (0-based), -1 when the cells have the selection.
     int selected() const { return m_selected; }
     QString selectedPart() const;

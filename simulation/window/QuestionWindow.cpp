@@ -23,6 +23,7 @@
 #include "Validation.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -332,6 +333,10 @@ void QuestionWindow::build()
     });
     // The selection's border dragged: moved, or copied with Ctrl.
     connect(m_view, &SheetView::blockDragged, this, [this](const QRect &source, QPoint to, bool copy, bool) {
+        if (const int chart = m_charts->chartAt(QCursor::pos()); chart >= 0 && !copy) {
+            dropOnChart(chart, source); // dropped on a chart: added to it
+            return;
+        }
         const QString from = rangeName(Range{CellRef{source.top(), source.left()}, CellRef{source.bottom(), source.right()}});
         if (runStep(QStringLiteral("%1 %2 %3").arg(copy ? QStringLiteral("copy") : QStringLiteral("move"), from, cellName(CellRef{to.y(), to.x()}))))
             m_view->selectBlock(QRect(to, source.size()), to);

@@ -173,6 +173,8 @@ private:
     void chartSelectionChanged();
     // The selected chart (1-based), else the sheet's newest; 0 when it has none.
     int chartInUse() const;
+    // Cells dragged by their border onto chart `chart` (0-based): 添加数据 without its dialog.
+    void dropOnChart(int chart, const QRect &cells);
     void showTabMenu(const QPoint &at);
     void dropSheet(int tab, int before, bool copy);
     // A tab pressed (or Ctrl+Page Up/Down): that sheet shown, or pointed at from a formula being typed.

@@ -69,6 +69,7 @@ private slots:
     void addDataPickedOnTheSheet();
     void addDataAsksHowToReadABlock();
     void trendlineFromTheSeriesMenuWithItsEquation();
+    void cellsDroppedOnTheChartAreAdded();
 
 private:
     // Drags from cell to cell on the sheet while `d` is collapsed to its box
@@ -651,6 +652,21 @@ void TestPersonSimCharts::trendlineFromTheSeriesMenuWithItsEquation()
     QTRY_VERIFY(chart->isVisible());
     xinput::settle(200);
     xinput::shot(QStringLiteral("chart-trendline-drawn"));
+}
+
+void TestPersonSimCharts::cellsDroppedOnTheChartAreAdded()
+{
+    // 三月 (D1:D5) selected, dragged by its border onto the chart of 一月 and 二月: added, not moved.
+    QVERIFY(m_editor.run(QStringLiteral("chart A1:C5")));
+    m_window->refresh();
+    QTRY_VERIFY(frame() && frame()->isVisible());
+    xinput::drag(cell(0, 3), cell(4, 3), Qt::LeftButton);
+    QTRY_COMPARE(m_view->areas().value(0), QRect(3, 0, 1, 5));
+    const QRect d3 = m_view->visualRect(m_window->model()->index(2, 3));
+    const QPoint edge = m_view->viewport()->mapToGlobal(QPoint(d3.left(), d3.center().y()));
+    xinput::drag(edge, frame()->mapToGlobal(frame()->rect().center()), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("chart 1 1")), QStringLiteral("type=column;range=A1:D5;series=cols;title=;legend=1;sheet=0"));
+    QCOMPARE(fact(QStringLiteral("cell 1!D1")), QStringLiteral("三月"));
 }
 
 QTEST_MAIN(TestPersonSimCharts)

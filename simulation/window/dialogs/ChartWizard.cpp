@@ -552,7 +552,7 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book,
         c.series = source.series;
         c.options.erase(QStringLiteral("serieslist"));
         c.options.erase(QStringLiteral("categories"));
-        for (const QString key : {QStringLiteral("serieslist"), QStringLiteral("categories")}) {
+        for (const QString &key : {QStringLiteral("serieslist"), QStringLiteral("categories")}) {
             if (source.options.count(key)) c.options[key] = source.options.at(key);
         }
         return c;
@@ -568,15 +568,20 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book,
     refreshData();
 
     const char *captions[] = {"图表类型", "图表源数据", "图表选项", "图表位置"};
-    auto *box = new QDialogButtonBox(d);
-    auto *cancel = box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *back = box->addButton(QStringLiteral("< 上一步(&B)"), QDialogButtonBox::ActionRole);
-    back->setObjectName(QStringLiteral("back"));
-    auto *next = box->addButton(QStringLiteral("下一步(&N) >"), QDialogButtonBox::ActionRole);
-    next->setObjectName(QStringLiteral("next"));
-    auto *finish = box->addButton(QStringLiteral("完成(&F)"), QDialogButtonBox::AcceptRole);
-    finish->setObjectName(QStringLiteral("finish"));
+    // 取消, 上一步, 下一步, 完成 from left to right, as the wizard has them on every platform.
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, d);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    auto *cancel = button(QStringLiteral("取消"), "cancel");
+    auto *back = button(QStringLiteral("< 上一步(&B)"), "back");
+    auto *next = button(QStringLiteral("下一步(&N) >"), "next");
+    auto *finish = button(QStringLiteral("完成(&F)"), "finish");
+    finish->setDefault(true);
+    buttons->addStretch(1);
+    for (QPushButton *b : {cancel, back, next, finish}) buttons->addWidget(b);
     auto turn = [=](int by) {
         const int at = std::clamp(pages->currentIndex() + by, 0, 3);
         pages->setCurrentIndex(at);
@@ -587,11 +592,11 @@ QString chartWizard(QWidget *parent, const QString &range, const Workbook &book,
     turn(0);
     QObject::connect(back, &QPushButton::clicked, d, [turn] { turn(-1); });
     QObject::connect(next, &QPushButton::clicked, d, [turn] { turn(1); });
-    QObject::connect(box, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    QObject::connect(finish, &QPushButton::clicked, d, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     auto *layout = new QVBoxLayout(d);
     layout->addWidget(pages);
-    layout->addWidget(box);
+    layout->addLayout(buttons);
     d->resize(640, 440);
     typePage->typeList()->setFocus();
     QString step;
