@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -112,6 +113,7 @@ private slots:
     void formatDialogsPictureAndSizeTabs();
     void clipArtFromTheTaskPane();
     void linkToAFileOfTheDisk();
+    void croppedByItsHandlesThenTransparentAndCompressed();
 
 private:
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
@@ -347,6 +349,79 @@ void TestPersonSimPictures::linkToAFileOfTheDisk()
     QVERIFY(status);
     xinput::clickAt(m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(1, 1)).center()));
     QTRY_VERIFY2(status->text().contains(QStringLiteral("D:\\图片\\花.jpg")), qPrintable(status->text()));
+}
+
+void TestPersonSimPictures::croppedByItsHandlesThenTransparentAndCompressed()
+{
+    QVERIFY(m_editor.run(QStringLiteral("object new kind=picture \"text=D:\\图片\\花.jpg\" cell=C3 size=96x72")));
+    m_window->refresh();
+    ObjectFrame *frame = nullptr;
+    QTRY_VERIFY((frame = m_view->viewport()->findChild<ObjectFrame *>(QStringLiteral("drawingFrame"))) != nullptr);
+    QTRY_VERIFY(frame->isVisible());
+    // A click selects the picture and brings its toolbar.
+    xinput::clickAt(frame->mapToGlobal(frame->objectTransform().map(QPointF(48, 50)).toPoint()));
+    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("pictureToolbar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    auto button = [bar](const char *name) { return bar->widgetForAction(bar->findChild<QAction *>(QLatin1String(name))); };
+
+    // 裁剪: the handles become crop bars; the right one dragged 20 pixels in cuts the right side.
+    xinput::click(button("pictureCrop"));
+    QTRY_VERIFY(frame->isCropping());
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pictures-crop-handles"));
+    const auto handle = [frame](ObjectFrame::Handle h) { return frame->mapToGlobal(frame->handleRect(h).center()); };
+    QPoint from = handle(ObjectFrame::Handle::Right);
+    xinput::drag(from, from - QPoint(20, 0), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;size=76x72;crop=0,0,20,0"));
+    // Still cropping: the top one dragged 10 down cuts the top, and the picture's corner comes down with it.
+    QTRY_VERIFY(frame->isCropping());
+    from = handle(ObjectFrame::Handle::Top);
+    xinput::drag(from, from + QPoint(0, 10), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")),
+                 QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;offset=0,10;size=76x62;crop=0,10,20,0"));
+    // Dragged back out past where it began, the right side gives back only what it had cut.
+    from = handle(ObjectFrame::Handle::Right);
+    xinput::drag(from, from + QPoint(40, 0), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")),
+                 QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;offset=0,10;size=96x62;crop=0,10,0,0"));
+    // The button again ends it; the handles size the picture once more.
+    xinput::click(button("pictureCrop"));
+    QTRY_VERIFY(!frame->isCropping());
+
+    // 设置透明色: the pen clicked on the sky leaves the sky's colour out, and the cells show through.
+    const QPoint sky = frame->mapToGlobal(frame->objectTransform().map(QPointF(8, 6)).toPoint());
+    QTRY_VERIFY(velmora::test::isDrawnAs(sky, QColor(0xff, 0x80, 0x80)));
+    xinput::click(button("pictureTransparent"));
+    QTRY_VERIFY(frame->isPicking());
+    xinput::clickAt(sky);
+    QTRY_VERIFY(fact(QStringLiteral("object 1 1")).endsWith(QStringLiteral(";crop=0,10,0,0;transparent=#ff8080")));
+    QTRY_VERIFY(!frame->isPicking());
+    QTRY_VERIFY(!velmora::test::isDrawnAs(sky, QColor(0xff, 0x80, 0x80)));
+    xinput::settle(100);
+    xinput::shot(QStringLiteral("pictures-transparent"));
+
+    // 压缩图片: Web/屏幕, both options left ticked, then 应用 in the question that follows.
+    bool pressed = false;
+    whenShown(QStringLiteral("compressPicturesDialog"), [&](QWidget *d) {
+        QVERIFY(child<QRadioButton>(d, "selectedPictures")->isChecked());
+        xinput::click(child<QRadioButton>(d, "resolution_web"));
+        QTRY_VERIFY(child<QRadioButton>(d, "resolution_web")->isChecked());
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("pictures-compress-dialog"));
+        whenShown(QStringLiteral("compressConfirm"), [&](QWidget *ask) {
+            pressed = true;
+            xinput::click(child<QPushButton>(ask, "ok"));
+        });
+        xinput::click(child<QPushButton>(d, "ok"));
+    });
+    QTRY_VERIFY(bar->isVisible());
+    xinput::click(button("pictureCompress"));
+    QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+    QVERIFY(dialogDone());
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")),
+                 QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;offset=0,10;size=96x62;transparent=#ff8080;trimmed=0,10,0,0;"
+                                "resolution=web;compressed=1"));
 }
 
 QTEST_MAIN(TestPersonSimPictures)
