@@ -83,13 +83,19 @@ void QuestionWindow::bindOrgChartCommands()
         a->setObjectName(QStringLiteral("orgAdd_") + QLatin1String(how));
         connect(a, &QAction::triggered, this, [addShape, how] { addShape(how); });
     }
+    // Menus pop up without a loop of their own, as the other floating bars' do.
+    auto popUnder = [](QToolButton *b, QMenu *menu) { menu->popup(b->mapToGlobal(QPoint(0, b->height()))); };
     auto *insertShape = new QToolButton(bar);
     insertShape->setObjectName(QStringLiteral("orgInsertShape"));
     insertShape->setText(QStringLiteral("插入形状(&N)"));
-    insertShape->setMenu(shapes);
-    insertShape->setPopupMode(QToolButton::MenuButtonPopup);
     connect(insertShape, &QToolButton::clicked, this, [addShape] { addShape("subordinate"); });
     bar->addWidget(insertShape);
+    auto *shapeArrow = new QToolButton(bar);
+    shapeArrow->setObjectName(QStringLiteral("orgInsertShapeArrow"));
+    shapeArrow->setArrowType(Qt::DownArrow);
+    shapeArrow->setFixedWidth(14);
+    connect(shapeArrow, &QToolButton::clicked, this, [popUnder, insertShape, shapes] { popUnder(insertShape, shapes); });
+    bar->addWidget(shapeArrow);
 
     // 版式: the four ways the boxes hang, and the chart's size.
     auto *layouts = new QMenu(bar);
@@ -119,9 +125,8 @@ void QuestionWindow::bindOrgChartCommands()
     scale->setEnabled(false);
     auto *layoutButton = new QToolButton(bar);
     layoutButton->setObjectName(QStringLiteral("orgLayout"));
-    layoutButton->setText(QStringLiteral("版式(&L)"));
-    layoutButton->setMenu(layouts);
-    layoutButton->setPopupMode(QToolButton::InstantPopup);
+    layoutButton->setText(QStringLiteral("版式(&L) ▾"));
+    connect(layoutButton, &QToolButton::clicked, this, [popUnder, layoutButton, layouts] { popUnder(layoutButton, layouts); });
     bar->addWidget(layoutButton);
 
     // 选择 (级别, 分支, 所有助手, 所有连接线) selects many boxes at once: one box is selected at a time here.
@@ -130,9 +135,8 @@ void QuestionWindow::bindOrgChartCommands()
         picks->addAction(QString::fromUtf8(text))->setEnabled(false);
     auto *pickButton = new QToolButton(bar);
     pickButton->setObjectName(QStringLiteral("orgSelect"));
-    pickButton->setText(QStringLiteral("选择(&C)"));
-    pickButton->setMenu(picks);
-    pickButton->setPopupMode(QToolButton::InstantPopup);
+    pickButton->setText(QStringLiteral("选择(&C) ▾"));
+    connect(pickButton, &QToolButton::clicked, this, [popUnder, pickButton, picks] { popUnder(pickButton, picks); });
     bar->addWidget(pickButton);
     bar->addSeparator();
     // 适应文字 keeps the text inside its box, which the boxes always do here; 自动套用格式's styles are not drawn.
@@ -145,10 +149,11 @@ void QuestionWindow::bindOrgChartCommands()
 
     bar->adjustSize();
     bar->hide();
-    auto place = [this, bar, insertShape] {
+    auto place = [this, bar, insertShape, shapeArrow] {
         const bool shown = selectedOrgChart() >= 0;
         bar->setVisible(shown);
         insertShape->setEnabled(m_drawings->orgBox() >= 0);
+        shapeArrow->setEnabled(m_drawings->orgBox() >= 0);
         if (shown) {
             bar->adjustSize();
             const QRect view = m_view->geometry();
