@@ -86,7 +86,10 @@ bool diagramGallery(QWidget *parent)
     list->setIconSize(QSize(48, 48));
     list->setGridSize(QSize(64, 60));
     list->setMovement(QListView::Static);
-    list->setFixedSize(3 * 64 + 8, 2 * 60 + 8);
+    list->setWrapping(true);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFixedSize(3 * 64 + 2 * list->frameWidth() + 6, 2 * 60 + 2 * list->frameWidth() + 6);
     const std::pair<const char *, const char *> kinds[] = {
         {"组织结构图", "用于显示层次关系"},       {"循环图", "用于显示持续循环的过程"},
         {"射线图", "用于显示核心元素的关系"},     {"棱锥图", "用于显示基于基础的关系"},
