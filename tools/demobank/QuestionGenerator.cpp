@@ -110,13 +110,14 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::ShapeFill, Kind::ShapeGroup,
                     Kind::TextToNumber, Kind::Spelling,
                     Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground,
-                Kind::PictureCrop, Kind::PictureTransparent, Kind::PictureCompress, Kind::OrgChart, Kind::ShapeDefault,
-                    Kind::PictureCrop, Kind::PictureTransparent, Kind::PictureCompress, Kind::OrgChart, Kind::ShapeDefault};
+                    Kind::OrgChart};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
                     Kind::Align, Kind::FontFace, Kind::BorderStyle, Kind::Pattern, Kind::Protect,
-                    Kind::StyleApply, Kind::StyleNew, Kind::BestFit};
+                    Kind::StyleApply, Kind::StyleNew, Kind::BestFit,
+                    // 设置图片格式 and the drawing objects' looks
+                    Kind::PictureCrop, Kind::PictureTransparent, Kind::PictureCompress, Kind::ShapeDefault};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet,
                     Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
@@ -165,6 +166,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
                 Kind::ShapeFill, Kind::ShapeGroup,
                 Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground,
+                Kind::PictureCrop, Kind::PictureTransparent, Kind::PictureCompress, Kind::OrgChart, Kind::ShapeDefault,
                 Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
                 Kind::ManualRecalc, Kind::ShowFormulas, Kind::TracePrecedents, Kind::TextToNumber, Kind::Spelling,
                 Kind::EvaluateFormula, Kind::WatchCells};
@@ -2153,7 +2155,7 @@ private:
         // 裁剪, 设置透明色 and 压缩图片 of a picture already on the sheet.
         case Kind::PictureCrop: {
             salesSheet();
-            m_task.kind = QStringLiteral("insert.picture-crop");
+            m_task.kind = QStringLiteral("format.picture-crop");
             const auto [folder, file, decoy] = placePictures();
             m_task.start << QStringLiteral("object new kind=picture text=%1\\%2 cell=%3 size=120x90").arg(folder, file, at(m_rows + 2, 1));
             const char *const sides[] = {"左", "上", "右", "下"};
@@ -2172,7 +2174,7 @@ private:
         }
         case Kind::PictureTransparent: {
             salesSheet();
-            m_task.kind = QStringLiteral("insert.picture-transparent");
+            m_task.kind = QStringLiteral("format.picture-transparent");
             const auto [folder, file, decoy] = placePictures();
             m_task.start << QStringLiteral("object new kind=picture text=%1\\%2 cell=%3 size=120x90").arg(folder, file, at(m_rows + 2, 1));
             // The sky is the file's own colour; the hills and the sun are the same in every picture.
@@ -2190,7 +2192,7 @@ private:
         }
         case Kind::PictureCompress: {
             salesSheet();
-            m_task.kind = QStringLiteral("insert.picture-compress");
+            m_task.kind = QStringLiteral("format.picture-compress");
             const auto [folder, file, decoy] = placePictures();
             const int cut = 10 + 5 * pick(3);
             m_task.start << QStringLiteral("object new kind=picture text=%1\\%2 cell=%3 size=%4x90 crop=%5,0,0,0")
@@ -2228,7 +2230,7 @@ private:
         }
         case Kind::ShapeDefault: {
             salesSheet();
-            m_task.kind = QStringLiteral("insert.shape-default");
+            m_task.kind = QStringLiteral("format.shape-default");
             const char *const fills[][2] = {{"#ff0000", "红色"}, {"#ffff00", "黄色"}, {"#00ff00", "鲜绿"}, {"#ff99cc", "玫瑰红"}};
             const char *const shapes[][2] = {{"oval", "椭圆"}, {"star5", "五角星"}, {"rightarrow", "右箭头"}};
             const int f = pick(4), k = pick(3);
