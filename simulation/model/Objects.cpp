@@ -1,4 +1,5 @@
 #include "Objects.h"
+#include "OrgChart.h"
 #include "Workbook.h"
 
 #include <QRegularExpression>
@@ -115,8 +116,25 @@ const QStringList &drawingKinds()
         // 文本框, 艺术字, pictures
         QStringLiteral("textbox"), QStringLiteral("vtextbox"), QStringLiteral("wordart"), QStringLiteral("picture"),
         QStringLiteral("clipart"),
+        // 组织结构图
+        QStringLiteral("orgchart"),
     };
     return kinds;
+}
+
+const QStringList &drawingFactKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("kind"),       QStringLiteral("text"),     QStringLiteral("cell"),        QStringLiteral("offset"),
+        QStringLiteral("size"),       QStringLiteral("rotation"), QStringLiteral("fill"),        QStringLiteral("line"),
+        QStringLiteral("color"),      QStringLiteral("font"),     QStringLiteral("fontsize"),    QStringLiteral("bold"),
+        QStringLiteral("italic"),     QStringLiteral("style"),    QStringLiteral("group"),       QStringLiteral("flip"),
+        QStringLiteral("shadow"),     QStringLiteral("3d"),       QStringLiteral("weight"),      QStringLiteral("dash"),
+        QStringLiteral("arrowbegin"), QStringLiteral("arrowend"), QStringLiteral("image"),       QStringLiteral("brightness"),
+        QStringLiteral("contrast"),   QStringLiteral("crop"),     QStringLiteral("transparent"), QStringLiteral("trimmed"),
+        QStringLiteral("resolution"), QStringLiteral("compressed"), QStringLiteral("layout"),
+    };
+    return keys;
 }
 
 bool isLineKind(const QString &kind)
@@ -150,7 +168,8 @@ const QStringList &lineWeights()
 
 QString defaultFill(const QString &kind)
 {
-    if (isLineKind(kind) || kind == QLatin1String("wordart") || kind == QLatin1String("picture") || kind == QLatin1String("clipart"))
+    if (isLineKind(kind) || kind == QLatin1String("wordart") || kind == QLatin1String("picture") || kind == QLatin1String("clipart")
+        || kind == QLatin1String("orgchart"))
         return QString();
     return QStringLiteral("#ffffff");
 }
@@ -206,6 +225,16 @@ QString DrawingObject::toText() const
         parts << QStringLiteral("contrast=%1").arg(contrast);
     if (cropLeft || cropTop || cropRight || cropBottom)
         parts << QStringLiteral("crop=%1,%2,%3,%4").arg(cropLeft).arg(cropTop).arg(cropRight).arg(cropBottom);
+    if (!transparent.isEmpty())
+        parts << QStringLiteral("transparent=") + transparent;
+    if (trimLeft || trimTop || trimRight || trimBottom)
+        parts << QStringLiteral("trimmed=%1,%2,%3,%4").arg(trimLeft).arg(trimTop).arg(trimRight).arg(trimBottom);
+    if (!resolution.isEmpty())
+        parts << QStringLiteral("resolution=") + resolution;
+    if (compressed)
+        parts << QStringLiteral("compressed=1");
+    if (!orgLayout.isEmpty())
+        parts << QStringLiteral("layout=") + orgLayout;
     return parts.join(u';');
 }
 
@@ -321,6 +350,21 @@ bool DrawingObject::set(const QString &key, const QString &value, QString *error
         cropTop = *c[1];
         cropRight = *c[2];
         cropBottom = *c[3];
+    } else if (key == QLatin1String("transparent")) {
+        // Only a picture from a file has colours of its own to leave out.
+        if (!value.isEmpty() && !isHex(value))
+            return bad();
+        if (!value.isEmpty() && kind != QLatin1String("picture"))
+            return fail(error, QStringLiteral("只有图片才能设置透明色"));
+        transparent = value;
+    } else if (key == QLatin1String("layout")) {
+        // 组织结构图's 版式.
+        const QString layout = value == QLatin1String("standard") ? QString() : value;
+        if (kind != QLatin1String("orgchart"))
+            return fail(error, QStringLiteral("只有组织结构图才有版式"));
+        if (!isOrgLayout(layout))
+            return bad();
+        orgLayout = layout;
     } else {
         return fail(error, QStringLiteral("对象没有“%1”这一项").arg(key));
     }
@@ -340,8 +384,11 @@ void objectFacts(QMap<QString, QString> &facts, const Worksheet &ws, const QStri
         if (!look.format.empty())
             facts.insert(QStringLiteral("commentformat %1!%2").arg(n, cellName(at)), look.formatText());
     }
-    for (size_t k = 0; k < ws.objects.size(); ++k)
+    for (size_t k = 0; k < ws.objects.size(); ++k) {
         facts.insert(QStringLiteral("object %1 %2").arg(n).arg(k + 1), ws.objects[k].toText());
+        if (ws.objects[k].kind == QLatin1String("orgchart"))
+            orgFacts(facts, ws.objects[k], n, int(k + 1));
+    }
     if (!ws.background.isEmpty())
         facts.insert(QStringLiteral("background %1").arg(n), ws.background);
 }

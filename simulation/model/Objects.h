@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace velmora::formula {
 
@@ -33,6 +34,15 @@ struct CommentLook {
     QString formatText() const;
     // false (with why) for a key or value 设置批注格式 has no place for.
     bool set(const QString &key, const QString &value, QString *error);
+};
+
+// One box of a 组织结构图: its text ("" shows 单击并添加文字), the box it hangs
+// from (-1 for the top one) and whether it hangs there as a 助手.
+struct OrgBox {
+    QString text;
+    int parent = -1;
+    bool assistant = false;
+    bool operator==(const OrgBox &) const = default;
 };
 
 // 自选图形, lines, 文本框, 艺术字, pictures and clip art.
@@ -67,6 +77,15 @@ struct DrawingObject {
     int brightness = 50; // 0..100
     int contrast = 50;
     int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0; // pixels at 100 %
+    QString transparent; // 设置透明色: the picture's colour no longer drawn, "#rrggbb"
+    // 压缩图片: 删除图片的剪裁区域 moved the crop here for good (重设图片 cannot bring it back),
+    // 更改分辨率 ("web" 96 dpi, "print" 200 dpi; "" unchanged) and 压缩图片 as an option.
+    int trimLeft = 0, trimTop = 0, trimRight = 0, trimBottom = 0;
+    QString resolution;
+    bool compressed = false;
+    // 组织结构图: its boxes (the top one first) and 版式 ("" 标准, "both" 两边悬挂, "left", "right").
+    std::vector<OrgBox> boxes;
+    QString orgLayout;
     bool operator==(const DrawingObject &) const = default;
     // "kind=rect;text=…;cell=B3;size=120x80;fill=#ff0000;…", only what is set.
     QString toText() const;
@@ -74,6 +93,9 @@ struct DrawingObject {
     bool set(const QString &key, const QString &value, QString *error);
 };
 
+// Every key an object's fact may carry, in the order toText writes them (the
+// checker splits a fact at them, so a text with ';' stays whole).
+const QStringList &drawingFactKeys();
 // The kinds an object can be: lines and arrows, the shapes of the 自选图形
 // palettes, "textbox" / "vtextbox" (文本框 横排 / 竖排), "wordart", "picture", "clipart".
 const QStringList &drawingKinds();

@@ -162,6 +162,9 @@ const std::vector<StepKind> &registeredSteps()
         {"objungroup", objectGroupStep, StepUndo::Snapshot},
         {"background", backgroundStep, StepUndo::Snapshot},
         {"objalign", objectAlignStep, StepUndo::Snapshot},
+        {"compress", compressStep, StepUndo::Snapshot, StepSheet::Any},
+        {"org", orgStep, StepUndo::Snapshot},
+        {"shapedefault", shapeDefaultStep, StepUndo::Snapshot},
         // 重新计算 and 公式审核 change what is shown, not the entries: not undone
         {"recalc", recalcStep, StepUndo::NotUndone, StepSheet::Any},
         {"audit", auditStep, StepUndo::NotUndone},

@@ -239,6 +239,10 @@ bool objectStep(StepContext &ctx);
 bool objectGroupStep(StepContext &ctx);
 bool backgroundStep(StepContext &ctx);
 bool objectAlignStep(StepContext &ctx);
+// 压缩图片, 组织结构图, 设置自选图形的默认效果 (steps/PictureSteps.cpp)
+bool compressStep(StepContext &ctx);
+bool orgStep(StepContext &ctx);
+bool shapeDefaultStep(StepContext &ctx);
 // 重新计算, 公式审核, 错误检查 (steps/AuditSteps.cpp)
 bool recalcStep(StepContext &ctx);
 bool auditStep(StepContext &ctx);

@@ -309,6 +309,8 @@ struct BookExtras {
     // formula 公式求值 worked out to its value ("Sheet1!D2").
     QStringList watches;
     QString evaluated;
+    // 绘图→设置自选图形的默认效果: the look new shapes take (what is unset: their kind's own).
+    DrawingObject shapeDefault;
 };
 
 // A defined name (插入→名称→定义, the name box): cells of one sheet.

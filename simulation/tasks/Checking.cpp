@@ -39,9 +39,7 @@ namespace {
 // An object fact's keys ("kind=rect;text=a;b;cell=B3" keeps "a;b" as the text).
 std::map<QString, QString> objectKeys(const QString &fact)
 {
-    static const QRegularExpression split(
-        QStringLiteral(";(?=(kind|text|cell|offset|size|rotation|fill|line|color|font|fontsize|bold|italic|style|group|flip|shadow|3d|"
-                       "weight|dash|arrowbegin|arrowend|image|brightness|contrast|crop)=)"));
+    static const QRegularExpression split(QStringLiteral(";(?=(%1)=)").arg(drawingFactKeys().join(u'|')));
     std::map<QString, QString> out;
     for (const QString &part : fact.split(split)) {
         const qsizetype eq = part.indexOf(u'=');

@@ -48,6 +48,7 @@ bool isFactKey(const QString &key)
         "|(cell|format|comment) \\d+![A-Z]+\\d+"
         "|(link|commentshow|commentformat) \\d+![A-Z]+\\d+"
         "|object \\d+ \\d+|background \\d+"
+        "|orgbox \\d+ \\d+ \\d+"
         "|view comments"
         "|row \\d+ \\d+ (height|hidden)"
         "|outline \\d+ (\\d+:\\d+|[A-Z]+:[A-Z]+|settings)"

@@ -3,6 +3,11 @@
 #include "ObjectFrame.h"
 #include "ObjectLayer.h"
 #include "SheetView.h"
+#include "OrgChartView.h"
+
+#include <QLineEdit>
+#include <QShortcut>
+#include <memory>
 
 #include <QApplication>
 #include <QEvent>
@@ -28,6 +33,7 @@ public:
     DrawingObject object;
     QColor picture; // a picture file's colour
     int zoom = 100;
+    int orgBox = -1; // a 组织结构图's selected box
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -38,8 +44,17 @@ protected:
         p.setTransform((*m_frame)->objectTransform());
         DrawingObject upright = object;
         upright.rotation = 0; // the frame turns it
+        // A crop handle on its way: the picture shows what it will keep.
+        const QMargins cut = (*m_frame)->liveCut() * 100 / std::max(1, zoom);
+        upright.cropLeft += cut.left();
+        upright.cropTop += cut.top();
+        upright.cropRight += cut.right();
+        upright.cropBottom += cut.bottom();
         const QSize size = (*m_frame)->objectGeometry().size();
-        objectlayer::paint(p, upright, QRectF(0, 0, size.width(), size.height()), zoom, picture);
+        if (upright.kind == QLatin1String("orgchart") && !upright.flipH && !upright.flipV)
+            orgchartview::paint(p, upright, QRectF(0, 0, size.width(), size.height()), zoom, (*m_frame)->isSelected() ? orgBox : -1);
+        else
+            objectlayer::paint(p, upright, QRectF(0, 0, size.width(), size.height()), zoom, picture);
     }
 
 private:
@@ -119,6 +134,35 @@ void DrawingLayer::show(const Workbook &book)
                 place();
             }
         });
+        connect(frame, &ObjectFrame::cropped, this, [this, index](const QRect &r, const QMargins &cut) {
+            // The sides cut off (or given back) become the picture's 裁剪; what is cut no longer takes room.
+            const DrawingObject &o = m_objects[size_t(index)];
+            const int left = std::max(0, o.cropLeft + cut.left() * 100 / m_zoom);
+            const int top = std::max(0, o.cropTop + cut.top() * 100 / m_zoom);
+            const int right = std::max(0, o.cropRight + cut.right() * 100 / m_zoom);
+            const int bottom = std::max(0, o.cropBottom + cut.bottom() * 100 / m_zoom);
+            const int width = std::max(1, o.width - (left - o.cropLeft) - (right - o.cropRight));
+            const int height = std::max(1, o.height - (top - o.cropTop) - (bottom - o.cropBottom));
+            const QPoint by = (r.topLeft() - objectRect(index).topLeft()) * 100 / m_zoom;
+            emit stepWanted(QStringLiteral("object %1 crop=%2,%3,%4,%5 size=%6x%7 move=%8,%9")
+                                .arg(index + 1)
+                                .arg(left)
+                                .arg(top)
+                                .arg(right)
+                                .arg(bottom)
+                                .arg(width)
+                                .arg(height)
+                                .arg(by.x())
+                                .arg(by.y()));
+        });
+        connect(frame, &ObjectFrame::picked, this, [this, index](const QPointF &at) {
+            const DrawingObject &o = m_objects[size_t(index)];
+            const auto *view = static_cast<DrawingView *>(m_frames[size_t(index)]->content());
+            const QColor colour = objectlayer::pictureColourAt(o, view->picture, at * 100.0 / m_zoom);
+            setPicking(-1);
+            if (colour.isValid())
+                emit stepWanted(QStringLiteral("object %1 transparent=%2").arg(index + 1).arg(colour.name()));
+        });
         connect(frame, &ObjectFrame::rotated, this, [this, index](int degrees) {
             emit stepWanted(QStringLiteral("object %1 rotation=%2").arg(index + 1).arg(degrees));
         });
@@ -129,12 +173,29 @@ void DrawingLayer::show(const Workbook &book)
         connect(frame, &ObjectFrame::deleteRequested, this, [this] {
             if (m_selected.empty())
                 return;
+            // Delete on a 组织结构图's selected box takes the box, not the chart.
+            if (m_selected.size() == 1 && m_orgBox >= 0 && m_objects[size_t(m_selected.front())].kind == QLatin1String("orgchart")) {
+                const int box = m_orgBox;
+                setOrgBox(-1);
+                emit stepWanted(QStringLiteral("org %1 delete %2").arg(m_selected.front() + 1).arg(box + 1));
+                return;
+            }
             const QString list = selectedList();
             m_selected.clear();
             emit selectionChanged();
             emit stepWanted(QStringLiteral("object %1 delete").arg(list));
         });
-        connect(frame, &ObjectFrame::activated, this, [this, index] { formatAfterRelease(index); });
+        connect(frame, &ObjectFrame::activated, this, [this, index] {
+            // A double-click on a 组织结构图's box edits its text; elsewhere it is the 格式 dialog.
+            const DrawingObject &o = m_objects[size_t(index)];
+            if (o.kind == QLatin1String("orgchart") && m_orgBox >= 0)
+                return editOrgBox(index, m_orgBox, o.boxes[size_t(m_orgBox)].text);
+            formatAfterRelease(index);
+        });
+        connect(frame, &ObjectFrame::typed, this, [this, index](const QString &text) {
+            if (m_orgBox >= 0)
+                editOrgBox(index, m_orgBox, text);
+        });
         connect(frame, &ObjectFrame::contextMenuWanted, this, [this](const QPoint &, const QPoint &global) { emit menuWanted(global); });
     }
     if (!sameSheet && !m_selected.empty()) {
@@ -153,6 +214,7 @@ void DrawingLayer::show(const Workbook &book)
                 view->picture = QColor(file->colour);
         }
         view->zoom = m_zoom;
+        f->setTakesText(view->object.kind == QLatin1String("orgchart"));
         f->setRotation(m_objects[size_t(k)].rotation);
         f->setSelected(std::binary_search(m_selected.begin(), m_selected.end(), k));
         f->setAttribute(Qt::WA_TransparentForMouseEvents, !m_view->drawingKind().isEmpty());
@@ -160,7 +222,96 @@ void DrawingLayer::show(const Workbook &book)
         f->raise(); // in stacking order, over the charts
         view->update();
     }
+    applyCropping();
     place();
+}
+
+void DrawingLayer::setOrgBox(int box)
+{
+    m_orgBox = box;
+    for (ObjectFrame *f : m_frames) {
+        static_cast<DrawingView *>(f->content())->orgBox = box;
+        f->content()->update();
+    }
+    emit selectionChanged();
+}
+
+void DrawingLayer::editOrgBox(int object, int box, const QString &start)
+{
+    ObjectFrame *f = frame(object);
+    if (!f || box < 0 || box >= int(m_objects[size_t(object)].boxes.size()))
+        return;
+    delete m_orgEditor;
+    // Over the box, in the sheet's viewport; Enter or leaving it keeps the text, Esc drops it.
+    auto *edit = new QLineEdit(start, m_view->viewport());
+    m_orgEditor = edit;
+    edit->setObjectName(QStringLiteral("orgBoxEditor"));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setFrame(false);
+    const QRectF r = orgchartview::boxRect(m_objects[size_t(object)], QSizeF(f->objectGeometry().size()), box);
+    const QRect on = f->objectTransform().mapRect(r).toAlignedRect().translated(f->pos()).adjusted(1, 1, -1, -1);
+    edit->setGeometry(QRect(on.left(), on.center().y() - 10, on.width(), 20));
+    auto done = std::make_shared<bool>(false);
+    auto commit = [this, edit, object, box, done](bool keep) {
+        if (*done)
+            return;
+        *done = true;
+        const QString text = edit->text();
+        edit->deleteLater();
+        if (m_orgEditor == edit)
+            m_orgEditor = nullptr;
+        if (keep && text != m_objects[size_t(object)].boxes[size_t(box)].text)
+            emit stepWanted(QStringLiteral("org %1 text %2 %3").arg(object + 1).arg(box + 1).arg(quoteWord(text)));
+    };
+    connect(edit, &QLineEdit::returnPressed, this, [commit] { commit(true); });
+    connect(edit, &QLineEdit::editingFinished, this, [commit] { commit(true); });
+    // Esc: the text as it was.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), edit, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, this, [commit] { commit(false); });
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->deselect();
+    edit->end(false);
+}
+
+void DrawingLayer::setCropping(int object)
+{
+    const int was = m_cropping;
+    m_cropping = object >= 0 && object < count() && m_objects[size_t(object)].kind == QLatin1String("picture") ? object : -1;
+    if (m_cropping >= 0)
+        setPicking(-1);
+    applyCropping();
+    if (was != m_cropping)
+        emit modeChanged();
+}
+
+void DrawingLayer::applyCropping()
+{
+    // Cropping lasts while its picture is selected alone.
+    if (m_cropping >= 0 && (m_cropping >= count() || m_selected != std::vector<int>{m_cropping}
+                            || m_objects[size_t(m_cropping)].kind != QLatin1String("picture"))) {
+        m_cropping = -1;
+        emit modeChanged();
+    }
+    for (int k = 0; k < count(); ++k) {
+        const DrawingObject &o = m_objects[size_t(k)];
+        const QMargins room = QMargins(o.cropLeft, o.cropTop, o.cropRight, o.cropBottom) * m_zoom / 100;
+        m_frames[size_t(k)]->setCropping(k == m_cropping, room);
+    }
+}
+
+void DrawingLayer::setPicking(int object)
+{
+    const int was = m_picking;
+    m_picking = object >= 0 && object < count() && m_objects[size_t(object)].kind == QLatin1String("picture") ? object : -1;
+    if (m_picking >= 0 && m_cropping >= 0) {
+        m_cropping = -1;
+        applyCropping();
+    }
+    for (int k = 0; k < count(); ++k)
+        m_frames[size_t(k)]->setPicking(k == m_picking);
+    if (was != m_picking)
+        emit modeChanged();
 }
 
 QRect DrawingLayer::objectRect(int k) const
@@ -179,6 +330,17 @@ void DrawingLayer::place()
 void DrawingLayer::pressed(int object)
 {
     ObjectFrame *f = frame(object);
+    // A press on a 组织结构图 picks the box under it (or none, on the chart between boxes).
+    if (f && m_objects[size_t(object)].kind == QLatin1String("orgchart")) {
+        const int box = orgchartview::boxAt(m_objects[size_t(object)], QSizeF(f->objectGeometry().size()), f->pressPoint());
+        if (m_selected.size() == 1 && m_selected.front() == object) {
+            setOrgBox(box);
+            return;
+        }
+        select(object);
+        setOrgBox(box);
+        return;
+    }
     const bool add = f && (f->pressModifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     const bool already = std::binary_search(m_selected.begin(), m_selected.end(), object);
     if (add && already && m_selected.size() > 1) {
@@ -199,6 +361,11 @@ void DrawingLayer::pressed(int object)
 
 void DrawingLayer::select(int object, bool add)
 {
+    if (m_selected != std::vector<int>{object}) {
+        m_orgBox = -1;
+        for (ObjectFrame *f : m_frames)
+            static_cast<DrawingView *>(f->content())->orgBox = -1;
+    }
     if (!add)
         m_selected.clear();
     if (object >= 0 && object < count()) {
@@ -214,6 +381,9 @@ void DrawingLayer::select(int object, bool add)
         m_frames[size_t(k)]->setSelected(std::binary_search(m_selected.begin(), m_selected.end(), k));
     if (ObjectFrame *f = frame(object); f && !f->hasFocus())
         f->setFocus(Qt::OtherFocusReason);
+    applyCropping();
+    if (m_picking >= 0 && m_selected != std::vector<int>{m_picking})
+        setPicking(-1);
     emit selectionChanged();
 }
 
@@ -222,8 +392,13 @@ void DrawingLayer::deselect()
     if (m_selected.empty())
         return;
     m_selected.clear();
-    for (ObjectFrame *f : m_frames)
+    m_orgBox = -1;
+    for (ObjectFrame *f : m_frames) {
+        static_cast<DrawingView *>(f->content())->orgBox = -1;
         f->setSelected(false);
+    }
+    applyCropping();
+    setPicking(-1);
     emit selectionChanged();
 }
 
@@ -262,8 +437,10 @@ bool DrawingLayer::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         openPendingFormat();
     // A press on the cells lets the objects go.
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+        setPicking(-1);
         deselect();
+    }
     if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         place();
     return QObject::eventFilter(watched, event);

@@ -34,6 +34,17 @@ public:
     void deselect();
     // While a new object is drawn on the cells, presses go through the others.
     void setDrawing(bool drawing);
+    // 裁剪 on `object` (a picture): its handles crop it until the selection changes; -1 ends it.
+    void setCropping(int object);
+    int cropping() const { return m_cropping; }
+    // 设置透明色 on `object`: its next click makes the colour under it transparent; -1 ends it.
+    void setPicking(int object);
+    int picking() const { return m_picking; }
+    // The box of the selected 组织结构图 last clicked (0-based), -1 for none.
+    int orgBox() const { return m_orgBox; }
+    void setOrgBox(int box);
+    // Box `box` of chart `object` takes typed text: `start` is what the editor begins with.
+    void editOrgBox(int object, int box, const QString &start);
     // What 取消组合 last took apart, for 重新组合 (0-based).
     std::vector<int> ungrouped;
 
@@ -43,6 +54,8 @@ signals:
     void formatWanted(int object);
     void menuWanted(const QPoint &globalPos);
     void selectionChanged();
+    // 裁剪 or 设置透明色 began or ended.
+    void modeChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,5 +73,10 @@ private:
     std::vector<velmora::formula::DrawingObject> m_objects;
     std::vector<int> m_selected;
     int m_zoom = 100;
+    int m_cropping = -1;
+    int m_picking = -1;
+    int m_orgBox = -1;
+    class QLineEdit *m_orgEditor = nullptr;
+    void applyCropping();
     int m_sheet = -1;
 };

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <algorithm>
@@ -17,6 +18,9 @@ constexpr int kHandleSide = 7;
 constexpr int kTurnMargin = 24;
 // The rotation handle stands this far above the object's top edge.
 constexpr int kTurnReach = 16;
+// 裁剪's bars: how long an arm is and how thick.
+constexpr double kCropArm = 9;
+constexpr double kCropThick = 3;
 
 constexpr std::array kHandles{ObjectFrame::Handle::TopLeft,     ObjectFrame::Handle::Top,    ObjectFrame::Handle::TopRight,
                               ObjectFrame::Handle::Right,       ObjectFrame::Handle::BottomRight,
@@ -60,6 +64,10 @@ protected:
         if (!m_frame->isSelected())
             return;
         QPainter p(this);
+        if (m_frame->isCropping()) {
+            paintCropBars(p);
+            return;
+        }
         if (!round) {
             for (const auto handle : kHandles) {
                 if (handle == ObjectFrame::Handle::Rotate)
@@ -83,8 +91,62 @@ protected:
     }
 
 private:
+    // 裁剪's handles: a black corner bracket at each corner and a short bar at each side's middle.
+    void paintCropBars(QPainter &p)
+    {
+        p.setTransform(m_frame->objectTransform());
+        const QSize size = m_frame->objectGeometry().size();
+        const double w = size.width() - 1, h = size.height() - 1;
+        const double arm = std::min({kCropArm, w / 3, h / 3});
+        QPainterPath bars;
+        auto bar = [&](double x, double y, double bw, double bh) { bars.addRect(QRectF(x, y, bw, bh)); };
+        // Corners: two arms each, lying along the object's edges just inside them.
+        const double t = kCropThick;
+        bar(0, 0, arm, t), bar(0, 0, t, arm);
+        bar(w - arm + 1, 0, arm, t), bar(w - t + 1, 0, t, arm);
+        bar(0, h - t + 1, arm, t), bar(0, h - arm + 1, t, arm);
+        bar(w - arm + 1, h - t + 1, arm, t), bar(w - t + 1, h - arm + 1, t, arm);
+        // Sides: one bar across the middle of each.
+        bar((w - arm) / 2, 0, arm, t), bar((w - arm) / 2, h - t + 1, arm, t);
+        bar(0, (h - arm) / 2, t, arm), bar(w - t + 1, (h - arm) / 2, t, arm);
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(Qt::black);
+        p.drawPath(bars.simplified());
+    }
+
     ObjectFrame *m_frame;
 };
+
+// The pointer of 裁剪 over a crop handle: two crossed brackets, as the button's picture.
+QCursor cropCursor()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    for (const auto &[colour, width] : {std::pair{QColor(Qt::white), 4}, std::pair{QColor(Qt::black), 2}}) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(7, 2, 7, 17);
+        p.drawLine(7, 17, 22, 17);
+        p.drawLine(2, 7, 17, 7);
+        p.drawLine(17, 7, 17, 22);
+    }
+    return QCursor(pm, 12, 12);
+}
+
+// 设置透明色's pointer: a pen whose tip is the point picked.
+QCursor pickCursor()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF{{1, 22}, {3, 15}, {17, 1}, {22, 6}, {8, 20}});
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF{{1, 22}, {3, 15}, {8, 20}});
+    return QCursor(pm, 1, 22);
+}
 
 } // namespace
 
@@ -150,6 +212,24 @@ QTransform ObjectFrame::objectTransform() const
     return QTransform().translate(c.x(), c.y()).rotate(m_rotation).translate(-m_rect.width() / 2.0, -m_rect.height() / 2.0);
 }
 
+void ObjectFrame::setCropping(bool cropping, const QMargins &room)
+{
+    m_cropping = cropping;
+    m_room = room;
+    m_handles->update();
+}
+
+void ObjectFrame::setPicking(bool picking)
+{
+    m_picking = picking;
+    if (picking)
+        setCursor(pickCursor());
+    else
+        unsetCursor();
+    if (m_content)
+        m_content->setCursor(cursor());
+}
+
 void ObjectFrame::setSelected(bool selected)
 {
     if (m_selected == selected)
@@ -168,7 +248,7 @@ void ObjectFrame::resizeEvent(QResizeEvent *)
 
 QRect ObjectFrame::handleRect(Handle handle) const
 {
-    if (handle == Handle::None || (handle == Handle::Rotate && !m_rotatable))
+    if (handle == Handle::None || (handle == Handle::Rotate && (!m_rotatable || m_cropping)))
         return {};
     const QPoint c = objectTransform().map(handleCentre(handle, m_rect.size())).toPoint();
     return QRect(c.x() - kHandleSide / 2, c.y() - kHandleSide / 2, kHandleSide, kHandleSide);
@@ -178,8 +258,9 @@ ObjectFrame::Handle ObjectFrame::handleAt(const QPoint &framePos) const
 {
     if (!m_selected)
         return Handle::None;
+    const int reach = m_cropping ? 3 : 1; // a crop bar is longer than a handle
     for (const auto handle : kHandles) {
-        if (handleRect(handle).adjusted(-1, -1, 1, 1).contains(framePos))
+        if (handleRect(handle).adjusted(-reach, -reach, reach, reach).contains(framePos))
             return handle;
     }
     return Handle::None;
@@ -196,6 +277,14 @@ bool ObjectFrame::onObject(const QPoint &framePos) const
 
 void ObjectFrame::updateCursor(const QPoint &framePos)
 {
+    if (m_picking)
+        return; // the pen stays while it picks
+    if (m_cropping && handleAt(framePos) != Handle::None) {
+        setCursor(cropCursor());
+        if (m_content)
+            m_content->setCursor(cursor());
+        return;
+    }
     switch (handleAt(framePos)) {
     case Handle::TopLeft:
     case Handle::BottomRight: setCursor(Qt::SizeFDiagCursor); break;
@@ -219,11 +308,16 @@ void ObjectFrame::updateCursor(const QPoint &framePos)
 
 bool ObjectFrame::press(const QPoint &framePos, const QPoint &globalPos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    const Handle handle = button == Qt::LeftButton ? handleAt(framePos) : Handle::None;
+    const Handle handle = button == Qt::LeftButton && !m_picking ? handleAt(framePos) : Handle::None;
     if (handle == Handle::None && !onObject(framePos))
         return false; // the margin outside a handle is the sheet's
+    if (m_picking && button == Qt::LeftButton) {
+        emit picked(objectTransform().inverted().map(QPointF(framePos)));
+        return true;
+    }
     setFocus(Qt::MouseFocusReason);
     raise();
+    m_pressPoint = objectTransform().inverted().map(QPointF(framePos));
     m_pressModifiers = modifiers;
     setSelected(true);
     m_grab = handle;
@@ -279,8 +373,15 @@ void ObjectFrame::drag(const QPoint &globalPos, Qt::KeyboardModifiers modifiers)
     if (east) right = std::max(right + local.x(), left + kMinimumSize);
     if (north) top = std::min(local.y(), bottom - kMinimumSize);
     if (south) bottom = std::max(bottom + local.y(), top + kMinimumSize);
-    // Shift at a corner keeps the proportions: the height follows the width.
-    if ((modifiers & Qt::ShiftModifier) && (west || east) && (north || south) && w > 0) {
+    if (m_cropping) {
+        // A side goes back out no further than what was cropped off it; whole pixels, so the cut adds up.
+        left = std::round(std::max(left, double(-m_room.left())));
+        top = std::round(std::max(top, double(-m_room.top())));
+        right = std::round(std::min(right, double(w + m_room.right())));
+        bottom = std::round(std::min(bottom, double(h + m_room.bottom())));
+        m_cut = QMargins(int(left), int(top), int(w - right), int(h - bottom));
+    } else if ((modifiers & Qt::ShiftModifier) && (west || east) && (north || south) && w > 0) {
+        // Shift at a corner keeps the proportions: the height follows the width.
         const double height = std::max<double>(kMinimumSize, (right - left) * h / w);
         if (north) top = bottom - height;
         else bottom = top + height;
@@ -297,10 +398,18 @@ bool ObjectFrame::release()
     const bool was = m_moving || m_grab != Handle::None;
     const bool dragged = m_dragged;
     const bool turned = m_grab == Handle::Rotate;
+    const bool cut = m_cropping && m_grab != Handle::None && !turned;
     m_moving = false;
     m_grab = Handle::None;
     m_dragged = false;
-    if (turned) {
+    if (cut) {
+        const QMargins by = m_cut;
+        m_cut = QMargins();
+        if (dragged && !by.isNull())
+            emit cropped(objectGeometry(), by);
+        else if (dragged)
+            setObjectGeometry(m_pressRect);
+    } else if (turned) {
         if (dragged && m_rotation != m_pressRotation)
             emit rotated(m_rotation);
     } else if (dragged && objectGeometry() != m_pressRect) {
@@ -382,6 +491,11 @@ void ObjectFrame::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && m_selected) {
         setSelected(false);
         clearFocus();
+        return;
+    }
+    if (m_takesText && m_selected && !event->text().isEmpty() && event->text().at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        emit typed(event->text());
         return;
     }
     if (m_rotatable && m_selected) {

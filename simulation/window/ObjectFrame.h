@@ -7,6 +7,7 @@
 // keys, a double-click and the right button are handed to the owner. The frame only moves itself while the
 // mouse is down: on release it reports the new place, and the owner turns that
 // into a step and places the frame again from the workbook.
+#include <QMargins>
 #include <QPointer>
 #include <QTransform>
 #include <QWidget>
@@ -38,6 +39,20 @@ public:
     int rotation() const { return m_rotation; }
     // Object coordinates (0,0 .. width,height) to the frame's.
     QTransform objectTransform() const;
+    // 裁剪: the handles become short black bars, and a handle dragged cuts that
+    // side off instead of sizing the picture. `room` is how far each side may go
+    // back out (what is cropped already, in frame pixels).
+    void setCropping(bool cropping, const QMargins &room = {});
+    bool isCropping() const { return m_cropping; }
+    // While a crop handle is dragged: what is cut off each side so far (frame pixels, may be negative).
+    QMargins liveCut() const { return m_cropping && m_grab != Handle::None ? m_cut : QMargins(); }
+    // 设置透明色: the next press on the object picks the point instead of selecting or dragging.
+    void setPicking(bool picking);
+    bool isPicking() const { return m_picking; }
+    // Where the last press was, in object coordinates (unturned, 0,0 .. width,height).
+    QPointF pressPoint() const { return m_pressPoint; }
+    // Typed characters go to the owner (typed()) instead of the sheet: a 组织结构图's boxes take text.
+    void setTakesText(bool takes) { m_takesText = takes; }
     // The modifiers held at the last press (Shift+click adds to the selection).
     Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
@@ -59,9 +74,15 @@ signals:
     // The rotation handle dragged (live), and let go at `degrees`.
     void rotating(int degrees);
     void rotated(int degrees);
+    // A crop handle let go: the object's new rectangle and what was cut off each side (frame pixels).
+    void cropped(const QRect &objectRect, const QMargins &cut);
+    // 设置透明色's press, in object coordinates (unturned, 0,0 .. width,height).
+    void picked(const QPointF &objectPos);
     // An arrow key on the selected object: nudged by this many pixels.
     void nudged(const QPoint &by);
     void deleteRequested();
+    // A character typed on the selected object (setTakesText).
+    void typed(const QString &text);
     void activated(const QPoint &contentPos);
     void contextMenuWanted(const QPoint &contentPos, const QPoint &globalPos);
 
@@ -96,4 +117,10 @@ private:
     int m_rotation = 0;
     int m_pressRotation = 0;
     Qt::KeyboardModifiers m_pressModifiers;
+    bool m_cropping = false;
+    QMargins m_room; // how far each side may go back out while cropping
+    QMargins m_cut;  // the crop drag's cut so far
+    bool m_picking = false;
+    bool m_takesText = false;
+    QPointF m_pressPoint;
 };

@@ -1,6 +1,8 @@
 #include "ObjectLayer.h"
+#include "OrgChartView.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtMath>
@@ -144,7 +146,7 @@ QString kindName(const QString &kind)
         {"ribbondown", "下凸带形"}, {"wave", "波形"}, {"doublewave", "双波形"}, {"callout-rect", "矩形标注"},
         {"callout-roundrect", "圆角矩形标注"}, {"callout-oval", "椭圆形标注"}, {"callout-cloud", "云形标注"},
         {"callout-line", "线形标注 1"}, {"textbox", "文本框"}, {"vtextbox", "竖排文本框"}, {"wordart", "艺术字"},
-        {"picture", "图片"}, {"clipart", "剪贴画"},
+        {"picture", "图片"}, {"clipart", "剪贴画"}, {"orgchart", "组织结构图"},
     };
     const auto found = names.find(kind);
     return found == names.end() ? kind : QString::fromUtf8(found->second);
@@ -517,21 +519,29 @@ QColor adjusted(const DrawingObject &o, QColor c)
 }
 
 // A picture from a file: a small landscape in the file's colour, as we have no image of it.
+// Its four colours: the sky (the file's), two hills and the sun.
+const QColor kHill(0x33, 0x99, 0x33), kFarHill(0x22, 0x77, 0x22), kSun(0xff, 0xcc, 0x00);
+
 void paintPicture(QPainter &p, const DrawingObject &o, const QRectF &box, const QColor &colour, int zoom)
 {
     p.save();
     p.setClipRect(box);
-    // Cropped sides are cut off the picture: the rest fills the box.
+    // Cropped sides (and those 压缩图片 deleted) are cut off the picture: the rest fills the box.
     const double z = zoom / 100.0;
-    const QRectF whole = box.adjusted(-o.cropLeft * z, -o.cropTop * z, o.cropRight * z, o.cropBottom * z);
+    const QRectF whole = box.adjusted(-(o.cropLeft + o.trimLeft) * z, -(o.cropTop + o.trimTop) * z, (o.cropRight + o.trimRight) * z,
+                                      (o.cropBottom + o.trimBottom) * z);
     const QColor sky = colour.isValid() ? colour : QColor(0x99, 0xcc, 0xff);
-    p.fillRect(whole, adjusted(o, sky));
+    // 设置透明色: the parts of that colour are not drawn, so the cells show through.
+    const QColor clear = o.transparent.isEmpty() ? QColor() : QColor(o.transparent);
+    auto brush = [&](const QColor &c) { return c == clear ? QBrush(Qt::NoBrush) : QBrush(adjusted(o, c)); };
+    if (sky != clear)
+        p.fillRect(whole, adjusted(o, sky));
     p.setPen(Qt::NoPen);
-    p.setBrush(adjusted(o, QColor(0x33, 0x99, 0x33)));
+    p.setBrush(brush(kHill));
     p.drawEllipse(QRectF(whole.left() - whole.width() * 0.2, whole.top() + whole.height() * 0.6, whole.width() * 0.9, whole.height() * 0.8));
-    p.setBrush(adjusted(o, QColor(0x22, 0x77, 0x22)));
+    p.setBrush(brush(kFarHill));
     p.drawEllipse(QRectF(whole.left() + whole.width() * 0.4, whole.top() + whole.height() * 0.7, whole.width() * 0.9, whole.height() * 0.7));
-    p.setBrush(adjusted(o, QColor(0xff, 0xcc, 0x00)));
+    p.setBrush(brush(kSun));
     p.drawEllipse(QRectF(whole.left() + whole.width() * 0.7, whole.top() + whole.height() * 0.12, whole.width() * 0.14, whole.width() * 0.14));
     p.restore();
 }
@@ -615,6 +625,11 @@ void paint(QPainter &p, const DrawingObject &o, const QRectF &box, int zoom, con
         p.translate(-box.center());
     }
     const QString &kind = o.kind;
+    if (kind == QLatin1String("orgchart")) {
+        orgchartview::paint(p, o, box, zoom);
+        p.restore();
+        return;
+    }
     if (kind == QLatin1String("wordart")) {
         QFont font(o.font.isEmpty() ? QStringLiteral("宋体") : o.font);
         font.setPixelSize(std::max(8, (o.size ? o.size : 36) * 4 / 3));
@@ -713,6 +728,30 @@ void paint(QPainter &p, const DrawingObject &o, const QRectF &box, int zoom, con
         }
     }
     p.restore();
+}
+
+QColor pictureColourAt(const DrawingObject &o, const QColor &file, QPointF at)
+{
+    const QSize size(std::max(1, o.width), std::max(1, o.height));
+    if (!QRectF(QPointF(0, 0), QSizeF(size)).contains(at))
+        return {};
+    // A mirrored picture shows its other side under the point.
+    if (o.flipH)
+        at.setX(size.width() - at.x());
+    if (o.flipV)
+        at.setY(size.height() - at.y());
+    // Its own colours: drawn as they are, sharp edged, with nothing made transparent yet.
+    DrawingObject plain = o;
+    plain.image.clear();
+    plain.brightness = plain.contrast = 50;
+    plain.transparent.clear();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintPicture(p, plain, QRectF(QPointF(0, 0), QSizeF(size)), file, 100);
+    p.end();
+    const QPoint pixel(std::clamp(int(at.x()), 0, size.width() - 1), std::clamp(int(at.y()), 0, size.height() - 1));
+    return QColor(image.pixel(pixel));
 }
 
 QPixmap pictureImage(const velmora::formula::StoredFile &file, QSize size)

@@ -23,6 +23,8 @@ void paint(QPainter &p, const velmora::formula::DrawingObject &object, const QRe
 void paint(QPainter &p, const velmora::formula::DrawingObject &object, const QRectF &box, int zoom, const QColor &picture);
 // 艺术字库's style `style` (1-30) painting `text` into `box`: the gallery and the sheet use it alike.
 void paintWordArt(QPainter &p, int style, const QString &text, const QRectF &box, const QFont &font);
+// 设置透明色: the picture's own colour at `at` (object pixels at 100 %, unturned), invalid off it.
+QColor pictureColourAt(const velmora::formula::DrawingObject &object, const QColor &file, QPointF at);
 // A picture file of the question's disk drawn whole into `size` (its 缩略图, a 背景's tile).
 QPixmap pictureImage(const velmora::formula::StoredFile &file, QSize size);
 // The pictures of our small 剪贴画 gallery, by name, drawn into `box`.

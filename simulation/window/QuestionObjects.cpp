@@ -241,9 +241,11 @@ void QuestionWindow::formatObject(int index, int tab)
         if (const auto *file = path ? m_editor.book().disk().find(*path) : nullptr)
             original = QSize(file->width, file->height);
     }
-    const QString step = dialogs::objectFormat(this, index, objects[size_t(index)], tab, original);
-    if (!step.isEmpty())
-        runStep(step);
+    const QString steps = dialogs::objectFormat(this, index, objects[size_t(index)], tab, original);
+    for (const QString &step : steps.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!runStep(step))
+            break;
+    }
 }
 
 void QuestionWindow::showAutoShapes()

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "DrawingLayer.h"
+#include "ObjectFrame.h"
 #include "ObjectLayer.h"
 #include "SheetView.h"
 #include "dialogs/Dialogs.h"
@@ -133,6 +134,7 @@ void QuestionWindow::bindPictureCommands()
 
     buildPictureToolbar();
     buildClipArtPage();
+    bindOrgChartCommands();
 }
 
 void QuestionWindow::buildPictureToolbar()
@@ -206,20 +208,23 @@ void QuestionWindow::buildPictureToolbar()
         });
     }
 
-    // 裁剪: the picture's sides as 设置图片格式's 图片 tab crops them.
-    connect(add("pictureCrop", QStringLiteral("裁剪"), drawnIcon([](QPainter &p) {
-                p.setPen(QPen(Qt::black, 2));
-                p.drawLine(4, 1, 4, 12);
-                p.drawLine(4, 12, 15, 12);
-                p.drawLine(1, 4, 12, 4);
-                p.drawLine(12, 4, 12, 15);
-            })),
-            &QAction::triggered, this, [this] {
-                const int k = selectedPicture();
-                if (k < 0)
-                    return status(QStringLiteral("请先选定图片"));
-                formatObject(k, 2);
-            });
+    // 裁剪: the selected picture's handles become crop bars until it is let go or the button is pressed again.
+    QAction *crop = add("pictureCrop", QStringLiteral("裁剪"), drawnIcon([](QPainter &p) {
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(4, 1, 4, 12);
+        p.drawLine(4, 12, 15, 12);
+        p.drawLine(1, 4, 12, 4);
+        p.drawLine(12, 4, 12, 15);
+    }));
+    crop->setCheckable(true);
+    connect(crop, &QAction::triggered, this, [this](bool on) {
+        const int k = selectedPicture();
+        if (k < 0)
+            return status(QStringLiteral("请先选定图片"));
+        m_drawings->setCropping(on ? k : -1);
+        if (on)
+            m_drawings->frame(k)->setFocus(Qt::OtherFocusReason);
+    });
     connect(add("pictureRotateLeft", QStringLiteral("向左旋转 90°"), drawnIcon([](QPainter &p) {
                 p.drawArc(3, 3, 10, 10, 0, 270 * 16);
                 p.setBrush(Qt::black);
@@ -254,9 +259,10 @@ void QuestionWindow::buildPictureToolbar()
                 p.drawLine(11, 8, 15, 8);
             })),
             &QAction::triggered, this, [this] {
-                if (selectedPicture() < 0)
-                    return status(QStringLiteral("请先选定图片"));
-                dialogs::compressPictures(this);
+                const int k = selectedPicture();
+                const QString step = dialogs::compressPictures(this, k < 0 ? QString() : QString::number(k + 1));
+                if (!step.isEmpty() && runStep(step) && k >= 0)
+                    m_drawings->select(k);
             });
     connect(add("pictureFormat", QStringLiteral("设置图片格式"), drawnIcon([](QPainter &p) {
                 landscape(p);
@@ -266,19 +272,30 @@ void QuestionWindow::buildPictureToolbar()
                 if (selectedPicture() >= 0)
                     formatObject(selectedPicture(), 2);
             });
-    // 设置透明色 needs a picture with colours of its own: ours are drawn in one.
+    // 设置透明色: the pen's next click on the picture leaves out the colour under it.
     QAction *transparent = add("pictureTransparent", QStringLiteral("设置透明色"), drawnIcon([](QPainter &p) {
                                    p.drawLine(3, 14, 11, 6);
                                    p.setBrush(Qt::white);
                                    p.drawRect(10, 2, 4, 6);
                                }));
-    transparent->setEnabled(false);
+    transparent->setCheckable(true);
+    connect(transparent, &QAction::triggered, this, [this](bool on) {
+        const int k = selectedPicture();
+        if (k < 0)
+            return status(QStringLiteral("请先选定图片"));
+        m_drawings->setPicking(on ? k : -1);
+    });
+    // The buttons stay pressed while their mode lasts.
+    connect(m_drawings, &DrawingLayer::modeChanged, bar, [this, crop, transparent] {
+        crop->setChecked(m_drawings->cropping() >= 0);
+        transparent->setChecked(m_drawings->picking() >= 0);
+    });
     connect(add("pictureReset", QStringLiteral("重设图片"), drawnIcon([](QPainter &p) {
                 landscape(p);
                 p.setPen(QPen(QColor(0x00, 0x66, 0xcc), 2));
                 p.drawArc(6, 6, 9, 9, 90 * 16, 270 * 16);
             })),
-            &QAction::triggered, this, [onPicture] { onPicture(QStringLiteral("image=auto brightness=50 contrast=50 crop=0,0,0,0")); });
+            &QAction::triggered, this, [onPicture] { onPicture(QStringLiteral("image=auto brightness=50 contrast=50 crop=0,0,0,0 transparent=")); });
 
     bar->adjustSize();
     bar->hide();

@@ -132,6 +132,9 @@ private:
     // QuestionClipArt.cpp: the 任务窗格's 剪贴画 page.
     void buildClipArtPage();
     int selectedPicture() const;
+    // QuestionOrgChart.cpp: 组织结构图 (插入, 图示库, its toolbar) and 设置自选图形的默认效果.
+    void bindOrgChartCommands();
+    int selectedOrgChart() const;
     void showAutoShapes();
     // DrawingToolbar.cpp: the 绘图 toolbar above the status bar, its 绘图 menu and drop-downs.
     void buildDrawingToolbar();

@@ -36,6 +36,9 @@ private slots:
     void judged_data();
     void judged();
     void aTaskMayExpectABackground();
+    void compressed_data();
+    void compressed();
+    void transparentOnlyOnPictures();
 };
 
 void TestSimPictures::insertedFromTheDisk_data()
@@ -94,6 +97,21 @@ void TestSimPictures::judged_data()
         << QStringList{flower, QStringLiteral("object 1 image=bw contrast=80 crop=4,0,4,0"),
                        QStringLiteral("object 1 image=auto brightness=50 contrast=50 crop=0,0,0,0")}
         << true;
+    QTest::newRow("设置透明色 on the sky") << "kind=picture;text=D:\\图片\\花.jpg;transparent=#ff8080"
+                                        << QStringList{flower, QStringLiteral("object 1 transparent=#ff8080")} << true;
+    QTest::newRow("设置透明色 on the hill where the sky was asked")
+        << "kind=picture;text=D:\\图片\\花.jpg;transparent=#ff8080" << QStringList{flower, QStringLiteral("object 1 transparent=#339933")}
+        << false;
+    QTest::newRow("重设图片 takes the transparent colour back")
+        << "kind=picture;text=D:\\图片\\花.jpg;transparent=#ff8080"
+        << QStringList{flower, QStringLiteral("object 1 transparent=#ff8080"),
+                       QStringLiteral("object 1 image=auto brightness=50 contrast=50 crop=0,0,0,0 transparent=")}
+        << false;
+    QTest::newRow("裁剪 asked, the picture only made smaller")
+        << "kind=picture;text=D:\\图片\\花.jpg;crop=0,10,0,0" << QStringList{flower, QStringLiteral("object 1 size=64x38")} << false;
+    QTest::newRow("裁剪 from the top by its handle")
+        << "kind=picture;text=D:\\图片\\花.jpg;crop=0,10,0,0"
+        << QStringList{flower, QStringLiteral("object 1 crop=0,10,0,0 size=64x38 move=0,10")} << true;
     QTest::newRow("背景 from the disk") << "bg:D:\\图片\\花.jpg" << QStringList{QStringLiteral("background D:\\图片\\花.jpg")} << true;
     QTest::newRow("背景, another picture") << "bg:D:\\图片\\花.jpg" << QStringList{QStringLiteral("background 我的文档\\标志.bmp")}
                                          << false;
@@ -129,6 +147,74 @@ void TestSimPictures::aTaskMayExpectABackground()
     const auto task = parseTask(text, &error);
     QVERIFY2(task, qPrintable(error));
     QCOMPARE(task->expect.value(QStringLiteral("background 1")), QStringLiteral("D:\\图片\\花.jpg"));
+}
+
+void TestSimPictures::compressed_data()
+{
+    // 压缩图片 over a cropped 花 on Sheet1 and an uncropped 标志 on a second sheet.
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("first");  // `object 1 1` after it; empty: the step is refused and nothing changes
+    QTest::addColumn<QString>("second"); // the other sheet's picture
+    const QString flower = QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=B2;size=56x48");
+    const QString mark = QStringLiteral("kind=picture;text=我的文档\\标志.bmp;cell=C3;size=32x32");
+    QTest::newRow("the selected one, for the web, its crop deleted")
+        << "compress 1 resolution=web compress=1 deletecrop=1" << flower + ";trimmed=4,0,4,0;resolution=web;compressed=1" << mark;
+    QTest::newRow("both options are ticked unless said") << "compress 1" << flower + ";trimmed=4,0,4,0;compressed=1" << mark;
+    QTest::newRow("the crop kept") << "compress 1 resolution=print deletecrop=0"
+                                   << flower + ";crop=4,0,4,0;resolution=print;compressed=1" << mark;
+    QTest::newRow("不更改, not compressed, crop kept") << "compress 1 resolution=keep compress=0 deletecrop=0" << flower + ";crop=4,0,4,0"
+                                                    << mark;
+    QTest::newRow("文档中的所有图片: every sheet's")
+        << "compress all resolution=print deletecrop=1" << flower + ";trimmed=4,0,4,0;resolution=print;compressed=1"
+        << mark + ";resolution=print;compressed=1";
+    QTest::newRow("a shape is no picture") << "compress 2" << "" << mark;
+    QTest::newRow("no such object") << "compress 3" << "" << mark;
+    QTest::newRow("an option it does not have") << "compress 1 quality=low" << "" << mark;
+    QTest::newRow("a resolution it does not have") << "compress 1 resolution=150" << "" << mark;
+}
+
+void TestSimPictures::compressed()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Editor e = disk();
+    QString error;
+    for (const QString &s : {QStringLiteral("insertsheet 图表 2"), QStringLiteral("activate 图表"),
+                             QStringLiteral("object new kind=picture \"text=我的文档\\标志.bmp\" cell=C3 size=32x32"),
+                             QStringLiteral("activate Sheet1"),
+                             QStringLiteral("object new kind=picture \"text=D:\\图片\\花.jpg\" cell=B2 size=56x48 crop=4,0,4,0"),
+                             QStringLiteral("object new kind=rect cell=E5 size=20x20")})
+        QVERIFY2(e.run(s, &error), qPrintable(s + u' ' + error));
+    const auto before = e.book().facts();
+    const bool ran = e.run(step, &error);
+    QCOMPARE(ran, !first.isEmpty());
+    if (!ran) {
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(e.book().facts(), before);
+        return;
+    }
+    QCOMPARE(e.book().facts().value(QStringLiteral("object 1 1")), first);
+    QCOMPARE(e.book().facts().value(QStringLiteral("object 2 1")), second);
+    // What was deleted stays deleted: 重设图片 brings back no crop.
+    QVERIFY(e.run(QStringLiteral("object 1 image=auto brightness=50 contrast=50 crop=0,0,0,0 transparent=")));
+    QCOMPARE(e.book().facts().value(QStringLiteral("object 1 1")).contains(QLatin1String("trimmed=4,0,4,0")),
+             first.contains(QLatin1String("trimmed")));
+}
+
+void TestSimPictures::transparentOnlyOnPictures()
+{
+    Editor e = disk();
+    QVERIFY(e.run(QStringLiteral("object new kind=rect cell=B2 size=20x20")));
+    QVERIFY(e.run(QStringLiteral("object new kind=clipart text=太阳 cell=D2 size=20x20")));
+    QString error;
+    for (const QString &step : {QStringLiteral("object 1 transparent=#ffffff"), QStringLiteral("object 2 transparent=#ffffff")}) {
+        QVERIFY(!e.run(step, &error));
+        QCOMPARE(error, QStringLiteral("只有图片才能设置透明色"));
+    }
+    QVERIFY(e.run(QStringLiteral("object new kind=picture \"text=D:\\图片\\花.jpg\" cell=F2 size=64x48")));
+    QVERIFY(!e.run(QStringLiteral("object 3 transparent=red"), &error));
+    QVERIFY(e.run(QStringLiteral("object 3 transparent=#ff8080")));
 }
 
 QTEST_GUILESS_MAIN(TestSimPictures)

@@ -732,6 +732,31 @@ const std::map<QString, Generator> &generators()
                 picked << QString::number(d.between(1, count + 1));
             return QStringLiteral("objalign %1 %2").arg(picked.join(u','), some(d, {"left", "centre", "bottom", "across", "down", "sideways"}));
         };
+        g["compress"] = [](Dice &d, const Workbook &b) {
+            // Mostly the pictures there are; now and then every one, an object that is none, or a bad option.
+            const int count = int(b.current().objects.size());
+            const QString which = d.percent(25) ? QStringLiteral("all") : QString::number(d.between(1, count + 1));
+            return QStringLiteral("compress %1 %2").arg(which, some(d, {"resolution=web", "resolution=print deletecrop=0", "compress=0",
+                                                                         "", "resolution=fax"}));
+        };
+        g["org"] = [](Dice &d, const Workbook &b) {
+            const auto &objects = b.current().objects;
+            int k = d.between(1, int(objects.size()) + 1);
+            int boxes = 4;
+            for (size_t i = 0; i < objects.size(); ++i) {
+                if (objects[i].kind == QLatin1String("orgchart") && d.percent(80)) {
+                    k = int(i) + 1;
+                    boxes = int(objects[i].boxes.size());
+                }
+            }
+            const QString j = QString::number(d.between(1, boxes + 2));
+            return QStringLiteral("org %1 %2").arg(k).arg(some(d, {"add " + j + " subordinate", "add " + j + " coworker", "add " + j + " assistant",
+                                                                     "add " + j + " boss", "text " + j + " 经理", "delete " + j,
+                                                                     "layout both", "layout right", "layout sideways"}));
+        };
+        g["shapedefault"] = [](Dice &d, const Workbook &b) {
+            return QStringLiteral("shapedefault %1").arg(d.between(1, int(b.current().objects.size()) + 2));
+        };
         g["background"] = [](Dice &d, const Workbook &) {
             // The files the file step may have made a picture, or none; alone, 删除背景.
             return d.percent(30) ? QStringLiteral("background")
@@ -1109,7 +1134,6 @@ void TestSimSteps::randomSequences()
             {QStringLiteral("pivotchart"), {QStringLiteral("pivot")}},
             {QStringLiteral("pivotcalc"), {QStringLiteral("pivot")}},
             {QStringLiteral("pivotlayout"), {QStringLiteral("pivot")}},
-            {QStringLiteral("tonumber"), {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("enter")}},
             {QStringLiteral("ignoreerror"), {QStringLiteral("enter"), QStringLiteral("enter"), QStringLiteral("enter")}},
             {QStringLiteral("runmacro"), {QStringLiteral("macro")}},
             {QStringLiteral("macrooption"), {QStringLiteral("macro")}},
@@ -1123,6 +1147,11 @@ void TestSimSteps::randomSequences()
             {QStringLiteral("includecells"), {QStringLiteral("enter E9 =SUM(C2:C5)")}},
             {QStringLiteral("textdate"), {QStringLiteral("enter A12 '98-3-5")}},
             {QStringLiteral("tonumber"), {QStringLiteral("enter A12 '0123")}},
+            {QStringLiteral("filter"), {QStringLiteral("autofilter")}},
+            // "=…": a step as written, where no walk makes the thing often enough.
+            {QStringLiteral("compress"), {QStringLiteral("=file D:\\花.jpg picture #ff0000 8x8"),
+                                          QStringLiteral("=object new kind=picture text=D:\\花.jpg cell=B2 size=20x20 crop=1,0,0,0")}},
+            {QStringLiteral("org"), {QStringLiteral("=object new kind=orgchart cell=B2 size=200x120")}},
         };
         QStringList neverRan;
         for (const steps::StepKind *kind : kinds) {
@@ -1135,10 +1164,12 @@ void TestSimSteps::randomSequences()
                 QStringList walk = need->second;
                 walk << name << name << name;
                 for (const QString &k : walk) {
-                    const bool asItStands = k.contains(u' ');
+                    // "=…" is a step as written; words with a space are one as they stand.
+                    const bool asWritten = k.startsWith(u'=');
+                    const bool asItStands = asWritten || k.contains(u' ');
                     if (!asItStands && !generators().count(k))
                         continue;
-                    const QString step = asItStands ? k : generators().at(k)(d, editor.book());
+                    const QString step = asWritten ? k.mid(1) : asItStands ? k : generators().at(k)(d, editor.book());
                     const bool done = editor.run(step, nullptr);
                     if (done && k == name)
                         ++worked[name];

@@ -6,6 +6,7 @@
 // workbook's facts.
 #include "DrawingLayer.h"
 #include "ObjectFrame.h"
+#include "OrgChartView.h"
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "SheetView.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -112,6 +114,9 @@ private slots:
     void formatDialogsPictureAndSizeTabs();
     void clipArtFromTheTaskPane();
     void linkToAFileOfTheDisk();
+    void croppedByItsHandlesThenTransparentAndCompressed();
+    void orgChartFromTheGalleryGrownAndTypedInto();
+    void shapeLookMadeTheDefault();
 
 private:
     QString fact(const QString &key) const { return m_editor.book().facts().value(key); }
@@ -347,6 +352,196 @@ void TestPersonSimPictures::linkToAFileOfTheDisk()
     QVERIFY(status);
     xinput::clickAt(m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(1, 1)).center()));
     QTRY_VERIFY2(status->text().contains(QStringLiteral("D:\\图片\\花.jpg")), qPrintable(status->text()));
+}
+
+void TestPersonSimPictures::croppedByItsHandlesThenTransparentAndCompressed()
+{
+    QVERIFY(m_editor.run(QStringLiteral("object new kind=picture \"text=D:\\图片\\花.jpg\" cell=C3 size=96x72")));
+    m_window->refresh();
+    ObjectFrame *frame = nullptr;
+    QTRY_VERIFY((frame = m_view->viewport()->findChild<ObjectFrame *>(QStringLiteral("drawingFrame"))) != nullptr);
+    QTRY_VERIFY(frame->isVisible());
+    // A click selects the picture and brings its toolbar.
+    xinput::clickAt(frame->mapToGlobal(frame->objectTransform().map(QPointF(48, 50)).toPoint()));
+    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("pictureToolbar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    auto button = [bar](const char *name) { return bar->widgetForAction(bar->findChild<QAction *>(QLatin1String(name))); };
+
+    // 裁剪: the handles become crop bars; the right one dragged 20 pixels in cuts the right side.
+    xinput::click(button("pictureCrop"));
+    QTRY_VERIFY(frame->isCropping());
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pictures-crop-handles"));
+    const auto handle = [frame](ObjectFrame::Handle h) { return frame->mapToGlobal(frame->handleRect(h).center()); };
+    QPoint from = handle(ObjectFrame::Handle::Right);
+    xinput::drag(from, from - QPoint(20, 0), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;size=76x72;crop=0,0,20,0"));
+    // Still cropping: the top one dragged 10 down cuts the top, and the picture's corner comes down with it.
+    QTRY_VERIFY(frame->isCropping());
+    from = handle(ObjectFrame::Handle::Top);
+    xinput::drag(from, from + QPoint(0, 10), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")),
+                 QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;offset=0,10;size=76x62;crop=0,10,20,0"));
+    // Dragged back out past where it began, the right side gives back only what it had cut.
+    from = handle(ObjectFrame::Handle::Right);
+    xinput::drag(from, from + QPoint(40, 0), Qt::LeftButton);
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")),
+                 QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;offset=0,10;size=96x62;crop=0,10,0,0"));
+    // The button again ends it; the handles size the picture once more.
+    xinput::click(button("pictureCrop"));
+    QTRY_VERIFY(!frame->isCropping());
+
+    // 设置透明色: the pen clicked on the sky leaves the sky's colour out, and the cells show through.
+    const QPoint sky = frame->mapToGlobal(frame->objectTransform().map(QPointF(8, 6)).toPoint());
+    QTRY_VERIFY(velmora::test::isDrawnAs(sky, QColor(0xff, 0x80, 0x80)));
+    xinput::click(button("pictureTransparent"));
+    QTRY_VERIFY(frame->isPicking());
+    xinput::clickAt(sky);
+    QTRY_VERIFY(fact(QStringLiteral("object 1 1")).endsWith(QStringLiteral(";crop=0,10,0,0;transparent=#ff8080")));
+    QTRY_VERIFY(!frame->isPicking());
+    QTRY_VERIFY(!velmora::test::isDrawnAs(sky, QColor(0xff, 0x80, 0x80)));
+    xinput::settle(100);
+    xinput::shot(QStringLiteral("pictures-transparent"));
+
+    // 压缩图片: Web/屏幕, both options left ticked, then 应用 in the question that follows.
+    bool pressed = false;
+    whenShown(QStringLiteral("compressPicturesDialog"), [&](QWidget *d) {
+        QVERIFY(child<QRadioButton>(d, "selectedPictures")->isChecked());
+        xinput::click(child<QRadioButton>(d, "resolution_web"));
+        QTRY_VERIFY(child<QRadioButton>(d, "resolution_web")->isChecked());
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("pictures-compress-dialog"));
+        whenShown(QStringLiteral("compressConfirm"), [&](QWidget *ask) {
+            pressed = true;
+            xinput::click(child<QPushButton>(ask, "ok"));
+        });
+        xinput::click(child<QPushButton>(d, "ok"));
+    });
+    QTRY_VERIFY(bar->isVisible());
+    xinput::click(button("pictureCompress"));
+    QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+    QVERIFY(dialogDone());
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")),
+                 QStringLiteral("kind=picture;text=D:\\图片\\花.jpg;cell=C3;offset=0,10;size=96x62;transparent=#ff8080;trimmed=0,10,0,0;"
+                                "resolution=web;compressed=1"));
+}
+
+namespace {
+
+QToolButton *toolButton(QWidget *window, const char *id)
+{
+    return window->findChild<QToolButton *>(QLatin1String(id) + QStringLiteral("Button"));
+}
+
+bool drawingToolbarShown(QWidget *window)
+{
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("drawingToolbar"));
+    if (!bar)
+        return false;
+    if (!bar->isVisible())
+        xinput::click(toolButton(window, "toolDrawing"));
+    return QTest::qWaitFor([bar] { return bar->isVisible(); });
+}
+
+} // namespace
+
+void TestPersonSimPictures::orgChartFromTheGalleryGrownAndTypedInto()
+{
+    QVERIFY(drawingToolbarShown(m_window.get()));
+    // 绘图 toolbar → 插入组织结构图或其他图示 → 图示库: 组织结构图 is chosen already.
+    bool pressed = false;
+    whenShown(QStringLiteral("diagramGallery"), [&](QWidget *d) {
+        QCOMPARE(child<QLabel>(d, "diagramName")->text(), QStringLiteral("组织结构图"));
+        xinput::settle(100);
+        xinput::shot(QStringLiteral("pictures-diagram-gallery"));
+        pressed = true;
+        xinput::click(child<QPushButton>(d, "ok"));
+    });
+    xinput::click(toolButton(m_window.get(), "orgChart"));
+    QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+    QVERIFY(dialogDone());
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=orgchart;cell=B2;size=320x200"));
+    QCOMPARE(fact(QStringLiteral("orgbox 1 1 4")), QStringLiteral("level=2;parent=1"));
+    ObjectFrame *frame = nullptr;
+    QTRY_VERIFY((frame = m_view->viewport()->findChild<ObjectFrame *>(QStringLiteral("drawingFrame"))) != nullptr);
+    auto *layer = m_view->findChild<DrawingLayer *>();
+    QVERIFY(layer);
+    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("orgChartToolbar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    const auto boxAt = [&](int j) {
+        const auto &o = m_editor.book().current().objects.front();
+        const QRectF r = orgchartview::boxRect(o, QSizeF(frame->objectGeometry().size()), j);
+        return frame->mapToGlobal(frame->objectTransform().map(r.center()).toPoint());
+    };
+
+    // The second box clicked, then 插入形状 (the button, not its arrow): a 下属 below it.
+    xinput::clickAt(boxAt(1));
+    QTRY_COMPARE(layer->orgBox(), 1);
+    auto *insertShape = bar->findChild<QToolButton *>(QStringLiteral("orgInsertShape"));
+    QTRY_VERIFY(insertShape->isEnabled());
+    xinput::click(insertShape);
+    QTRY_COMPARE(fact(QStringLiteral("orgbox 1 1 5")), QStringLiteral("level=3;parent=2"));
+    // Its arrow: 助手 of the top box.
+    xinput::clickAt(boxAt(0));
+    QTRY_COMPARE(layer->orgBox(), 0);
+    xinput::click(bar->findChild<QToolButton *>(QStringLiteral("orgInsertShapeArrow")));
+    auto *shapes = m_window->findChild<QMenu *>(QStringLiteral("orgShapeMenu"));
+    QTRY_VERIFY(shapes && shapes->isVisible());
+    xinput::click(shapes, Qt::LeftButton, shapes->actionGeometry(shapes->findChild<QAction *>(QStringLiteral("orgAdd_assistant"))).center());
+    QTRY_COMPARE(fact(QStringLiteral("orgbox 1 1 6")), QStringLiteral("level=2;parent=1;assistant=1"));
+
+    // Typed into the top box; Enter keeps the text.
+    xinput::clickAt(boxAt(0));
+    QTRY_COMPARE(layer->orgBox(), 0);
+    xinput::type(QStringLiteral("总经理"));
+    auto *editor = m_view->viewport()->findChild<QLineEdit *>(QStringLiteral("orgBoxEditor"));
+    QTRY_VERIFY(editor && editor->text() == QStringLiteral("总经理"));
+    xinput::key(XK_Return);
+    QTRY_COMPARE(fact(QStringLiteral("orgbox 1 1 1")), QStringLiteral("level=1;text=总经理"));
+    // 版式 → 右悬挂.
+    QTRY_VERIFY(bar->isVisible());
+    xinput::click(bar->findChild<QToolButton *>(QStringLiteral("orgLayout")));
+    auto *layouts = m_window->findChild<QMenu *>(QStringLiteral("orgLayoutMenu"));
+    QTRY_VERIFY(layouts && layouts->isVisible());
+    xinput::click(layouts, Qt::LeftButton, layouts->actionGeometry(layouts->findChild<QAction *>(QStringLiteral("orgLayout_right"))).center());
+    QTRY_COMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=orgchart;cell=B2;size=320x200;layout=right"));
+    xinput::settle(150);
+    xinput::shot(QStringLiteral("pictures-org-chart"));
+    // Delete on a selected box takes the box, not the chart.
+    xinput::clickAt(boxAt(4));
+    QTRY_COMPARE(layer->orgBox(), 4);
+    xinput::key(XK_Delete);
+    QTRY_VERIFY(!m_editor.book().facts().contains(QStringLiteral("orgbox 1 1 6")));
+    QCOMPARE(fact(QStringLiteral("object 1 1")), QStringLiteral("kind=orgchart;cell=B2;size=320x200;layout=right"));
+}
+
+void TestPersonSimPictures::shapeLookMadeTheDefault()
+{
+    QVERIFY(m_editor.run(QStringLiteral("object new kind=rect cell=C3 size=80x40 fill=#ff0000 line=#0000ff")));
+    m_window->refresh();
+    ObjectFrame *frame = nullptr;
+    QTRY_VERIFY((frame = m_view->viewport()->findChild<ObjectFrame *>(QStringLiteral("drawingFrame"))) != nullptr);
+    QTRY_VERIFY(frame->isVisible());
+    QVERIFY(drawingToolbarShown(m_window.get()));
+    xinput::clickAt(frame->mapToGlobal(frame->objectTransform().map(QPointF(40, 20)).toPoint()));
+    QTRY_VERIFY(frame->isSelected());
+    // 绘图 → 设置自选图形的默认效果, by its letter.
+    xinput::click(toolButton(m_window.get(), "drawingMenu"));
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("drawingMenuPopup"));
+    QTRY_VERIFY(menu && menu->isVisible());
+    xinput::key(XK_i);
+    QTRY_VERIFY(!menu->isVisible());
+    // An oval drawn afterwards looks like the rectangle.
+    xinput::click(toolButton(m_window.get(), "drawOval"));
+    const auto cell = [this](int row, int column) {
+        return m_view->viewport()->mapToGlobal(m_view->visualRect(m_window->model()->index(row, column)).center());
+    };
+    xinput::drag(cell(8, 2), cell(10, 4), Qt::LeftButton);
+    QTRY_VERIFY(m_editor.book().facts().contains(QStringLiteral("object 1 2")));
+    const QString oval = fact(QStringLiteral("object 1 2"));
+    QVERIFY2(oval.startsWith(QStringLiteral("kind=oval;")) && oval.endsWith(QStringLiteral(";fill=#ff0000;line=#0000ff")), qPrintable(oval));
 }
 
 QTEST_MAIN(TestPersonSimPictures)

@@ -68,6 +68,7 @@ enum class Kind {
     SubtotalItems, SubtotalNested, OutlineGroup, Consolidate,
     ShapeFill, ShapeGroup,
     PictureFile, ClipArt, WordArt, TextBox, SheetBackground,
+    PictureCrop, PictureTransparent, PictureCompress, OrgChart, ShapeDefault,
     WindowArrange, WindowHide, SaveBackup, ShareBook, SecurityPassword,
     PivotCross, PivotAverage, PivotExisting, PivotRefresh,
     PivotFields,
@@ -113,12 +114,15 @@ std::vector<Kind> kindsOf(int chapter)
                     Kind::ValidationInput,
                     Kind::ShapeFill, Kind::ShapeGroup,
                     Kind::TextToNumber, Kind::Spelling,
-                    Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground};
+                    Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground,
+                    Kind::OrgChart};
     case 3: return {Kind::FontFill, Kind::NumberFormat, Kind::MergeTitle, Kind::ColumnWidth, Kind::Currency, Kind::Conditional,
                     Kind::AutoFormat, Kind::RowHeight, Kind::Border, Kind::Painter, Kind::Font,
                     Kind::DateFormat, Kind::Accounting, Kind::CustomCode, Kind::ChineseNumerals,
                     Kind::Align, Kind::FontFace, Kind::BorderStyle, Kind::Pattern, Kind::Protect,
-                    Kind::StyleApply, Kind::StyleNew, Kind::BestFit};
+                    Kind::StyleApply, Kind::StyleNew, Kind::BestFit,
+                    // 设置图片格式 and the drawing objects' looks
+                    Kind::PictureCrop, Kind::PictureTransparent, Kind::PictureCompress, Kind::ShapeDefault};
     case 4: return {Kind::Sum, Kind::Average, Kind::Max, Kind::Min, Kind::Product, Kind::Count, Kind::Round, Kind::If, Kind::Percent,
                     Kind::Join, Kind::AbsoluteFill, Kind::NamedRange, Kind::CrossSheet,
                     Kind::CountIf, Kind::SumIf, Kind::NestedIf, Kind::Lookup, Kind::DateOf, Kind::TextOf, Kind::Financial,
@@ -170,6 +174,7 @@ std::vector<Kind> kindsOf(int chapter)
                 Kind::ValidationInput, Kind::TextColumns, Kind::TextColumnsFixed, Kind::ImportText,
                 Kind::ShapeFill, Kind::ShapeGroup,
                 Kind::PictureFile, Kind::ClipArt, Kind::WordArt, Kind::TextBox, Kind::SheetBackground,
+                Kind::PictureCrop, Kind::PictureTransparent, Kind::PictureCompress, Kind::OrgChart, Kind::ShapeDefault,
                 Kind::WindowArrange, Kind::WindowHide, Kind::SaveBackup, Kind::ShareBook, Kind::SecurityPassword,
                 Kind::ManualRecalc, Kind::ShowFormulas, Kind::TracePrecedents, Kind::TextToNumber, Kind::Spelling,
                 Kind::EvaluateFormula, Kind::WatchCells,
@@ -2309,6 +2314,98 @@ private:
             case 1: return QStringLiteral("为“%1”所在的工作表添加背景图片，图片为%2文件夹中的“%3”。").arg(m_table, folder, file);
             default: return QStringLiteral("用图片“%1”（位于%2，不是%3）作为工作表背景。").arg(file, folder, decoy);
             }
+        }
+        // 裁剪, 设置透明色 and 压缩图片 of a picture already on the sheet.
+        case Kind::PictureCrop: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.picture-crop");
+            const auto [folder, file, decoy] = placePictures();
+            m_task.start << QStringLiteral("object new kind=picture text=%1\\%2 cell=%3 size=120x90").arg(folder, file, at(m_rows + 2, 1));
+            const char *const sides[] = {"左", "上", "右", "下"};
+            const int side = pick(4);
+            const bool whole = pick(2) == 0; // 1 厘米 or 0.5 厘米
+            const int pixels = whole ? 38 : 19; // as the 图片 tab turns 厘米 into pixels
+            int crop[4] = {0, 0, 0, 0};
+            crop[side] = pixels;
+            step(QStringLiteral("object 1 crop=%1,%2,%3,%4 size=%5x%6")
+                     .arg(crop[0]).arg(crop[1]).arg(crop[2]).arg(crop[3])
+                     .arg(120 - crop[0] - crop[2]).arg(90 - crop[1] - crop[3]));
+            const QString amount = whole ? QStringLiteral("1") : QStringLiteral("0.5");
+            const QString where = QString::fromUtf8(sides[side]);
+            return pick(2) ? QStringLiteral("将“%1”下方图片的%2边裁剪掉%3厘米（设置图片格式→图片→裁剪）。").arg(m_table, where, amount)
+                           : QStringLiteral("裁剪工作表中的图片“%1”：%2侧裁去%3厘米，其余各边不变。").arg(file, where, amount);
+        }
+        case Kind::PictureTransparent: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.picture-transparent");
+            const auto [folder, file, decoy] = placePictures();
+            m_task.start << QStringLiteral("object new kind=picture text=%1\\%2 cell=%3 size=120x90").arg(folder, file, at(m_rows + 2, 1));
+            // The sky is the file's own colour; the hills and the sun are the same in every picture.
+            const char *const parts[][2] = {{"", "天空（背景）"}, {"#339933", "近处的山坡"}, {"#ffcc00", "太阳"}};
+            const int part = pick(3);
+            QString colour = QLatin1String(parts[part][0]);
+            if (colour.isEmpty()) {
+                const QString placed = m_task.start.at(m_task.start.size() - 3);
+                colour = placed.section(u' ', 3, 3);
+            }
+            step(QStringLiteral("object 1 transparent=%1").arg(colour));
+            const QString what = QString::fromUtf8(parts[part][1]);
+            return pick(2) ? QStringLiteral("利用“图片”工具栏的“设置透明色”按钮，将图片中%1的颜色设置为透明色。").arg(what)
+                           : QStringLiteral("将“%1”下方图片中%2部分设为透明，使其下面的单元格显示出来。").arg(m_table, what);
+        }
+        case Kind::PictureCompress: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.picture-compress");
+            const auto [folder, file, decoy] = placePictures();
+            const int cut = 10 + 5 * pick(3);
+            m_task.start << QStringLiteral("object new kind=picture text=%1\\%2 cell=%3 size=%4x90 crop=%5,0,0,0")
+                                .arg(folder, file, at(m_rows + 2, 1)).arg(120 - cut).arg(cut);
+            const bool web = pick(2) == 0;
+            step(QStringLiteral("compress 1 resolution=%1 compress=1 deletecrop=1").arg(web ? QStringLiteral("web") : QStringLiteral("print")));
+            const QString how = web ? QStringLiteral("Web/屏幕") : QStringLiteral("打印");
+            return pick(2) ? QStringLiteral("压缩工作表中已裁剪的图片（“图片”工具栏→压缩图片）：分辨率改为%1，压缩图片并删除图片的剪裁区域。").arg(how)
+                           : QStringLiteral("对“%1”下方的图片进行压缩，更改分辨率为“%2”，同时删除图片的剪裁区域。").arg(m_table, how);
+        }
+        // 组织结构图 typed in, with one shape added; 设置自选图形的默认效果 carried to a new shape.
+        case Kind::OrgChart: {
+            salesSheet();
+            m_task.kind = QStringLiteral("insert.orgchart");
+            const char *const tops[] = {"总经理", "董事长", "校长", "主任"};
+            const char *const parts[][3] = {{"销售部", "财务部", "人事部"}, {"生产部", "技术部", "市场部"}, {"教务处", "总务处", "学生处"}};
+            const QString top = pickOf(tops, 4);
+            const int p = pick(3);
+            step(QStringLiteral("object new kind=orgchart cell=%1 size=320x200").arg(at(m_rows + 2, 1)));
+            step(QStringLiteral("org 1 text 1 %1").arg(top));
+            for (int i = 0; i < 3; ++i)
+                step(QStringLiteral("org 1 text %1 %2").arg(i + 2).arg(QString::fromUtf8(parts[p][i])));
+            const bool helper = pick(2) == 0;
+            const QString added = helper ? QStringLiteral("办公室") : QStringLiteral("一组");
+            step(helper ? QStringLiteral("org 1 add 1 assistant") : QStringLiteral("org 1 add 2 subordinate"));
+            step(QStringLiteral("org 1 text 5 %1").arg(added));
+            const QString three = QStringLiteral("“%1”“%2”“%3”").arg(QString::fromUtf8(parts[p][0]), QString::fromUtf8(parts[p][1]),
+                                                                  QString::fromUtf8(parts[p][2]));
+            const QString extra = helper ? QStringLiteral("再为“%1”添加一个助手“%2”").arg(top, added)
+                                         : QStringLiteral("再为“%1”添加一个下属“%2”").arg(QString::fromUtf8(parts[p][0]), added);
+            return pick(2) ? QStringLiteral("在“%1”下方插入组织结构图（插入→图片→组织结构图），顶层形状输入“%2”，其下三个形状从左到右依次输入%3，%4。")
+                                 .arg(m_table, top, three, extra)
+                           : QStringLiteral("利用“绘图”工具栏的“插入组织结构图或其他图示”插入一个组织结构图：最上方为“%1”，下属为%2；%3。")
+                                 .arg(top, three, extra);
+        }
+        case Kind::ShapeDefault: {
+            salesSheet();
+            m_task.kind = QStringLiteral("format.shape-default");
+            const char *const fills[][2] = {{"#ff0000", "红色"}, {"#ffff00", "黄色"}, {"#00ff00", "鲜绿"}, {"#ff99cc", "玫瑰红"}};
+            const char *const shapes[][2] = {{"oval", "椭圆"}, {"star5", "五角星"}, {"rightarrow", "右箭头"}};
+            const int f = pick(4), k = pick(3);
+            m_task.start << QStringLiteral("object new kind=rect cell=%1 size=100x50 fill=%2 line=#0000ff weight=2.25")
+                                .arg(at(m_rows + 2, 1), QLatin1String(fills[f][0]));
+            step(QStringLiteral("shapedefault 1"));
+            step(QStringLiteral("object new kind=%1 cell=%2 size=60x60").arg(QLatin1String(shapes[k][0]), at(m_rows + 2, 4)));
+            const QString shape = QString::fromUtf8(shapes[k][1]);
+            return pick(2) ? QStringLiteral("将工作表中%1填充、蓝色边框的矩形设置为自选图形的默认效果（绘图→设置自选图形的默认效果），然后绘制一个%2。")
+                                 .arg(QString::fromUtf8(fills[f][1]), shape)
+                           : QStringLiteral("选定“%1”下方的矩形，把它的格式设为自选图形的默认效果，再用“绘图”工具栏画一个%2，使其与矩形的效果相同。")
+                                 .arg(m_table, shape);
         }
         case Kind::CommentShow: {
             salesSheet();

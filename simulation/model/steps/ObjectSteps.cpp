@@ -1,5 +1,6 @@
 // Hyperlinks (插入→超链接), comment boxes (显示批注, 设置批注格式, 视图→批注)
 // and drawing objects (自选图形, 文本框, 艺术字, pictures, 组合).
+#include "OrgChart.h"
 #include "PageLayout.h"
 #include "Steps.h"
 
@@ -118,6 +119,30 @@ QPoint objectCorner(const Worksheet &ws, const DrawingObject &o)
 }
 
 } // namespace
+
+// 设置自选图形的默认效果: a new shape or 文本框 takes the default look where the step sets none.
+static void takeShapeDefault(DrawingObject &object, const DrawingObject &look, const std::vector<std::pair<QString, QString>> &given)
+{
+    const QString &kind = object.kind;
+    if (kind == QLatin1String("picture") || kind == QLatin1String("clipart") || kind == QLatin1String("wordart")
+        || kind == QLatin1String("orgchart"))
+        return;
+    auto unset = [&](const char *key) {
+        return std::none_of(given.begin(), given.end(), [key](const auto &kv) { return kv.first == QLatin1String(key); });
+    };
+    const bool line = isLineKind(kind);
+    if (!line && unset("fill")) object.fill = look.fill;
+    if (unset("line")) object.line = look.line;
+    if (unset("weight")) object.weight = look.weight;
+    if (unset("dash")) object.dash = look.dash;
+    if (unset("shadow")) object.shadow = look.shadow;
+    if (unset("3d")) object.threeD = look.threeD;
+    if (!line && unset("color")) object.color = look.color;
+    if (!line && unset("font")) object.font = look.font;
+    if (!line && unset("fontsize")) object.size = look.size;
+    if (!line && unset("bold")) object.bold = look.bold;
+    if (!line && unset("italic")) object.italic = look.italic;
+}
 
 bool objectAlignStep(StepContext &ctx)
 {
@@ -306,6 +331,9 @@ bool objectStep(StepContext &ctx)
         }
         if (object.kind.isEmpty())
             return fail(ctx.error, QStringLiteral("缺少对象的种类 kind="));
+        takeShapeDefault(object, ctx.extras().shapeDefault, pairs);
+        if (object.kind == QLatin1String("orgchart") && object.boxes.empty())
+            object.boxes = defaultOrgBoxes();
         if (object.width <= 0 && object.height <= 0)
             return fail(ctx.error, QStringLiteral("对象的大小有误"));
         if (!ws.cells.contains(object.cell))

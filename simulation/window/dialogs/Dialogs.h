@@ -125,11 +125,14 @@ QString commentFormat(QWidget *parent, const QString &cell, const velmora::formu
 int wordArtGallery(QWidget *parent);
 // 编辑"艺术字"文字 for `object` (its text, font, size, bold, italic changed in it); empty when cancelled.
 QString wordArtText(QWidget *parent, const QStringList &faces, velmora::formula::DrawingObject &object);
-// 设置自选图形格式 (图片, 艺术字, 文本框) for the `index`-th (0-based) object: an object step, or empty.
+// 设置自选图形格式 (图片, 艺术字, 文本框) for the `index`-th (0-based) object: an object step, or empty;
+// 压缩 on the 图片 tab puts its compress step first, on a line of its own.
 // `original`: a picture's own size in pixels (its file's), for 大小's 比例 and 原始尺寸.
 QString objectFormat(QWidget *parent, int index, const velmora::formula::DrawingObject &object, int tab = 0,
                      QSize original = {});
-// The 图片 toolbar's 压缩图片: how pictures would be stored on saving; it changes nothing a task sees.
-void compressPictures(QWidget *parent);
+// 图示库 (绘图 toolbar's 插入组织结构图或其他图示): true when 组织结构图 was chosen.
+bool diagramGallery(QWidget *parent);
+// The 图片 toolbar's 压缩图片 for the pictures `selected` ("2" or "2,3"; empty: none is): the compress step, empty when cancelled.
+QString compressPictures(QWidget *parent, const QString &selected);
 
 } // namespace dialogs

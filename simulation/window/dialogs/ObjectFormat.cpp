@@ -190,15 +190,17 @@ struct PicturePage {
     QDoubleSpinBox *left, *right, *top, *bottom;
     QComboBox *colour;
     QSpinBox *brightness, *contrast;
+    std::shared_ptr<QString> compressStep; // what 压缩 chose, done with or without 确定
 };
 
 const std::pair<const char *, const char *> kImageColours[] = {{"", "自动"}, {"gray", "灰度"}, {"bw", "黑白"}, {"washout", "冲蚀"}};
 
-PicturePage picturePage(QTabWidget *tabs, const DrawingObject &object)
+PicturePage picturePage(QTabWidget *tabs, const DrawingObject &object, int index)
 {
     auto *page = new QWidget(tabs);
     auto *layout = new QVBoxLayout(page);
     PicturePage s;
+    s.compressStep = std::make_shared<QString>();
     auto *crop = new QGroupBox(QStringLiteral("裁剪"), page);
     auto *cropGrid = new QGridLayout(crop);
     const std::tuple<QDoubleSpinBox **, const char *, const char *, int> sides[] = {
@@ -260,7 +262,9 @@ PicturePage picturePage(QTabWidget *tabs, const DrawingObject &object)
     buttons->addWidget(reset);
     layout->addLayout(buttons);
     layout->addStretch(1);
-    QObject::connect(compress, &QPushButton::clicked, page, [page] { compressPictures(page); });
+    QObject::connect(compress, &QPushButton::clicked, page, [page, index, s] {
+        *s.compressStep = compressPictures(page, QString::number(index + 1));
+    });
     QObject::connect(reset, &QPushButton::clicked, page, [s] {
         for (QDoubleSpinBox *box : {s.left, s.right, s.top, s.bottom})
             box->setValue(0);
@@ -315,36 +319,85 @@ FillLinePage addFillLinePage(QTabWidget *tabs, const QString &fill, const QStrin
     return p;
 }
 
-void compressPictures(QWidget *parent)
+QString compressPictures(QWidget *parent, const QString &selected)
 {
     QDialog *d = makeDialog(parent, QStringLiteral("压缩图片"), "compressPicturesDialog");
     auto *layout = new QVBoxLayout(d);
     auto *apply = new QGroupBox(QStringLiteral("应用于"), d);
     auto *applyLayout = new QVBoxLayout(apply);
     auto *chosen = new QRadioButton(QStringLiteral("选中的图片(&S)"), apply);
-    chosen->setChecked(true);
+    chosen->setObjectName(QStringLiteral("selectedPictures"));
+    auto *all = new QRadioButton(QStringLiteral("文档中的所有图片(&A)"), apply);
+    all->setObjectName(QStringLiteral("allPictures"));
+    // Without a picture selected only the whole document is left.
+    chosen->setEnabled(!selected.isEmpty());
+    (selected.isEmpty() ? all : chosen)->setChecked(true);
     applyLayout->addWidget(chosen);
-    applyLayout->addWidget(new QRadioButton(QStringLiteral("文档中的所有图片(&A)"), apply));
+    applyLayout->addWidget(all);
     layout->addWidget(apply);
     auto *resolution = new QGroupBox(QStringLiteral("更改分辨率"), d);
-    auto *resolutionLayout = new QVBoxLayout(resolution);
-    resolutionLayout->addWidget(new QRadioButton(QStringLiteral("Web/屏幕(&W)"), resolution));
-    resolutionLayout->addWidget(new QRadioButton(QStringLiteral("打印(&P)"), resolution));
-    auto *keep = new QRadioButton(QStringLiteral("不更改(&C)"), resolution);
-    keep->setChecked(true);
-    resolutionLayout->addWidget(keep);
+    auto *resolutionGrid = new QGridLayout(resolution);
+    const std::tuple<const char *, const char *, const char *> ways[] = {
+        {"web", "Web/屏幕(&W)", "分辨率:  96 dpi"}, {"print", "打印(&P)", "分辨率:  200 dpi"}, {"keep", "不更改(&C)", ""}};
+    std::vector<std::pair<QRadioButton *, QString>> resolutions;
+    int row = 0;
+    for (const auto &[value, text, dpi] : ways) {
+        auto *button = new QRadioButton(QString::fromUtf8(text), resolution);
+        button->setObjectName(QStringLiteral("resolution_") + QLatin1String(value));
+        button->setChecked(row == 2);
+        resolutionGrid->addWidget(button, row, 0);
+        resolutionGrid->addWidget(new QLabel(QString::fromUtf8(dpi), resolution), row, 1);
+        resolutions.emplace_back(button, QLatin1String(value));
+        ++row;
+    }
+    resolutionGrid->setColumnStretch(1, 1);
     layout->addWidget(resolution);
     auto *options = new QGroupBox(QStringLiteral("选项"), d);
     auto *optionsLayout = new QVBoxLayout(options);
-    for (const char *text : {"压缩图片(&M)", "删除图片的剪裁区域(&D)"}) {
-        auto *box = new QCheckBox(QString::fromUtf8(text), options);
+    auto *compress = new QCheckBox(QStringLiteral("压缩图片(&M)"), options);
+    compress->setObjectName(QStringLiteral("compressOption"));
+    auto *deleteCrop = new QCheckBox(QStringLiteral("删除图片的剪裁区域(&D)"), options);
+    deleteCrop->setObjectName(QStringLiteral("deleteCropOption"));
+    for (QCheckBox *box : {compress, deleteCrop}) {
         box->setChecked(true);
         optionsLayout->addWidget(box);
     }
     layout->addWidget(options);
     layout->addWidget(okCancel(d));
-    d->exec();
+    d->setFixedWidth(std::max(d->sizeHint().width(), 300));
+    QString step;
+    if (d->exec() == QDialog::Accepted) {
+        QString way = QStringLiteral("keep");
+        for (const auto &[button, value] : resolutions) {
+            if (button->isChecked())
+                way = value;
+        }
+        // Compressing may lose quality: asked once more before it is done.
+        bool go = true;
+        if (compress->isChecked()) {
+            QDialog *ask = makeDialog(parent, QStringLiteral("压缩图片"), "compressConfirm");
+            auto *askLayout = new QVBoxLayout(ask);
+            askLayout->addWidget(new QLabel(QStringLiteral("压缩图片可能会降低图像质量。是否要应用图片优化？"), ask));
+            auto *buttons = new QDialogButtonBox(ask);
+            QPushButton *yes = buttons->addButton(QStringLiteral("应用(&A)"), QDialogButtonBox::AcceptRole);
+            yes->setObjectName(QStringLiteral("ok"));
+            QPushButton *no = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+            no->setObjectName(QStringLiteral("cancel"));
+            QObject::connect(buttons, &QDialogButtonBox::accepted, ask, &QDialog::accept);
+            QObject::connect(buttons, &QDialogButtonBox::rejected, ask, &QDialog::reject);
+            askLayout->addWidget(buttons);
+            yes->setDefault(true);
+            go = ask->exec() == QDialog::Accepted;
+            delete ask;
+        }
+        if (go)
+            step = QStringLiteral("compress %1 resolution=%2 compress=%3 deletecrop=%4")
+                       .arg(all->isChecked() ? QStringLiteral("all") : selected, way)
+                       .arg(compress->isChecked() ? 1 : 0)
+                       .arg(deleteCrop->isChecked() ? 1 : 0);
+    }
     delete d;
+    return step;
 }
 
 QString objectFormat(QWidget *parent, int index, const DrawingObject &object, int tab, QSize original)
@@ -366,7 +419,7 @@ QString objectFormat(QWidget *parent, int index, const DrawingObject &object, in
     const SizePage size = sizePage(tabs, object, picture, original);
     std::optional<PicturePage> pictureTab;
     if (object.kind == QLatin1String("picture"))
-        pictureTab = picturePage(tabs, object);
+        pictureTab = picturePage(tabs, object, index);
     // 保护 and 属性 count only on a protected sheet and when printing: shown as they stand.
     auto *protectPage = new QWidget(tabs);
     auto *protectLayout = new QVBoxLayout(protectPage);
@@ -438,6 +491,9 @@ QString objectFormat(QWidget *parent, int index, const DrawingObject &object, in
             step = words.join(u' ');
     }
     delete d;
+    // 压缩 acts at once, whether the dialog is then confirmed or not.
+    if (pictureTab && !pictureTab->compressStep->isEmpty())
+        step = step.isEmpty() ? *pictureTab->compressStep : *pictureTab->compressStep + u'\n' + step;
     return step;
 }
 
