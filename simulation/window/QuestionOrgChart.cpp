@@ -42,10 +42,13 @@ void QuestionWindow::bindOrgChartCommands()
             m_drawings->select(int(m_editor.book().current().objects.size()) - 1);
     };
     c.bind(QStringLiteral("insertOrgChart"), insert);
-    c.bind(QStringLiteral("orgChart"), [this, insert] {
+    // 图示库: from the 绘图 toolbar and from 插入→图示.
+    auto gallery = [this, insert] {
         if (dialogs::diagramGallery(this))
             insert();
-    });
+    };
+    c.bind(QStringLiteral("orgChart"), gallery);
+    c.bind(QStringLiteral("insertDiagram"), gallery);
     c.bind(QStringLiteral("shapeDefaults"), [this] {
         const auto &picked = m_drawings->selected();
         if (picked.size() != 1)
