@@ -9,12 +9,16 @@ const std::vector<OptionItem> &optionItems()
     static const std::vector<OptionItem> items{
         // 视图
         {"taskpane", "1", "bool"},
+        {"taskbar", "1", "bool"},
         {"comments", "indicator", "none|indicator|all"},
+        // 对象: charts and pictures as grey boxes, or no drawing objects at all
+        {"objects", "all", "all|placeholders|none"},
         {"pagebreaks", "0", "bool"},
         {"formulas", "0", "bool"},
         {"gridlines", "1", "bool"},
         {"gridcolor", "", "colour"},
         {"headings", "1", "bool"},
+        {"outline", "1", "bool"},
         {"hscroll", "1", "bool"},
         {"vscroll", "1", "bool"},
         {"tabs", "1", "bool"},
@@ -123,6 +127,17 @@ bool Options::set(const QString &name, const QString &value, QString *error)
     else
         m_values[name] = v;
     return true;
+}
+
+ObjectLook objectLook(const Options &options, const QString &kind)
+{
+    const QString objects = options.value(QStringLiteral("objects"));
+    if (objects == QLatin1String("none"))
+        return ObjectLook::Hidden;
+    if (objects == QLatin1String("placeholders")
+        && (kind == QLatin1String("chart") || kind == QLatin1String("picture") || kind == QLatin1String("clipart")))
+        return ObjectLook::Placeholder;
+    return ObjectLook::Drawn;
 }
 
 QMap<QString, QString> Options::changed() const

@@ -23,6 +23,13 @@ struct OptionItem {
 const std::vector<OptionItem> &optionItems();
 
 
+class Options;
+// How 选项's 对象 shows an object on a worksheet: 全部显示 draws everything,
+// 只显示占位符 charts and pictures as grey boxes (shapes, text boxes and 艺术字
+// drawn), 全部不显示 none of them. `kind` is "chart" or a drawing object's kind.
+enum class ObjectLook { Drawn, Placeholder, Hidden };
+ObjectLook objectLook(const Options &options, const QString &kind);
+
 class Options {
 public:
     QString value(const QString &name) const;

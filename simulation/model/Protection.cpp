@@ -173,7 +173,8 @@ QString sheetRefusal(const Worksheet &was, const Worksheet &is, const QStringLis
         return refused;
     if (verb == QLatin1String("filter") && !p.allows(QStringLiteral("autofilter")))
         return refused;
-    if (verb == QLatin1String("pivot") && !p.allows(QStringLiteral("pivot")))
+    // A report made from this sheet's list but placed elsewhere only reads it.
+    if (verb == QLatin1String("pivot") && was.pivots != is.pivots && !p.allows(QStringLiteral("pivot")))
         return refused;
 
     // Entries: only unlocked cells (or open edit ranges) take them.

@@ -130,14 +130,18 @@ QString ChartLayer::selectedPart() const
 void ChartLayer::show(const Workbook &book)
 {
     const Worksheet &ws = book.current();
-    const bool sameSheet = m_chartSheet == ws.chartSheet && int(ws.charts.size()) == count();
+    // 选项's 对象: 全部不显示 leaves a sheet's charts out, 只显示占位符 draws them as grey boxes
+    // (a chart sheet's chart is the sheet itself).
+    const ObjectLook look = ws.chartSheet ? ObjectLook::Drawn : objectLook(book.options(), QStringLiteral("chart"));
+    const std::vector<Chart> charts = look == ObjectLook::Hidden ? std::vector<Chart>{} : ws.charts;
+    const bool sameSheet = m_chartSheet == ws.chartSheet && int(charts.size()) == count();
     m_chartSheet = ws.chartSheet;
-    m_charts = ws.charts;
-    while (count() > int(ws.charts.size())) {
+    m_charts = charts;
+    while (count() > int(charts.size())) {
         delete m_frames.back();
         m_frames.pop_back();
     }
-    while (count() < int(ws.charts.size())) {
+    while (count() < int(charts.size())) {
         auto *frame = new ObjectFrame(new ChartView, m_view->viewport());
         const int index = count();
         m_frames.push_back(frame);
@@ -183,8 +187,9 @@ void ChartLayer::show(const Workbook &book)
         emit selectionChanged();
     }
     for (int i = 0; i < count(); ++i) {
-        const Chart &chart = ws.charts[size_t(i)];
+        const Chart &chart = charts[size_t(i)];
         const Sheet *data = chart.source.isEmpty() ? &ws.cells : book.sheetNamed(chart.source);
+        chartView(i)->setPlaceholder(look == ObjectLook::Placeholder);
         chartView(i)->show(data ? chartData(*data, chart) : ChartData{}, chart);
         m_frames[size_t(i)]->setSelected(i == m_selected);
         m_frames[size_t(i)]->show();

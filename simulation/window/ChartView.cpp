@@ -1405,9 +1405,24 @@ QString ChartView::partName(const QString &part) const
     return velmora::formula::chartPartName(part);
 }
 
+void ChartView::setPlaceholder(bool on)
+{
+    if (on != m_placeholder) {
+        m_placeholder = on;
+        update();
+    }
+}
+
 void ChartView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (m_placeholder) {
+        m_parts.clear();
+        p.fillRect(rect(), QColor(0xc0, 0xc0, 0xc0));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     m_parts = paintChart(p, rect(), m_data, m_chart);
     if (m_selected.isEmpty() || m_selected == QLatin1String("area"))
         return;

@@ -24,6 +24,9 @@ public:
     QRect partRect(const QString &part) const;
     void setSelectedPart(const QString &part);
     QString selectedPart() const { return m_selected; }
+    // 选项's 只显示占位符: a grey box where the chart would be.
+    void setPlaceholder(bool on);
+    bool placeholder() const { return m_placeholder; }
 
     // Draws a chart of `type`/`subtype` from made-up data into `rect` (the wizard's samples).
     static void drawSample(QPainter &p, const QRect &rect, const QString &type, const QString &subtype);
@@ -35,6 +38,7 @@ private:
     velmora::formula::ChartData m_data;
     velmora::formula::Chart m_chart;
     QString m_selected;
+    bool m_placeholder = false;
     // Filled while painting: each part's rectangle, smaller parts later.
     mutable QList<QPair<QString, QRect>> m_parts;
 };

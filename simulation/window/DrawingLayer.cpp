@@ -34,6 +34,7 @@ public:
     QColor picture; // a picture file's colour
     int zoom = 100;
     int orgBox = -1; // a 组织结构图's selected box
+    bool placeholder = false; // 选项's 只显示占位符, for pictures
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -51,6 +52,12 @@ protected:
         upright.cropRight += cut.right();
         upright.cropBottom += cut.bottom();
         const QSize size = (*m_frame)->objectGeometry().size();
+        if (placeholder) {
+            p.fillRect(QRect(QPoint(0, 0), size), QColor(0xc0, 0xc0, 0xc0));
+            p.setPen(QColor(0x80, 0x80, 0x80));
+            p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+            return;
+        }
         if (upright.kind == QLatin1String("orgchart") && !upright.flipH && !upright.flipV)
             orgchartview::paint(p, upright, QRectF(0, 0, size.width(), size.height()), zoom, (*m_frame)->isSelected() ? orgBox : -1);
         else
@@ -88,7 +95,9 @@ void DrawingLayer::show(const Workbook &book)
     const Worksheet &ws = book.current();
     const bool sameSheet = m_sheet == book.active() && ws.objects.size() == m_objects.size();
     m_sheet = book.active();
-    m_objects = ws.chartSheet ? std::vector<DrawingObject>{} : ws.objects;
+    // 选项's 对象 全部不显示: no frames at all, so nothing there to click either.
+    const bool hidden = objectLook(book.options(), QString()) == ObjectLook::Hidden;
+    m_objects = ws.chartSheet || hidden ? std::vector<DrawingObject>{} : ws.objects;
     m_zoom = ws.zoom > 0 ? ws.zoom : 100;
     // 工作表背景: the picture at its own size, tiled by the sheet behind the cells.
     QPixmap tile;
@@ -215,6 +224,7 @@ void DrawingLayer::show(const Workbook &book)
         }
         view->zoom = m_zoom;
         f->setTakesText(view->object.kind == QLatin1String("orgchart"));
+        view->placeholder = objectLook(book.options(), view->object.kind) == ObjectLook::Placeholder;
         f->setRotation(m_objects[size_t(k)].rotation);
         f->setSelected(std::binary_search(m_selected.begin(), m_selected.end(), k));
         f->setAttribute(Qt::WA_TransparentForMouseEvents, !m_view->drawingKind().isEmpty());

@@ -20,7 +20,7 @@ const QColor kStripLine(0xb8, 0xb7, 0xac);
 
 int SheetView::outlineHeight() const
 {
-    if (!m_model || m_chartSheet)
+    if (!m_model || m_chartSheet || !m_model->options().on(QStringLiteral("outline")))
         return 0;
     const int buttons = outlineButtons(sheet().columnLevels);
     return buttons ? buttons * kBand + 4 : 0;

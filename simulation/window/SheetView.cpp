@@ -1001,7 +1001,8 @@ constexpr int kOutlineButton = 11;
 
 int SheetView::outlineWidth() const
 {
-    if (!m_model || m_chartSheet)
+    // 分级显示符号 off: the groups stay, their strip and buttons are not drawn.
+    if (!m_model || m_chartSheet || !m_model->options().on(QStringLiteral("outline")))
         return 0;
     const int buttons = velmora::formula::outlineButtons(sheet().rowLevels);
     return buttons ? buttons * kOutlineColumn + 4 : 0;

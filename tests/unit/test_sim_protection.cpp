@@ -93,6 +93,11 @@ void TestSimProtection::protectedSheetRefuses_data()
     QTest::newRow("conditional format") << allow("format-cells") << "condformat B1:B3 > 1 bold=1" << true;
     QTest::newRow("auto filter on") << allow("autofilter") << "autofilter A1:B3" << true;
     QTest::newRow("new edit range") << plain << "editrange 新区 F1:F3" << true;
+    // 数据透视表: reading the protected list is free, placing a report on it is not
+    QTest::newRow("pivot of the list on a new sheet") << plain << "pivot A1:B3 row=A data=B func=sum" << false;
+    QTest::newRow("pivot of the list on another sheet") << plain << "pivot A1:B3 row=A data=B at=二月!D2" << false;
+    QTest::newRow("pivot onto the protected sheet") << plain << "pivot A1:B3 row=A data=B at=H2" << true;
+    QTest::newRow("pivot onto it, pivot allowed, locked cells") << allow("pivot") << "pivot A1:B3 row=A data=B at=H2" << true;
     // What only the window shows, and other sheets
     QTest::newRow("select") << plain << "select A1:A3" << false;
     QTest::newRow("zoom") << plain << "zoom 75" << false;

@@ -3,8 +3,11 @@
 // dragged in, each pane's scroll bar pressed, a bar dragged and dragged
 // away), 公式求值 stepped through by its buttons and 监视窗口 with a watch
 // added from the cell's menu and deleted, 显示公式 by Ctrl+` widening the
-// columns and giving them back. Each ends in what the window
+// columns and giving them back, 选项's 对象 (全部不显示 taking the chart and
+// the picture off the screen, 只显示占位符 leaving grey boxes) and 分级显示符号
+// off taking the outline's strip away. Each ends in what the window
 // shows and the workbook's facts; under openbox too.
+#include "ChartView.h"
 #include "QuestionWindow.h"
 #include "SheetModel.h"
 #include "SheetView.h"
@@ -14,11 +17,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -47,6 +53,7 @@ private slots:
     void evaluateStepByStepAndInto();
     void watchAddedFollowedAndDeleted();
     void showFormulasWidensColumns();
+    void objectsHiddenShownAsBoxesAndOutlineSymbolsOff();
 
 private:
     // `presses` works the modal dialog `name` from inside its own loop once `open` brought it up.
@@ -355,6 +362,106 @@ void TestPersonSimViewTools::showFormulasWidensColumns()
     QTRY_VERIFY(fact(QStringLiteral("option formulas")).isEmpty());
     QTRY_COMPARE(width(0), a);
     QCOMPARE(width(1), b);
+}
+
+void TestPersonSimViewTools::objectsHiddenShownAsBoxesAndOutlineSymbolsOff()
+{
+    for (const char *step : {"enter A2 2", "enter A3 3", "chart A1:B4 type=column", "chartset 1 from=D2 to=H12",
+                             "object new kind=clipart cell=B8 size=60x60", "object new kind=rect cell=B13 size=60x30",
+                             "outlinegroup 2:3"})
+        QVERIFY2(m_editor.run(QString::fromUtf8(step)), step);
+    m_window->refresh();
+    auto shownCharts = [this] {
+        QList<ChartView *> shown;
+        for (ChartView *v : m_view->findChildren<ChartView *>()) {
+            if (v->isVisible())
+                shown << v;
+        }
+        return shown;
+    };
+    auto shownObjects = [this] {
+        int n = 0;
+        for (QWidget *w : m_view->findChildren<QWidget *>(QStringLiteral("drawingFrame")))
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    // What the X server shows at a point of the screen.
+    auto screenColour = [](const QPoint &at) {
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    QTRY_COMPARE(shownCharts().size(), 1);
+    QTRY_COMPARE(shownObjects(), 2);
+    // The middle of the cell under an object's middle: white cells (off the gridlines) once it is gone.
+    auto cellMiddle = [this](QWidget *object) {
+        const QPoint at = m_view->viewport()->mapFromGlobal(object->mapToGlobal(object->rect().center()));
+        return m_view->viewport()->mapToGlobal(m_view->visualRect(m_view->indexAt(at)).center());
+    };
+    const QPoint chartMiddle = cellMiddle(shownCharts().front());
+    const QPoint clipArtMiddle = cellMiddle(m_view->findChildren<QWidget *>(QStringLiteral("drawingFrame")).front());
+    const QRect columnA = m_view->visualRect(m_window->model()->index(0, 0));
+    const QColor grey(0xc0, 0xc0, 0xc0);
+
+    // 工具→选项: 全部不显示 pressed where it is, then 确定.
+    withDialog(
+        "optionsDialog",
+        [] {
+            xinput::key(XK_t, Qt::AltModifier);
+            xinput::key(XK_o);
+        },
+        [&](QDialog *d) {
+            auto *none = d->findChild<QRadioButton *>(QStringLiteral("objects-none"));
+            QVERIFY(none && none->isVisible() && !none->isChecked());
+            xinput::click(none);
+            QTRY_VERIFY(none->isChecked());
+            xinput::click(d->findChild<QPushButton *>(QStringLiteral("ok")));
+            QTRY_VERIFY(!d->isVisible());
+        });
+    QTRY_COMPARE(fact(QStringLiteral("option objects")), QStringLiteral("none"));
+    QTRY_VERIFY(shownCharts().isEmpty());
+    QCOMPARE(shownObjects(), 0);
+    // On the screen: the cells behind them (white), the chart and the picture still in the book.
+    QTRY_COMPARE(screenColour(chartMiddle), QColor(Qt::white));
+    QCOMPARE(screenColour(clipArtMiddle), QColor(Qt::white));
+    QCOMPARE(m_editor.book().current().charts.size(), size_t(1));
+    xinput::shot(QStringLiteral("viewtools-objects-hidden"));
+    // Back on the sheet (without a window manager the keys follow the pointer).
+    xinput::clickAt(cell(0, 0));
+    QTRY_VERIFY(m_view->hasFocus());
+
+    // Again by the keys: 只显示占位符 (Alt+P) and 分级显示符号 off (Alt+O), Enter for 确定.
+    withDialog(
+        "optionsDialog",
+        [] {
+            xinput::key(XK_t, Qt::AltModifier);
+            xinput::key(XK_o);
+        },
+        [&](QDialog *d) {
+            auto *boxes = d->findChild<QRadioButton *>(QStringLiteral("objects-placeholders"));
+            auto *outline = d->findChild<QCheckBox *>(QStringLiteral("outline"));
+            QVERIFY(boxes && outline && outline->isChecked());
+            xinput::key(XK_p, Qt::AltModifier);
+            QTRY_VERIFY(boxes->isChecked());
+            xinput::key(XK_o, Qt::AltModifier);
+            QTRY_VERIFY(!outline->isChecked());
+            xinput::shot(QStringLiteral("viewtools-options-view"));
+            xinput::key(XK_Return);
+            QTRY_VERIFY(!d->isVisible());
+        });
+    QTRY_COMPARE(fact(QStringLiteral("option objects")), QStringLiteral("placeholders"));
+    QCOMPARE(fact(QStringLiteral("option outline")), QStringLiteral("0"));
+    // The chart and the picture as grey boxes where they were; the rectangle drawn as it is.
+    QTRY_COMPARE(shownCharts().size(), 1);
+    QVERIFY(shownCharts().front()->placeholder());
+    QTRY_COMPARE(shownObjects(), 2);
+    QTRY_COMPARE(screenColour(chartMiddle), grey);
+    QTRY_COMPARE(screenColour(clipArtMiddle), grey);
+    // No outline strip: the row numbers and the cells move left into its room; the group stays.
+    QTRY_VERIFY(m_view->visualRect(m_window->model()->index(0, 0)).left() < columnA.left());
+    QVERIFY(m_editor.book().facts().contains(QStringLiteral("outline 1 2:3")));
+    xinput::shot(QStringLiteral("viewtools-objects-placeholders"));
+    m_editor.run(QStringLiteral("option objects all"));
+    m_editor.run(QStringLiteral("option outline 1"));
+    m_window->refresh();
 }
 
 QTEST_MAIN(TestPersonSimViewTools)

@@ -85,27 +85,39 @@ QWidget *viewPage(QWidget *parent, const Workbook &book, Controls &c, QCheckBox 
     (*statusBar)->setObjectName(QStringLiteral("statusbar"));
     (*statusBar)->setChecked(!book.barHidden(QStringLiteral("状态栏")));
     showRow->addWidget(*statusBar);
+    check(show, "任务栏中的窗口(&W)", "taskbar", o, c, showRow);
+    showRow->addStretch();
     layout->addWidget(show);
     auto *comments = new QGroupBox(QStringLiteral("批注"), page);
     auto *commentsRow = new QVBoxLayout(comments);
     choice(comments, "comments", {{"none", "无(&N)"}, {"indicator", "只显示标识符(&I)"}, {"all", "批注和标识符(&M)"}}, o, c, commentsRow);
     layout->addWidget(comments);
+    auto *objects = new QGroupBox(QStringLiteral("对象"), page);
+    auto *objectsRow = new QVBoxLayout(objects);
+    choice(objects, "objects", {{"all", "全部显示(&A)"}, {"placeholders", "只显示占位符(&P)"}, {"none", "全部不显示(&D)"}}, o, c,
+           objectsRow);
+    layout->addWidget(objects);
+    // Three columns, filled down: the grid's own look, the headers' strips, the window's bars.
     auto *window = new QGroupBox(QStringLiteral("窗口选项"), page);
     auto *grid = new QGridLayout(window);
-    const std::pair<const char *, const char *> boxes[] = {
-        {"pagebreaks", "自动分页符(&K)"}, {"formulas", "公式(&L)"}, {"gridlines", "网格线(&G)"},
-        {"headings", "行号列标(&H)"}, {"hscroll", "水平滚动条(&Z)"}, {"vscroll", "垂直滚动条(&V)"},
-        {"tabs", "工作表标签(&B)"}, {"zeros", "零值(&Z)"}};
-    int i = 0;
-    for (const auto &[option, text] : boxes) {
-        grid->addWidget(check(window, text, option, o, c, nullptr), i % 4, i / 4);
-        ++i;
+    const std::pair<const char *, const char *> columns[3][3] = {
+        {{"pagebreaks", "自动分页符(&K)"}, {"formulas", "公式(&L)"}, {"gridlines", "网格线(&G)"}},
+        {{"headings", "行号列标(&H)"}, {"outline", "分级显示符号(&O)"}, {"zeros", "零值(&Z)"}},
+        {{"hscroll", "水平滚动条(&Z)"}, {"vscroll", "垂直滚动条(&V)"}, {"tabs", "工作表标签(&B)"}}};
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const auto &[option, text] = columns[column][row];
+            grid->addWidget(check(window, text, option, o, c, nullptr), row, column);
+        }
     }
+    auto *colourRow = new QHBoxLayout;
     auto *colourLabel = new QLabel(QStringLiteral("网格线颜色(&C):"), window);
     auto *colour = new ColourDropDown(ColourGrid::Top::Automatic, o.value(QStringLiteral("gridcolor")), "gridcolor", window);
     colourLabel->setBuddy(colour);
-    grid->addWidget(colourLabel, 4, 0);
-    grid->addWidget(colour, 4, 1);
+    colourRow->addWidget(colourLabel);
+    colourRow->addWidget(colour);
+    colourRow->addStretch();
+    grid->addLayout(colourRow, 3, 0, 1, 2);
     c.add(QStringLiteral("gridcolor"), [colour] { return colour->colour(); });
     layout->addWidget(window);
     layout->addStretch();
