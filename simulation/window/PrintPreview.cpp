@@ -126,7 +126,7 @@ PrintPreview::PrintPreview(const Workbook &book, QString bookName, QWidget *pare
         const char *name, *text;
     } buttons[] = {{"next", "下一页(&N)"},   {"previous", "上一页(&P)"}, {"zoom", "缩放(&Z)"},
                    {"print", "打印(&T)..."}, {"setup", "设置(&S)..."}, {"margins", "页边距(&M)"},
-                   {"breakPreview", "分页预览(&V)"}, {"close", "关闭(&C)"}};
+                   {"breakPreview", "分页预览(&V)"}, {"close", "关闭(&C)"}, {"help", "帮助(&H)"}};
     for (const auto &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(b.text), bar);
         button->setObjectName(QLatin1String(b.name));
@@ -136,6 +136,7 @@ PrintPreview::PrintPreview(const Workbook &book, QString bookName, QWidget *pare
     row->addStretch();
     layout->addWidget(bar);
     button("margins")->setCheckable(true);
+    button("help")->setEnabled(false); // no help in an examination
     connect(button("next"), &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(button("previous"), &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(button("zoom"), &QPushButton::clicked, this, [this] { setZoomed(!m_zoomed); });

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -112,6 +113,8 @@ void TestPersonSimCharts::init()
     m_window->refresh();
     m_window->setCurrentCell(CellRef{0, 0});
     m_window->activateWindow();
+    // Not a double click with the last test's final click on A1.
+    xinput::settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     xinput::clickAt(cell(0, 0));
     QTRY_COMPARE(m_view->currentIndex().row(), 0);
 }

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
 
@@ -95,8 +96,12 @@ void TestPersonSimPivot::init()
     m_window->refresh();
     m_window->setCurrentCell(CellRef{0, 0});
     m_window->activateWindow();
+    // A test without clicks of its own ends within a double-click of its
+    // start: this click would then open A1's editor for the next test.
+    xinput::settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     xinput::clickAt(cell(0, 0));
     QTRY_COMPARE(m_view->currentIndex().row(), 0);
+    QVERIFY(!m_view->isEditing());
 }
 
 void TestPersonSimPivot::cleanupTestCase()

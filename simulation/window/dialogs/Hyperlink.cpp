@@ -160,6 +160,15 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
     auto *files = new QListWidget(filePage);
     files->setObjectName(QStringLiteral("files"));
     fileLayout->addWidget(files, 1, 1);
+    // 书签 and 目标框架 point into web pages, which a question never has.
+    auto *sideButtons = new QVBoxLayout;
+    for (const char *text : {"书签(&O)...", "目标框架(&G)..."}) {
+        auto *b = new QPushButton(QString::fromUtf8(text), filePage);
+        b->setEnabled(false);
+        sideButtons->addWidget(b);
+    }
+    sideButtons->addStretch();
+    fileLayout->addLayout(sideButtons, 1, 2);
     auto *addressLabel = new QLabel(QStringLiteral("地址(&E):"), filePage);
     fileLayout->addWidget(addressLabel, 2, 0);
     auto *address = new QLineEdit(filePage);
