@@ -153,8 +153,17 @@ QString hyperlink(QWidget *parent, const Workbook &book, CellRef at)
     fileLayout->addLayout(lookRow, 0, 0, 1, 2);
     auto *lookIn = new QListWidget(filePage);
     lookIn->setObjectName(QStringLiteral("lookIn"));
-    lookIn->addItems({QStringLiteral("当前文件夹(U)"), QStringLiteral("浏览过的网页(B)"), QStringLiteral("近期文件(C)")});
-    lookIn->setFixedWidth(96);
+    // Three tall buttons, each name on two lines, as the strip shows them.
+    int lookWidth = 0;
+    for (const char *text : {"当前\n文件夹(U)", "浏览过的\n网页(B)", "近期\n文件(C)"}) {
+        auto *item = new QListWidgetItem(QString::fromUtf8(text), lookIn);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setSizeHint(QSize(0, lookIn->fontMetrics().height() * 2 + 16));
+        for (const QString &line : item->text().split(u'\n'))
+            lookWidth = std::max(lookWidth, lookIn->fontMetrics().horizontalAdvance(line));
+    }
+    lookIn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lookIn->setFixedWidth(lookWidth + 20);
     lookIn->setCurrentRow(0);
     fileLayout->addWidget(lookIn, 1, 0);
     auto *files = new QListWidget(filePage);
