@@ -20,4 +20,16 @@ bool refusedOnAreas(const QString &id)
     return refused.contains(id);
 }
 
+bool usableWhileEditing(const QString &id)
+{
+    static const QSet<QString> usable{
+            QStringLiteral("actionInsertFunction"), QStringLiteral("insertSymbol"),    QStringLiteral("specialSymbol"),
+            QStringLiteral("toolBold"),             QStringLiteral("toolItalic"),      QStringLiteral("toolUnderline"),
+            QStringLiteral("actionFormulaBar"),     QStringLiteral("actionStatusBar"), QStringLiteral("actionTaskPane"),
+            QStringLiteral("actionAbout"),          QStringLiteral("toolHelp"),
+    };
+    // Showing or hiding a toolbar leaves the cells alone.
+    return usable.contains(id) || id.startsWith(QLatin1String("toolbar"));
+}
+
 } // namespace commands

@@ -7,4 +7,9 @@ namespace commands {
 
 bool refusedOnAreas(const QString &id);
 
+// Commands that still work while a cell's entry is open. The others are
+// greyed until the entry is finished: the cells could move under it, and
+// the entry would then land on another cell's content.
+bool usableWhileEditing(const QString &id);
+
 } // namespace commands

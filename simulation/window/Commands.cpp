@@ -69,6 +69,25 @@ void Commands::setBox(const QString &id, QWidget *box)
     m_bound.insert(id, true);
 }
 
+void Commands::hold(bool held, const std::function<bool(const QString &id)> &usable)
+{
+    if (held == m_holding)
+        return;
+    m_holding = held;
+    if (held) {
+        for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+            if (it.value()->isEnabled() && !usable(it.key())) {
+                it.value()->setEnabled(false);
+                m_held << it.value();
+            }
+        }
+    } else {
+        for (QAction *a : std::as_const(m_held))
+            a->setEnabled(true);
+        m_held.clear();
+    }
+}
+
 void Commands::checkBound() const
 {
     QStringList missing;
@@ -107,6 +126,7 @@ void Commands::fill(QMenu *menu, const Menu &entries) const
             QAction *here = menu->addAction(command->icon(), e.text);
             here->setObjectName(e.id);
             here->setEnabled(command->isEnabled());
+            connect(command, &QAction::changed, here, [here, command] { here->setEnabled(command->isEnabled()); });
             connect(here, &QAction::triggered, command, &QAction::trigger);
         }
     }

@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -33,6 +34,9 @@ public:
     void setGuard(std::function<bool(const QString &id)> allow) { m_guard = std::move(allow); }
     // The widget a toolbar shows for a box command (字体, 字号, 显示比例).
     void setBox(const QString &id, QWidget *box);
+    // While `held`, every command `usable` refuses is greyed; afterwards the
+    // ones greyed here come back.
+    void hold(bool held, const std::function<bool(const QString &id)> &usable);
     // Every command whose feature exists has something behind it.
     void checkBound() const;
 
@@ -48,5 +52,7 @@ private:
     QHash<QString, bool> m_bound;
     QHash<QString, QWidget *> m_boxes;
     std::function<bool(const QString &)> m_guard;
+    QList<QAction *> m_held;
+    bool m_holding = false;
     mutable QPointer<QMenu> m_popup;
 };

@@ -266,6 +266,9 @@ void QuestionWindow::build()
     bindCommands();
     // What cannot work on several areas says so before any dialog opens.
     m_commands->setGuard([this](const QString &id) {
+        // A greyed entry does nothing; its shortcut or a stale press neither.
+        if (entryOpen() && !commands::usableWhileEditing(id))
+            return false;
         if (m_view->areas().size() < 2 || !commands::refusedOnAreas(id))
             return true;
         refuseEntry(velmora::formula::multiAreaMessage());
@@ -371,7 +374,9 @@ void QuestionWindow::build()
     connect(m_formulaBar, &QLineEdit::textEdited, this, [this] {
         m_barRow = m_view->currentIndex().row();
         m_barColumn = m_view->currentIndex().column();
+        holdForEntry();
     });
+    connect(m_view, &SheetView::editingChanged, this, &QuestionWindow::holdForEntry);
     connect(m_formulaBar, &QLineEdit::returnPressed, this, [this] {
         commitFormulaBar();
         m_view->moveBy(1, 0);
@@ -986,6 +991,7 @@ void QuestionWindow::currentChanged(const QModelIndex &current)
     m_formulaBar->setText(hidden ? QString() : m_editor.book().current().cells.input(ref));
     m_formulaBar->setModified(false);
     m_barRow = -1;
+    holdForEntry();
     showToolbarState();
     if (m_pivot)
         m_pivot->follow();
@@ -1122,8 +1128,20 @@ void QuestionWindow::commitFormulaBar()
     const QModelIndex index = m_model->index(m_barRow, m_barColumn);
     m_barRow = -1;
     m_formulaBar->setModified(false);
+    holdForEntry();
     m_model->setData(index, m_formulaBar->text(), Qt::EditRole);
     currentChanged(m_view->currentIndex());
+}
+
+bool QuestionWindow::entryOpen() const
+{
+    return m_view->isEditing() || (m_barRow >= 0 && m_formulaBar->isModified());
+}
+
+void QuestionWindow::holdForEntry()
+{
+    if (m_commands)
+        m_commands->hold(entryOpen(), commands::usableWhileEditing);
 }
 
 void QuestionWindow::goToNamedCell()

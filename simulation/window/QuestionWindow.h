@@ -162,6 +162,10 @@ private:
     void barToggled(const QString &name, bool shown);
     void showBars();
     void commitFormulaBar();
+    // An entry typed in the cell or the formula bar and not yet finished.
+    bool entryOpen() const;
+    // Greys the commands that must wait for the open entry (and brings them back).
+    void holdForEntry();
     void goToNamedCell();
     void status(const QString &text);
     void refuseEntry(const QString &message);

@@ -2376,6 +2376,7 @@ void SheetView::startEdit(const QString &text, bool typed)
     m_editor->setFocus();
     viewport()->update();
     emit editorTextChanged(m_editor->toPlainText());
+    emit editingChanged(true);
 }
 
 void SheetView::replaceEditorText(const QString &text, qsizetype caret)
@@ -2436,6 +2437,7 @@ void SheetView::closeEditorWidget()
     m_pointStart = -1;
     setFocus();
     viewport()->update();
+    emit editingChanged(false);
 }
 
 void SheetView::commitEdit(int rows, int columns, bool allCells)

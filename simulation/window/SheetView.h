@@ -159,6 +159,8 @@ signals:
     void editorTextChanged(const QString &text);
     // Esc dropped an entry being typed: the formula bar shows the cell again.
     void editCancelled();
+    // The in-cell editor opened or closed.
+    void editingChanged(bool editing);
     // Esc ended the copy mode (the marching ants).
     void marqueeCleared();
     // Shift+F8 turned 添加 (add mode) on or off.

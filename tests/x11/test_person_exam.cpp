@@ -21,6 +21,7 @@
 #include "exam/TmnksLogin.h"
 #include "exam/Tmnksts4.h"
 #include "home/TFrm_Navigation.h"
+#include "platform/Platform.h"
 #include "study/THistory.h"
 #include "study/TFrm_Main.h"
 #include "ui/MessageBox.h"
@@ -180,6 +181,9 @@ void TestPersonExam::answerByKeyboard(int position, const QString &entry)
     QVERIFY(question);
     // Into the sheet (it takes the keyboard), then to the target cell from A1.
     xinput::click(question, Qt::LeftButton, QPoint(question->width() / 2, question->height() * 2 / 3));
+    // Keys go nowhere until the question has the keyboard (a busy machine is slow to give it).
+    QTRY_VERIFY(velmora::platform::isWindowInside(velmora::platform::keyboardFocusWindow(),
+                                                   velmora::platform::WindowHandle(question->winId())));
     xinput::key(XK_Home, Qt::ControlModifier);
     if (!task.step.isEmpty() && entry.isEmpty()) {
         // 基础知识's operations, by keyboard only.

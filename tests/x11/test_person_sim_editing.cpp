@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -51,6 +52,7 @@ private slots:
     void taskPaneByKeyAndDropDown();
     void wholeLinesInsertedAndDeletedWithoutAsking();
     void clipboardPageFromEditMenu();
+    void openEntryHoldsWhatMovesCells();
 
 private:
     QPoint cell(int row, int column) const;
@@ -396,6 +398,63 @@ void TestPersonSimEditing::clipboardPageFromEditMenu()
     xinput::key(XK_b);
     QTRY_COMPARE(m_editor.book().facts().value(QStringLiteral("view taskpane")), QStringLiteral("clipboard"));
     QTRY_VERIFY(m_window->taskPane()->isVisible());
+}
+
+// While an entry is open in the cell or the formula bar, what moves cells is
+// greyed and does nothing: the entry would otherwise land on whatever was
+// sorted into its cell. Finished, everything works again.
+void TestPersonSimEditing::openEntryHoldsWhatMovesCells()
+{
+    auto *descending = m_window->findChild<QToolButton *>(QStringLiteral("toolSortDescendingButton"));
+    QVERIFY(descending);
+    QMenu *dataMenu = nullptr;
+    for (QMenu *m : m_window->findChild<QMenuBar *>()->findChildren<QMenu *>()) {
+        if (m->title().startsWith(QStringLiteral("数据")))
+            dataMenu = m;
+    }
+    QVERIFY(dataMenu);
+    auto sortEntry = [dataMenu] {
+        for (QAction *a : dataMenu->actions()) {
+            if (a->text().startsWith(QStringLiteral("排序")))
+                return a;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    QVERIFY(sortEntry());
+    const QPoint b2 = cell(1, 1);
+    xinput::moveTo(b2);
+    xinput::press(Qt::LeftButton);
+    xinput::release(Qt::LeftButton);
+    xinput::press(Qt::LeftButton);
+    xinput::release(Qt::LeftButton);
+    QTRY_VERIFY(m_view->isEditing());
+    xinput::type(QStringLiteral("5"));
+    QVERIFY(!sortEntry()->isEnabled());
+    QVERIFY(!descending->isEnabled());
+    xinput::click(descending);
+    xinput::key(XK_Return);
+    QTRY_COMPARE(input(0, "B2"), QStringLiteral("205"));
+    QCOMPARE(input(0, "B1"), QStringLiteral("10"));
+    QCOMPARE(input(0, "B3"), QStringLiteral("30"));
+    QTRY_VERIFY(sortEntry()->isEnabled());
+
+    // The same through the formula bar, on B3 where Enter went.
+    auto *bar = m_window->findChild<QLineEdit *>(QStringLiteral("formulaBar"));
+    xinput::click(bar, Qt::LeftButton, QPoint(bar->width() - 10, bar->height() / 2));
+    QTRY_VERIFY(bar->hasFocus());
+    xinput::key(XK_End);
+    xinput::type(QStringLiteral("7"));
+    QTRY_VERIFY(!descending->isEnabled());
+    xinput::click(descending);
+    xinput::key(XK_Return);
+    QTRY_COMPARE(input(0, "B3"), QStringLiteral("307"));
+    QCOMPARE(input(0, "B1"), QStringLiteral("10"));
+    QTRY_VERIFY(descending->isEnabled());
+    // Nothing open: the button sorts (row 1 is taken for the list's titles).
+    select("B2", "B2");
+    xinput::click(descending);
+    QTRY_COMPARE(input(0, "B2"), QStringLiteral("307"));
+    QCOMPARE(input(0, "B3"), QStringLiteral("205"));
 }
 
 #include "test_person_sim_editing.moc"
