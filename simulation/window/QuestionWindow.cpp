@@ -266,7 +266,7 @@ void QuestionWindow::build()
     bindCommands();
     // What cannot work on several areas says so before any dialog opens.
     m_commands->setGuard([this](const QString &id) {
-        // A greyed entry does nothing; its shortcut or a stale press neither.
+        // Greyed while an entry is open; also when triggered from elsewhere.
         if (entryOpen() && !commands::usableWhileEditing(id))
             return false;
         if (m_view->areas().size() < 2 || !commands::refusedOnAreas(id))
