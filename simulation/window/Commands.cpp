@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
+
 using commands::Entry;
 using commands::Menu;
 
@@ -81,9 +83,22 @@ void Commands::hold(bool held, const std::function<bool(const QString &id)> &usa
                 m_held << it.value();
             }
         }
+        // A submenu with nothing left to choose is greyed too.
+        for (const QPointer<QMenu> &sub : std::as_const(m_submenus)) {
+            if (!sub || !sub->menuAction()->isEnabled())
+                continue;
+            const QList<QAction *> entries = sub->actions();
+            if (!entries.isEmpty()
+                && std::none_of(entries.begin(), entries.end(), [](QAction *a) { return !a->isSeparator() && a->isEnabled(); })) {
+                sub->menuAction()->setEnabled(false);
+                m_held << sub->menuAction();
+            }
+        }
     } else {
-        for (QAction *a : std::as_const(m_held))
-            a->setEnabled(true);
+        for (const QPointer<QAction> &a : std::as_const(m_held)) {
+            if (a)
+                a->setEnabled(true);
+        }
         m_held.clear();
     }
 }
@@ -118,6 +133,9 @@ void Commands::fill(QMenu *menu, const Menu &entries) const
             if (!e.name.isEmpty())
                 sub->setObjectName(e.name);
             fill(sub, e.items);
+            // After its own submenus: holding greys the inner ones first.
+            m_submenus.removeIf([](const QPointer<QMenu> &m) { return m.isNull(); });
+            m_submenus << sub;
         } else if (e.text.isEmpty()) {
             menu->addAction(action(e.id));
         } else {

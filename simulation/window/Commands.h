@@ -52,7 +52,8 @@ private:
     QHash<QString, bool> m_bound;
     QHash<QString, QWidget *> m_boxes;
     std::function<bool(const QString &)> m_guard;
-    QList<QAction *> m_held;
+    QList<QPointer<QAction>> m_held;
+    mutable QList<QPointer<QMenu>> m_submenus; // made by fill, inner ones first
     bool m_holding = false;
     mutable QPointer<QMenu> m_popup;
 };

@@ -430,6 +430,11 @@ void TestPersonSimEditing::openEntryHoldsWhatMovesCells()
     QTRY_VERIFY(m_view->isEditing());
     xinput::type(QStringLiteral("5"));
     QVERIFY(!sortEntry()->isEnabled());
+    // 筛选's entries are all greyed, so is its title.
+    for (QMenu *sub : dataMenu->findChildren<QMenu *>()) {
+        if (sub->title().startsWith(QStringLiteral("筛选")))
+            QVERIFY(!sub->menuAction()->isEnabled());
+    }
     QVERIFY(!descending->isEnabled());
     xinput::click(descending);
     xinput::key(XK_Return);
@@ -437,6 +442,8 @@ void TestPersonSimEditing::openEntryHoldsWhatMovesCells()
     QCOMPARE(input(0, "B1"), QStringLiteral("10"));
     QCOMPARE(input(0, "B3"), QStringLiteral("30"));
     QTRY_VERIFY(sortEntry()->isEnabled());
+    for (QMenu *sub : dataMenu->findChildren<QMenu *>())
+        QVERIFY(sub->menuAction()->isEnabled());
 
     // The same through the formula bar, on B3 where Enter went.
     auto *bar = m_window->findChild<QLineEdit *>(QStringLiteral("formulaBar"));
