@@ -1,5 +1,6 @@
 // 宏 as the workbook keeps them: a recording's steps run again from the
 // active cell, the facts they leave, names refused, a macro calling itself.
+#include "SimSteps.h"
 #include "Workbook.h"
 
 #include <QTest>
@@ -8,12 +9,7 @@ using namespace velmora::formula;
 
 namespace {
 
-void must(Editor &e, const QString &step)
-{
-    QString error;
-    if (!e.run(step, &error))
-        qFatal("%s: %s", qPrintable(step), qPrintable(error));
-}
+using velmora::test::must;
 
 QString fact(const Editor &e, const QString &key)
 {

@@ -1,5 +1,6 @@
 // 数据透视表 as the workbook makes it: the report's cells for the fields on
 // each area, 刷新数据 after the list changed, the facts, refused settings.
+#include "SimSteps.h"
 #include "Workbook.h"
 
 #include <QTest>
@@ -8,12 +9,7 @@ using namespace velmora::formula;
 
 namespace {
 
-void must(Editor &e, const QString &step)
-{
-    QString error;
-    if (!e.run(step, &error))
-        qFatal("%s: %s", qPrintable(step), qPrintable(error));
-}
+using velmora::test::must;
 
 // Sheet1 A1:E7: 地区 季度 产品 销售额 数量; items ascending are 北京 广州 上海,
 // 二 一, 甲 乙.

@@ -2,6 +2,7 @@
 // 显示明细数据, 计算字段, 设置报告格式, 选定, the 向导's 布局 again, 数据透视图
 // and what a protected sheet lets through.
 #include "Protection.h"
+#include "SimSteps.h"
 #include "Workbook.h"
 
 #include <QTest>
@@ -10,12 +11,7 @@ using namespace velmora::formula;
 
 namespace {
 
-void must(Editor &e, const QString &step)
-{
-    QString error;
-    if (!e.run(step, &error))
-        qFatal("%s: %s", qPrintable(step), qPrintable(error));
-}
+using velmora::test::must;
 
 // Sheet1 A1:E7: 地区 季度 产品 销售额 数量; items ascending are 北京 广州 上海,
 // 二 一, 甲 乙.

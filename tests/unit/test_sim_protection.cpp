@@ -2,6 +2,7 @@
 // workbook refuses (and that a refused step leaves everything as it was),
 // the facts protection leaves, passwords, and 允许用户编辑区域.
 #include "Protection.h"
+#include "SimSteps.h"
 #include "Workbook.h"
 
 #include <QTest>
@@ -10,12 +11,7 @@ using namespace velmora::formula;
 
 namespace {
 
-void must(Editor &e, const QString &step)
-{
-    QString error;
-    if (!e.run(step, &error))
-        qFatal("%s: %s", qPrintable(step), qPrintable(error));
-}
+using velmora::test::must;
 
 // A1:A3 locked entries (C3 a formula), B1:B3 unlocked, an edit range 输入区 on
 // D1:D2 without password and 密区 on E1 with one.

@@ -3,6 +3,7 @@
 // each kind of object is shown, and none of them changes the sheets: the
 // charts, pictures and outline stay as they were, to come back when shown.
 #include "Options.h"
+#include "SimSteps.h"
 #include "Workbook.h"
 
 #include <QTest>
@@ -11,12 +12,7 @@ using namespace velmora::formula;
 
 namespace {
 
-void must(Editor &e, const QString &step)
-{
-    QString error;
-    if (!e.run(step, &error))
-        qFatal("%s: %s", qPrintable(step), qPrintable(error));
-}
+using velmora::test::must;
 
 // A list with a chart over it, a rectangle, a picture and rows 2:3 grouped.
 Editor bookWithObjects()
